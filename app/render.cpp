@@ -1,0 +1,99 @@
+// sonaveil-render: writes the therapy mix of a setting into a WAV file without opening
+// the window. The file is byte for byte what the program's own export writes right after
+// start-up with the same setting, library and music.
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstring>
+#include <optional>
+#include <string>
+
+#include "app/StderrMeldungen.h"
+#include "core/ProgramFolder.h"
+#include "core/Startup.h"
+#include "playback/Export.h"
+#include "sources/SoundLibrary.h"
+
+namespace {
+
+int usage() {
+  std::fprintf(stderr,
+               "usage: sonaveil-render [--library FILE] [--setting FILE] [--music FILE] --duration TEXT -o OUT.wav\n"
+               "  --duration  minutes, as typed in the program's duration field (\"30\", \"1,5\")\n");
+  return 2;
+}
+
+// Progress on a terminal only: a line redrawn in place.
+class TerminalProgress {
+ public:
+  TerminalProgress() : m_on(::isatty(STDERR_FILENO) != 0) {}
+  void show(int permille) {
+    if (!m_on || permille == m_last) return;
+    m_last = permille;
+    std::fprintf(stderr, "\rRendering %5.1f %%", permille / 10.0);
+  }
+  void done() {
+    if (m_on) std::fprintf(stderr, "\r                    \r");
+  }
+
+ private:
+  bool m_on;
+  int m_last = -1;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::optional<std::string> library, setting, music, duration, output;
+  for (int i = 1; i < argc; ++i) {
+    const std::string a = argv[i];
+    auto value = [&](std::optional<std::string>& into) {
+      if (i + 1 >= argc) return false;
+      into = argv[++i];
+      return true;
+    };
+    bool ok = false;
+    if (a == "--library") ok = value(library);
+    else if (a == "--setting") ok = value(setting);
+    else if (a == "--music") ok = value(music);
+    else if (a == "--duration") ok = value(duration);
+    else if (a == "-o") ok = value(output);
+    if (!ok) return usage();
+  }
+  if (!duration || !output) return usage();
+
+  sv::StderrMeldungen meldungen;
+  sv::LoadProgress silent;
+  // Without --setting the program starts as on its first run: the defaults.
+  auto state = sv::StartupCore(sv::ProgramFolder(), setting.value_or(std::string{}));
+  if (library) {
+    sv::TSoundLibrary lib(*library, meldungen, silent);
+    lib.GeraeuscheLaden(state->slots);
+    sv::NaturklangTimerLaden(*state, meldungen, silent, *library);
+  }
+  // The music loader timer; without a library only the user's own file can be loaded.
+  if (library || state->einstellung.MusikNr == 10)
+    sv::MusikTimerLaden(*state, meldungen, silent, library.value_or(std::string{}), nullptr);
+  if (music) {
+    state->musikdateiVorgemerkt.clear();  // the file named here, as chosen in the open dialog
+    if (!sv::MusikOeffnen(*state, meldungen, silent, [&] { return music; })) {
+      std::fprintf(stderr, "sonaveil-render: could not load the music file %s\n", music->c_str());
+      return 1;
+    }
+  }
+
+  sv::MixExport job;
+  const auto started = job.start(*output, *duration,
+                                 state->inputs(), meldungen, state->einstellung.Sprache);
+  if (started != sv::MixExport::Start::Started) return 1;
+  TerminalProgress progress;
+  for (;;) {
+    progress.show(job.progress());
+    bool clipped = false;
+    const auto t = job.tick(state->inputs(), clipped, meldungen);
+    if (t == sv::MixExport::Tick::Finished) break;
+    if (t == sv::MixExport::Tick::WriteFailed) return 1;
+  }
+  progress.done();
+  return 0;
+}

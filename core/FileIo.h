@@ -1,0 +1,19 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace sv {
+
+// Writes a whole file so that a crash or a full disk never leaves a half-written file
+// in its place: the bytes go to a temporary file in the same folder, which is synced
+// and then renamed over the old one. On failure the old file is untouched.
+bool WriteFileAtomically(const std::string& path, const uint8_t* data, std::size_t size);
+
+// Reads at most `limit` bytes from the start of a file; nullopt when it cannot be opened.
+std::optional<std::vector<uint8_t>> ReadFileHead(const std::string& path, std::size_t limit);
+
+}  // namespace sv

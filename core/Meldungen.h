@@ -1,0 +1,54 @@
+// How the libraries report to the user. The window shows each message in a modal
+// box with the application title; command-line tools print it; tests capture it.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace sv {
+
+class Meldungen {
+ public:
+  virtual ~Meldungen() = default;
+  virtual void zeigen(std::string_view text) = 0;
+};
+
+// Replaces the one %s of a message text, as the fixed texts with a path need.
+std::string mitPfad(std::string_view text, std::string_view path);
+
+// The fixed texts of the libraries. Those with two languages are picked by Sprache
+// (2 English, anything else German); the others read the same in both.
+namespace text {
+inline constexpr std::string_view kCouldNotWritePath = "Could not write: %s ";
+inline constexpr std::string_view kCouldNotWriteFile = "Could not write the file!";
+inline constexpr std::string_view kCouldNotReadFile = "Could not read the file!";
+inline constexpr std::string_view kFileError = "File-Error";
+inline constexpr std::string_view kCouldNotOpen = "Could not open: %s ";
+inline constexpr std::string_view kSpeicherZuKlein = "Speicher zu klein!";
+inline constexpr std::string_view kOutputBuffers =
+    "Signal ist zu lang für den Hauptspeicher. Bitte Speicher freigeben und nochmals versuchen!";
+
+struct Zweisprachig {
+  std::string_view deutsch;
+  std::string_view english;
+  std::string_view in(int sprache) const { return sprache == 2 ? english : deutsch; }
+};
+inline constexpr Zweisprachig kMeldungZeitdauer{"Bitte eine Zeitdauer ungleich 0 wählen.",
+                                                "Please choose a duration not equal to zero."};
+inline constexpr Zweisprachig kMeldungErstExport{"Bitte erst eine Wav-Datei erzeugen.",
+                                                 "Please export a wav-file first"};
+inline constexpr Zweisprachig kMeldungMusikPegel{"Bitte passen Sie die Lautstärke der ausgewählten Musik an!",
+                                                 "Please adjust the volume according to the choosen music!"};
+inline constexpr Zweisprachig kMeldungWavFormat{
+    "Es sind nur 16-Bit-Stereo-WAV-Dateien mit Abtastrate 44.1 kHz möglich.",
+    "Only 16-Bit-Stereo-WAV-Files are supported."};
+// Ours: a music path that the setting record cannot hold.
+inline constexpr Zweisprachig kMeldungPfadZuLang{
+    "Der Pfad der Musikdatei ist zu lang (höchstens 259 Zeichen). Bitte die Datei in einen Ordner mit kürzerem "
+    "Pfad legen.",
+    "The path of the music file is too long (259 characters at most). Please move the file to a folder with a "
+    "shorter path."};
+// Ours: an export file that could not be written to the end (disk full).
+}  // namespace text
+
+}  // namespace sv

@@ -1,0 +1,72 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+#include "core/Einstellung.h"
+#include "engine/ToneGenerator.h"
+#include "sources/SoundSlots.h"
+
+namespace sv {
+
+inline constexpr int kBlockFrames = 8192;
+inline constexpr int kBlockValues = 2 * kBlockFrames;  // 16384
+using MixBlock = std::array<float, kBlockValues>;
+using OutBlock = std::array<int16_t, kBlockValues>;
+
+enum class ToneMode { Live, Export };
+
+// Play positions (index of the next 16-bit value, always even) and the two factors,
+// shared by live playback and the export.
+struct MixerState {
+  std::array<int32_t, kNoisePlaces> GeraeuschPos{};
+  int32_t NaturklangPos = 0;
+  int32_t MusikPos = 0;
+  float FadeFactor = 0.0f;
+  float ToneFactor = 1.0f;
+
+  void resetPositions() {
+    GeraeuschPos.fill(0);
+    NaturklangPos = 0;
+    MusikPos = 0;
+  }
+};
+
+// Everything a block is rendered from.
+struct MixInputs {
+  const TEinstellung& einstellung;
+  TToneGenerator& tone;
+  const CosTable& cosTable;
+  const SoundSlots& slots;
+  MixerState& state;
+};
+
+// Adds one looped slot to the block with the given gains; an empty slot adds nothing
+// and is not read. A position outside the slot (after a refill with a shorter sound)
+// starts again at 0.
+void MixSlot(MixBlock& block, const SoundSlot& slot, float gainL, float gainR, int32_t& pos);
+
+// The tone (overwriting the block), noises 0..11, the nature sound and the music.
+void RenderSources(MixBlock& block, ToneMode mode, const MixInputs& in);
+
+// FadeFactor, clipping to +-32767 and truncation to 16 bit; true when anything clipped.
+bool ConvertBlock(const MixBlock& block, float fadeFactor, OutBlock& out);
+
+// One live block: RenderSources (live) then ConvertBlock. Returns the clipping report.
+bool RenderPlaybackBlock(OutBlock& out, const MixInputs& in);
+
+// The clipping rule shared by playback and export: x = factor * v as a float, limited to
+// +-32767; sets `clipped` when a limit was applied.
+inline int16_t ClipSample(float factor, float v, bool& clipped) {
+  float x = factor * v;
+  if (x > 32767.0f) {
+    x = 32767.0f;
+    clipped = true;
+  } else if (x < -32767.0f) {
+    x = -32767.0f;
+    clipped = true;
+  }
+  return static_cast<int16_t>(x);
+}
+
+}  // namespace sv

@@ -1,0 +1,59 @@
+// playback: the output stream logic, timed playback and the export of the mix.
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "core/Meldungen.h"
+#include "engine/Mixer.h"
+
+namespace sv {
+
+// The duration text as minutes: at most 100 characters, a period read as a comma, only
+// digits, commas and signs kept; nothing kept gives 0. nullopt when the kept text is
+// still not a number (two commas, a sign after a digit).
+std::optional<long double> ReadDurationMinutes(std::string_view text);
+
+// Frames of an export of `text` minutes: trunc(minutes * 44100 * 60). nullopt when that
+// is 0, negative, not a number, or too long for the header's 32-bit sizes.
+std::optional<uint32_t> ExportFrames(std::string_view text);
+
+// The export file name rule: ".wav" is appended unless the name ends in exactly "wav".
+std::string ExportFileNameRule(const std::string& chosen);
+
+// The export of the mix into a WAV file, driven one block per tick by the window's timer
+// (or by a loop in the command-line renderer).
+class MixExport {
+ public:
+  enum class Start { Started, DurationRefused, CannotCreate };
+  enum class Tick { Rendered, Finished, WriteFailed };
+
+  ~MixExport();
+
+  // Start steps 5 to 9: factors and positions reset, the frame count, the file and its
+  // header. Shows the duration message or "Could not write the file!" on failure.
+  Start start(const std::string& fileName, std::string_view durationText, MixInputs in, Meldungen& m, int sprache);
+  // One tick: renders and writes one block with the envelope; `clipped` tells whether any
+  // value of it was clipped. After the last block the next tick closes the file.
+  Tick tick(MixInputs in, bool& clipped, Meldungen& m);
+  // Stops a running export: the file keeps what was written, with its sizes made to match.
+  void stop();
+
+  bool running() const { return ExportRunning != 0; }
+  // trunc(ExportWritten * 1000 / ExportTotal)
+  int progress() const;
+
+  int32_t ExportRunning = 0;
+  int64_t ExportTotal = 0;    // 16-bit values to write in all (2 per frame)
+  int64_t ExportWritten = 0;  // 16-bit values written so far
+
+ private:
+  bool closeFile(bool rewriteSizes);
+
+  std::FILE* m_file = nullptr;
+};
+
+}  // namespace sv

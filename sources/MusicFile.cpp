@@ -1,0 +1,91 @@
+#include "sources/MusicFile.h"
+
+#include <sys/stat.h>
+
+#include <cstdio>
+#include <memory>
+
+#include "core/LittleEndian.h"
+#include "core/Wav.h"
+#include "sources/Descrambler.h"
+
+namespace sv {
+
+namespace {
+
+struct FileCloser {
+  void operator()(std::FILE* f) const { std::fclose(f); }
+};
+
+}  // namespace
+
+MusikImport MusikDateiLaden(const std::string& path, SoundSlot& music, int32_t& musikPos, TEinstellung& e,
+                            Meldungen& meldungen, LoadProgress& progress) {
+  auto refuse = [&](MusikImport why = MusikImport::FormatRefused) {
+    meldungen.zeigen(text::kMeldungWavFormat.in(e.Sprache));
+    return why;
+  };
+  const char last = path.empty() ? '\0' : path.back();
+  const bool plain = last == 'v' || last == 'V';
+  const bool scrambled = last == 's' || last == 'S';
+  if (!plain && !scrambled) return refuse(MusikImport::KindRefused);
+
+  std::unique_ptr<std::FILE, FileCloser> f(std::fopen(path.c_str(), "rb"));
+  if (!f) return MusikImport::NotOpened;
+  uint8_t raw[kWavHeaderBytes];
+  struct stat st {};
+  if (std::fread(raw, 1, sizeof raw, f.get()) != sizeof raw || ::fstat(::fileno(f.get()), &st) != 0) return refuse();
+  const WavHeaderFields h = ParseWavHeader(raw);
+  if (h.rate != kSampleRate || h.bits != 16 || h.channels != 2 || h.blockAlign == 0) return refuse();
+
+  // frame count = (RIFF size - 36) / block align. A file shorter than its header claims
+  // plays silence for the rest, but a header is believed only up to twice the data the
+  // file really holds: a damaged header must not make us reserve gigabytes.
+  const int64_t claimedBytes = int64_t{h.riffSize} - 36;
+  const int64_t frames = claimedBytes / h.blockAlign;
+  const int64_t present = st.st_size - kWavHeaderBytes;
+  if (frames < 0 || 4 * frames > 2 * present + 4) return refuse();
+
+  if (!e.setMusikDatei(path)) {
+    meldungen.zeigen(text::kMeldungPfadZuLang.in(e.Sprache));
+    return MusikImport::PathTooLong;
+  }
+  if (!music.reserve(static_cast<int32_t>(frames))) {
+    meldungen.zeigen(text::kSpeicherZuKlein);
+    return MusikImport::OutOfMemory;
+  }
+  music.frames = 0;  // the slot is given its length once all samples are in
+
+  progress.busyLamp(true);
+  progress.show();
+  progress.setMinimum(0);
+  progress.setMaximum(10);
+  const std::size_t words = 2 * static_cast<std::size_t>(frames);
+  const std::size_t chunk = words / 10;
+  int16_t* w = music.samples.data();
+  std::size_t at = 0;
+  auto read = [&](std::size_t n) {
+    std::fread(w + at, 2, n, f.get());  // a short file leaves zeros
+    at += n;
+  };
+  for (int i = 0; i < 10; ++i) {
+    progress.setPosition(i);
+    read(chunk);
+  }
+  read(words - 10 * chunk);
+  for (std::size_t i = 0; i < words; ++i) w[i] = static_cast<int16_t>(le::get16(reinterpret_cast<uint8_t*>(w + i)));
+  if (scrambled) {
+    Descrambler d;
+    d.reset();
+    d.descramble(w, words);
+  }
+  progress.setPosition(0);
+  progress.busyLamp(false);
+  music.frames = static_cast<int32_t>(frames);
+  musikPos = 0;
+  e.MusikNr = 10;
+  progress.hide();
+  return MusikImport::Loaded;
+}
+
+}  // namespace sv

@@ -1,0 +1,142 @@
+#include "sources/SoundLibrary.h"
+
+#include <sys/stat.h>
+
+#include <memory>
+#include <vector>
+
+#include "core/LittleEndian.h"
+#include "sources/Descrambler.h"
+
+namespace sv {
+
+namespace {
+
+struct FileCloser {
+  void operator()(std::FILE* f) const { std::fclose(f); }
+};
+using File = std::unique_ptr<std::FILE, FileCloser>;
+
+// Reads `words` stored sample words; a short read leaves the rest as zeros.
+void readWords(std::FILE* f, int16_t* dst, std::size_t words) { std::fread(dst, 2, words, f); }
+
+void toHostOrder(int16_t* words, std::size_t count) {
+  for (std::size_t i = 0; i < count; ++i)
+    words[i] = static_cast<int16_t>(le::get16(reinterpret_cast<const uint8_t*>(&words[i])));
+}
+
+}  // namespace
+
+int64_t LibraryHeader::offsetOf(int k) const {
+  int64_t sum = 0;
+  for (int i = 0; i < k; ++i) sum += length[i];
+  return kLibraryHeaderBytes + 4 * sum;
+}
+
+std::optional<LibraryHeader> ReadLibraryHeader(std::FILE* file) {
+  std::vector<uint8_t> raw(kLibraryHeaderBytes);
+  if (std::fread(raw.data(), 1, raw.size(), file) != raw.size()) return std::nullopt;
+  LibraryHeader h;
+  h.n0 = static_cast<int32_t>(le::get32(raw.data()));
+  h.n1 = static_cast<int32_t>(le::get32(raw.data() + 4));
+  if (h.n0 < 0 || h.n0 > kNoisePlaces || h.n1 < 0 || h.n1 > kLibraryTableEntries - kNoisePlaces - kMusicEntries)
+    return std::nullopt;
+  for (int k = 0; k < kLibraryTableEntries; ++k)
+    h.length[k] = static_cast<int32_t>(le::get32(raw.data() + 8 + kLibraryUninterpretedBytes + 4 * k));
+
+  struct stat st {};
+  if (::fstat(::fileno(file), &st) != 0) return std::nullopt;
+  int64_t end = kLibraryHeaderBytes;
+  for (int k = 0; k < h.entryCount(); ++k) {
+    if (h.length[k] < 0) return std::nullopt;
+    end += 4 * int64_t{h.length[k]};
+    if (end > st.st_size) return std::nullopt;
+  }
+  return h;
+}
+
+void TSoundLibrary::GeraeuscheLaden(SoundSlots& slots) {
+  File f(std::fopen(m_path.c_str(), "rb"));
+  if (!f) {
+    m_meldungen.zeigen(text::kFileError);
+    return;
+  }
+  const auto header = ReadLibraryHeader(f.get());
+  if (!header) {
+    m_meldungen.zeigen(text::kFileError);
+    return;
+  }
+  Descrambler d;
+  for (int i = 0; i < header->n0; ++i) {
+    d.reset();
+    SoundSlot& slot = slots.noise[i];
+    const int32_t frames = header->length[i];
+    if (!slot.reserve(frames)) {
+      m_meldungen.zeigen(text::kSpeicherZuKlein);
+      std::fseek(f.get(), 4L * frames, SEEK_CUR);
+      continue;
+    }
+    readWords(f.get(), slot.samples.data(), slot.samples.size());
+    toHostOrder(slot.samples.data(), slot.samples.size());
+    d.descramble(slot.samples.data(), slot.samples.size());
+  }
+}
+
+void TSoundLibrary::NaturklangLaden(int32_t k, SoundSlots& slots) { loadWithProgress(Group::Nature, k, slots.nature); }
+
+void TSoundLibrary::MusikLaden(int32_t m, SoundSlots& slots) { loadWithProgress(Group::Music, m, slots.music); }
+
+void TSoundLibrary::loadWithProgress(Group group, int32_t number, SoundSlot& slot) {
+  m_progress.show();
+  File f(std::fopen(m_path.c_str(), "rb"));
+  if (!f) {
+    m_meldungen.zeigen(text::kFileError);
+    if (group == Group::Nature) m_meldungen.zeigen(mitPfad(text::kCouldNotOpen, m_path));
+    m_progress.hide();
+    return;
+  }
+  Descrambler d;
+  d.reset();
+  // A damaged header, or a number without a table entry, leaves the slot as it was.
+  const auto header = ReadLibraryHeader(f.get());
+  int entry = -1;
+  if (header) {
+    if (group == Group::Nature && number >= 0 && number < header->n1) entry = header->n0 + number;
+    if (group == Group::Music && number >= 0 && number <= kMusicEntries)
+      entry = header->n0 + header->n1 + (number == 0 ? 0 : number - 1);
+  }
+  if (entry < 0) {
+    m_meldungen.zeigen(text::kFileError);
+    m_progress.hide();
+    return;
+  }
+  std::fseek(f.get(), static_cast<long>(header->offsetOf(entry)), SEEK_SET);
+
+  if (!slot.reserve(header->length[entry])) {
+    m_meldungen.zeigen(text::kSpeicherZuKlein);
+    m_progress.hide();
+    return;
+  }
+  m_progress.setMinimum(0);
+  m_progress.setPosition(1);
+  m_progress.setMaximum(12);
+  const std::size_t words = slot.samples.size();
+  int16_t* w = slot.samples.data();
+  readWords(f.get(), w, words);
+  int position = 2;
+  m_progress.setPosition(position);
+  toHostOrder(w, words);
+  const std::size_t step = words / 10;
+  std::size_t mark = step;
+  for (std::size_t i = 0; i < words; ++i) {
+    if (i > mark) {
+      m_progress.setPosition(++position);
+      mark += step;
+    }
+    w[i] = d.next(static_cast<uint16_t>(w[i]));
+  }
+  f.reset();
+  m_progress.hide();
+}
+
+}  // namespace sv

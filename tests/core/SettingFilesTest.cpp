@@ -1,0 +1,159 @@
+#include "core/SettingFiles.h"
+
+#include <gtest/gtest.h>
+#include <sys/resource.h>
+
+#include <csignal>
+#include <filesystem>
+
+#include "tests/support/TestSupport.h"
+
+namespace sv {
+namespace {
+
+using test::CapturedMeldungen;
+using test::ReadAll;
+using test::TempDir;
+using test::WriteAll;
+
+std::vector<uint8_t> patterned(std::size_t n) {
+  std::vector<uint8_t> v(n);
+  for (std::size_t i = 0; i < n; ++i) v[i] = static_cast<uint8_t>(i * 37 + 5);
+  return v;
+}
+
+TEST(SetupDat, FirstStartWithoutFileTakesDefaults) {
+  TempDir dir;
+  TEinstellung e;  // all zero, as at program start
+  const std::string pending = SetupDatLesen(dir.path(), e);
+  EXPECT_EQ(pending, "");
+  EXPECT_EQ(e.EinfuehrungGelesen, 0);
+  EXPECT_EQ(e.Sprache, 1);
+  EXPECT_EQ(e.TinnFreqL, 1000.0f);
+  EXPECT_EQ(e.VibFreqR, 2.0f);
+  EXPECT_EQ(e.TremFreqL, 2.0f);
+  EXPECT_EQ(e.FreqFaktorL, 1);
+  EXPECT_EQ(e.FreqFaktorR, 1);
+  EXPECT_EQ(e.NaturklangNr, 0);
+  EXPECT_EQ(e.MusikNr, 0);
+  EXPECT_EQ(e.TinnFreqVolL, 0.0f);
+}
+
+TEST(SetupDat, WriteAndReadBackAll624Bytes) {
+  TempDir dir;
+  CapturedMeldungen m;
+  auto raw = patterned(kEinstellungBytes);
+  raw[356] = 2, raw[357] = raw[358] = raw[359] = 0;  // valid multipliers survive the start-up rule
+  raw[360] = 1, raw[361] = raw[362] = raw[363] = 0;
+  TEinstellung::Bytes bytes;
+  std::copy(raw.begin(), raw.end(), bytes.begin());
+  ASSERT_TRUE(SetupDatSchreiben(dir.path(), TEinstellung::fromBytes(bytes), m));
+  EXPECT_EQ(ReadAll(dir.file("Setup.dat")), raw);
+  TEinstellung back;
+  SetupDatLesen(dir.path(), back);
+  EXPECT_EQ(back.toBytes(), bytes);
+  EXPECT_TRUE(m.texts.empty());
+}
+
+TEST(SetupDat, ShortFileReplacesLeadingBytesLongFileIsCut) {
+  TempDir dir;
+  WriteAll(dir.file("Setup.dat"), {2, 0, 0, 0, 9});  // EinfuehrungGelesen 2, one byte of Sprache
+  TEinstellung e;
+  e.Sprache = 0x0100;
+  e.TinnFreqL = 333.0f;
+  SetupDatLesen(dir.path(), e);
+  EXPECT_EQ(e.EinfuehrungGelesen, 2);
+  EXPECT_EQ(e.Sprache, 0x0109);
+  EXPECT_EQ(e.TinnFreqL, 333.0f);  // kept: the file did not reach it
+
+  auto longer = patterned(700);
+  WriteAll(dir.file("Setup.dat"), longer);
+  TEinstellung f;
+  SetupDatLesen(dir.path(), f);
+  CapturedMeldungen m;
+  SetupDatSchreiben(dir.path(), f, m);
+  EXPECT_EQ(ReadAll(dir.file("Setup.dat")).size(), kEinstellungBytes);
+}
+
+TEST(SetupDat, MultipliersNormalisedOnStartButNotForArchives) {
+  TempDir dir;
+  CapturedMeldungen m;
+  TEinstellung e;
+  e.FreqFaktorR = 0;
+  e.FreqFaktorL = 7;
+  ASSERT_TRUE(ArchivSchreiben(dir.file("a.sv"), e, m));
+  ASSERT_TRUE(SetupDatSchreiben(dir.path(), e, m));
+  TEinstellung fromArchive, fromSetup;
+  ASSERT_TRUE(ArchivLesen(dir.file("a.sv"), fromArchive, m));
+  EXPECT_EQ(fromArchive.FreqFaktorR, 0);
+  EXPECT_EQ(fromArchive.FreqFaktorL, 7);
+  SetupDatLesen(dir.path(), fromSetup);
+  EXPECT_EQ(fromSetup.FreqFaktorR, 1);
+  EXPECT_EQ(fromSetup.FreqFaktorL, 1);
+}
+
+TEST(Archive, NamingRule) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"/p/profil", "/p/profil.sv"},     {"/p/profil.sv", "/p/profil.sv"}, {"/p/profil.SV", "/p/profil.SV.sv"},
+      {"/p/profilsv", "/p/profilsv"},    {"/p/x.Sv", "/p/x.Sv.sv"},        {"s", "s.sv"},
+  };
+  for (auto [chosen, expected] : cases) EXPECT_EQ(ArchivName(chosen), expected);
+}
+
+TEST(Archive, LoadReplacesEveryFieldUnreadableLeavesRecord) {
+  TempDir dir;
+  CapturedMeldungen m;
+  TEinstellung saved;
+  EinstellungVorgaben(saved);
+  saved.EinfuehrungGelesen = 0;
+  saved.Sprache = 2;
+  saved.setMusikDatei("/music/own.wav");
+  ASSERT_TRUE(ArchivSchreiben(dir.file("english"), saved, m));
+  EXPECT_EQ(ReadAll(dir.file("english.sv")).size(), kEinstellungBytes);
+
+  TEinstellung current;
+  current.EinfuehrungGelesen = 1;
+  ASSERT_TRUE(ArchivLesen(dir.file("english.sv"), current, m));
+  EXPECT_EQ(current, saved);
+
+  const TEinstellung before = current;
+  EXPECT_FALSE(ArchivLesen(dir.file("missing.sv"), current, m));
+  EXPECT_FALSE(ArchivLesen(dir.path(), current, m));  // a folder cannot be read either
+  EXPECT_EQ(current, before);
+  EXPECT_EQ(m.texts, (std::vector<std::string>{"Could not read the file!", "Could not read the file!"}));
+}
+
+TEST(Archive, UnwritableNameShowsMessage) {
+  TempDir dir;
+  CapturedMeldungen m;
+  EXPECT_FALSE(ArchivSchreiben(dir.file("no/such/folder/x"), TEinstellung{}, m));
+  EXPECT_EQ(m.texts, std::vector<std::string>{"Could not write the file!"});
+}
+
+TEST(SetupDat, FailedWriteKeepsTheOldFileWhole) {
+  TempDir dir;
+  CapturedMeldungen m;
+  const auto old = patterned(kEinstellungBytes);
+  WriteAll(dir.file("Setup.dat"), old);
+
+  // A file size limit below 624 bytes makes the write fail part-way, as a full disk would.
+  const auto previous = std::signal(SIGXFSZ, SIG_IGN);
+  rlimit saved{};
+  ::getrlimit(RLIMIT_FSIZE, &saved);
+  rlimit small = saved;
+  small.rlim_cur = 100;
+  ::setrlimit(RLIMIT_FSIZE, &small);
+  const bool ok = SetupDatSchreiben(dir.path(), TEinstellung{}, m);
+  ::setrlimit(RLIMIT_FSIZE, &saved);
+  std::signal(SIGXFSZ, previous);
+
+  EXPECT_FALSE(ok);
+  EXPECT_EQ(ReadAll(dir.file("Setup.dat")), old);
+  ASSERT_EQ(m.texts.size(), 1u);
+  EXPECT_EQ(m.texts[0], "Could not write: " + dir.file("Setup.dat") + " ");
+  // No temporary file is left behind.
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 1);
+}
+
+}  // namespace
+}  // namespace sv

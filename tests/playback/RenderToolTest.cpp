@@ -1,0 +1,114 @@
+// sonaveil-render against the export as the program runs it after start-up.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "core/SettingFiles.h"
+#include "core/Startup.h"
+#include "core/Wav.h"
+#include "playback/Export.h"
+#include "sources/SoundLibrary.h"
+#include "tests/support/TestSupport.h"
+#include "tools/LibraryWriter.h"
+
+namespace sv {
+namespace {
+
+using test::Ramp;
+
+std::string render() { return test::BinDir() + "/sonaveil-render"; }
+
+struct Fixture {
+  test::TempDir dir;
+  test::CapturedMeldungen m;
+  Fixture() {
+    std::vector<LibraryEntry> entries;
+    for (int i = 0; i < 12; ++i) entries.push_back({EntryGroup::Noise, Ramp(3000 + 7 * i, 100 + i, i, -i)});
+    for (int i = 0; i < 15; ++i) entries.push_back({EntryGroup::Nature, Ramp(5000 + i, 50 - i, 0, 0)});
+    for (int i = 0; i < 5; ++i) entries.push_back({EntryGroup::Music, Ramp(7000 + i, 30 + i, 1, 2)});
+    EXPECT_EQ(WriteLibrary(dir.file("sv.dll"), entries), "");
+    TEinstellung e;
+    EinstellungVorgaben(e);
+    e.TinnFreqL = 3000;
+    e.TinnFreqVolL = 0.3f;
+    e.TinnFreqVolR = 0.2f;
+    e.TremoloStaerkeR = 0.4f;
+    e.VibratoStaerkeL = 0.2f;
+    e.GeraeuschEin[3] = {1, 1};
+    e.GeraeuschVol[3] = {0.1f, 0.2f};
+    e.NaturklangNr = 4;
+    e.NaturklangEinL = 1;
+    e.NaturklangVolL = 0.3f;
+    e.MusikNr = 2;
+    e.MusikEinL = e.MusikEinR = 1;
+    e.MusikVolL = e.MusikVolR = 0.25f;
+    EXPECT_TRUE(ArchivSchreiben(dir.file("setting.sv"), e, m));
+  }
+
+  // The program's own path: start-up, loaders, then the export driven tick by tick.
+  std::vector<uint8_t> inProcess(const std::string& duration, const std::string& music = {}) {
+    auto s = StartupCore(dir.path(), dir.file("setting.sv"));
+    LoadProgress none;
+    TSoundLibrary lib(dir.file("sv.dll"), m, none);
+    lib.GeraeuscheLaden(s->slots);
+    NaturklangTimerLaden(*s, m, none, dir.file("sv.dll"));
+    MusikTimerLaden(*s, m, none, dir.file("sv.dll"), nullptr);
+    if (!music.empty()) {
+      s->musikdateiVorgemerkt.clear();
+      EXPECT_TRUE(MusikOeffnen(*s, m, none, [&] { return std::optional<std::string>(music); }));
+    }
+    MixExport job;
+    EXPECT_EQ(job.start(dir.file("own.wav"), duration, s->inputs(), m, 1), MixExport::Start::Started);
+    bool clipped;
+    while (job.tick(s->inputs(), clipped, m) == MixExport::Tick::Rendered) {
+    }
+    return test::ReadAll(dir.file("own.wav"));
+  }
+};
+
+TEST(RenderTool, OutputIsByteIdenticalToTheProgramsExport) {
+  Fixture f;
+  const auto expected = f.inProcess("0,2");
+  ASSERT_EQ(test::RunCommand(render() + " --library " + f.dir.file("sv.dll") + " --setting " + f.dir.file("setting.sv") +
+                      " --duration 0,2 -o " + f.dir.file("cli.wav")),
+            0);
+  EXPECT_EQ(test::ReadAll(f.dir.file("cli.wav")), expected);
+  EXPECT_EQ(expected.size(), 44u + 4 * 529200);
+}
+
+TEST(RenderTool, OwnMusicFileAsTheOpenButtonLoadsIt) {
+  Fixture f;
+  const auto music = Ramp(4321, 17, 3, 3);
+  ASSERT_TRUE(WriteStereoWav(f.dir.file("mine.wav"), music.data(), 4321));
+  const auto expected = f.inProcess("0.1", f.dir.file("mine.wav"));
+  std::string out;
+  ASSERT_EQ(test::RunCommand(render() + " --library " + f.dir.file("sv.dll") + " --setting " + f.dir.file("setting.sv") +
+                          " --music " + f.dir.file("mine.wav") + " --duration 0.1 -o " + f.dir.file("cli.wav"),
+                      &out),
+            0);
+  EXPECT_EQ(test::ReadAll(f.dir.file("cli.wav")), expected);
+  EXPECT_NE(out.find("Bitte passen Sie die Lautstärke"), std::string::npos);  // the volume hint
+}
+
+TEST(RenderTool, FailuresExitNonZeroWithTheirMessages) {
+  test::TempDir dir;
+  std::string out;
+  EXPECT_NE(test::RunCommand(render() + " --duration 0 -o " + dir.file("x.wav"), &out), 0);
+  EXPECT_NE(out.find("Bitte eine Zeitdauer ungleich 0 wählen."), std::string::npos);
+  EXPECT_FALSE(std::filesystem::exists(dir.file("x.wav")));
+  out.clear();
+  EXPECT_NE(test::RunCommand(render() + " --library " + dir.file("none.dll") + " --duration 1 -o " + dir.file("no/x.wav"),
+                      &out),
+            0);
+  EXPECT_NE(out.find("File-Error"), std::string::npos);
+  EXPECT_NE(out.find("Could not write the file!"), std::string::npos);
+  EXPECT_EQ(test::RunCommand(render() + " --bogus"), 2);
+  // Without a library or setting: the defaults, all silent, still a valid file.
+  ASSERT_EQ(test::RunCommand(render() + " --duration 0,05 -o " + dir.file("quiet.wav")), 0);
+  const auto bytes = test::ReadAll(dir.file("quiet.wav"));
+  ASSERT_EQ(bytes.size(), 44u + 4 * 132300);
+  EXPECT_TRUE(std::all_of(bytes.begin() + 44, bytes.end(), [](uint8_t b) { return b == 0; }));
+}
+
+}  // namespace
+}  // namespace sv

@@ -1,0 +1,161 @@
+#include "sources/MusicFile.h"
+
+#include <gtest/gtest.h>
+
+#include "core/LittleEndian.h"
+#include "core/Wav.h"
+#include "tests/support/TestSupport.h"
+#include "tools/LibraryWriter.h"
+
+namespace sv {
+namespace {
+
+using test::CapturedMeldungen;
+using test::Ramp;
+using test::RecordedProgress;
+
+constexpr const char* kFormatDe = "Es sind nur 16-Bit-Stereo-WAV-Dateien mit Abtastrate 44.1 kHz möglich.";
+
+struct Import {
+  test::TempDir dir;
+  TEinstellung e;
+  SoundSlot music;
+  int32_t pos = 1234;
+  CapturedMeldungen m;
+  RecordedProgress p;
+  Import() {
+    EinstellungVorgaben(e);
+    e.MusikNr = 3;
+    e.setMusikDatei("/old.wav");
+    music.samples = {5, 5};
+    music.frames = 1;
+  }
+  MusikImport load(const std::string& path) { return MusikDateiLaden(path, music, pos, e, m, p); }
+  std::string wav(const std::string& name, const std::vector<int16_t>& samples) {
+    const std::string path = dir.file(name);
+    EXPECT_TRUE(WriteStereoWav(path, samples.data(), samples.size() / 2));
+    return path;
+  }
+  void expectUnchanged(const char* what) {
+    EXPECT_EQ(e.MusikNr, 3) << what;
+    EXPECT_EQ(e.musikDateiText(), "/old.wav") << what;
+    EXPECT_EQ(music.frames, 1) << what;
+  }
+};
+
+TEST(MusicFile, PlainWavOf1000FramesLoadsInTenChunks) {
+  Import t;
+  const auto samples = Ramp(1000);
+  const std::string path = t.wav("own.wav", samples);
+  ASSERT_EQ(t.load(path), MusikImport::Loaded);
+  EXPECT_EQ(t.music.samples, samples);
+  EXPECT_EQ(t.music.frames, 1000);
+  EXPECT_EQ(t.e.MusikNr, 10);
+  EXPECT_EQ(t.e.musikDateiText(), path);
+  EXPECT_EQ(t.pos, 0);
+  EXPECT_TRUE(t.m.texts.empty());
+  const std::vector<std::string> expected{"lamp red", "show",  "min 0", "max 10", "pos 0", "pos 1",
+                                          "pos 2",    "pos 3", "pos 4", "pos 5",  "pos 6", "pos 7",
+                                          "pos 8",    "pos 9", "pos 0", "lamp green", "hide"};
+  EXPECT_EQ(t.p.calls, expected);
+}
+
+TEST(MusicFile, ScrambledFileOf1003FramesEqualsItsWavUpToTheLastWord) {
+  Import t;
+  const auto samples = Ramp(1003, 31, -7, 5);
+  for (const char* name : {"own.vas", "OWN.VAS"}) {
+    const std::string path = t.dir.file(name);
+    ASSERT_TRUE(WriteScrambledWav(path, samples));
+    ASSERT_EQ(t.load(path), MusikImport::Loaded) << name;
+    EXPECT_EQ(t.music.samples, samples) << name;  // the 6 remainder words included
+  }
+  const std::string upper = t.wav("UPPER.WAV", samples);
+  ASSERT_EQ(t.load(upper), MusikImport::Loaded);
+  EXPECT_EQ(t.music.samples, samples);
+}
+
+TEST(MusicFile, OtherFormatsAreRefusedAndChangeNothing) {
+  const struct {
+    const char* what;
+    std::size_t offset;
+    uint16_t value;
+    bool wide;
+  } cases[] = {
+      {"mono", 22, 1, false}, {"48 kHz", 24, 48000 & 0xFFFF, true}, {"8 bit", 34, 8, false},
+      {"block align 0", 32, 0, false},
+  };
+  for (const auto& c : cases) {
+    Import t;
+    const std::string path = t.wav("x.wav", Ramp(100));
+    auto bytes = test::ReadAll(path);
+    if (c.wide) le::put32(&bytes[c.offset], 48000);
+    else le::put16(&bytes[c.offset], c.value);
+    test::WriteAll(path, bytes);
+    EXPECT_EQ(t.load(path), MusikImport::FormatRefused) << c.what;
+    EXPECT_EQ(t.m.texts, std::vector<std::string>{kFormatDe}) << c.what;
+    t.expectUnchanged(c.what);
+  }
+}
+
+TEST(MusicFile, KindByLastLetterMissingFileIsSilent) {
+  Import t;
+  EXPECT_EQ(t.load(t.dir.file("song.mp3")), MusikImport::KindRefused);
+  EXPECT_EQ(t.load(""), MusikImport::KindRefused);
+  EXPECT_EQ(t.m.texts, (std::vector<std::string>{kFormatDe, kFormatDe}));
+  t.m.texts.clear();
+  EXPECT_EQ(t.load(t.dir.file("gone.wav")), MusikImport::NotOpened);
+  EXPECT_TRUE(t.m.texts.empty());
+  t.expectUnchanged("kind and missing");
+  t.e.Sprache = 2;
+  t.load(t.dir.file("song.ogg"));
+  EXPECT_EQ(t.m.texts, std::vector<std::string>{"Only 16-Bit-Stereo-WAV-Files are supported."});
+}
+
+TEST(MusicFile, FileShorterThanItsHeaderPlaysSilenceForTheRest) {
+  Import t;
+  const std::string path = t.wav("cut.wav", Ramp(1000));
+  auto bytes = test::ReadAll(path);
+  bytes.resize(44 + 4 * 600);
+  test::WriteAll(path, bytes);
+  ASSERT_EQ(t.load(path), MusikImport::Loaded);
+  EXPECT_EQ(t.music.frames, 1000);
+  const auto ramp = Ramp(1000);
+  EXPECT_TRUE(std::equal(ramp.begin(), ramp.begin() + 1200, t.music.samples.begin()));
+  EXPECT_TRUE(std::all_of(t.music.samples.begin() + 1200, t.music.samples.end(), [](int16_t v) { return v == 0; }));
+}
+
+TEST(MusicFile, DamagedHeadersAreRefusedWithoutHugeAllocations) {
+  const struct {
+    const char* what;
+    uint32_t riff;
+    std::size_t keep;
+  } cases[] = {
+      {"RIFF size of 2 GiB", 0x7FFFFFF0u, 0}, {"negative data size", 10, 0}, {"negative RIFF size", 0x80000000u, 0},
+      {"header cut short", 0, 30},
+  };
+  for (const auto& c : cases) {
+    Import t;
+    const std::string path = t.wav("bad.wav", Ramp(10));
+    auto bytes = test::ReadAll(path);
+    if (c.riff) le::put32(&bytes[4], c.riff);
+    if (c.keep) bytes.resize(c.keep);
+    test::WriteAll(path, bytes);
+    EXPECT_EQ(t.load(path), MusikImport::FormatRefused) << c.what;
+    t.expectUnchanged(c.what);
+  }
+}
+
+TEST(MusicFile, PathLongerThanTheRecordHoldsIsRefused) {
+  Import t;
+  const std::string path = "/" + std::string(300, 'a') + ".wav";
+  EXPECT_EQ(t.load(path), MusikImport::NotOpened);  // no such file: silent, as for any missing file
+  const std::string longPath = t.dir.path() + "/" + std::string(250, 'b') + ".wav";
+  t.wav(std::string(250, 'b') + ".wav", Ramp(10));
+  EXPECT_EQ(t.load(longPath), MusikImport::PathTooLong);
+  ASSERT_EQ(t.m.texts.size(), 1u);
+  EXPECT_NE(t.m.texts[0].find("259"), std::string::npos);
+  t.expectUnchanged("long path");
+}
+
+}  // namespace
+}  // namespace sv

@@ -1,0 +1,57 @@
+// Helpers shared by the tests: captured messages, a temporary folder, file bytes.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/Meldungen.h"
+#include "sources/SoundSlots.h"
+
+namespace sv::test {
+
+class CapturedMeldungen : public Meldungen {
+ public:
+  void zeigen(std::string_view text) override { texts.emplace_back(text); }
+  std::vector<std::string> texts;
+};
+
+// Records every call, e.g. "show", "min 0", "pos 1", "max 12", "lamp red", "hide".
+class RecordedProgress : public LoadProgress {
+ public:
+  void show() override { calls.push_back("show"); }
+  void hide() override { calls.push_back("hide"); }
+  void setMinimum(int v) override { calls.push_back("min " + std::to_string(v)); }
+  void setMaximum(int v) override { calls.push_back("max " + std::to_string(v)); }
+  void setPosition(int v) override { calls.push_back("pos " + std::to_string(v)); }
+  void busyLamp(bool red) override { calls.push_back(red ? "lamp red" : "lamp green"); }
+  std::vector<std::string> calls;
+};
+
+// A fresh folder below the system's temporary folder, removed afterwards.
+class TempDir {
+ public:
+  TempDir();
+  ~TempDir();
+  TempDir(const TempDir&) = delete;
+  TempDir& operator=(const TempDir&) = delete;
+  std::string path() const { return m_path.string(); }
+  std::string file(const std::string& name) const { return (m_path / name).string(); }
+
+ private:
+  std::filesystem::path m_path;
+};
+
+std::vector<uint8_t> ReadAll(const std::string& path);
+void WriteAll(const std::string& path, const std::vector<uint8_t>& bytes);
+// Runs a command line through the shell; returns its exit status. Output goes to `out`.
+int RunCommand(const std::string& command, std::string* out = nullptr);
+// The folder holding the built executables.
+std::string BinDir();
+
+// Interleaved stereo samples of a known pattern: left = a*n + b, right = -(a*n) + c (wrapping).
+std::vector<int16_t> Ramp(int frames, int a = 7, int b = -3, int c = 11);
+
+}  // namespace sv::test
