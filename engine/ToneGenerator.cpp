@@ -11,7 +11,8 @@ using ext = long double;  // the 80-bit extended format on x86-64
 constexpr double kAngular = 6.28318;     // every phase increment: f * 6.28318 / 44100
 constexpr double kWrap = 6.283185307;    // phase wrap bound and the amount subtracted
 constexpr float kRate = 44100.0f;
-constexpr ext kIndexFactor = 1000.0L;
+// 1000 times a float phase is exact in double, so the index truncates as in extended.
+constexpr double kIndexFactor = 1000.0;
 constexpr float kOutputScale = 32767.0f;
 
 // A setting file may hold anything. Increments are kept finite and within [0, kAngular]

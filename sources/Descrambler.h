@@ -24,6 +24,9 @@ class Descrambler {
     for (std::size_t i = 0; i < count; ++i) words[i] = next(static_cast<uint16_t>(words[i]));
   }
 
+  int32_t registerValue() const { return m_register; }
+  int32_t toggle() const { return m_toggle; }
+
  private:
   static uint16_t swap(uint16_t w) { return static_cast<uint16_t>((w >> 8) | (w << 8)); }
   uint16_t mask() {
@@ -36,5 +39,10 @@ class Descrambler {
   int32_t m_register = ScrambleKey::kStart;
   int32_t m_toggle = 0;
 };
+
+// Descrambles words [first, first + count) of an entry whose key sequence was reset at
+// word 0, in place, from the file's byte order to host samples. The sequence repeats with a short period, so its masks come from a table built
+// once from Descrambler itself; this keeps loading as fast as reading.
+void DescrambleWords(int16_t* words, std::size_t count, std::size_t first);
 
 }  // namespace sv

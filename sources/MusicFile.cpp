@@ -73,11 +73,10 @@ MusikImport MusikDateiLaden(const std::string& path, SoundSlot& music, int32_t& 
     read(chunk);
   }
   read(words - 10 * chunk);
-  for (std::size_t i = 0; i < words; ++i) w[i] = static_cast<int16_t>(le::get16(reinterpret_cast<uint8_t*>(w + i)));
   if (scrambled) {
-    Descrambler d;
-    d.reset();
-    d.descramble(w, words);
+    DescrambleWords(w, words, 0);
+  } else {
+    for (std::size_t i = 0; i < words; ++i) w[i] = static_cast<int16_t>(le::get16(reinterpret_cast<uint8_t*>(w + i)));
   }
   progress.setPosition(0);
   progress.busyLamp(false);

@@ -2,6 +2,7 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -19,11 +20,6 @@ using File = std::unique_ptr<std::FILE, FileCloser>;
 
 // Reads `words` stored sample words; a short read leaves the rest as zeros.
 void readWords(std::FILE* f, int16_t* dst, std::size_t words) { std::fread(dst, 2, words, f); }
-
-void toHostOrder(int16_t* words, std::size_t count) {
-  for (std::size_t i = 0; i < count; ++i)
-    words[i] = static_cast<int16_t>(le::get16(reinterpret_cast<const uint8_t*>(&words[i])));
-}
 
 }  // namespace
 
@@ -66,9 +62,7 @@ void TSoundLibrary::GeraeuscheLaden(SoundSlots& slots) {
     m_meldungen.zeigen(text::kFileError);
     return;
   }
-  Descrambler d;
   for (int i = 0; i < header->n0; ++i) {
-    d.reset();
     SoundSlot& slot = slots.noise[i];
     const int32_t frames = header->length[i];
     if (!slot.reserve(frames)) {
@@ -77,8 +71,7 @@ void TSoundLibrary::GeraeuscheLaden(SoundSlots& slots) {
       continue;
     }
     readWords(f.get(), slot.samples.data(), slot.samples.size());
-    toHostOrder(slot.samples.data(), slot.samples.size());
-    d.descramble(slot.samples.data(), slot.samples.size());
+    DescrambleWords(slot.samples.data(), slot.samples.size(), 0);
   }
 }
 
@@ -95,8 +88,6 @@ void TSoundLibrary::loadWithProgress(Group group, int32_t number, SoundSlot& slo
     m_progress.hide();
     return;
   }
-  Descrambler d;
-  d.reset();
   // A damaged header, or a number without a table entry, leaves the slot as it was.
   const auto header = ReadLibraryHeader(f.get());
   int entry = -1;
@@ -125,15 +116,19 @@ void TSoundLibrary::loadWithProgress(Group group, int32_t number, SoundSlot& slo
   readWords(f.get(), w, words);
   int position = 2;
   m_progress.setPosition(position);
-  toHostOrder(w, words);
+  // The position advances whenever the word about to be descrambled lies past the mark;
+  // the words between two such points are descrambled in one run.
   const std::size_t step = words / 10;
   std::size_t mark = step;
-  for (std::size_t i = 0; i < words; ++i) {
+  std::size_t i = 0;
+  while (i < words) {
     if (i > mark) {
       m_progress.setPosition(++position);
       mark += step;
     }
-    w[i] = d.next(static_cast<uint16_t>(w[i]));
+    const std::size_t end = mark >= i ? std::min(words, mark + 1) : i + 1;
+    DescrambleWords(w + i, end - i, i);
+    i = end;
   }
   f.reset();
   m_progress.hide();

@@ -1,0 +1,133 @@
+// Prints speed figures of the sound path, each as a ratio measured in one run:
+// tone rendering and full mixing against real time, library loading against plain reading.
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+#include <vector>
+
+#include "engine/Mixer.h"
+#include "sources/Descrambler.h"
+#include "sources/SoundLibrary.h"
+#include "tools/LibraryWriter.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+double seconds(Clock::time_point a, Clock::time_point b) { return std::chrono::duration<double>(b - a).count(); }
+
+struct Quiet : sv::Meldungen {
+  void zeigen(std::string_view text) override { std::fprintf(stderr, "%.*s\n", int(text.size()), text.data()); }
+};
+
+std::vector<int16_t> noiseSamples(int frames, uint32_t seed) {
+  std::vector<int16_t> s(2 * static_cast<std::size_t>(frames));
+  for (auto& v : s) {
+    seed = seed * 1664525u + 1013904223u;
+    v = static_cast<int16_t>(seed >> 16);
+  }
+  return s;
+}
+
+void benchTone(const sv::CosTable& table) {
+  sv::TEinstellung e;
+  sv::EinstellungVorgaben(e);
+  e.FreqFaktorL = e.FreqFaktorR = 1;
+  e.TinnFreqL = 4000;
+  e.TinnFreqR = 6000;
+  e.TinnFreqVolL = e.TinnFreqVolR = 0.5f;
+  e.VibratoStaerkeL = e.VibratoStaerkeR = 0.3f;
+  e.TremoloStaerkeL = e.TremoloStaerkeR = 0.4f;
+  sv::TToneGenerator g;
+  g.DeriveFromSetting(e);
+  sv::MixBlock block;
+  const int blocks = 400;
+  const auto t0 = Clock::now();
+  for (int i = 0; i < blocks; ++i) g.RenderTone(block.data(), sv::kBlockValues, false, 1.0f, e, table);
+  const double wall = seconds(t0, Clock::now());
+  const double audio = blocks * sv::kBlockFrames / 44100.0;
+  std::printf("tone, both ears, vibrato and tremolo: %.1f x real time (%.3f ms per block)\n", audio / wall,
+              wall * 1000 / blocks);
+}
+
+void benchMix(const sv::CosTable& table) {
+  sv::TEinstellung e;
+  sv::EinstellungVorgaben(e);
+  e.FreqFaktorL = e.FreqFaktorR = 1;
+  e.TinnFreqVolL = e.TinnFreqVolR = 0.2f;
+  e.VibratoStaerkeL = e.TremoloStaerkeR = 0.3f;
+  auto slots = std::make_unique<sv::SoundSlots>();
+  for (int i = 0; i < 12; ++i) {
+    slots->noise[i].samples = noiseSamples(20 * 44100 + i, 7 + i);
+    slots->noise[i].frames = 20 * 44100 + i;
+    e.GeraeuschEin[i] = {1, 1};
+    e.GeraeuschVol[i] = {0.01f, 0.01f};
+  }
+  slots->nature.samples = noiseSamples(90 * 44100, 99);
+  slots->nature.frames = 90 * 44100;
+  slots->music.samples = noiseSamples(150 * 44100, 123);
+  slots->music.frames = 150 * 44100;
+  e.NaturklangEinL = e.NaturklangEinR = e.MusikEinL = e.MusikEinR = 1;
+  e.NaturklangVolL = e.NaturklangVolR = e.MusikVolL = e.MusikVolR = 0.05f;
+  sv::TToneGenerator g;
+  g.DeriveFromSetting(e);
+  sv::MixerState state;
+  state.FadeFactor = 1.0f;
+  sv::MixInputs in{e, g, table, *slots, state};
+  sv::OutBlock out;
+  const int blocks = 300;
+  const auto t0 = Clock::now();
+  for (int i = 0; i < blocks; ++i) sv::RenderPlaybackBlock(out, in);
+  const double wall = seconds(t0, Clock::now());
+  const double audio = blocks * sv::kBlockFrames / 44100.0;
+  std::printf("full block (tone, 12 noises, nature, music) rendered and converted: %.1f x real time "
+              "(%.3f ms per block of 185.76 ms)\n",
+              audio / wall, wall * 1000 / blocks);
+}
+
+void benchLoad() {
+  const auto dir = std::filesystem::temp_directory_path() / "sonaveil-bench";
+  std::filesystem::create_directories(dir);
+  const std::string path = (dir / "sv.dll").string();
+  const int frames = 120 * 44100;  // a two-minute music piece, 21 MB
+  std::vector<sv::LibraryEntry> entries{{sv::EntryGroup::Nature, noiseSamples(frames, 5)}};
+  for (int i = 0; i < 5; ++i) entries.push_back({sv::EntryGroup::Music, noiseSamples(10, i)});
+  if (!sv::WriteLibrary(path, entries).empty()) return;
+  Quiet m;
+  sv::LoadProgress none;
+  auto slots = std::make_unique<sv::SoundSlots>();
+  const double bytes = 4.0 * frames;
+  double loadBest = 1e9, readBest = 1e9, descrambleBest = 1e9;
+  for (int round = 0; round < 5; ++round) {
+    // Plain reading into fresh memory, as the loader must reserve it anew for every load.
+    auto t0 = Clock::now();
+    std::vector<int16_t> raw(static_cast<std::size_t>(frames) * 2);
+    std::FILE* f = std::fopen(path.c_str(), "rb");
+    std::fseek(f, sv::kLibraryHeaderBytes, SEEK_SET);
+    if (std::fread(raw.data(), 2, raw.size(), f) != raw.size()) std::fprintf(stderr, "short read\n");
+    std::fclose(f);
+    readBest = std::min(readBest, seconds(t0, Clock::now()));
+    t0 = Clock::now();
+    sv::DescrambleWords(raw.data(), raw.size(), 0);
+    descrambleBest = std::min(descrambleBest, seconds(t0, Clock::now()));
+    t0 = Clock::now();
+    sv::TSoundLibrary(path, m, none).NaturklangLaden(0, *slots);
+    loadBest = std::min(loadBest, seconds(t0, Clock::now()));
+  }
+  std::printf("library entry of %.1f MB from the page cache: load (reserve, read, descramble) %.0f MB/s, "
+              "plain read into fresh memory %.0f MB/s, ratio %.2f; descrambling alone %.0f MB/s\n",
+              bytes / 1e6, bytes / 1e6 / loadBest, bytes / 1e6 / readBest, readBest / loadBest,
+              bytes / 1e6 / descrambleBest);
+  std::filesystem::remove_all(dir);
+}
+
+}  // namespace
+
+int main() {
+  sv::CosTable table;
+  sv::BuildCosTable(table);
+  benchTone(table);
+  benchMix(table);
+  benchLoad();
+  return 0;
+}

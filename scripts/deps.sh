@@ -1,0 +1,24 @@
+#!/usr/bin/env bash
+# Installs the Debian packages the build and the tests need, when any is missing.
+# Sourced by scripts/run and scripts/test; uses sudo when not root.
+set -euo pipefail
+
+SONAVEIL_PACKAGES=(
+  cmake ninja-build g++ pkg-config
+  libgtest-dev            # unit tests
+  clang libclang-rt-14-dev  # libFuzzer targets
+  sox                     # benchmark reference and sound checks
+)
+
+sonaveil_install_deps() {
+  local missing=()
+  for p in "${SONAVEIL_PACKAGES[@]}"; do
+    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+  done
+  [ ${#missing[@]} -eq 0 ] && return 0
+  echo "Installing: ${missing[*]}"
+  local sudo=""
+  [ "$(id -u)" -ne 0 ] && sudo="sudo"
+  $sudo apt-get update -qq
+  DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
+}
