@@ -1,20 +1,36 @@
-// The Sonaveil program. Until the window exists it performs the start-up core, loads the
-// sound library and writes Setup.dat again at exit.
+// The Sonaveil program: the application, its main window and the printout window.
+#include <unistd.h>
+
+#include <QApplication>
+#include <QMessageBox>
 #include <cstdio>
+#include <exception>
+#include <memory>
 
-#include "app/StderrMeldungen.h"
-#include "core/ProgramFolder.h"
-#include "core/Startup.h"
-#include "sources/SoundLibrary.h"
+#include "ui/MainWindow.h"
 
-int main() {
-  sv::StderrMeldungen meldungen;
-  auto state = sv::StartupCore(sv::ProgramFolder());
-  sv::LoadProgress silent;
-  sv::TSoundLibrary library(state->dataFile(sv::kSoundLibraryName), meldungen, silent);
-  library.GeraeuscheLaden(state->slots);
-  std::printf("Sonaveil: setting from %s, language %s.\n", state->dataFile("Setup.dat").c_str(),
-              state->einstellung.Sprache == 2 ? "English" : "German");
-  sv::ShutdownCore(*state, meldungen);
-  return 0;
+int main(int argc, char** argv) {
+  QApplication app(argc, argv);
+  QApplication::setApplicationName(QStringLiteral("Sonaveil"));
+  QApplication::setApplicationDisplayName(QStringLiteral("Sonaveil"));
+  int rc = 0;
+  {
+    auto form = std::make_unique<sv::TForm1>();
+    // The printout window is created at start and shown on request.
+    auto printout = std::make_unique<QWidget>();
+    printout->setObjectName("EinstellungenForm");
+    printout->setWindowTitle(QStringLiteral("Sonaveil"));
+    form->move(0, 0);
+    form->show();
+    try {
+      rc = app.exec();
+    } catch (const std::exception& e) {
+      QMessageBox::critical(nullptr, QStringLiteral("Sonaveil"), QString::fromLocal8Bit(e.what()));
+    }
+    rc = 0;
+  }  // the window's destruction writes Setup.dat and stops the sound output
+  // Qt Multimedia's sound server glue can crash while the libraries unload; everything
+  // is saved and stopped by now.
+  std::fflush(nullptr);
+  ::_exit(rc);
 }

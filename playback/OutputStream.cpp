@@ -1,0 +1,64 @@
+#include "playback/OutputStream.h"
+
+#include "core/Wav.h"
+
+namespace sv {
+
+OutputStream::OutputStream(AudioDevice& device, Render render, OpenFailed openFailed)
+    : m_device(device),
+      m_render(std::move(render)),
+      m_openFailed(std::move(openFailed)),
+      m_a(std::make_unique<OutBlock>()),
+      m_b(std::make_unique<OutBlock>()) {
+  m_a->fill(0);
+  m_b->fill(0);
+}
+
+void OutputStream::KnopfTestInitDAClick() {
+  if (OutOpen == 1 || m_openPending) return;
+  OutSampleRate = kSampleRate;
+  m_openPending = true;
+  if (!m_device.open(*this)) {
+    m_openPending = false;
+    m_openFailed();  // OutOpen stays 0: the next playback start tries again
+  }
+}
+
+void OutputStream::KnopfTestDAPauseClick() {
+  if (OutPaused == 0) {
+    m_device.pause();
+    OutPaused = 1;
+  } else {
+    m_device.restart();
+    OutPaused = 0;
+  }
+}
+
+void OutputStream::ClearOutBuffers() {
+  m_a->fill(0);
+  m_b->fill(0);
+  if (OutOpen == 0) return;
+  // The device's copies cannot be zeroed in place: drop them and queue the silent
+  // buffers in their place, the older one first, so the alternation goes on.
+  m_device.discardQueued();
+  m_device.write(OutNextIsB ? *m_b : *m_a);
+  m_device.write(OutNextIsB ? *m_a : *m_b);
+}
+
+void OutputStream::deviceOpened() {
+  m_openPending = false;
+  m_a->fill(0);
+  m_b->fill(0);
+  m_device.write(*m_a);
+  m_device.write(*m_b);
+  OutOpen = 1;
+}
+
+void OutputStream::blockPlayed() {
+  OutBlock& target = OutNextIsB ? *m_b : *m_a;
+  OutNextIsB = OutNextIsB ? 0 : 1;
+  m_render(target);
+  m_device.write(target);
+}
+
+}  // namespace sv

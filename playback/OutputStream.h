@@ -1,0 +1,69 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+
+#include "engine/Mixer.h"
+
+namespace sv {
+
+// What the output stream needs of a sound device. Notifications arrive on the window
+// thread, like every other event.
+class AudioDeviceListener {
+ public:
+  virtual ~AudioDeviceListener() = default;
+  virtual void deviceOpened() = 0;  // the open has been confirmed
+  virtual void blockPlayed() = 0;   // the older of the queued blocks has been played
+};
+
+class AudioDevice {
+ public:
+  virtual ~AudioDevice() = default;
+  // Starts opening the default device at 44100 Hz, 16 bit, stereo; false when that fails
+  // at once. On success deviceOpened() follows later.
+  virtual bool open(AudioDeviceListener& listener) = 0;
+  virtual void write(const OutBlock& block) = 0;  // queue one block behind the others
+  virtual void pause() = 0;
+  virtual void restart() = 0;
+  // Drops every queued block that has not been played (a push stream cannot rewrite
+  // them in place); the pause state stays as it is.
+  virtual void discardQueued() = 0;
+};
+
+// The double-buffered output stream: two blocks queued at the device, each refilled from
+// the mixer when the device has played it.
+class OutputStream : private AudioDeviceListener {
+ public:
+  using Render = std::function<void(OutBlock&)>;  // one live block from the mixer
+  using OpenFailed = std::function<void()>;       // beep and message
+
+  OutputStream(AudioDevice& device, Render render, OpenFailed openFailed);
+
+  // Opens the stream unless it is open or an open is already pending.
+  void KnopfTestInitDAClick();
+  // Pause toggle.
+  void KnopfTestDAPauseClick();
+  // Both buffers to silence; what the device still holds of them plays as silence too.
+  void ClearOutBuffers();
+
+  int32_t OutSampleRate = 0;
+  int32_t OutOpen = 0;
+  int32_t OutPaused = 0;
+  int32_t OutNextIsB = 0;
+  bool openPending() const { return m_openPending; }
+  const OutBlock& OutBufferA() const { return *m_a; }
+  const OutBlock& OutBufferB() const { return *m_b; }
+
+ private:
+  void deviceOpened() override;
+  void blockPlayed() override;
+
+  AudioDevice& m_device;
+  Render m_render;
+  OpenFailed m_openFailed;
+  std::unique_ptr<OutBlock> m_a, m_b;
+  bool m_openPending = false;
+};
+
+}  // namespace sv

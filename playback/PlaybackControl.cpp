@@ -1,0 +1,141 @@
+#include "playback/PlaybackControl.h"
+
+#include <chrono>
+
+namespace sv {
+
+PlaybackControl::PlaybackControl(MixInputs inputs, AudioDevice& device, PlaybackTimers timers, PlaybackView& view,
+                                 ShutdownRequest& shutdown, FilePlayer& player, Meldungen& meldungen)
+    : m_in(inputs),
+      m_timers(timers),
+      m_view(view),
+      m_shutdown(shutdown),
+      m_player(player),
+      m_meldungen(meldungen),
+      m_stream(
+          device, [this](OutBlock& out) { RenderPlaybackBlock(out); },
+          [this] {
+            // Only a German text exists for this failure.
+            m_view.warningBeep();
+            m_meldungen.zeigen("Fehler beim Öffnen des Ausgabegeräts");
+          }) {}
+
+void PlaybackControl::RenderPlaybackBlock(OutBlock& out) {
+  const auto t0 = std::chrono::steady_clock::now();
+  const bool clipped = sv::RenderPlaybackBlock(out, m_in);
+  m_lastRefillMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+  if (clipped) clippingReport();
+}
+
+void PlaybackControl::clippingReport() {
+  m_view.ShowLamp(Lamp::Red);
+  m_timers.clippingInfo.setEnabled(true);
+}
+
+void PlaybackControl::startFor(int ms) {
+  m_timers.stop.setInterval(ms);
+  StartPlayback();
+}
+
+void PlaybackControl::StartPlayback() {
+  if (m_export.ExportRunning == 1) return;
+  if (m_stream.OutOpen == 0 || m_stream.OutPaused == 1) {
+    m_in.state.FadeFactor = 0.0f;
+    m_in.state.ToneFactor = 1.0f;
+    m_timers.einblend.setEnabled(true);
+    m_stream.ClearOutBuffers();
+  }
+  m_timers.stop.setEnabled(true);
+  m_timers.ausblend.setEnabled(false);
+  m_timers.einblend.setEnabled(true);
+  m_in.state.resetPositions();
+  m_stream.KnopfTestInitDAClick();
+  BitBtn_StopClick();
+  if (m_stream.OutOpen == 1 && m_stream.OutPaused == 1) m_stream.KnopfTestDAPauseClick();
+}
+
+void PlaybackControl::KnopfSeite2StopClick() {
+  if (m_stream.OutOpen == 1 && m_stream.OutPaused == 0) m_timers.ausblend.setEnabled(true);
+  m_timers.einblend.setEnabled(false);
+}
+
+void PlaybackControl::EinblendTimerTimer() {
+  float& fade = m_in.state.FadeFactor;
+  m_in.state.ToneFactor = 1.0f;
+  fade = static_cast<float>(double{fade} + 0.02);
+  if (fade >= 1.0f) {
+    fade = 1.0f;
+    m_timers.einblend.setEnabled(false);
+  }
+}
+
+void PlaybackControl::AusblendTimerTimer() {
+  float& fade = m_in.state.FadeFactor;
+  m_in.state.ToneFactor = 1.0f;
+  fade = static_cast<float>(double{fade} - 0.02);
+  if (fade <= 0.0f) {
+    m_timers.ausblend.setEnabled(false);
+    m_stream.KnopfTestDAPauseClick();
+    fade = 0.0f;
+  }
+}
+
+void PlaybackControl::StopTimerTimer() {
+  KnopfSeite2StopClick();
+  if (m_view.shutdownChecked()) m_shutdown.powerOff();
+}
+
+void PlaybackControl::TimerClippingInfoTimer() {
+  m_view.ShowLamp(Lamp::Green);
+  m_timers.clippingInfo.setEnabled(false);
+}
+
+void PlaybackControl::SpeedButtonSpeichernClick(const std::optional<std::string>& chosen,
+                                                const std::string& durationText) {
+  m_view.setExportProgress(0);
+  if (!chosen) {
+    m_exportFileName.clear();
+    return;
+  }
+  m_exportFileName = ExportFileNameRule(*chosen);
+  m_timers.einblend.setEnabled(false);
+  m_timers.ausblend.setEnabled(false);
+  if (m_stream.OutOpen == 1 && m_stream.OutPaused == 0) m_stream.KnopfTestDAPauseClick();
+  if (m_timers.exportTimer.isEnabled()) BitBtnStopExportClick();  // a second export ends the first one
+  const auto started = m_export.start(m_exportFileName, durationText, m_in, m_meldungen, m_in.einstellung.Sprache);
+  if (started != MixExport::Start::Started) return;
+  m_view.ShowLamp(Lamp::Red);
+  m_timers.exportTimer.setEnabled(true);
+}
+
+void PlaybackControl::TimerExportTimer() {
+  m_view.setExportProgress(m_export.progress());
+  bool clipped = false;
+  const auto t = m_export.tick(m_in, clipped, m_meldungen);
+  if (t == MixExport::Tick::Rendered) {
+    if (clipped) clippingReport();
+    return;
+  }
+  m_timers.exportTimer.setEnabled(false);
+  m_view.ShowLamp(Lamp::Green);
+}
+
+void PlaybackControl::BitBtnStopExportClick() {
+  if (!m_timers.exportTimer.isEnabled()) return;
+  m_timers.exportTimer.setEnabled(false);
+  m_export.stop();
+  m_view.setExportProgress(1000);
+  m_view.ShowLamp(Lamp::Green);
+}
+
+void PlaybackControl::BitBtnAnhoerenClick() {
+  if (m_exportFileName.empty()) {
+    m_meldungen.zeigen(text::kMeldungErstExport.in(m_in.einstellung.Sprache));
+    return;
+  }
+  m_player.play(m_exportFileName);
+}
+
+void PlaybackControl::BitBtn_StopClick() { m_player.stop(); }
+
+}  // namespace sv

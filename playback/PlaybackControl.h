@@ -1,0 +1,112 @@
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "core/Meldungen.h"
+#include "engine/Mixer.h"
+#include "playback/Export.h"
+#include "playback/OutputStream.h"
+
+namespace sv {
+
+// A timer of the window as the playback logic sees it. Enabling an enabled timer and
+// setting the interval it already has leave its countdown running.
+class Timer {
+ public:
+  virtual ~Timer() = default;
+  virtual void setEnabled(bool on) = 0;
+  virtual bool isEnabled() const = 0;
+  virtual void setInterval(int ms) = 0;
+  virtual int interval() const = 0;
+};
+
+enum class Lamp { Red, Green };
+
+// The rest of the window that timed playback and the export drive.
+class PlaybackView {
+ public:
+  virtual ~PlaybackView() = default;
+  virtual void ShowLamp(Lamp lamp) = 0;
+  virtual void setExportProgress(int permille) = 0;
+  virtual bool shutdownChecked() const = 0;  // CheckBoxShutDownPC
+  virtual void warningBeep() {}
+};
+
+// Asks the system to power the computer off. Tests use a fake: nothing may ever shut
+// the test machine down.
+class ShutdownRequest {
+ public:
+  virtual ~ShutdownRequest() = default;
+  virtual void powerOff() = 0;
+};
+
+// Plays the exported file on its own, without waiting; stop() ends that playing.
+class FilePlayer {
+ public:
+  virtual ~FilePlayer() = default;
+  virtual void play(const std::string& path) = 0;
+  virtual void stop() = 0;
+};
+
+struct PlaybackTimers {
+  Timer& stop;
+  Timer& einblend;
+  Timer& ausblend;
+  Timer& clippingInfo;
+  Timer& exportTimer;
+};
+
+// Timed playback with its fades, the clipping lamp, the optional shutdown, and the
+// export controls, on top of the output stream and the mixer.
+class PlaybackControl {
+ public:
+  PlaybackControl(MixInputs inputs, AudioDevice& device, PlaybackTimers timers, PlaybackView& view,
+                  ShutdownRequest& shutdown, FilePlayer& player, Meldungen& meldungen);
+
+  // Duration buttons: set the stop timer's interval, then StartPlayback.
+  void KnopfSeite2Min15Click() { startFor(900000); }
+  void KnopfSeite2Min30Click() { startFor(1800000); }
+  void KnopfSeite2Min60Click() { startFor(3600000); }
+  void KnopfSeite2MinEndlosClick() { startFor(60000000); }
+  void StartPlayback();
+  void KnopfSeite2StopClick();
+  void EinblendTimerTimer();
+  void AusblendTimerTimer();
+  void StopTimerTimer();
+  void TimerClippingInfoTimer();
+
+  // Export: `chosen` is the save dialog's file name, nullopt when it was cancelled.
+  void SpeedButtonSpeichernClick(const std::optional<std::string>& chosen, const std::string& durationText);
+  void TimerExportTimer();
+  void BitBtnStopExportClick();
+  void BitBtnAnhoerenClick();
+  void BitBtn_StopClick();
+
+  OutputStream& stream() { return m_stream; }
+  MixExport& exportJob() { return m_export; }
+  const std::string& ExportFileName() const { return m_exportFileName; }
+  int32_t ExportRunning() const { return m_export.ExportRunning; }
+
+  // One live block for the output stream, with the clipping lamp.
+  void RenderPlaybackBlock(OutBlock& out);
+  // Times in milliseconds of the last refill and the longest so far (for the benchmark).
+  double lastRefillMs() const { return m_lastRefillMs; }
+
+ private:
+  void startFor(int ms);
+  void clippingReport();
+
+  MixInputs m_in;
+  PlaybackTimers m_timers;
+  PlaybackView& m_view;
+  ShutdownRequest& m_shutdown;
+  FilePlayer& m_player;
+  Meldungen& m_meldungen;
+  OutputStream m_stream;
+  MixExport m_export;
+  std::string m_exportFileName;
+  double m_lastRefillMs = 0;
+};
+
+}  // namespace sv

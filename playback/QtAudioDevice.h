@@ -1,0 +1,44 @@
+// The sound device on Qt Multimedia: a QAudioSink in push mode, paced by the position
+// it reports, so that at most two blocks are queued and every block is rendered on the
+// window thread.
+#pragma once
+
+#include <QAudioSink>
+#include <QObject>
+#include <QTimer>
+#include <memory>
+
+#include "playback/OutputStream.h"
+
+namespace sv {
+
+class QtAudioDevice : public QObject, public AudioDevice {
+  Q_OBJECT
+ public:
+  QtAudioDevice();
+  ~QtAudioDevice() override;
+
+  bool open(AudioDeviceListener& listener) override;
+  void write(const OutBlock& block) override;
+  void pause() override;
+  void restart() override;
+  void discardQueued() override;
+
+  // Stops the sink for good (shutdown): no notification follows.
+  void close();
+  int underruns() const { return m_underruns; }
+
+ private:
+  bool startSink();
+  void poll();
+
+  AudioDeviceListener* m_listener = nullptr;
+  std::unique_ptr<QAudioSink> m_sink;
+  QIODevice* m_io = nullptr;
+  QTimer m_poll;
+  qint64 m_writtenFrames = 0;
+  bool m_paused = false;
+  int m_underruns = 0;
+};
+
+}  // namespace sv

@@ -1,0 +1,70 @@
+#include "playback/QtFilePlayer.h"
+
+#include <QAudioFormat>
+#include <QDBusInterface>
+#include <QDBusConnection>
+#include <QMediaDevices>
+
+#include "core/Wav.h"
+
+namespace sv {
+
+QtFilePlayer::QtFilePlayer() {
+  m_feed.setInterval(20);
+  connect(&m_feed, &QTimer::timeout, this, &QtFilePlayer::feed);
+}
+
+QtFilePlayer::~QtFilePlayer() { stop(); }
+
+void QtFilePlayer::play(const std::string& path) {
+  stop();
+  m_file.setFileName(QString::fromStdString(path));
+  if (!m_file.open(QIODevice::ReadOnly)) return;  // like the system player: nothing to hear
+  uint8_t header[kWavHeaderBytes];
+  if (m_file.read(reinterpret_cast<char*>(header), kWavHeaderBytes) != kWavHeaderBytes) return stop();
+  const WavHeaderFields h = ParseWavHeader(header);
+  if (h.channels != 2 || h.rate != kSampleRate || h.bits != 16) return stop();
+  const QAudioDevice device = QMediaDevices::defaultAudioOutput();
+  if (device.isNull()) return stop();
+  QAudioFormat format;
+  format.setSampleRate(kSampleRate);
+  format.setChannelCount(2);
+  format.setSampleFormat(QAudioFormat::Int16);
+  m_sink = std::make_unique<QAudioSink>(device, format);
+  m_sink->setBufferSize(65536);
+  m_io = m_sink->start();
+  if (!m_io) return stop();
+  m_written = 0;
+  feed();
+  m_feed.start();
+}
+
+void QtFilePlayer::feed() {
+  if (!m_sink || !m_io) return;
+  char buffer[16384];
+  while (m_sink->bytesFree() >= static_cast<qsizetype>(sizeof buffer)) {
+    const qint64 n = m_file.read(buffer, sizeof buffer) & ~qint64{3};
+    if (n <= 0) break;
+    m_written += m_io->write(buffer, n);
+  }
+  // Finished once everything written has been played.
+  const qint64 playedBytes = m_sink->processedUSecs() * kSampleRate / 1000000 * 4;
+  if (m_file.atEnd() && playedBytes >= m_written) stop();
+}
+
+void QtFilePlayer::stop() {
+  m_feed.stop();
+  if (m_sink) m_sink->stop();
+  m_sink.reset();
+  m_io = nullptr;
+  if (m_file.isOpen()) m_file.close();
+}
+
+void LogindShutdown::powerOff() {
+  QDBusInterface login("org.freedesktop.login1", "/org/freedesktop/login1", "org.freedesktop.login1.Manager",
+                       QDBusConnection::systemBus());
+  // No answer is awaited and no failure is shown: a refused shutdown leaves the program paused.
+  if (login.isValid()) login.asyncCall("PowerOff", false);
+}
+
+}  // namespace sv

@@ -1,0 +1,25 @@
+// ui: the main window, its pages and the printout window (Qt Widgets).
+// The program's pictures are painted in code, crisp at any device pixel ratio.
+#pragma once
+
+#include <QColor>
+#include <QIcon>
+#include <QPixmap>
+#include <QSize>
+
+namespace sv::art {
+
+// Palette of the window.
+inline const QColor kDeepBlue{28, 63, 96};
+inline const QColor kTeal{36, 120, 128};
+inline const QColor kLeaf{22, 132, 35};  // the welcome page's caption green
+inline const QColor kSand{246, 241, 230};
+
+QPixmap ButtonPicture(QSize size, QColor base);
+QPixmap PageBackground(QSize size);
+QPixmap Lamp(bool red, int size);
+
+enum class Glyph { Play, Endless, Stop, Export, Listen };
+QIcon GlyphIcon(Glyph glyph, QColor color);
+
+}  // namespace sv::art

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <QLabel>
+#include <functional>
+
+namespace sv {
+
+// The caption of a label button: transparent, over its picture, receiving the mouse.
+class ButtonLabel : public QLabel {
+  Q_OBJECT
+ public:
+  using QLabel::QLabel;
+ Q_SIGNALS:
+  void pressed();
+  void released();
+
+ protected:
+  void mousePressEvent(QMouseEvent* e) override;
+  void mouseReleaseEvent(QMouseEvent* e) override;
+};
+
+// The three operations on a label button.
+void KnopfDruecken(QLabel* label, QLabel* picture);
+void KnopfLoslassen(QLabel* label, QLabel* picture);
+void KnopfAusrichten(QLabel* label, QLabel* picture);
+
+struct LabelButton {
+  ButtonLabel* label;
+  QLabel* picture;
+};
+
+// Makes a label button on `page`: picture at `rect`, label named `labelName` over it, white
+// caption. Pressing shifts both by a pixel; releasing shifts them back and acts.
+LabelButton MakeLabelButton(QWidget* page, const QString& labelName, const QString& pictureName, QRect rect,
+                            const QString& caption, std::function<void()> onRelease);
+
+}  // namespace sv

@@ -1,0 +1,75 @@
+// Small adapters from the libraries' interfaces onto Qt.
+#pragma once
+
+#include <QMessageBox>
+#include <QProgressBar>
+#include <QTimer>
+#include <functional>
+
+#include "core/Meldungen.h"
+#include "playback/PlaybackControl.h"
+#include "sources/SoundSlots.h"
+
+namespace sv {
+
+// A QTimer with the form library's timer semantics: enabling an enabled timer, or setting
+// the interval it already has, leaves the running countdown alone.
+class QtTimer : public Timer {
+ public:
+  QtTimer(QObject* owner, const QString& name, int ms, std::function<void()> onTimeout) : m_timer(owner) {
+    m_timer.setObjectName(name);
+    m_timer.setInterval(ms);
+    m_timer.setTimerType(ms < 50 ? Qt::PreciseTimer : Qt::CoarseTimer);
+    QObject::connect(&m_timer, &QTimer::timeout, owner, std::move(onTimeout));
+  }
+  void setEnabled(bool on) override {
+    if (on && !m_timer.isActive()) m_timer.start();
+    if (!on) m_timer.stop();
+  }
+  bool isEnabled() const override { return m_timer.isActive(); }
+  void setInterval(int ms) override {
+    if (ms != m_timer.interval()) m_timer.setInterval(ms);  // restarts an active timer
+  }
+  int interval() const override { return m_timer.interval(); }
+  QTimer& qtimer() { return m_timer; }
+
+ private:
+  QTimer m_timer;
+};
+
+// Messages as modal boxes with the application title.
+class MessageBoxMeldungen : public Meldungen {
+ public:
+  explicit MessageBoxMeldungen(QWidget* parent) : m_parent(parent) {}
+  void zeigen(std::string_view text) override {
+    QMessageBox::information(m_parent, QStringLiteral("Sonaveil"),
+                             QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
+  }
+
+ private:
+  QWidget* m_parent;
+};
+
+// The start progress bar and the busy lamp while a sound loads.
+class ProgressBarLoadProgress : public LoadProgress {
+ public:
+  ProgressBarLoadProgress(QProgressBar* bar, std::function<void(bool)> lamp) : m_bar(bar), m_lamp(std::move(lamp)) {}
+  void show() override {
+    m_bar->show();
+    m_bar->repaint();
+  }
+  void hide() override { m_bar->hide(); }
+  void setMinimum(int v) override { m_bar->setMinimum(v); }
+  void setMaximum(int v) override { m_bar->setMaximum(v); }
+  void setPosition(int v) override {
+    m_bar->setValue(v);
+    m_bar->repaint();  // the window is blocked while loading: paint now
+  }
+  void busyLamp(bool red) override { m_lamp(red); }
+
+ private:
+  QProgressBar* m_bar;
+  std::function<void(bool)> m_lamp;
+};
+
+}  // namespace sv
