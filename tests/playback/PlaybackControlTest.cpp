@@ -1,0 +1,254 @@
+#include "playback/PlaybackControl.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "tests/playback/PlaybackFakes.h"
+#include "tests/support/TestSupport.h"
+
+namespace sv {
+namespace {
+
+using namespace sv::test;
+
+struct Rig {
+  TEinstellung e;
+  CosTable table{};
+  TToneGenerator tone;
+  std::unique_ptr<SoundSlots> slots = std::make_unique<SoundSlots>();
+  MixerState state;
+  FakeDevice device;
+  FakeTimer stop, einblend, ausblend, clipping, exportTimer;
+  FakeView view;
+  FakeShutdown shutdown;
+  FakePlayer player;
+  CapturedMeldungen m;
+  std::unique_ptr<PlaybackControl> pc;
+  TempDir dir;
+
+  Rig() {
+    EinstellungVorgaben(e);
+    e.FreqFaktorL = e.FreqFaktorR = 1;
+    e.TinnFreqL = e.TinnFreqR = 997;
+    e.TinnFreqVolL = e.TinnFreqVolR = 0.5f;
+    BuildCosTable(table);
+    tone.DeriveFromSetting(e);
+    pc = std::make_unique<PlaybackControl>(MixInputs{e, tone, table, *slots, state}, device,
+                                           PlaybackTimers{stop, einblend, ausblend, clipping, exportTimer}, view,
+                                           shutdown, player, m);
+  }
+  // Starts 15 minutes and confirms the open: two silent blocks are queued.
+  void playing() {
+    pc->KnopfSeite2Min15Click();
+    device.confirmOpen();
+  }
+  int fadeInTicks() {
+    int n = 0;
+    while (einblend.enabled && n < 1000) pc->EinblendTimerTimer(), ++n;
+    return n;
+  }
+  int fadeOutTicks() {
+    int n = 0;
+    while (ausblend.enabled && n < 1000) pc->AusblendTimerTimer(), ++n;
+    return n;
+  }
+};
+
+TEST(OutputStream, FirstStartOpensOncePrimesTwoSilentBlocksThenAlternates) {
+  Rig r;
+  r.pc->KnopfSeite2Min15Click();
+  EXPECT_EQ(r.device.opens, 1);
+  EXPECT_EQ(r.pc->stream().OutOpen, 0);  // confirmed later
+  r.pc->KnopfSeite2Min30Click();          // a second request while the open is pending
+  r.pc->stream().KnopfTestInitDAClick();
+  EXPECT_EQ(r.device.opens, 1);
+  r.device.confirmOpen();
+  EXPECT_EQ(r.pc->stream().OutOpen, 1);
+  EXPECT_EQ(r.device.writtenPeaks, (std::vector<int>{0, 0}));
+  r.pc->stream().KnopfTestInitDAClick();
+  EXPECT_EQ(r.device.opens, 1);
+
+  r.fadeInTicks();
+  std::vector<int> next;
+  for (int i = 0; i < 3; ++i) {
+    next.push_back(r.pc->stream().OutNextIsB);
+    r.device.blockPlayed();
+  }
+  // Pause and resume at once: the alternation goes on where it was.
+  r.pc->stream().KnopfTestDAPauseClick();
+  r.pc->stream().KnopfTestDAPauseClick();
+  for (int i = 0; i < 2; ++i) {
+    next.push_back(r.pc->stream().OutNextIsB);
+    r.device.blockPlayed();
+  }
+  EXPECT_EQ(next, (std::vector<int>{0, 1, 0, 1, 0}));
+  EXPECT_EQ(r.device.pauses, 1);
+  EXPECT_EQ(r.device.restarts, 1);
+  ASSERT_EQ(r.device.writtenPeaks.size(), 7u);
+  EXPECT_NEAR(r.device.writtenPeaks[2], 16383, 2);  // level 0.5 at full fade
+}
+
+TEST(TimedPlayback, FadesTake51TicksEachWay) {
+  Rig r;
+  r.playing();
+  EXPECT_EQ(r.state.FadeFactor, 0.0f);
+  EXPECT_EQ(r.stop.interval_, 900000);
+  EXPECT_TRUE(r.stop.enabled);
+  EXPECT_EQ(r.fadeInTicks(), 51);
+  EXPECT_EQ(r.state.FadeFactor, 1.0f);
+  r.pc->KnopfSeite2StopClick();
+  EXPECT_EQ(r.fadeOutTicks(), 51);
+  EXPECT_EQ(r.state.FadeFactor, 0.0f);
+  EXPECT_EQ(r.pc->stream().OutPaused, 1);
+  EXPECT_EQ(r.device.pauses, 1);
+  EXPECT_TRUE(r.stop.enabled);  // the stop button leaves the stop timer alone
+}
+
+TEST(TimedPlayback, StopDuringFadeInFadesOutFromTheCurrentFactor) {
+  Rig r;
+  r.playing();
+  for (int i = 0; i < 10; ++i) r.pc->EinblendTimerTimer();
+  const float reached = r.state.FadeFactor;
+  r.pc->KnopfSeite2StopClick();
+  EXPECT_FALSE(r.einblend.enabled);
+  EXPECT_TRUE(r.ausblend.enabled);
+  EXPECT_EQ(r.state.FadeFactor, reached);
+  EXPECT_EQ(r.fadeOutTicks(), 10);
+}
+
+TEST(TimedPlayback, RestartDuringFadeOutFadesInFromTheCurrentFactorAndRestartsSources) {
+  Rig r;
+  r.playing();
+  r.fadeInTicks();
+  r.pc->KnopfSeite2StopClick();
+  for (int i = 0; i < 20; ++i) r.pc->AusblendTimerTimer();
+  const float reached = r.state.FadeFactor;
+  r.state.MusikPos = 500;
+  r.state.GeraeuschPos[3] = 200;
+  r.pc->KnopfSeite2MinEndlosClick();
+  EXPECT_FALSE(r.ausblend.enabled);
+  EXPECT_TRUE(r.einblend.enabled);
+  EXPECT_EQ(r.state.FadeFactor, reached);
+  EXPECT_EQ(r.state.MusikPos, 0);
+  EXPECT_EQ(r.state.GeraeuschPos[3], 0);
+  EXPECT_EQ(r.stop.interval_, 60000000);
+  EXPECT_EQ(r.device.discards, 0);  // playing: the queued blocks are not cleared
+}
+
+TEST(TimedPlayback, StartAfterPauseClearsQueuedBlocksAndResumes) {
+  Rig r;
+  r.playing();
+  r.fadeInTicks();
+  r.device.blockPlayed();
+  r.pc->KnopfSeite2StopClick();
+  r.fadeOutTicks();
+  const std::size_t before = r.device.writtenPeaks.size();
+  r.pc->KnopfSeite2Min60Click();
+  EXPECT_EQ(r.device.discards, 1);
+  ASSERT_EQ(r.device.writtenPeaks.size(), before + 2);
+  EXPECT_EQ(r.device.writtenPeaks[before], 0);
+  EXPECT_EQ(r.device.writtenPeaks[before + 1], 0);
+  EXPECT_EQ(r.device.restarts, 1);
+  EXPECT_EQ(r.pc->stream().OutPaused, 0);
+  EXPECT_EQ(r.state.FadeFactor, 0.0f);
+  EXPECT_EQ(r.player.stops, 2);  // every start stops the exported file's playing
+}
+
+TEST(TimedPlayback, StopTimerRepeatsAndAsksForShutdownOnlyWhenTicked) {
+  Rig r;
+  r.playing();
+  r.fadeInTicks();
+  r.pc->StopTimerTimer();
+  EXPECT_TRUE(r.ausblend.enabled);
+  EXPECT_EQ(r.shutdown.requests, 0);
+  r.fadeOutTicks();
+  r.view.shutdownBox = true;
+  r.pc->StopTimerTimer();  // fires again after the next interval: paused, so only the shutdown
+  r.pc->StopTimerTimer();
+  EXPECT_FALSE(r.ausblend.enabled);
+  EXPECT_EQ(r.shutdown.requests, 2);
+  EXPECT_TRUE(r.stop.enabled);
+}
+
+TEST(TimedPlayback, ClippingLampTurnsRedAndBackAfterTheTimer) {
+  Rig r;
+  r.e.TinnFreqVolL = 1.0f;
+  r.e.TremoloStaerkeL = 1.0f;
+  r.tone.DeriveFromSetting(r.e);  // uncompensated: peaks at twice full scale
+  r.playing();
+  r.fadeInTicks();
+  r.device.blockPlayed();
+  EXPECT_EQ(r.view.lamps, std::vector<Lamp>{Lamp::Red});
+  EXPECT_TRUE(r.clipping.enabled);
+  r.pc->TimerClippingInfoTimer();
+  EXPECT_EQ(r.view.lamps, (std::vector<Lamp>{Lamp::Red, Lamp::Green}));
+  EXPECT_FALSE(r.clipping.enabled);
+}
+
+TEST(TimedPlayback, OpenFailureBeepsWithTheGermanMessageAndRetries) {
+  Rig r;
+  r.device.openSucceeds = false;
+  r.e.Sprache = 2;
+  r.pc->KnopfSeite2Min15Click();
+  r.pc->KnopfSeite2Min15Click();
+  EXPECT_EQ(r.device.opens, 2);
+  EXPECT_EQ(r.view.beeps, 2);
+  EXPECT_EQ(r.m.texts, (std::vector<std::string>{"Fehler beim Öffnen des Ausgabegeräts",
+                                                 "Fehler beim Öffnen des Ausgabegeräts"}));
+  EXPECT_EQ(r.pc->stream().OutOpen, 0);
+}
+
+TEST(ExportControls, ExportPausesPlaybackIgnoresStartsAndCanBeHeard) {
+  Rig r;
+  r.pc->BitBtnAnhoerenClick();  // nothing exported yet
+  r.pc->SpeedButtonSpeichernClick(std::nullopt, "1");
+  r.pc->BitBtnAnhoerenClick();
+  EXPECT_EQ(r.m.texts, (std::vector<std::string>{"Bitte erst eine Wav-Datei erzeugen.",
+                                                 "Bitte erst eine Wav-Datei erzeugen."}));
+  r.playing();
+  r.fadeInTicks();
+  r.pc->SpeedButtonSpeichernClick(r.dir.file("mix"), "0,01");
+  EXPECT_EQ(r.pc->ExportFileName(), r.dir.file("mix.wav"));
+  EXPECT_EQ(r.pc->stream().OutPaused, 1);
+  EXPECT_EQ(r.pc->ExportRunning(), 1);
+  EXPECT_TRUE(r.exportTimer.enabled);
+  EXPECT_EQ(r.view.lamps.back(), Lamp::Red);
+
+  const int opens = r.device.opens, pauses = r.device.pauses;
+  r.stop.enabled = false;
+  r.pc->KnopfSeite2Min15Click();  // ignored while the export runs
+  EXPECT_FALSE(r.stop.enabled);
+  EXPECT_EQ(r.device.opens, opens);
+  EXPECT_EQ(r.pc->stream().OutPaused, 1);
+  EXPECT_EQ(r.device.pauses, pauses);
+
+  int ticks = 0;
+  while (r.exportTimer.enabled && ticks < 100) r.pc->TimerExportTimer(), ++ticks;
+  EXPECT_EQ(ticks, 5);  // 52920 values: four blocks, then the closing tick
+  EXPECT_EQ(r.pc->ExportRunning(), 0);
+  EXPECT_EQ(r.view.lamps.back(), Lamp::Green);
+  EXPECT_EQ(test::ReadAll(r.dir.file("mix.wav")).size(), 44u + 4 * 26460);
+  r.pc->BitBtnAnhoerenClick();
+  EXPECT_EQ(r.player.played, std::vector<std::string>{r.dir.file("mix.wav")});
+
+  r.pc->KnopfSeite2Min15Click();  // after the export playback starts with its fade-in
+  EXPECT_TRUE(r.einblend.enabled);
+  EXPECT_EQ(r.pc->stream().OutPaused, 0);
+}
+
+TEST(ExportControls, StopButtonOnlyActsWhileTheExportRuns) {
+  Rig r;
+  r.pc->BitBtnStopExportClick();
+  EXPECT_EQ(r.view.progress, -1);
+  r.pc->SpeedButtonSpeichernClick(r.dir.file("long.wav"), "1");
+  r.pc->TimerExportTimer();
+  r.pc->BitBtnStopExportClick();
+  EXPECT_EQ(r.view.progress, 1000);
+  EXPECT_EQ(r.pc->ExportRunning(), 0);
+  EXPECT_FALSE(r.exportTimer.enabled);
+  EXPECT_EQ(test::ReadAll(r.dir.file("long.wav")).size(), 44u + 32768);
+}
+
+}  // namespace
+}  // namespace sv

@@ -1,0 +1,72 @@
+// Fakes of the device, timers and window parts that timed playback drives.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "playback/PlaybackControl.h"
+
+namespace sv::test {
+
+class FakeDevice : public AudioDevice {
+ public:
+  bool open(AudioDeviceListener& l) override {
+    ++opens;
+    listener = &l;
+    return openSucceeds;
+  }
+  void write(const OutBlock& block) override {
+    int peak = 0;
+    for (int16_t v : block) peak = std::max(peak, std::abs(static_cast<int>(v)));
+    writtenPeaks.push_back(peak);
+  }
+  void pause() override { ++pauses; }
+  void restart() override { ++restarts; }
+  void discardQueued() override { ++discards; }
+
+  void confirmOpen() { listener->deviceOpened(); }
+  void blockPlayed() { listener->blockPlayed(); }
+
+  bool openSucceeds = true;
+  AudioDeviceListener* listener = nullptr;
+  int opens = 0, pauses = 0, restarts = 0, discards = 0;
+  std::vector<int> writtenPeaks;  // the largest |sample| of every queued block
+};
+
+class FakeTimer : public Timer {
+ public:
+  void setEnabled(bool on) override { enabled = on; }
+  bool isEnabled() const override { return enabled; }
+  void setInterval(int ms) override { interval_ = ms; }
+  int interval() const override { return interval_; }
+  bool enabled = false;
+  int interval_ = 0;
+};
+
+class FakeView : public PlaybackView {
+ public:
+  void ShowLamp(Lamp lamp) override { lamps.push_back(lamp); }
+  void setExportProgress(int permille) override { progress = permille; }
+  bool shutdownChecked() const override { return shutdownBox; }
+  void warningBeep() override { ++beeps; }
+  std::vector<Lamp> lamps;
+  int progress = -1;
+  bool shutdownBox = false;
+  int beeps = 0;
+};
+
+class FakeShutdown : public ShutdownRequest {
+ public:
+  void powerOff() override { ++requests; }
+  int requests = 0;
+};
+
+class FakePlayer : public FilePlayer {
+ public:
+  void play(const std::string& path) override { played.push_back(path); }
+  void stop() override { ++stops; }
+  std::vector<std::string> played;
+  int stops = 0;
+};
+
+}  // namespace sv::test
