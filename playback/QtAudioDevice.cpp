@@ -55,7 +55,11 @@ bool QtAudioDevice::open(AudioDeviceListener& listener) {
 }
 
 void QtAudioDevice::write(const OutBlock& block) {
-  if (!m_io) return;
+  if (!m_io) {
+    // Paused after a discard: the stream is made anew on restart, with these blocks first.
+    if (m_pending.size() < 2) m_pending.push_back(block);
+    return;
+  }
   static_assert(sizeof(OutBlock) == kBlockBytes);
   // Samples are little-endian in the stream as on the host (x86-64, ARM64).
   m_io->write(reinterpret_cast<const char*>(block.data()), kBlockBytes);
@@ -69,16 +73,25 @@ void QtAudioDevice::pause() {
 
 void QtAudioDevice::restart() {
   m_paused = false;
-  if (m_sink) m_sink->resume();
+  if (m_sink) {
+    m_sink->resume();
+    return;
+  }
+  if (!startSink()) return;
+  const std::vector<OutBlock> pending = std::move(m_pending);
+  m_pending.clear();
+  for (const OutBlock& b : pending) write(b);
 }
 
 void QtAudioDevice::discardQueued() {
   if (!m_sink) return;
-  // Queued data cannot be taken back: a fresh stream replaces the old one.
+  // Queued data cannot be taken back: the stream is closed and, once playing resumes,
+  // a fresh one takes its place (a stream suspended right after its start may not resume).
   m_sink->stop();
   m_sink.reset();
   m_io = nullptr;
-  if (startSink() && m_paused) m_sink->suspend();
+  m_pending.clear();
+  if (!m_paused) startSink();
 }
 
 void QtAudioDevice::close() {

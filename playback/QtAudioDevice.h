@@ -7,6 +7,7 @@
 #include <QObject>
 #include <QTimer>
 #include <memory>
+#include <vector>
 
 #include "playback/OutputStream.h"
 
@@ -38,6 +39,7 @@ class QtAudioDevice : public QObject, public AudioDevice {
   QTimer m_poll;
   qint64 m_writtenFrames = 0;
   bool m_paused = false;
+  std::vector<OutBlock> m_pending;  // blocks written while no stream exists
   int m_underruns = 0;
 };
 

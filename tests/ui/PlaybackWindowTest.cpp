@@ -1,0 +1,94 @@
+// The real window with the real sound output: what reaches the sound server's sink.
+#include <gtest/gtest.h>
+
+#include <QPushButton>
+#include <QTest>
+#include <cstdlib>
+#include <filesystem>
+
+#include "core/SettingFiles.h"
+#include "tests/support/TestSupport.h"
+#include "tests/ui/Capture.h"
+#include "ui/MainWindow.h"
+
+namespace sv {
+namespace {
+
+// The tone the generator plays for 997 Hz (its angular factor is 6.28318, not 2 pi).
+constexpr double kTone = 997 * 6.28318 / (2 * M_PI);
+
+void writeToneSetting(const std::string& folder) {
+  TEinstellung e;
+  EinstellungVorgaben(e);
+  e.EinfuehrungGelesen = 1;
+  e.TinnFreqL = e.TinnFreqR = 997;
+  e.TinnFreqVolL = e.TinnFreqVolR = 0.5f;
+  test::CapturedMeldungen m;
+  ASSERT_TRUE(SetupDatSchreiben(folder, e, m));
+}
+
+void click(TForm1& form, const char* name) {
+  auto* b = form.findChild<QPushButton*>(name);
+  ASSERT_NE(b, nullptr) << name;
+  QTest::mouseClick(b, Qt::LeftButton);
+}
+
+TEST(PlaybackWindow, FifteenMinutesFadesInPlaysSteadyStopsAndStartsAgain) {
+  test::TempDir dir;
+  writeToneSetting(dir.path());
+  test::MonitorRecording rec(dir.file("capture.wav"));
+  if (!rec.running()) GTEST_SKIP() << "no sound server (scripts/test starts one)";
+
+  test::CapturedMeldungen messages;
+  TForm1Deps deps;
+  deps.programFolder = dir.path();
+  deps.meldungen = &messages;
+  auto form = std::make_unique<TForm1>(deps);
+  form->show();
+  QTest::qWait(200);  // the loader timers run (no library here: messages only)
+
+  click(*form, "KnopfSeite2Min15");
+  QTest::qWait(3500);
+  EXPECT_EQ(form->playback()->stream().OutOpen, 1);
+  click(*form, "KnopfSeite2Stop");
+  QTest::qWait(2000);
+  EXPECT_EQ(form->playback()->stream().OutPaused, 1);
+  click(*form, "KnopfSeite2Min15");
+  QTest::qWait(2500);
+  form.reset();
+  const auto x = rec.stopLeft();
+  if (const char* keep = std::getenv("SONAVEIL_CAPTURE_DIR"))  // for looking at it afterwards
+    std::filesystem::copy_file(dir.file("capture.wav"), std::string(keep) + "/playback-window.wav",
+                               std::filesystem::copy_options::overwrite_existing);
+  ASSERT_GT(x.size(), 44100u * 6);
+
+  // Steady stretches at the level the arithmetic gives: trunc(0.5 * 32767 * sin) peaks at 16383.
+  const auto steady = test::Stretches(x, 16375, 16383, 44100);
+  ASSERT_EQ(steady.size(), 2u) << "expected a steady tone before Stop and after the second start";
+  for (const auto& s : steady) {
+    EXPECT_LT(test::MaxResidual(x, s, kTone), 12.0) << "discontinuity in the steady tone";
+    EXPECT_EQ(test::Gaps(x, s), 0);
+    EXPECT_NEAR(test::ZeroCrossingFrequency(x, s), kTone, 1.5);
+  }
+  // Silence before the first start, during the pause between, and a soft start each time:
+  // the first sound after each silence is far below the steady level.
+  const auto silent = test::Stretches(x, 0, 0, 44100 / 4);
+  ASSERT_GE(silent.size(), 2u);
+  EXPECT_LT(silent[0].end, steady[0].begin);
+  EXPECT_GT(silent[1].begin, steady[0].end);
+  EXPECT_LT(silent[1].end, steady[1].begin);
+  for (const auto& quiet : {silent[0], silent[1]}) {
+    int firstPeak = 0;
+    for (std::size_t n = quiet.end; n < quiet.end + 4410 && n < x.size(); ++n)
+      firstPeak = std::max(firstPeak, std::abs(static_cast<int>(x[n])));
+    EXPECT_GT(firstPeak, 0);
+    EXPECT_LT(firstPeak, 16383 / 4) << "no soft start";
+  }
+  // The fade-in takes about one second from the first sound to the steady level.
+  const double fadeSeconds = static_cast<double>(steady[0].begin - silent[0].end) / 44100;
+  EXPECT_GT(fadeSeconds, 0.6);
+  EXPECT_LT(fadeSeconds, 1.6);
+}
+
+}  // namespace
+}  // namespace sv
