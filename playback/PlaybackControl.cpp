@@ -1,5 +1,6 @@
 #include "playback/PlaybackControl.h"
 
+#include <algorithm>
 #include <chrono>
 
 namespace sv {
@@ -23,7 +24,10 @@ PlaybackControl::PlaybackControl(MixInputs inputs, AudioDevice& device, Playback
 void PlaybackControl::RenderPlaybackBlock(OutBlock& out) {
   const auto t0 = std::chrono::steady_clock::now();
   const bool clipped = sv::RenderPlaybackBlock(out, m_in);
-  m_lastRefillMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+  const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+  ++m_refillStats.count;
+  m_refillStats.totalMs += ms;
+  m_refillStats.maxMs = std::max(m_refillStats.maxMs, ms);
   if (clipped) clippingReport();
 }
 

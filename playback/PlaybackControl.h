@@ -90,8 +90,13 @@ class PlaybackControl {
 
   // One live block for the output stream, with the clipping lamp.
   void RenderPlaybackBlock(OutBlock& out);
-  // Times in milliseconds of the last refill and the longest so far (for the benchmark).
-  double lastRefillMs() const { return m_lastRefillMs; }
+  // Window-thread time of the refills so far, in milliseconds (for the benchmark).
+  struct RefillStats {
+    long count = 0;
+    double totalMs = 0, maxMs = 0;
+  };
+  const RefillStats& refillStats() const { return m_refillStats; }
+  void resetRefillStats() { m_refillStats = {}; }
 
  private:
   void startFor(int ms);
@@ -106,7 +111,7 @@ class PlaybackControl {
   OutputStream m_stream;
   MixExport m_export;
   std::string m_exportFileName;
-  double m_lastRefillMs = 0;
+  RefillStats m_refillStats;
 };
 
 }  // namespace sv

@@ -1,0 +1,91 @@
+// Live playback through the real sound output: dropouts in a steady 997 Hz tone, and the
+// window thread's time per refill with all fourteen sources on.
+//   sonaveil-playbench [SECONDS]   (needs a sound server; see bench/playback_dropouts.sh)
+#include <QApplication>
+#include <QPushButton>
+#include <QTest>
+#include <cstdio>
+#include <cstdlib>
+
+#include "core/SettingFiles.h"
+#include "tests/support/TestSupport.h"
+#include "tests/ui/Capture.h"
+#include "tools/LibraryWriter.h"
+#include "ui/MainWindow.h"
+
+namespace {
+
+std::vector<int16_t> noise(int frames, uint32_t seed) {
+  std::vector<int16_t> s(2 * static_cast<std::size_t>(frames));
+  for (auto& v : s) {
+    seed = seed * 1664525u + 1013904223u;
+    v = static_cast<int16_t>(static_cast<int32_t>(seed >> 16) - 32768);
+  }
+  return s;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
+  QApplication app(argc, argv);
+  const int seconds = argc > 1 ? std::atoi(argv[1]) : 300;
+  sv::test::TempDir dir;
+  sv::TEinstellung e;
+  sv::EinstellungVorgaben(e);
+  e.EinfuehrungGelesen = 1;
+  e.TinnFreqL = e.TinnFreqR = 997;
+  e.TinnFreqVolL = e.TinnFreqVolR = 0.5f;
+  sv::test::CapturedMeldungen messages;
+  sv::SetupDatSchreiben(dir.path(), e, messages);
+  std::vector<sv::LibraryEntry> entries;
+  for (int i = 0; i < 12; ++i) entries.push_back({sv::EntryGroup::Noise, noise(20 * 44100 + i, i + 1)});
+  entries.push_back({sv::EntryGroup::Nature, noise(90 * 44100, 77)});
+  for (int i = 0; i < 5; ++i) entries.push_back({sv::EntryGroup::Music, noise(150 * 44100, 90 + i)});
+  sv::WriteLibrary(dir.file("sv.dll"), entries);
+
+  sv::test::MonitorRecording rec(dir.file("capture.wav"));
+  if (!rec.running()) {
+    std::fprintf(stderr, "no sound server\n");
+    return 1;
+  }
+  sv::TForm1Deps deps;
+  deps.programFolder = dir.path();
+  deps.meldungen = &messages;
+  auto form = std::make_unique<sv::TForm1>(deps);
+  QTest::qWait(300);
+  form->playback()->KnopfSeite2MinEndlosClick();
+  QTest::qWait(seconds * 1000);
+  const auto x = rec.stopLeft();
+  const double tone = 997 * 6.28318 / (2 * M_PI);
+  int dropouts = 0;
+  double steadySeconds = 0;
+  for (const auto& s : sv::test::Stretches(x, 16375, 16383, 44100)) {
+    steadySeconds += static_cast<double>(s.end - s.begin) / 44100;
+    // Count each place where the continuity breaks, and each gap.
+    const double c = 2 * std::cos(2 * M_PI * tone / 44100);
+    std::size_t last = 0;
+    for (std::size_t n = s.begin + 1; n + 1 < s.end; ++n)
+      if (std::fabs(x[n + 1] + x[n - 1] - c * x[n]) > 12 && n > last + 441) ++dropouts, last = n;
+    dropouts += sv::test::Gaps(x, s);
+  }
+  std::printf("steady 997 Hz tone: %.1f s of %d s played, %d dropouts\n", steadySeconds, seconds, dropouts);
+
+  // All fourteen sources on: the window thread's time per refill.
+  auto& st = form->state().einstellung;
+  for (int i = 0; i < 12; ++i) {
+    st.GeraeuschEin[i] = {1, 1};
+    st.GeraeuschVol[i] = {0.01f, 0.01f};
+  }
+  st.NaturklangEinL = st.NaturklangEinR = st.MusikEinL = st.MusikEinR = 1;
+  st.NaturklangVolL = st.NaturklangVolR = st.MusikVolL = st.MusikVolR = 0.02f;
+  st.VibratoStaerkeL = st.TremoloStaerkeR = 0.3f;
+  form->playback()->resetRefillStats();
+  QTest::qWait(20000);
+  const auto& r = form->playback()->refillStats();
+  std::printf("refill with tone, 12 noises, nature and music: %.2f ms mean, %.2f ms max over %ld blocks "
+              "(a block plays 185.76 ms)\n",
+              r.count ? r.totalMs / static_cast<double>(r.count) : 0.0, r.maxMs, r.count);
+  form.reset();
+  return dropouts == 0 ? 0 : 3;
+}
