@@ -9,8 +9,13 @@
 
 namespace sv {
 
+namespace {
+constexpr qint64 kChunk = 32768;
+}
+
 QtFilePlayer::QtFilePlayer() {
-  m_feed.setInterval(20);
+  m_feed.setInterval(10);
+  m_feed.setTimerType(Qt::PreciseTimer);
   connect(&m_feed, &QTimer::timeout, this, &QtFilePlayer::feed);
 }
 
@@ -31,7 +36,7 @@ void QtFilePlayer::play(const std::string& path) {
   format.setChannelCount(2);
   format.setSampleFormat(QAudioFormat::Int16);
   m_sink = std::make_unique<QAudioSink>(device, format);
-  m_sink->setBufferSize(65536);
+  m_sink->setBufferSize(2 * kChunk);
   m_io = m_sink->start();
   if (!m_io) return stop();
   m_written = 0;
@@ -41,15 +46,16 @@ void QtFilePlayer::play(const std::string& path) {
 
 void QtFilePlayer::feed() {
   if (!m_sink || !m_io) return;
-  char buffer[16384];
-  while (m_sink->bytesFree() >= static_cast<qsizetype>(sizeof buffer)) {
-    const qint64 n = m_file.read(buffer, sizeof buffer) & ~qint64{3};
+  // Paced by the position the sink reports, as the live output is: at most two chunks
+  // ahead of what has been played (waiting for free buffer space can stall for good).
+  const qint64 playedBytes = m_sink->processedUSecs() * kSampleRate / 1000000 * 4;
+  char buffer[kChunk];
+  while (m_written - playedBytes < 2 * kChunk && !m_file.atEnd()) {
+    const qint64 n = m_file.read(buffer, kChunk) & ~qint64{3};
     if (n <= 0) break;
     m_written += m_io->write(buffer, n);
   }
-  // Finished once everything written has been played.
-  const qint64 playedBytes = m_sink->processedUSecs() * kSampleRate / 1000000 * 4;
-  if (m_file.atEnd() && playedBytes >= m_written) stop();
+  if (m_file.atEnd() && playedBytes >= m_written) stop();  // everything has been heard
 }
 
 void QtFilePlayer::stop() {

@@ -1,5 +1,7 @@
 #include "tests/support/TestSupport.h"
 
+#include "core/ProgramFolder.h"
+
 #include <sys/wait.h>
 
 #include <array>
@@ -43,8 +45,8 @@ int RunCommand(const std::string& command, std::string* out) {
 }
 
 std::string BinDir() {
-  const char* dir = std::getenv("SONAVEIL_BIN");
-  return dir ? dir : ".";
+  // The tests and the programs they run are built into the same folder.
+  return ProgramFolder();
 }
 
 std::vector<int16_t> Ramp(int frames, int a, int b, int c) {

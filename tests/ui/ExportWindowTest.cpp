@@ -1,0 +1,86 @@
+// The window's export against sonaveil-render, and listening to the exported file.
+#include <gtest/gtest.h>
+
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+
+#include "core/SettingFiles.h"
+#include "tests/support/TestSupport.h"
+#include "tests/ui/Capture.h"
+#include "tools/LibraryWriter.h"
+#include "ui/MainWindow.h"
+
+namespace sv {
+namespace {
+
+using test::Ramp;
+
+struct Folder {
+  test::TempDir dir;
+  Folder() {
+    std::vector<LibraryEntry> entries;
+    for (int i = 0; i < 12; ++i) entries.push_back({EntryGroup::Noise, Ramp(3000 + i, 90 + i, i, -i)});
+    for (int i = 0; i < 15; ++i) entries.push_back({EntryGroup::Nature, Ramp(4000 + i, 40 - i, 0, 0)});
+    for (int i = 0; i < 5; ++i) entries.push_back({EntryGroup::Music, Ramp(6000 + i, 20 + i, 1, 2)});
+    EXPECT_EQ(WriteLibrary(dir.file("sv.dll"), entries), "");
+    TEinstellung e;
+    EinstellungVorgaben(e);
+    e.EinfuehrungGelesen = 1;
+    e.FreqFaktorL = e.FreqFaktorR = 1;
+    e.TinnFreqL = e.TinnFreqR = 997;
+    e.TinnFreqVolL = e.TinnFreqVolR = 0.5f;
+    e.GeraeuschEin[1] = {1, 0};
+    e.GeraeuschVol[1] = {0.05f, 0.0f};
+    e.NaturklangNr = 3;
+    e.NaturklangEinR = 1;
+    e.NaturklangVolR = 0.04f;
+    e.MusikNr = 4;
+    e.MusikEinL = e.MusikEinR = 1;
+    e.MusikVolL = e.MusikVolR = 0.03f;
+    test::CapturedMeldungen m;
+    EXPECT_TRUE(SetupDatSchreiben(dir.path(), e, m));
+  }
+};
+
+TEST(ExportWindow, ExportIsByteIdenticalToSonaveilRenderAndCanBeHeard) {
+  Folder f;
+  // sonaveil-render from the same start state (the setting file read as start-up reads it).
+  ASSERT_EQ(test::RunCommand(test::BinDir() + "/sonaveil-render --library " + f.dir.file("sv.dll") +
+                             " --setting " + f.dir.file("Setup.dat") + " --duration 0,05 -o " + f.dir.file("cli.wav")),
+            0);
+
+  test::CapturedMeldungen messages;
+  TForm1Deps deps;
+  deps.programFolder = f.dir.path();
+  deps.meldungen = &messages;
+  deps.exportFileChooser = [&] { return std::optional<std::string>(f.dir.file("window")); };
+  TForm1 form(deps);
+  form.show();
+  QTest::qWait(200);  // the nature and music loaders have run
+  form.findChild<QLineEdit*>("RichEditSpielzeit")->setText("0,05");
+  QTest::mouseClick(form.findChild<QPushButton*>("SpeedButtonDateiErzeugen"), Qt::LeftButton);
+  EXPECT_EQ(form.playback()->ExportRunning(), 1);
+  QTRY_COMPARE_WITH_TIMEOUT(form.playback()->ExportRunning(), 0, 10000);
+  EXPECT_TRUE(messages.texts.empty());
+  const auto window = test::ReadAll(f.dir.file("window.wav"));
+  ASSERT_EQ(window.size(), 44u + 4 * 132300);
+  EXPECT_TRUE(window == test::ReadAll(f.dir.file("cli.wav")));
+
+  test::MonitorRecording rec(f.dir.file("capture.wav"));
+  if (!rec.running()) GTEST_SKIP() << "no sound server for listening";
+  QTest::mouseClick(form.findChild<QPushButton*>("BitBtnAnhoeren"), Qt::LeftButton);
+  QTest::qWait(2000);
+  QTest::mouseClick(form.findChild<QPushButton*>("BitBtn_Stop"), Qt::LeftButton);
+  QTest::qWait(1000);
+  const auto x = rec.stopLeft();
+  ASSERT_GT(x.size(), 44100u * 2);
+  int loud = 0;
+  for (int16_t v : x) loud = std::max(loud, std::abs(static_cast<int>(v)));
+  EXPECT_GT(loud, 3000) << "the exported file was not heard";
+  // Stopped: the last half second is silent.
+  for (std::size_t n = x.size() - 22050; n < x.size(); ++n) ASSERT_EQ(x[n], 0) << n;
+}
+
+}  // namespace
+}  // namespace sv
