@@ -11,6 +11,7 @@ SONAVEIL_PACKAGES=(
   qt6-base-dev qt6-multimedia-dev libqt6opengl6-dev  # the window and the sound output
   pulseaudio pulseaudio-utils  # a real sound server for the tests
   xvfb xauth imagemagick  # screenshots of the real window
+  libebur128-dev libfluidsynth-dev fluid-soundfont-gm  # making the sound library
 )
 
 sonaveil_install_deps() {

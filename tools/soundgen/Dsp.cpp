@@ -1,0 +1,156 @@
+#include "tools/soundgen/Dsp.h"
+
+#include <algorithm>
+#include <array>
+
+namespace sv::gen {
+
+namespace {
+Biquad make(double b0, double b1, double b2, double a0, double a1, double a2) {
+  Biquad q;
+  q.b0 = b0 / a0, q.b1 = b1 / a0, q.b2 = b2 / a0, q.a1 = a1 / a0, q.a2 = a2 / a0;
+  return q;
+}
+}  // namespace
+
+Biquad Biquad::lowpass(double f, double q) {
+  const double w = 2 * kPi * f / kRate, c = std::cos(w), al = std::sin(w) / (2 * q);
+  return make((1 - c) / 2, 1 - c, (1 - c) / 2, 1 + al, -2 * c, 1 - al);
+}
+Biquad Biquad::highpass(double f, double q) {
+  const double w = 2 * kPi * f / kRate, c = std::cos(w), al = std::sin(w) / (2 * q);
+  return make((1 + c) / 2, -(1 + c), (1 + c) / 2, 1 + al, -2 * c, 1 - al);
+}
+Biquad Biquad::bandpass(double f, double q) {
+  const double w = 2 * kPi * f / kRate, c = std::cos(w), al = std::sin(w) / (2 * q);
+  return make(al, 0, -al, 1 + al, -2 * c, 1 - al);
+}
+Biquad Biquad::peaking(double f, double q, double gainDb) {
+  const double A = std::pow(10.0, gainDb / 40), w = 2 * kPi * f / kRate, c = std::cos(w), al = std::sin(w) / (2 * q);
+  return make(1 + al * A, -2 * c, 1 - al * A, 1 + al / A, -2 * c, 1 - al / A);
+}
+
+std::vector<float> WhiteNoise(long n, Rng& rng) {
+  std::vector<float> x(n);
+  for (auto& v : x) v = static_cast<float>(rng.bipolar());
+  return x;
+}
+
+std::vector<float> PinkNoise(long n, Rng& rng) {
+  std::vector<float> x = WhiteNoise(n, rng);
+  std::array<double, 7> b{};
+  processCircular(x, std::min(n, 200000L), [&b](double w) {
+    b[0] = 0.99886 * b[0] + w * 0.0555179;
+    b[1] = 0.99332 * b[1] + w * 0.0750759;
+    b[2] = 0.96900 * b[2] + w * 0.1538520;
+    b[3] = 0.86650 * b[3] + w * 0.3104856;
+    b[4] = 0.55000 * b[4] + w * 0.5329522;
+    b[5] = -0.7616 * b[5] - w * 0.0168980;
+    const double out = b[0] + b[1] + b[2] + b[3] + b[4] + b[5] + b[6] + w * 0.5362;
+    b[6] = w * 0.115926;
+    return out * 0.11;
+  });
+  return x;
+}
+
+std::vector<float> BrownNoise(long n, Rng& rng) {
+  std::vector<float> x = WhiteNoise(n, rng);
+  double y = 0;
+  processCircular(x, std::min(n, 400000L), [&y](double w) { return y = 0.998 * y + 0.04 * w; });
+  FilterCircular(x, Biquad::highpass(20));
+  return x;
+}
+
+void FilterCircular(std::vector<float>& x, Biquad f, long warm) {
+  processCircular(x, warm, [&f](double v) { return f(v); });
+}
+
+void FilterCircular(Stereo& s, const Biquad& f, long warm) {
+  FilterCircular(s.L, f, warm);
+  FilterCircular(s.R, f, warm);
+}
+
+std::vector<float> LoopingLfo(long n, Rng& rng, int minCycles, int maxCycles, int partials) {
+  std::vector<float> x(n, 0.0f);
+  double norm = 0;
+  for (int p = 0; p < partials; ++p) {
+    const int cycles = minCycles + static_cast<int>(rng.uniform() * (maxCycles - minCycles + 1));
+    const double phase = rng.uniform() * 2 * kPi, amp = 1.0 / (p + 1);
+    norm += amp;
+    for (long i = 0; i < n; ++i) x[i] += static_cast<float>(amp * std::sin(2 * kPi * cycles * i / n + phase));
+  }
+  for (auto& v : x) v = static_cast<float>(v / norm);
+  return x;
+}
+
+namespace {
+
+struct Comb {
+  std::vector<float> buf;
+  long at = 0;
+  double store = 0, feedback, damp;
+  Comb(long len, double fb, double d) : buf(len, 0.0f), feedback(fb), damp(d) {}
+  double operator()(double x) {
+    const double out = buf[at];
+    store = out * (1 - damp) + store * damp;
+    buf[at] = static_cast<float>(x + store * feedback);
+    if (++at >= static_cast<long>(buf.size())) at = 0;
+    return out;
+  }
+};
+
+struct Allpass {
+  std::vector<float> buf;
+  long at = 0;
+  explicit Allpass(long len) : buf(len, 0.0f) {}
+  double operator()(double x) {
+    const double b = buf[at];
+    buf[at] = static_cast<float>(x + b * 0.5);
+    if (++at >= static_cast<long>(buf.size())) at = 0;
+    return b - x;
+  }
+};
+
+struct Channel {
+  std::vector<Comb> combs;
+  std::vector<Allpass> allpasses;
+  Channel(int spread, double room, double damp) {
+    for (long len : {1116, 1188, 1277, 1356, 1422, 1491, 1557, 1617}) combs.emplace_back(len + spread, room, damp);
+    for (long len : {556, 441, 341, 225}) allpasses.emplace_back(len + spread);
+  }
+  double operator()(double x) {
+    double out = 0;
+    for (auto& c : combs) out += c(x * 0.015);
+    for (auto& a : allpasses) out = a(out);
+    return out;
+  }
+};
+
+}  // namespace
+
+Stereo Reverb(const Stereo& dry, double roomSize, double damping, double width) {
+  const double room = 0.7 + 0.28 * roomSize;
+  Channel left(0, room, damping), right(23, room, damping);
+  const long n = dry.size();
+  Stereo wet(n);
+  // Warm up on the loop's tail (several seconds of decay), then run over the loop.
+  const long warm = std::min(n, frames(8.0));
+  auto step = [&](long i, bool keep) {
+    const double in = (dry.L[i] + dry.R[i]) * 0.5;
+    const double l = left(in), r = right(in);
+    if (keep) {
+      const double w1 = (1 + width) / 2, w2 = (1 - width) / 2;
+      wet.L[i] = static_cast<float>(l * w1 + r * w2);
+      wet.R[i] = static_cast<float>(r * w1 + l * w2);
+    }
+  };
+  for (long i = n - warm; i < n; ++i) step(i, false);
+  for (long i = 0; i < n; ++i) step(i, true);
+  return wet;
+}
+
+void Scatter(long n, int count, Rng& rng, const std::function<void(long)>& event) {
+  for (int k = 0; k < count; ++k) event(static_cast<long>(rng.uniform() * n));
+}
+
+}  // namespace sv::gen

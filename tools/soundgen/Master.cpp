@@ -1,0 +1,93 @@
+#include "tools/soundgen/Master.h"
+
+#include <ebur128.h>
+
+#include <algorithm>
+#include <memory>
+#include <stdexcept>
+
+namespace sv::gen {
+
+Loudness MeasureLoop(const std::vector<float>& left, const std::vector<float>& right) {
+  const long n = static_cast<long>(left.size());
+  const long extra = std::min(n, frames(0.4));
+  std::unique_ptr<ebur128_state, void (*)(ebur128_state*)> st(
+      ebur128_init(2, static_cast<unsigned long>(kRate), EBUR128_MODE_I | EBUR128_MODE_TRUE_PEAK),
+      [](ebur128_state* p) { ebur128_destroy(&p); });
+  if (!st) throw std::runtime_error("ebur128_init failed");
+  std::vector<float> chunk;
+  const long step = 1 << 16;
+  for (long at = 0; at < n + extra; at += step) {
+    const long len = std::min(step, n + extra - at);
+    chunk.resize(2 * static_cast<std::size_t>(len));
+    for (long i = 0; i < len; ++i) {
+      const long k = (at + i) % n;
+      chunk[2 * i] = left[k];
+      chunk[2 * i + 1] = right[k];
+    }
+    ebur128_add_frames_float(st.get(), chunk.data(), static_cast<size_t>(len));
+  }
+  Loudness r{};
+  ebur128_loudness_global(st.get(), &r.lufs);
+  double p0 = 0, p1 = 0;
+  ebur128_true_peak(st.get(), 0, &p0);
+  ebur128_true_peak(st.get(), 1, &p1);
+  r.truePeakDb = 20 * std::log10(std::max({p0, p1, 1e-12}));
+  return r;
+}
+
+namespace {
+
+void removeDc(std::vector<float>& x) {
+  double mean = 0;
+  for (float v : x) mean += v;
+  mean /= static_cast<double>(x.size());
+  for (float& v : x) v = static_cast<float>(v - mean);  // a constant: the seam is untouched
+}
+
+// A memoryless soft knee above `knee` toward `ceiling`: seam-safe, only touches peaks.
+void soften(std::vector<float>& x, double knee, double ceiling) {
+  for (float& v : x) {
+    const double a = std::fabs(v);
+    if (a <= knee) continue;
+    const double over = (a - knee) / (ceiling - knee);
+    const double y = knee + (ceiling - knee) * std::tanh(over);
+    v = static_cast<float>(v < 0 ? -y : y);
+  }
+}
+
+}  // namespace
+
+std::vector<int16_t> Master(Stereo s, uint64_t seed, Loudness* result) {
+  removeDc(s.L);
+  removeDc(s.R);
+  Loudness m{};
+  for (int round = 0; round < 6; ++round) {
+    m = MeasureLoop(s.L, s.R);
+    s.scale(std::pow(10.0, (-23.0 - m.lufs) / 20));
+    m = MeasureLoop(s.L, s.R);
+    if (m.truePeakDb <= -1.3) break;
+    // Soften the peaks a little below the ceiling, then bring the loudness back.
+    const double ceiling = std::pow(10.0, -1.6 / 20), knee = ceiling * 0.75;
+    soften(s.L, knee, ceiling);
+    soften(s.R, knee, ceiling);
+  }
+  if (m.truePeakDb > -1.1) s.scale(std::pow(10.0, (-1.1 - m.truePeakDb) / 20));  // last resort: quieter
+  // TPDF dither into 16 bit.
+  Rng rng(seed ^ 0xD17E4ull);
+  const long n = s.size();
+  std::vector<int16_t> out(2 * static_cast<std::size_t>(n));
+  for (long i = 0; i < n; ++i)
+    for (int c = 0; c < 2; ++c) {
+      const double v = (c ? s.R[i] : s.L[i]) * 32767.0 + (rng.uniform() - rng.uniform());
+      out[2 * i + c] = static_cast<int16_t>(std::clamp(std::lround(v), -32767L, 32767L));
+    }
+  if (result) {
+    std::vector<float> l(n), r(n);
+    for (long i = 0; i < n; ++i) l[i] = out[2 * i] / 32768.0f, r[i] = out[2 * i + 1] / 32768.0f;
+    *result = MeasureLoop(l, r);
+  }
+  return out;
+}
+
+}  // namespace sv::gen
