@@ -11,6 +11,18 @@ namespace {
 constexpr qint64 kBlockBytes = qint64{kBlockValues} * 2;
 }
 
+std::unique_ptr<QAudioSink> MakeStereoSink(qint64 bufferBytes) {
+  const QAudioDevice device = QMediaDevices::defaultAudioOutput();
+  if (device.isNull()) return nullptr;
+  QAudioFormat format;
+  format.setSampleRate(kSampleRate);
+  format.setChannelCount(2);
+  format.setSampleFormat(QAudioFormat::Int16);
+  auto sink = std::make_unique<QAudioSink>(device, format);
+  sink->setBufferSize(bufferBytes);
+  return sink;
+}
+
 QtAudioDevice::QtAudioDevice() {
   // A 10 ms poll stands in for the device's "block played" message.
   m_poll.setTimerType(Qt::PreciseTimer);
@@ -21,15 +33,9 @@ QtAudioDevice::QtAudioDevice() {
 QtAudioDevice::~QtAudioDevice() { close(); }
 
 bool QtAudioDevice::startSink() {
-  const QAudioDevice device = QMediaDevices::defaultAudioOutput();
-  if (device.isNull()) return false;
-  QAudioFormat format;
-  format.setSampleRate(kSampleRate);
-  format.setChannelCount(2);
-  format.setSampleFormat(QAudioFormat::Int16);
-  m_sink = std::make_unique<QAudioSink>(device, format);
   // The whole latency: two blocks. More makes the server's prebuffer exceed one block.
-  m_sink->setBufferSize(2 * kBlockBytes);
+  m_sink = MakeStereoSink(2 * kBlockBytes);
+  if (!m_sink) return false;
   connect(m_sink.get(), &QAudioSink::stateChanged, this, [this](QAudio::State s) {
     if (s == QAudio::IdleState && !m_paused) ++m_underruns;
   });

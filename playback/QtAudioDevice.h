@@ -13,6 +13,10 @@
 
 namespace sv {
 
+// A push-mode sink on the default output at 44100 Hz, 16 bit, stereo, holding at most
+// `bufferBytes`; nullptr when there is no output device.
+std::unique_ptr<QAudioSink> MakeStereoSink(qint64 bufferBytes);
+
 class QtAudioDevice : public QObject, public AudioDevice {
   Q_OBJECT
  public:

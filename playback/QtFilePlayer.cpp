@@ -1,9 +1,9 @@
 #include "playback/QtFilePlayer.h"
 
-#include <QAudioFormat>
+#include "playback/QtAudioDevice.h"
+
 #include <QDBusInterface>
 #include <QDBusConnection>
-#include <QMediaDevices>
 
 #include "core/Wav.h"
 
@@ -29,14 +29,8 @@ void QtFilePlayer::play(const std::string& path) {
   if (m_file.read(reinterpret_cast<char*>(header), kWavHeaderBytes) != kWavHeaderBytes) return stop();
   const WavHeaderFields h = ParseWavHeader(header);
   if (h.channels != 2 || h.rate != kSampleRate || h.bits != 16) return stop();
-  const QAudioDevice device = QMediaDevices::defaultAudioOutput();
-  if (device.isNull()) return stop();
-  QAudioFormat format;
-  format.setSampleRate(kSampleRate);
-  format.setChannelCount(2);
-  format.setSampleFormat(QAudioFormat::Int16);
-  m_sink = std::make_unique<QAudioSink>(device, format);
-  m_sink->setBufferSize(2 * kChunk);
+  m_sink = MakeStereoSink(2 * kChunk);
+  if (!m_sink) return stop();
   m_io = m_sink->start();
   if (!m_io) return stop();
   m_written = 0;

@@ -79,32 +79,21 @@ Stereo GrilleTrill(uint64_t seed) {
   return s;
 }
 
-Stereo Rosa(uint64_t seed) {
+namespace {
+// Independent noise in each channel: a wide, even bed.
+Stereo StereoNoise(uint64_t seed, std::vector<float> (*noise)(long, Rng&)) {
   Rng rng(seed);
   const long n = frames(24);
   Stereo s(n);
-  s.L = PinkNoise(n, rng);
-  s.R = PinkNoise(n, rng);
+  s.L = noise(n, rng);
+  s.R = noise(n, rng);
   return s;
 }
+}  // namespace
 
-Stereo Rotbraun(uint64_t seed) {
-  Rng rng(seed);
-  const long n = frames(24);
-  Stereo s(n);
-  s.L = BrownNoise(n, rng);
-  s.R = BrownNoise(n, rng);
-  return s;
-}
-
-Stereo Weiss(uint64_t seed) {
-  Rng rng(seed);
-  const long n = frames(24);
-  Stereo s(n);
-  s.L = WhiteNoise(n, rng);
-  s.R = WhiteNoise(n, rng);
-  return s;
-}
+Stereo Rosa(uint64_t seed) { return StereoNoise(seed, PinkNoise); }
+Stereo Rotbraun(uint64_t seed) { return StereoNoise(seed, BrownNoise); }
+Stereo Weiss(uint64_t seed) { return StereoNoise(seed, WhiteNoise); }
 
 Stereo Lkw(uint64_t seed) {
   Rng rng(seed);
