@@ -4,6 +4,7 @@
 #include <fstream>
 
 #include "core/Wav.h"
+#include "sources/MusicFile.h"
 #include "tests/support/TestSupport.h"
 
 namespace sv {
@@ -35,6 +36,23 @@ TEST(LibraryTool, BuildListExtractRoundTrip) {
   EXPECT_EQ(back->samples, nature);
   ASSERT_EQ(RunCommand(tool() + " extract " + dir.file("sv.dll") + " noise 0 -o " + dir.file("n2.wav")), 0);
   EXPECT_EQ(ReadStereoWav(dir.file("n2.wav"), error)->samples, noise);
+}
+
+TEST(LibraryTool, ScrambledFileLoadsToTheSamplesOfItsWav) {
+  test::TempDir dir;
+  const auto samples = Ramp(1003, 29, -5, 17);
+  ASSERT_TRUE(WriteStereoWav(dir.file("own.wav"), samples.data(), 1003));
+  ASSERT_EQ(RunCommand(tool() + " scramble " + dir.file("own.wav") + " -o " + dir.file("own.vas")), 0);
+  EXPECT_NE(test::ReadAll(dir.file("own.vas")), test::ReadAll(dir.file("own.wav")));
+  for (const char* name : {"own.wav", "own.vas"}) {
+    TEinstellung e;
+    SoundSlot slot;
+    int32_t pos = 5;
+    test::CapturedMeldungen m;
+    test::RecordedProgress p;
+    ASSERT_EQ(MusikDateiLaden(dir.file(name), slot, pos, e, m, p), MusikImport::Loaded) << name;
+    EXPECT_EQ(slot.samples, samples) << name;
+  }
 }
 
 TEST(LibraryTool, BadArgumentsAndFilesGiveOneLineAndNonZeroExit) {
