@@ -1,7 +1,10 @@
 // The Sonaveil program: the application, its main window and the printout window.
+#include <sys/socket.h>
 #include <unistd.h>
 
 #include <QApplication>
+#include <QSocketNotifier>
+#include <csignal>
 #include <QMessageBox>
 #include <cstdio>
 #include <exception>
@@ -9,8 +12,39 @@
 
 #include "ui/MainWindow.h"
 
+namespace {
+
+// SIGTERM and SIGINT (logout, shutdown, Ctrl+C in a terminal) end the program the normal
+// way, so the window still writes Setup.dat: the handler only writes a byte that the
+// message loop reads.
+int g_signalPipe[2] = {-1, -1};
+
+void onSignal(int) {
+  const char b = 1;
+  [[maybe_unused]] const auto n = ::write(g_signalPipe[0], &b, 1);
+}
+
+void quitOnSignals(QApplication& app) {
+  if (::socketpair(AF_UNIX, SOCK_STREAM, 0, g_signalPipe) != 0) return;
+  auto* notifier = new QSocketNotifier(g_signalPipe[1], QSocketNotifier::Read, &app);
+  QObject::connect(notifier, &QSocketNotifier::activated, &app, [] {
+    char b;
+    [[maybe_unused]] const auto n = ::read(g_signalPipe[1], &b, 1);
+    QApplication::quit();
+  });
+  struct sigaction sa {};
+  sa.sa_handler = onSignal;
+  sigemptyset(&sa.sa_mask);
+  sa.sa_flags = SA_RESTART;
+  ::sigaction(SIGTERM, &sa, nullptr);
+  ::sigaction(SIGINT, &sa, nullptr);
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
+  quitOnSignals(app);
   QApplication::setApplicationName(QStringLiteral("Sonaveil"));
   QApplication::setApplicationDisplayName(QStringLiteral("Sonaveil"));
   int rc = 0;
