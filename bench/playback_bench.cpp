@@ -69,7 +69,9 @@ int main(int argc, char** argv) {
       if (std::fabs(x[n + 1] + x[n - 1] - c * x[n]) > 12 && n > last + 441) ++dropouts, last = n;
     dropouts += sv::test::Gaps(x, s);
   }
-  std::printf("steady 997 Hz tone: %.1f s of %d s played, %d dropouts\n", steadySeconds, seconds, dropouts);
+  std::printf("steady 997 Hz tone: %.1f s of %d s played, %d dropouts in the recording, %d underruns reported by "
+              "the sink\n",
+              steadySeconds, seconds, dropouts, form->audioUnderruns());
 
   // All fourteen sources on: the window thread's time per refill.
   auto& st = form->state().einstellung;

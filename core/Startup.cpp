@@ -1,6 +1,5 @@
 #include "core/Startup.h"
 
-#include "core/FileIo.h"
 #include "core/ProgramFolder.h"
 #include "core/SettingFiles.h"
 #include "sources/MusicFile.h"

@@ -20,10 +20,6 @@ class Descrambler {
   // The inverse, for tools that write scrambled data.
   uint16_t scramble(int16_t sample) { return swap(static_cast<uint16_t>(static_cast<uint16_t>(sample) ^ mask())); }
 
-  void descramble(int16_t* words, std::size_t count) {
-    for (std::size_t i = 0; i < count; ++i) words[i] = next(static_cast<uint16_t>(words[i]));
-  }
-
   int32_t registerValue() const { return m_register; }
   int32_t toggle() const { return m_toggle; }
 

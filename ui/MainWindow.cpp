@@ -389,6 +389,8 @@ void TForm1::SpeedButtonSpeichernClick() {
   m_playback->SpeedButtonSpeichernClick(chosen, m_richEditSpielzeit->text().toStdString());
 }
 
+int TForm1::audioUnderruns() const { return m_ownDevice ? m_ownDevice->underruns() : 0; }
+
 void TForm1::ShowLamp(Lamp lamp) {
   QToolButton* b = lamp == Lamp::Red ? m_roteLampe : m_grueneLampe;
   b->raise();

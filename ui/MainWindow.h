@@ -44,6 +44,8 @@ class TForm1 : public QWidget, private PlaybackView {
   ProgramState& state() { return *m_state; }
   PlaybackControl* playback() { return m_playback.get(); }
   PageControl* PageControl1() { return m_pages; }
+  // Times the sound output ran dry while playing (0 with an injected device).
+  int audioUnderruns() const;
 
   // Handlers named after their controls.
   void TimerNaturklangladenTimer();
