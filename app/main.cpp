@@ -3,9 +3,9 @@
 #include <unistd.h>
 
 #include <QApplication>
+#include <QMessageBox>
 #include <QSocketNotifier>
 #include <csignal>
-#include <QMessageBox>
 #include <cstdio>
 #include <exception>
 #include <memory>

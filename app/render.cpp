@@ -53,11 +53,16 @@ int main(int argc, char** argv) {
       return true;
     };
     bool ok = false;
-    if (a == "--library") ok = value(library);
-    else if (a == "--setting") ok = value(setting);
-    else if (a == "--music") ok = value(music);
-    else if (a == "--duration") ok = value(duration);
-    else if (a == "-o") ok = value(output);
+    if (a == "--library")
+      ok = value(library);
+    else if (a == "--setting")
+      ok = value(setting);
+    else if (a == "--music")
+      ok = value(music);
+    else if (a == "--duration")
+      ok = value(duration);
+    else if (a == "-o")
+      ok = value(output);
     if (!ok) return usage();
   }
   if (!duration || !output) return usage();
@@ -83,8 +88,7 @@ int main(int argc, char** argv) {
   }
 
   sv::MixExport job;
-  const auto started = job.start(*output, *duration,
-                                 state->inputs(), meldungen, state->einstellung.Sprache);
+  const auto started = job.start(*output, *duration, state->inputs(), meldungen, state->einstellung.Sprache);
   if (started != sv::MixExport::Start::Started) return 1;
   TerminalProgress progress;
   for (;;) {

@@ -69,9 +69,10 @@ int main(int argc, char** argv) {
       if (std::fabs(x[n + 1] + x[n - 1] - c * x[n]) > 12 && n > last + 441) ++dropouts, last = n;
     dropouts += sv::test::Gaps(x, s);
   }
-  std::printf("steady 997 Hz tone: %.1f s of %d s played, %d dropouts in the recording, %d underruns reported by "
-              "the sink\n",
-              steadySeconds, seconds, dropouts, form->audioUnderruns());
+  std::printf(
+      "steady 997 Hz tone: %.1f s of %d s played, %d dropouts in the recording, %d underruns reported by "
+      "the sink\n",
+      steadySeconds, seconds, dropouts, form->audioUnderruns());
 
   // All fourteen sources on: the window thread's time per refill.
   auto& st = form->state().einstellung;
@@ -85,9 +86,10 @@ int main(int argc, char** argv) {
   form->playback()->resetRefillStats();
   QTest::qWait(20000);
   const auto& r = form->playback()->refillStats();
-  std::printf("refill with tone, 12 noises, nature and music: %.2f ms mean, %.2f ms max over %ld blocks "
-              "(a block plays 185.76 ms)\n",
-              r.count ? r.totalMs / static_cast<double>(r.count) : 0.0, r.maxMs, r.count);
+  std::printf(
+      "refill with tone, 12 noises, nature and music: %.2f ms mean, %.2f ms max over %ld blocks "
+      "(a block plays 185.76 ms)\n",
+      r.count ? r.totalMs / static_cast<double>(r.count) : 0.0, r.maxMs, r.count);
   form.reset();
   return dropouts == 0 ? 0 : 3;
 }

@@ -80,9 +80,10 @@ void benchMix(const sv::CosTable& table) {
   for (int i = 0; i < blocks; ++i) sv::RenderPlaybackBlock(out, in);
   const double wall = seconds(t0, Clock::now());
   const double audio = blocks * sv::kBlockFrames / 44100.0;
-  std::printf("full block (tone, 12 noises, nature, music) rendered and converted: %.1f x real time "
-              "(%.3f ms per block of 185.76 ms)\n",
-              audio / wall, wall * 1000 / blocks);
+  std::printf(
+      "full block (tone, 12 noises, nature, music) rendered and converted: %.1f x real time "
+      "(%.3f ms per block of 185.76 ms)\n",
+      audio / wall, wall * 1000 / blocks);
 }
 
 void benchLoad() {
@@ -114,10 +115,10 @@ void benchLoad() {
     sv::TSoundLibrary(path, m, none).NaturklangLaden(0, *slots);
     loadBest = std::min(loadBest, seconds(t0, Clock::now()));
   }
-  std::printf("library entry of %.1f MB from the page cache: load (reserve, read, descramble) %.0f MB/s, "
-              "plain read into fresh memory %.0f MB/s, ratio %.2f; descrambling alone %.0f MB/s\n",
-              bytes / 1e6, bytes / 1e6 / loadBest, bytes / 1e6 / readBest, readBest / loadBest,
-              bytes / 1e6 / descrambleBest);
+  std::printf(
+      "library entry of %.1f MB from the page cache: load (reserve, read, descramble) %.0f MB/s, "
+      "plain read into fresh memory %.0f MB/s, ratio %.2f; descrambling alone %.0f MB/s\n",
+      bytes / 1e6, bytes / 1e6 / loadBest, bytes / 1e6 / readBest, readBest / loadBest, bytes / 1e6 / descrambleBest);
   std::filesystem::remove_all(dir);
 }
 

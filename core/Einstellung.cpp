@@ -17,9 +17,8 @@ void walk(Io& io, auto& e) {
   io.i32(e.EinfuehrungGelesen);
   io.i32(e.Sprache);
   io.i32(e.Reserved8);
-  for (auto* f : {&e.TinnFreqL, &e.TinnFreqR, &e.TinnFreqVolL, &e.TinnFreqVolR, &e.VibratoStaerkeL,
-                  &e.VibratoStaerkeR, &e.TremoloStaerkeL, &e.TremoloStaerkeR, &e.VibFreqL, &e.VibFreqR,
-                  &e.TremFreqL, &e.TremFreqR})
+  for (auto* f : {&e.TinnFreqL, &e.TinnFreqR, &e.TinnFreqVolL, &e.TinnFreqVolR, &e.VibratoStaerkeL, &e.VibratoStaerkeR,
+                  &e.TremoloStaerkeL, &e.TremoloStaerkeR, &e.VibFreqL, &e.VibFreqR, &e.TremFreqL, &e.TremFreqR})
     io.f32(*f);
   for (auto& pair : e.GeraeuschVol) {
     io.f32(pair[0]);

@@ -13,8 +13,8 @@ std::unique_ptr<ProgramState> StartupCore(const std::string& programFolder,
                                           const std::optional<std::string>& settingPath) {
   auto s = std::make_unique<ProgramState>();
   s->programFolder = programFolder;
-  s->musikdateiVorgemerkt = settingPath ? SettingLesen(*settingPath, s->einstellung)
-                                        : SetupDatLesen(programFolder, s->einstellung);
+  s->musikdateiVorgemerkt =
+      settingPath ? SettingLesen(*settingPath, s->einstellung) : SetupDatLesen(programFolder, s->einstellung);
   s->tone.DeriveFromSetting(s->einstellung);
   BuildCosTable(s->cosTable);
   s->slots.clearAll();

@@ -87,9 +87,7 @@ int KnobFromSourceLevel(float level) {
   return truncPosition(ext{std::sqrt(static_cast<double>(level))} * scale::kSourceSpan + scale::kSourceLeft);
 }
 
-float OverviewFraction(int left) {
-  return static_cast<float>(ext(left - scale::kOverviewLeft) / scale::kOverviewSpan);
-}
+float OverviewFraction(int left) { return static_cast<float>(ext(left - scale::kOverviewLeft) / scale::kOverviewSpan); }
 
 int OverviewKnobFromToneLevel(float level) {
   return truncPosition(ext{level} * scale::kOverviewSpan + scale::kOverviewLeft);

@@ -8,8 +8,8 @@ namespace {
 
 using ext = long double;  // the 80-bit extended format on x86-64
 
-constexpr double kAngular = 6.28318;     // every phase increment: f * 6.28318 / 44100
-constexpr double kWrap = 6.283185307;    // phase wrap bound and the amount subtracted
+constexpr double kAngular = 6.28318;   // every phase increment: f * 6.28318 / 44100
+constexpr double kWrap = 6.283185307;  // phase wrap bound and the amount subtracted
 constexpr float kRate = 44100.0f;
 // 1000 times a float phase is exact in double, so the index truncates as in extended.
 constexpr double kIndexFactor = 1000.0;
@@ -40,8 +40,7 @@ struct EarRefs {
 };
 
 EarRefs refs(TToneGenerator& g, Ear ear) {
-  if (ear == Ear::Left)
-    return {g.PhaseL, g.PhaseIncL, g.AmpL, g.VibPhaseL, g.VibIncL, g.TremPhaseL, g.TremIncL};
+  if (ear == Ear::Left) return {g.PhaseL, g.PhaseIncL, g.AmpL, g.VibPhaseL, g.VibIncL, g.TremPhaseL, g.TremIncL};
   return {g.PhaseR, g.PhaseIncR, g.AmpR, g.VibPhaseR, g.VibIncR, g.TremPhaseR, g.TremIncR};
 }
 

@@ -2,8 +2,8 @@
 
 #include "playback/QtAudioDevice.h"
 
-#include <QDBusInterface>
 #include <QDBusConnection>
+#include <QDBusInterface>
 
 #include "core/Wav.h"
 

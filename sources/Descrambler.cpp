@@ -36,7 +36,8 @@ void DescrambleWords(int16_t* words, std::size_t count, std::size_t first) {
     int16_t* w = words + i;
     for (std::size_t j = 0; j < run; ++j) {
       auto stored = static_cast<uint16_t>(w[j]);
-      if constexpr (std::endian::native == std::endian::big) stored = static_cast<uint16_t>((stored >> 8) | (stored << 8));
+      if constexpr (std::endian::native == std::endian::big)
+        stored = static_cast<uint16_t>((stored >> 8) | (stored << 8));
       w[j] = static_cast<int16_t>(static_cast<uint16_t>((stored >> 8) | (stored << 8)) ^ mask[j]);
     }
     i += run;

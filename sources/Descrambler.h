@@ -37,8 +37,8 @@ class Descrambler {
 };
 
 // Descrambles words [first, first + count) of an entry whose key sequence was reset at
-// word 0, in place, from the file's byte order to host samples. The sequence repeats with a short period, so its masks come from a table built
-// once from Descrambler itself; this keeps loading as fast as reading.
+// word 0, in place, from the file's byte order to host samples. The sequence repeats with a short period, so its masks
+// come from a table built once from Descrambler itself; this keeps loading as fast as reading.
 void DescrambleWords(int16_t* words, std::size_t count, std::size_t first);
 
 }  // namespace sv

@@ -10,12 +10,12 @@
 namespace sv {
 
 enum class MusikImport {
-  Loaded,          // samples in the slot, MusikNr 10
-  KindRefused,     // name ends in neither v nor s: format message; nothing changed
-  FormatRefused,   // format message shown; slot, MusikNr and MusikDatei unchanged
-  NotOpened,       // no message; nothing changed
-  PathTooLong,     // our message; nothing changed
-  OutOfMemory,     // "Speicher zu klein!"; slot empty, MusikDatei holds the new path
+  Loaded,         // samples in the slot, MusikNr 10
+  KindRefused,    // name ends in neither v nor s: format message; nothing changed
+  FormatRefused,  // format message shown; slot, MusikNr and MusikDatei unchanged
+  NotOpened,      // no message; nothing changed
+  PathTooLong,    // our message; nothing changed
+  OutOfMemory,    // "Speicher zu klein!"; slot empty, MusikDatei holds the new path
 };
 
 // The reading core of the music import: loads the *.wav or *.vas file `path` into the

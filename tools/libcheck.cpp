@@ -36,8 +36,8 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "sonaveil-libcheck: %s is damaged\n", argv[1]);
     return 2;
   }
-  std::printf("%-9s %7s %7s %9s %7s %8s %7s %7s  %s\n", "item", "seconds", "LUFS", "dBTP", "clipped", "DC dBFS",
-              "seam", "p99.99", "verdict");
+  std::printf("%-9s %7s %7s %9s %7s %8s %7s %7s  %s\n", "item", "seconds", "LUFS", "dBTP", "clipped", "DC dBFS", "seam",
+              "p99.99", "verdict");
   int failures = 0;
   for (int k = 0; k < h->entryCount(); ++k) {
     const bool noise = k < h->n0, nature = !noise && k < h->n0 + h->n1;
@@ -87,8 +87,8 @@ int main(int argc, char** argv) {
     if (std::fabs(m.lufs + 23) > 1) why.push_back("loudness");
     if (m.truePeakDb > -1.0) why.push_back("true peak");
     if (seconds < minSeconds) why.push_back("too short");
-    std::printf("%s%02d %7.1f %7.2f %9.2f %7ld %8.1f %7d %7d  ", group, index, seconds, m.lufs, m.truePeakDb, clipped, dc,
-                seam, p9999);
+    std::printf("%s%02d %7.1f %7.2f %9.2f %7ld %8.1f %7d %7d  ", group, index, seconds, m.lufs, m.truePeakDb, clipped,
+                dc, seam, p9999);
     if (why.empty()) {
       std::printf("ok\n");
     } else {

@@ -49,10 +49,14 @@ int build(const std::string& manifest, const std::string& out) {
     if (!(words >> group)) continue;  // blank line
     std::getline(words >> std::ws, path);
     EntryGroup g;
-    if (group == "noise") g = EntryGroup::Noise;
-    else if (group == "nature") g = EntryGroup::Nature;
-    else if (group == "music") g = EntryGroup::Music;
-    else return fail(manifest + ":" + std::to_string(lineNo) + ": unknown group '" + group + "'");
+    if (group == "noise")
+      g = EntryGroup::Noise;
+    else if (group == "nature")
+      g = EntryGroup::Nature;
+    else if (group == "music")
+      g = EntryGroup::Music;
+    else
+      return fail(manifest + ":" + std::to_string(lineNo) + ": unknown group '" + group + "'");
     if (path.empty()) return fail(manifest + ":" + std::to_string(lineNo) + ": no path");
     std::string error;
     auto pcm = ReadStereoWav(path, error);
@@ -86,10 +90,14 @@ int extract(const std::string& path, const std::string& group, const std::string
   const long index = std::strtol(indexText.c_str(), &end, 10);
   if (indexText.empty() || *end != '\0') return fail("bad index '" + indexText + "'");
   long first = 0, count = 0;
-  if (group == "noise") first = 0, count = h->n0;
-  else if (group == "nature") first = h->n0, count = h->n1;
-  else if (group == "music") first = h->n0 + h->n1, count = kMusicEntries;
-  else return fail("unknown group '" + group + "'");
+  if (group == "noise")
+    first = 0, count = h->n0;
+  else if (group == "nature")
+    first = h->n0, count = h->n1;
+  else if (group == "music")
+    first = h->n0 + h->n1, count = kMusicEntries;
+  else
+    return fail("unknown group '" + group + "'");
   if (index < 0 || index >= count) return fail("no " + group + " entry " + indexText);
   const int k = static_cast<int>(first + index);
   std::vector<int16_t> samples(2 * static_cast<std::size_t>(h->length[k]));

@@ -64,8 +64,7 @@ QPixmap PageBackground(QSize size) {
     const qreal base = size.height() * (0.72 + 0.06 * k);
     const qreal amp = 9.0 - 2.5 * k;
     wave.moveTo(0, base);
-    for (int x = 0; x <= size.width(); x += 6)
-      wave.lineTo(x, base + amp * std::sin(x / (70.0 + 25 * k) + k * 1.7));
+    for (int x = 0; x <= size.width(); x += 6) wave.lineTo(x, base + amp * std::sin(x / (70.0 + 25 * k) + k * 1.7));
     wave.lineTo(size.width(), size.height());
     wave.lineTo(0, size.height());
     wave.closeSubpath();

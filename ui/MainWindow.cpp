@@ -244,8 +244,8 @@ void TForm1::buildPlayExportPage(QWidget* page) {
   m_richEditSpielzeit->setFixedWidth(90);
   auto* erzeugen = playButton(exp, "SpeedButtonDateiErzeugen", QStringLiteral("WAV-Datei…"), art::Glyph::Export,
                               QStringLiteral("Auswahl eines Dateinamens und Produktion einer WAV-Datei"));
-  auto* stopExport = playButton(exp, "BitBtnStopExport", "Stop", art::Glyph::Stop,
-                                QStringLiteral("Anhalten der Erzeugung"));
+  auto* stopExport =
+      playButton(exp, "BitBtnStopExport", "Stop", art::Glyph::Stop, QStringLiteral("Anhalten der Erzeugung"));
   m_progressBarExport = new QProgressBar(exp);
   m_progressBarExport->setObjectName("ProgressBarExport");
   m_progressBarExport->setRange(0, 1000);
@@ -254,7 +254,8 @@ void TForm1::buildPlayExportPage(QWidget* page) {
   m_progressBarExport->setFixedHeight(16);
   auto* pruefen = new QLabel(QStringLiteral("Prüfen:"), exp);
   pruefen->setObjectName("LabelPruefen");
-  auto* anhoeren = playButton(exp, "BitBtnAnhoeren", "Start", art::Glyph::Listen, QStringLiteral("Anhören der WAV-Datei"));
+  auto* anhoeren =
+      playButton(exp, "BitBtnAnhoeren", "Start", art::Glyph::Listen, QStringLiteral("Anhören der WAV-Datei"));
   auto* stopAnhoeren = playButton(exp, "BitBtn_Stop", "Stop", art::Glyph::Stop, QStringLiteral("Wiedergabe abbrechen"));
   for (QPushButton* b : {erzeugen, stopExport, anhoeren, stopAnhoeren}) b->setMinimumHeight(40);
   auto* lengthRow = new QHBoxLayout;
@@ -298,18 +299,29 @@ void TForm1::FormCreate() {
   // 7: nature sound and music once the message loop runs.
   m_loadProgress = std::make_unique<ProgressBarLoadProgress>(
       m_progressBarStart, [this](bool red) { ShowLamp(red ? Lamp::Red : Lamp::Green); });
-  m_timerNaturklangladen = std::make_unique<QtTimer>(this, "TimerNaturklangladen", 20, [this] { TimerNaturklangladenTimer(); });
+  m_timerNaturklangladen =
+      std::make_unique<QtTimer>(this, "TimerNaturklangladen", 20, [this] { TimerNaturklangladenTimer(); });
   m_timerMusikladen = std::make_unique<QtTimer>(this, "TimerMusikladen", 20, [this] { TimerMusikladenTimer(); });
   m_timerNaturklangladen->setEnabled(true);
   m_timerMusikladen->setEnabled(true);
   // 8: interface texts; applying a language stores 1 or 2.
   m_state->einstellung.Sprache = m_state->einstellung.Sprache == 2 ? 2 : 1;
   // 9: the output buffers, with the stream and timed playback around them.
-  m_stopTimer = std::make_unique<QtTimer>(this, "StopTimer", 900000, [this] { if (m_playback) m_playback->StopTimerTimer(); });
-  m_einblendTimer = std::make_unique<QtTimer>(this, "EinblendTimer", 20, [this] { if (m_playback) m_playback->EinblendTimerTimer(); });
-  m_ausblendTimer = std::make_unique<QtTimer>(this, "AusblendTimer", 20, [this] { if (m_playback) m_playback->AusblendTimerTimer(); });
-  m_timerClippingInfo = std::make_unique<QtTimer>(this, "TimerClippingInfo", 500, [this] { if (m_playback) m_playback->TimerClippingInfoTimer(); });
-  m_timerExport = std::make_unique<QtTimer>(this, "TimerExport", 1, [this] { if (m_playback) m_playback->TimerExportTimer(); });
+  m_stopTimer = std::make_unique<QtTimer>(this, "StopTimer", 900000, [this] {
+    if (m_playback) m_playback->StopTimerTimer();
+  });
+  m_einblendTimer = std::make_unique<QtTimer>(this, "EinblendTimer", 20, [this] {
+    if (m_playback) m_playback->EinblendTimerTimer();
+  });
+  m_ausblendTimer = std::make_unique<QtTimer>(this, "AusblendTimer", 20, [this] {
+    if (m_playback) m_playback->AusblendTimerTimer();
+  });
+  m_timerClippingInfo = std::make_unique<QtTimer>(this, "TimerClippingInfo", 500, [this] {
+    if (m_playback) m_playback->TimerClippingInfoTimer();
+  });
+  m_timerExport = std::make_unique<QtTimer>(this, "TimerExport", 1, [this] {
+    if (m_playback) m_playback->TimerExportTimer();
+  });
   AudioDevice* device = m_deps.device;
   if (!device) {
     m_ownDevice = std::make_unique<QtAudioDevice>();

@@ -25,13 +25,13 @@ class LogindShutdown;
 
 // What the window uses from outside; tests replace parts of it.
 struct TForm1Deps {
-  std::string programFolder;           // empty: the executable's folder
-  Meldungen* meldungen = nullptr;      // nullptr: modal message boxes
-  AudioDevice* device = nullptr;       // nullptr: the default sound output
-  ShutdownRequest* shutdown = nullptr; // nullptr: the login manager
-  FilePlayer* player = nullptr;        // nullptr: a second sound output
+  std::string programFolder;                                      // empty: the executable's folder
+  Meldungen* meldungen = nullptr;                                 // nullptr: modal message boxes
+  AudioDevice* device = nullptr;                                  // nullptr: the default sound output
+  ShutdownRequest* shutdown = nullptr;                            // nullptr: the login manager
+  FilePlayer* player = nullptr;                                   // nullptr: a second sound output
   std::function<std::optional<std::string>()> exportFileChooser;  // empty: the save dialog
-  MusicFileChooser musicFileChooser;                               // empty: the open dialog
+  MusicFileChooser musicFileChooser;                              // empty: the open dialog
 };
 
 // The one window of ten pages.

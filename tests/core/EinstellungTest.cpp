@@ -36,12 +36,20 @@ TEST(Einstellung, FieldsLieAtTheirOffsetsLittleEndian) {
   e.setMusikDatei("/m.wav");
   const auto b = e.toBytes();
   const std::pair<std::size_t, uint32_t> expected[] = {
-      {0, 1},          {4, 2},          {12, 0x447A0000u},  // 1000.0f
-      {56, 0x40A00000u},                                     // TremFreqR 5.0f
-      {64, 0x3E800000u},                                     // noise 0 right 0.25f
-      {148, 0x3F000000u},                                    // noise 11 left at 60 + 8*11
-      {192, 0x3F400000u}, {196, 14}, {208, 10}, {304, 1},    // noise 11 right on at 216 + 88
-      {340, 1},           {352, 1}, {356, 2}, {360, 0xFFFFFFF9u},
+      {0, 1},
+      {4, 2},
+      {12, 0x447A0000u},   // 1000.0f
+      {56, 0x40A00000u},   // TremFreqR 5.0f
+      {64, 0x3E800000u},   // noise 0 right 0.25f
+      {148, 0x3F000000u},  // noise 11 left at 60 + 8*11
+      {192, 0x3F400000u},
+      {196, 14},
+      {208, 10},
+      {304, 1},  // noise 11 right on at 216 + 88
+      {340, 1},
+      {352, 1},
+      {356, 2},
+      {360, 0xFFFFFFF9u},
   };
   for (auto [at, value] : expected) EXPECT_EQ(word(b, at), value) << "offset " << at;
   EXPECT_EQ(std::string(reinterpret_cast<const char*>(&b[364])), "/m.wav");

@@ -94,8 +94,8 @@ TEST(SetupDat, MultipliersNormalisedOnStartButNotForArchives) {
 
 TEST(Archive, NamingRule) {
   const std::pair<const char*, const char*> cases[] = {
-      {"/p/profil", "/p/profil.sv"},     {"/p/profil.sv", "/p/profil.sv"}, {"/p/profil.SV", "/p/profil.SV.sv"},
-      {"/p/profilsv", "/p/profilsv"},    {"/p/x.Sv", "/p/x.Sv.sv"},        {"s", "s.sv"},
+      {"/p/profil", "/p/profil.sv"},  {"/p/profil.sv", "/p/profil.sv"}, {"/p/profil.SV", "/p/profil.SV.sv"},
+      {"/p/profilsv", "/p/profilsv"}, {"/p/x.Sv", "/p/x.Sv.sv"},        {"s", "s.sv"},
   };
   for (auto [chosen, expected] : cases) EXPECT_EQ(ArchivName(chosen), expected);
 }

@@ -45,12 +45,33 @@ struct FirstSamples {
 
 TEST(ToneGenerator, FirstSamplesMatchIndependentComputation) {
   const FirstSamples cases[] = {
-      {"plain", 1000, 0.5f, 0, 0, 4000, 1.0f, {0, 2326.36206f, 4605.58008f, 6791.46631f},
+      {"plain",
+       1000,
+       0.5f,
+       0,
+       0,
+       4000,
+       1.0f,
+       {0, 2326.36206f, 4605.58008f, 6791.46631f},
        {0, 17679.4453f, 29770.5371f, 32451.3613f}},
-      {"tremolo 0.5 uncompensated", 1000, 1.0f, 0.5f, 0, 997, 0.5f, {0, 6979.08594f, 13816.7402f, 20374.3984f},
+      {"tremolo 0.5 uncompensated",
+       1000,
+       1.0f,
+       0.5f,
+       0,
+       997,
+       0.5f,
+       {0, 6979.08594f, 13816.7402f, 20374.3984f},
        {0, 2319.42993f, 4592.1377f, 6772.34277f}},
-      {"vibrato 1 doubles the first advance", 1000, 1.0f, 0, 1.0f, 1000, 0.0f,
-       {0, 9211.16016f, 17679.4453f, 24721.8965f}, {0, 0, 0, 0}},
+      {"vibrato 1 doubles the first advance",
+       1000,
+       1.0f,
+       0,
+       1.0f,
+       1000,
+       0.0f,
+       {0, 9211.16016f, 17679.4453f, 24721.8965f},
+       {0, 0, 0, 0}},
   };
   for (const auto& c : cases) {
     Generator t;

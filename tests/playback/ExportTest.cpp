@@ -18,10 +18,11 @@ TEST(Duration, TextsToFrames) {
     const char* text;
     long long frames;  // 0: refused
   } cases[] = {
-      {"1", 2646000},       {"0,5", 1323000}, {"0.5", 1323000}, {"1,5 min", 3969000}, {"+2", 5292000},
-      {",5", 1323000},      {"405", 1071630000},
-      {"", 0},              {"abc", 0},       {"0", 0},         {"1,2,3", 0},         {"-1", 0},
-      {"1-", 0},            {"500", 0},       {"406", 0},       {"0,0000001", 0},     {",", 0},
+      {"1", 2646000},  {"0,5", 1323000}, {"0.5", 1323000},    {"1,5 min", 3969000},
+      {"+2", 5292000}, {",5", 1323000},  {"405", 1071630000}, {"", 0},
+      {"abc", 0},      {"0", 0},         {"1,2,3", 0},        {"-1", 0},
+      {"1-", 0},       {"500", 0},       {"406", 0},          {"0,0000001", 0},
+      {",", 0},
   };
   for (const auto& c : cases) {
     const auto frames = ExportFrames(c.text);
@@ -90,9 +91,9 @@ TEST(Export, OneMinuteFileHasTheCanonicalHeaderAndSizes) {
   const uint32_t n = 2646000;
   ASSERT_EQ(bytes.size(), 44 + 4u * n);
   const std::vector<uint8_t> head(bytes.begin(), bytes.begin() + 44);
-  std::vector<uint8_t> expected{'R', 'I', 'F', 'F', 0, 0, 0, 0, 'W', 'A', 'V', 'E', 'f', 'm', 't', ' ',
-                                16,  0,   0,   0,   1, 0, 2, 0, 0x44, 0xAC, 0, 0, 0x10, 0xB1, 2, 0,
-                                4,   0,   16,  0,   'd', 'a', 't', 'a', 0, 0, 0, 0};
+  std::vector<uint8_t> expected{'R', 'I', 'F', 'F', 0,  0, 0,   0,   'W', 'A',  'V',  'E', 'f', 'm',  't',
+                                ' ', 16,  0,   0,   0,  1, 0,   2,   0,   0x44, 0xAC, 0,   0,   0x10, 0xB1,
+                                2,   0,   4,   0,   16, 0, 'd', 'a', 't', 'a',  0,    0,   0,   0};
   le::put32(&expected[4], 36 + 4 * n);
   le::put32(&expected[40], 4 * n);
   EXPECT_EQ(head, expected);
@@ -156,9 +157,9 @@ TEST(Export, RefusedDurationsAndUncreatableFiles) {
   w.e.Sprache = 2;
   EXPECT_EQ(w.start("0"), MixExport::Start::DurationRefused);
   EXPECT_EQ(w.job.start(w.dir.file("no/folder/x.wav"), "1", w.in(), w.m, 1), MixExport::Start::CannotCreate);
-  EXPECT_EQ(w.m.texts, (std::vector<std::string>{"Bitte eine Zeitdauer ungleich 0 wählen.",
-                                                 "Please choose a duration not equal to zero.",
-                                                 "Could not write the file!"}));
+  EXPECT_EQ(w.m.texts,
+            (std::vector<std::string>{"Bitte eine Zeitdauer ungleich 0 wählen.",
+                                      "Please choose a duration not equal to zero.", "Could not write the file!"}));
   EXPECT_FALSE(w.job.running());
   EXPECT_FALSE(std::filesystem::exists(w.dir.file("out.wav")));
 }

@@ -60,7 +60,7 @@ TEST(OutputStream, FirstStartOpensOncePrimesTwoSilentBlocksThenAlternates) {
   r.pc->KnopfSeite2Min15Click();
   EXPECT_EQ(r.device.opens, 1);
   EXPECT_EQ(r.pc->stream().OutOpen, 0);  // confirmed later
-  r.pc->KnopfSeite2Min30Click();          // a second request while the open is pending
+  r.pc->KnopfSeite2Min30Click();         // a second request while the open is pending
   r.pc->stream().KnopfTestInitDAClick();
   EXPECT_EQ(r.device.opens, 1);
   r.device.confirmOpen();
@@ -194,8 +194,8 @@ TEST(TimedPlayback, OpenFailureBeepsWithTheGermanMessageAndRetries) {
   r.pc->KnopfSeite2Min15Click();
   EXPECT_EQ(r.device.opens, 2);
   EXPECT_EQ(r.view.beeps, 2);
-  EXPECT_EQ(r.m.texts, (std::vector<std::string>{"Fehler beim Öffnen des Ausgabegeräts",
-                                                 "Fehler beim Öffnen des Ausgabegeräts"}));
+  EXPECT_EQ(r.m.texts,
+            (std::vector<std::string>{"Fehler beim Öffnen des Ausgabegeräts", "Fehler beim Öffnen des Ausgabegeräts"}));
   EXPECT_EQ(r.pc->stream().OutOpen, 0);
 }
 
@@ -204,8 +204,8 @@ TEST(ExportControls, ExportPausesPlaybackIgnoresStartsAndCanBeHeard) {
   r.pc->BitBtnAnhoerenClick();  // nothing exported yet
   r.pc->SpeedButtonSpeichernClick(std::nullopt, "1");
   r.pc->BitBtnAnhoerenClick();
-  EXPECT_EQ(r.m.texts, (std::vector<std::string>{"Bitte erst eine Wav-Datei erzeugen.",
-                                                 "Bitte erst eine Wav-Datei erzeugen."}));
+  EXPECT_EQ(r.m.texts,
+            (std::vector<std::string>{"Bitte erst eine Wav-Datei erzeugen.", "Bitte erst eine Wav-Datei erzeugen."}));
   r.playing();
   r.fadeInTicks();
   r.pc->SpeedButtonSpeichernClick(r.dir.file("mix"), "0,01");

@@ -69,8 +69,8 @@ struct Fixture {
 TEST(RenderTool, OutputIsByteIdenticalToTheProgramsExport) {
   Fixture f;
   const auto expected = f.inProcess("0,2");
-  ASSERT_EQ(test::RunCommand(render() + " --library " + f.dir.file("sv.dll") + " --setting " + f.dir.file("setting.sv") +
-                      " --duration 0,2 -o " + f.dir.file("cli.wav")),
+  ASSERT_EQ(test::RunCommand(render() + " --library " + f.dir.file("sv.dll") + " --setting " +
+                             f.dir.file("setting.sv") + " --duration 0,2 -o " + f.dir.file("cli.wav")),
             0);
   EXPECT_EQ(test::ReadAll(f.dir.file("cli.wav")), expected);
   EXPECT_EQ(expected.size(), 44u + 4 * 529200);
@@ -82,10 +82,11 @@ TEST(RenderTool, OwnMusicFileAsTheOpenButtonLoadsIt) {
   ASSERT_TRUE(WriteStereoWav(f.dir.file("mine.wav"), music.data(), 4321));
   const auto expected = f.inProcess("0.1", f.dir.file("mine.wav"));
   std::string out;
-  ASSERT_EQ(test::RunCommand(render() + " --library " + f.dir.file("sv.dll") + " --setting " + f.dir.file("setting.sv") +
-                          " --music " + f.dir.file("mine.wav") + " --duration 0.1 -o " + f.dir.file("cli.wav"),
-                      &out),
-            0);
+  ASSERT_EQ(
+      test::RunCommand(render() + " --library " + f.dir.file("sv.dll") + " --setting " + f.dir.file("setting.sv") +
+                           " --music " + f.dir.file("mine.wav") + " --duration 0.1 -o " + f.dir.file("cli.wav"),
+                       &out),
+      0);
   EXPECT_EQ(test::ReadAll(f.dir.file("cli.wav")), expected);
   EXPECT_NE(out.find("Bitte passen Sie die Lautstärke"), std::string::npos);  // the volume hint
 }
@@ -97,8 +98,8 @@ TEST(RenderTool, FailuresExitNonZeroWithTheirMessages) {
   EXPECT_NE(out.find("Bitte eine Zeitdauer ungleich 0 wählen."), std::string::npos);
   EXPECT_FALSE(std::filesystem::exists(dir.file("x.wav")));
   out.clear();
-  EXPECT_NE(test::RunCommand(render() + " --library " + dir.file("none.dll") + " --duration 1 -o " + dir.file("no/x.wav"),
-                      &out),
+  EXPECT_NE(test::RunCommand(
+                render() + " --library " + dir.file("none.dll") + " --duration 1 -o " + dir.file("no/x.wav"), &out),
             0);
   EXPECT_NE(out.find("File-Error"), std::string::npos);
   EXPECT_NE(out.find("Could not write the file!"), std::string::npos);

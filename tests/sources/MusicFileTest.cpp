@@ -54,8 +54,8 @@ TEST(MusicFile, PlainWavOf1000FramesLoadsInTenChunks) {
   EXPECT_EQ(t.e.musikDateiText(), path);
   EXPECT_EQ(t.pos, 0);
   EXPECT_TRUE(t.m.texts.empty());
-  const std::vector<std::string> expected{"lamp red", "show",  "min 0", "max 10", "pos 0", "pos 1",
-                                          "pos 2",    "pos 3", "pos 4", "pos 5",  "pos 6", "pos 7",
+  const std::vector<std::string> expected{"lamp red", "show",  "min 0", "max 10",     "pos 0", "pos 1",
+                                          "pos 2",    "pos 3", "pos 4", "pos 5",      "pos 6", "pos 7",
                                           "pos 8",    "pos 9", "pos 0", "lamp green", "hide"};
   EXPECT_EQ(t.p.calls, expected);
 }
@@ -81,15 +81,19 @@ TEST(MusicFile, OtherFormatsAreRefusedAndChangeNothing) {
     uint16_t value;
     bool wide;
   } cases[] = {
-      {"mono", 22, 1, false}, {"48 kHz", 24, 48000 & 0xFFFF, true}, {"8 bit", 34, 8, false},
+      {"mono", 22, 1, false},
+      {"48 kHz", 24, 48000 & 0xFFFF, true},
+      {"8 bit", 34, 8, false},
       {"block align 0", 32, 0, false},
   };
   for (const auto& c : cases) {
     Import t;
     const std::string path = t.wav("x.wav", Ramp(100));
     auto bytes = test::ReadAll(path);
-    if (c.wide) le::put32(&bytes[c.offset], 48000);
-    else le::put16(&bytes[c.offset], c.value);
+    if (c.wide)
+      le::put32(&bytes[c.offset], 48000);
+    else
+      le::put16(&bytes[c.offset], c.value);
     test::WriteAll(path, bytes);
     EXPECT_EQ(t.load(path), MusikImport::FormatRefused) << c.what;
     EXPECT_EQ(t.m.texts, std::vector<std::string>{kFormatDe}) << c.what;
@@ -130,7 +134,9 @@ TEST(MusicFile, DamagedHeadersAreRefusedWithoutHugeAllocations) {
     uint32_t riff;
     std::size_t keep;
   } cases[] = {
-      {"RIFF size of 2 GiB", 0x7FFFFFF0u, 0}, {"negative data size", 10, 0}, {"negative RIFF size", 0x80000000u, 0},
+      {"RIFF size of 2 GiB", 0x7FFFFFF0u, 0},
+      {"negative data size", 10, 0},
+      {"negative RIFF size", 0x80000000u, 0},
       {"header cut short", 0, 30},
   };
   for (const auto& c : cases) {

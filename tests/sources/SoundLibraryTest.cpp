@@ -93,9 +93,8 @@ TEST(SoundLibrary, NatureEntryOf1000FramesFills4000BytesWithTheProgressSequence)
   EXPECT_EQ(slots->nature.frames, 1000);
   EXPECT_EQ(slots->nature.samples.size() * sizeof(int16_t), 4000u);
   // 2000 words, step 200: the position moves past words 200, 400, ... 1800.
-  const std::vector<std::string> expected{"show",  "min 0", "pos 1", "max 12", "pos 2",  "pos 3", "pos 4",
-                                          "pos 5", "pos 6", "pos 7", "pos 8",  "pos 9",  "pos 10", "pos 11",
-                                          "hide"};
+  const std::vector<std::string> expected{"show",  "min 0", "pos 1", "max 12", "pos 2",  "pos 3",  "pos 4", "pos 5",
+                                          "pos 6", "pos 7", "pos 8", "pos 9",  "pos 10", "pos 11", "hide"};
   EXPECT_EQ(p.calls, expected);
 }
 
@@ -111,8 +110,8 @@ TEST(SoundLibrary, MissingFileGivesThePartMessagesAndKeepsSlots) {
   reader.GeraeuscheLaden(*slots);
   reader.NaturklangLaden(0, *slots);
   reader.MusikLaden(1, *slots);
-  EXPECT_EQ(m.texts, (std::vector<std::string>{"File-Error", "File-Error", "Could not open: " + path + " ",
-                                                "File-Error"}));
+  EXPECT_EQ(m.texts,
+            (std::vector<std::string>{"File-Error", "File-Error", "Could not open: " + path + " ", "File-Error"}));
   EXPECT_EQ(slots->nature.frames, 1);
   EXPECT_TRUE(slots->music.empty());
   EXPECT_EQ(p.calls, (std::vector<std::string>{"show", "hide", "show", "hide"}));

@@ -37,11 +37,11 @@ std::vector<int16_t> MonitorRecording::stopLeft() {
   const auto bytes = ReadAll(m_path);
   // The data chunk runs to the end of the file, whatever its header says.
   std::size_t at = 12;
-  while (at + 8 <= bytes.size() && std::memcmp(&bytes[at], "data", 4) != 0)
-    at += 8 + le::get32(&bytes[at + 4]);
+  while (at + 8 <= bytes.size() && std::memcmp(&bytes[at], "data", 4) != 0) at += 8 + le::get32(&bytes[at + 4]);
   if (at + 8 > bytes.size()) return {};
   std::vector<int16_t> left;
-  for (std::size_t i = at + 8; i + 4 <= bytes.size(); i += 4) left.push_back(static_cast<int16_t>(le::get16(&bytes[i])));
+  for (std::size_t i = at + 8; i + 4 <= bytes.size(); i += 4)
+    left.push_back(static_cast<int16_t>(le::get16(&bytes[i])));
   return left;
 }
 

@@ -46,8 +46,8 @@ struct Folder {
 TEST(ExportWindow, ExportIsByteIdenticalToSonaveilRenderAndCanBeHeard) {
   Folder f;
   // sonaveil-render from the same start state (the setting file read as start-up reads it).
-  ASSERT_EQ(test::RunCommand(test::BinDir() + "/sonaveil-render --library " + f.dir.file("sv.dll") +
-                             " --setting " + f.dir.file("Setup.dat") + " --duration 0,05 -o " + f.dir.file("cli.wav")),
+  ASSERT_EQ(test::RunCommand(test::BinDir() + "/sonaveil-render --library " + f.dir.file("sv.dll") + " --setting " +
+                             f.dir.file("Setup.dat") + " --duration 0,05 -o " + f.dir.file("cli.wav")),
             0);
 
   test::CapturedMeldungen messages;

@@ -32,8 +32,8 @@ TEST(NoSoundServer, StartReportsTheOpenFailureAndTheWindowGoesOn) {
   QTest::mouseClick(form.findChild<QPushButton*>("KnopfSeite2Min15"), Qt::LeftButton);
   QTest::mouseClick(form.findChild<QPushButton*>("KnopfSeite2Stop"), Qt::LeftButton);
   QTest::mouseClick(form.findChild<QPushButton*>("KnopfSeite2MinEndlos"), Qt::LeftButton);
-  EXPECT_EQ(messages.texts, (std::vector<std::string>{"Fehler beim Öffnen des Ausgabegeräts",
-                                                      "Fehler beim Öffnen des Ausgabegeräts"}));
+  EXPECT_EQ(messages.texts,
+            (std::vector<std::string>{"Fehler beim Öffnen des Ausgabegeräts", "Fehler beim Öffnen des Ausgabegeräts"}));
   EXPECT_EQ(form.playback()->stream().OutOpen, 0);
   // The export still works.
   form.findChild<QLineEdit*>("RichEditSpielzeit")->setText("0,02");

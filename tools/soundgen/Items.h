@@ -11,8 +11,8 @@ enum class Group { Noise, Nature, Music };
 
 struct Item {
   Group group;
-  const char* name;     // file stem
-  double minSeconds;    // the shortest loop the library accepts for it
+  const char* name;   // file stem
+  double minSeconds;  // the shortest loop the library accepts for it
   Stereo (*make)(uint64_t seed);
   uint64_t seed;
 };

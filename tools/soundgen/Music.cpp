@@ -57,8 +57,14 @@ Stereo Render(const Piece& p) {
   // loop length nearest to 0.4 cycles per second.
   long cycles = std::max(1L, std::lround(0.4 * loopSeconds));
   for (long d = 0; d < cycles; ++d) {
-    if (n % (cycles + d) == 0) { cycles += d; break; }
-    if (cycles - d > 0 && n % (cycles - d) == 0) { cycles -= d; break; }
+    if (n % (cycles + d) == 0) {
+      cycles += d;
+      break;
+    }
+    if (cycles - d > 0 && n % (cycles - d) == 0) {
+      cycles -= d;
+      break;
+    }
   }
   fluid_settings_setnum(settings.get(), "synth.chorus.speed", static_cast<double>(cycles) / loopSeconds);
   fluid_settings_setint(settings.get(), "synth.dynamic-sample-loading", 1);
@@ -90,8 +96,10 @@ Stereo Render(const Piece& p) {
   for (long block = 0; block < 3 * n; block += 64) {
     while (next < events.size() && events[next].at < block + 64) {
       const Event& e = events[next++];
-      if (e.on) fluid_synth_noteon(synth.get(), e.ch, e.key, e.vel);
-      else fluid_synth_noteoff(synth.get(), e.ch, e.key);
+      if (e.on)
+        fluid_synth_noteon(synth.get(), e.ch, e.key, e.vel);
+      else
+        fluid_synth_noteoff(synth.get(), e.ch, e.key);
     }
     fluid_synth_write_float(synth.get(), 64, l.data(), 0, 1, r.data(), 0, 1);
     if (block >= n && block < 2 * n)
@@ -165,7 +173,9 @@ Stereo Silberklang(uint64_t seed) {
   Chords(p, prog, 20, 1, 52);
   Arpeggio(p, rng, prog, 20, 0.5, 0, 62, 24);
   for (double b = 0; b < p.loopBeats; b += 20)  // a rolled harp chord at every change
-    for (int k = 0; k < 4; ++k) p.notes.push_back({b + 0.12 * k, 5.9, prog[static_cast<std::size_t>(b / 20) % 8][static_cast<std::size_t>(k)] + 12, 58, 2});
+    for (int k = 0; k < 4; ++k)
+      p.notes.push_back(
+          {b + 0.12 * k, 5.9, prog[static_cast<std::size_t>(b / 20) % 8][static_cast<std::size_t>(k)] + 12, 58, 2});
   return Render(p);
 }
 
@@ -188,8 +198,8 @@ Stereo BlauesFliessen(uint64_t seed) {
   p.bpm = 50;
   p.loopBeats = 128;
   p.programs = {{0, 89}, {1, 48}, {2, 52}};  // pad, strings, choir
-  const std::vector<Chord> prog = {{38, 50, 57, 62, 66}, {35, 47, 54, 59, 62}, {43, 50, 55, 59, 62},
-                                   {45, 52, 57, 61, 64}};
+  const std::vector<Chord> prog = {
+      {38, 50, 57, 62, 66}, {35, 47, 54, 59, 62}, {43, 50, 55, 59, 62}, {45, 52, 57, 61, 64}};
   Chords(p, prog, 16, 0, 55);
   Chords(p, {{62, 69}, {59, 66}, {55, 62}, {57, 64}}, 16, 1, 45);
   Chords(p, {{66, 74}, {62, 71}, {67, 74}, {64, 73}}, 16, 2, 38);

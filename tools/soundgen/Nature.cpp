@@ -174,7 +174,8 @@ Stereo Stadtpark(uint64_t seed) {
   const long n = frames(105);
   Stereo s = NoiseBed(n, rng, 30, 600, 0.3, 4);  // the city's distant traffic
   s.scale(0.6);
-  for (int sp : {1, 2, 4, 1, 3}) Scatter(n, 9, rng, [&](long at) { BirdSong(s, at, sp, 0.16, rng.bipolar() * 0.9, rng); });
+  for (int sp : {1, 2, 4, 1, 3})
+    Scatter(n, 9, rng, [&](long at) { BirdSong(s, at, sp, 0.16, rng.bipolar() * 0.9, rng); });
   // Bulbul-like liquid calls: quick up-down whistles.
   Scatter(n, 30, rng, [&](long at) {
     const double f = rng.range(1800, 2600), pan = rng.bipolar() * 0.8;
@@ -259,7 +260,8 @@ Stereo Wasserfall(uint64_t seed) {
     s.R[i] *= static_cast<float>(m * (1 - 0.1 * churn[(i + 9000) % n]));
   }
   s.scale(0.3);
-  Scatter(n, 300 * 100, rng, [&](long at) { Bubble(s, at, rng.range(0.001, 0.005), rng.range(0.05, 0.16), rng.bipolar()); });
+  Scatter(n, 300 * 100, rng,
+          [&](long at) { Bubble(s, at, rng.range(0.001, 0.005), rng.range(0.05, 0.16), rng.bipolar()); });
   Stereo low = NoiseBed(n, rng, 30, 250, 0.25, 5);
   s.mix(low, 1.4);
   s.mix(Reverb(s, 0.6, 0.5), 0.2);
@@ -288,8 +290,8 @@ Stereo AmSee(uint64_t seed) {
       const long start = at + frames(p * 0.028), len = frames(0.02);
       for (long i = 0; i < len; ++i) {
         const double ph = 2 * kPi * f * i / kRate;
-        Pan(s, start + i, 0.12 * std::sin(kPi * i / len) * (std::sin(ph) + 0.5 * std::sin(2 * ph) + 0.3 * std::sin(3 * ph)),
-            pan);
+        Pan(s, start + i,
+            0.12 * std::sin(kPi * i / len) * (std::sin(ph) + 0.5 * std::sin(2 * ph) + 0.3 * std::sin(3 * ph)), pan);
       }
     }
   });
@@ -304,11 +306,11 @@ Stereo Waldbach(uint64_t seed) {
   Stereo s = NoiseBed(n, rng, 400, 5000, 0.15, 5);
   s.scale(0.05);
   // The brook: bubbles of many sizes, bunched in gurgles.
-  Scatter(n, 80 * 100, rng, [&](long at) { Bubble(s, at, rng.range(0.0015, 0.009), rng.range(0.05, 0.2), rng.bipolar() * 0.8); });
+  Scatter(n, 80 * 100, rng,
+          [&](long at) { Bubble(s, at, rng.range(0.0015, 0.009), rng.range(0.05, 0.2), rng.bipolar() * 0.8); });
   Scatter(n, 500, rng, [&](long at) {
     const double pan = rng.bipolar() * 0.5;
-    for (int k = 0; k < 6; ++k)
-      Bubble(s, at + frames(k * rng.range(0.01, 0.04)), rng.range(0.004, 0.012), 0.25, pan);
+    for (int k = 0; k < 6; ++k) Bubble(s, at + frames(k * rng.range(0.01, 0.04)), rng.range(0.004, 0.012), 0.25, pan);
   });
   Scatter(n, 8, rng, [&](long at) { BirdSong(s, at, 1, 0.08, rng.bipolar() * 0.9, rng); });
   s.mix(Reverb(s, 0.6, 0.5), 0.2);

@@ -37,9 +37,7 @@ Stereo GrilleChirp(uint64_t seed) {
   const long n = frames(24);
   Stereo s(n);
   // A near cricket chirping every 0.6 s and a farther one every 0.75 s.
-  const struct {
-    double period, f, amp, pan;
-  } crickets[] = {{0.6, 4600, 1.0, -0.3}, {0.75, 4250, 0.45, 0.6}};
+  const struct { double period, f, amp, pan; } crickets[] = {{0.6, 4600, 1.0, -0.3}, {0.75, 4250, 0.45, 0.6}};
   for (const auto& c : crickets) {
     const int chirps = static_cast<int>(std::lround(24 / c.period));
     for (int k = 0; k < chirps; ++k) {
