@@ -199,14 +199,19 @@ void TForm1::buildPlayExportPage(QWidget* page) {
       "QLabel, QCheckBox { font: 14px 'Tahoma'; color: #1c3f60; }"
       "QLineEdit { font: 15px 'Tahoma'; padding: 3px 6px; border: 1px solid #7b98a8; border-radius: 4px; }";
 
-  auto* play = new QGroupBox(QStringLiteral("Wiedergabe"), page);
-  play->setObjectName("GroupBoxPlay");
-  play->setToolTip(QStringLiteral("Mix Anhören"));
-  play->setStyleSheet(groupStyle);
-  play->setGeometry(40, 84, 380, 370);
-  auto* pg = new QGridLayout(play);
-  pg->setContentsMargins(22, 30, 22, 20);
-  pg->setSpacing(14);
+  auto group = [&](const char* name, const QString& caption, const QString& hint, int x) {
+    auto* box = new QGroupBox(caption, page);
+    box->setObjectName(name);
+    box->setToolTip(hint);
+    box->setStyleSheet(groupStyle);
+    box->setGeometry(x, 84, 380, 370);
+    auto* grid = new QGridLayout(box);
+    grid->setContentsMargins(22, 30, 22, 20);
+    grid->setHorizontalSpacing(10);
+    grid->setVerticalSpacing(14);
+    return std::pair{box, grid};
+  };
+  auto [play, pg] = group("GroupBoxPlay", QStringLiteral("Wiedergabe"), QStringLiteral("Mix Anhören"), 40);
   auto* b15 = playButton(play, "KnopfSeite2Min15", "15 min.", art::Glyph::Play,
                          QStringLiteral("Wiedergabe mit aktueller Einstellung für 15 Minuten"));
   auto* b30 = playButton(play, "KnopfSeite2Min30", "30 min.", art::Glyph::Play,
@@ -227,15 +232,8 @@ void TForm1::buildPlayExportPage(QWidget* page) {
   m_checkBoxShutDownPC->setToolTip(QStringLiteral("Herunterfahren des PCs nach Ablauf der Timer-Zeit"));
   pg->addWidget(m_checkBoxShutDownPC, 3, 0, 1, 2);
 
-  auto* exp = new QGroupBox(QStringLiteral("Export und Prüfen"), page);
-  exp->setObjectName("GroupBoxExport");
-  exp->setToolTip(QStringLiteral("Erzeugt eine WAV-Datei entsprechend den Einstellungen und Probehören."));
-  exp->setStyleSheet(groupStyle);
-  exp->setGeometry(450, 84, 380, 370);
-  auto* eg = new QGridLayout(exp);
-  eg->setContentsMargins(22, 30, 22, 20);
-  eg->setHorizontalSpacing(10);
-  eg->setVerticalSpacing(14);
+  auto [exp, eg] = group("GroupBoxExport", QStringLiteral("Export und Prüfen"),
+                         QStringLiteral("Erzeugt eine WAV-Datei entsprechend den Einstellungen und Probehören."), 450);
   auto* laenge = new QLabel(QStringLiteral("Länge /min:"), exp);
   laenge->setObjectName("LabelLaenge");
   m_richEditSpielzeit = new QLineEdit(QStringLiteral("1"), exp);

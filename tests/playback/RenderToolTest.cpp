@@ -8,8 +8,8 @@
 #include "core/Wav.h"
 #include "playback/Export.h"
 #include "sources/SoundLibrary.h"
+#include "tests/support/TestLibrary.h"
 #include "tests/support/TestSupport.h"
-#include "tools/LibraryWriter.h"
 
 namespace sv {
 namespace {
@@ -22,11 +22,7 @@ struct Fixture {
   test::TempDir dir;
   test::CapturedMeldungen m;
   Fixture() {
-    std::vector<LibraryEntry> entries;
-    for (int i = 0; i < 12; ++i) entries.push_back({EntryGroup::Noise, Ramp(3000 + 7 * i, 100 + i, i, -i)});
-    for (int i = 0; i < 15; ++i) entries.push_back({EntryGroup::Nature, Ramp(5000 + i, 50 - i, 0, 0)});
-    for (int i = 0; i < 5; ++i) entries.push_back({EntryGroup::Music, Ramp(7000 + i, 30 + i, 1, 2)});
-    EXPECT_EQ(WriteLibrary(dir.file("sv.dll"), entries), "");
+    EXPECT_EQ(test::WriteTestLibrary(dir.file("sv.dll")), "");
     TEinstellung e;
     EinstellungVorgaben(e);
     e.TinnFreqL = 3000;

@@ -6,24 +6,18 @@
 #include <QTest>
 
 #include "core/SettingFiles.h"
+#include "tests/support/TestLibrary.h"
 #include "tests/support/TestSupport.h"
 #include "tests/ui/Capture.h"
-#include "tools/LibraryWriter.h"
 #include "ui/MainWindow.h"
 
 namespace sv {
 namespace {
 
-using test::Ramp;
-
 struct Folder {
   test::TempDir dir;
   Folder() {
-    std::vector<LibraryEntry> entries;
-    for (int i = 0; i < 12; ++i) entries.push_back({EntryGroup::Noise, Ramp(3000 + i, 90 + i, i, -i)});
-    for (int i = 0; i < 15; ++i) entries.push_back({EntryGroup::Nature, Ramp(4000 + i, 40 - i, 0, 0)});
-    for (int i = 0; i < 5; ++i) entries.push_back({EntryGroup::Music, Ramp(6000 + i, 20 + i, 1, 2)});
-    EXPECT_EQ(WriteLibrary(dir.file("sv.dll"), entries), "");
+    EXPECT_EQ(test::WriteTestLibrary(dir.file("sv.dll")), "");
     TEinstellung e;
     EinstellungVorgaben(e);
     e.EinfuehrungGelesen = 1;
