@@ -54,7 +54,7 @@ TEST(PlaybackWindow, FifteenMinutesFadesInPlaysSteadyStopsAndStartsAgain) {
   QTest::qWait(2000);
   EXPECT_EQ(form->playback()->stream().OutPaused, 1);
   click(*form, "KnopfSeite2Min15");
-  QTest::qWait(2500);
+  QTest::qWait(3500);  // a second of fade-in, two blocks of latency, then over a second steady
   form.reset();
   const auto x = rec.stopLeft();
   if (const char* keep = std::getenv("SONAVEIL_CAPTURE_DIR"))  // for looking at it afterwards
