@@ -12,9 +12,7 @@ class StderrMeldungen : public Meldungen {
  public:
   void zeigen(std::string_view text) override {
     std::fprintf(stderr, "%.*s\n", static_cast<int>(text.size()), text.data());
-    ++count;
   }
-  int count = 0;
 };
 
 }  // namespace sv

@@ -51,9 +51,6 @@ class OutputStream : private AudioDeviceListener {
   int32_t OutOpen = 0;
   int32_t OutPaused = 0;
   int32_t OutNextIsB = 0;
-  bool openPending() const { return m_openPending; }
-  const OutBlock& OutBufferA() const { return *m_a; }
-  const OutBlock& OutBufferB() const { return *m_b; }
 
  private:
   void deviceOpened() override;

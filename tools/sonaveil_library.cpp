@@ -1,7 +1,6 @@
 // sonaveil-library: builds, lists and unpacks the sound library sv.dll, and writes
 // scrambled music files (*.vas).
 #include <cstdio>
-#include <cstring>
 #include <fstream>
 #include <memory>
 #include <sstream>
