@@ -9,9 +9,8 @@
 
 #include "app/StderrMeldungen.h"
 #include "core/ProgramFolder.h"
-#include "core/Startup.h"
 #include "playback/Export.h"
-#include "sources/SoundLibrary.h"
+#include "session/Session.h"
 
 namespace {
 
@@ -69,18 +68,17 @@ int main(int argc, char** argv) {
   sv::StderrMeldungen meldungen;
   sv::LoadProgress silent;
   // Without --setting the program starts as on its first run: the defaults.
-  auto state = sv::StartupCore(sv::ProgramFolder(), setting.value_or(std::string{}));
+  auto state = sv::Session::Start(sv::ProgramFolder(), setting.value_or(std::string{}));
   if (library) {
-    sv::TSoundLibrary lib(*library, meldungen, silent);
-    lib.GeraeuscheLaden(state->slots);
-    sv::NaturklangTimerLaden(*state, meldungen, silent, *library);
+    state->LoadNoises(meldungen, *library);
+    state->NaturklangTimerLaden(meldungen, silent, *library);
   }
   // The music loader timer; without a library only the user's own file can be loaded.
   if (library || state->einstellung.MusikNr == 10)
-    sv::MusikTimerLaden(*state, meldungen, silent, library.value_or(std::string{}), nullptr);
+    state->MusikTimerLaden(meldungen, silent, nullptr, library.value_or(std::string{}));
   if (music) {
     state->musikdateiVorgemerkt.clear();  // the file named here, as chosen in the open dialog
-    if (!sv::MusikOeffnen(*state, meldungen, silent, [&] { return music; })) {
+    if (!state->MusikOeffnen(meldungen, silent, [&] { return music; })) {
       std::fprintf(stderr, "sonaveil-render: could not load the music file %s\n", music->c_str());
       return 1;
     }

@@ -75,7 +75,7 @@ int main(int argc, char** argv) {
       steadySeconds, seconds, dropouts, form->audioUnderruns());
 
   // All fourteen sources on: the window thread's time per refill.
-  auto& st = form->state().einstellung;
+  auto& st = form->session().einstellung;
   for (int i = 0; i < 12; ++i) {
     st.GeraeuschEin[i] = {1, 1};
     st.GeraeuschVol[i] = {0.01f, 0.01f};

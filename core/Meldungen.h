@@ -37,6 +37,11 @@ inline constexpr Zweisprachig kMeldungZeitdauer{"Bitte eine Zeitdauer ungleich 0
                                                 "Please choose a duration not equal to zero."};
 inline constexpr Zweisprachig kMeldungErstExport{"Bitte erst eine Wav-Datei erzeugen.",
                                                  "Please export a wav-file first"};
+inline constexpr Zweisprachig kMeldungEinfuehrung{
+    "Programm startet erst, wenn Sie ein mal die Einführung geöffnet und gelesen haben und danach bestätigen, daß "
+    "Sie die Einführung gelesen haben",
+    "Program will only start, if you open and read the introducion at least once and the confirm that you have read "
+    "it."};
 inline constexpr Zweisprachig kMeldungMusikPegel{"Bitte passen Sie die Lautstärke der ausgewählten Musik an!",
                                                  "Please adjust the volume according to the choosen music!"};
 inline constexpr Zweisprachig kMeldungWavFormat{
@@ -48,7 +53,6 @@ inline constexpr Zweisprachig kMeldungPfadZuLang{
     "Pfad legen.",
     "The path of the music file is too long (259 characters at most). Please move the file to a folder with a "
     "shorter path."};
-// Ours: an export file that could not be written to the end (disk full).
 }  // namespace text
 
 }  // namespace sv

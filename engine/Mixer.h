@@ -4,8 +4,8 @@
 #include <cstdint>
 
 #include "core/Einstellung.h"
+#include "core/SoundSlots.h"
 #include "engine/ToneGenerator.h"
-#include "sources/SoundSlots.h"
 
 namespace sv {
 

@@ -3,6 +3,8 @@
 #include <cmath>
 #include <cstdio>
 
+#include "core/Format.h"
+
 namespace sv {
 
 namespace {
@@ -36,10 +38,7 @@ float SkalaAusFrequenz(float f) {
 
 std::string DezibelText(float level) {
   if (!(level > 0.0f)) return "---";
-  char buf[64];
-  std::snprintf(buf, sizeof buf, "%2.1f (%1.2f)", 20.0 * std::log10(static_cast<double>(level)),
-                static_cast<double>(level));
-  return buf;
+  return FormatC("%2.1f (%1.2f)", 20.0 * std::log10(static_cast<double>(level)), static_cast<double>(level));
 }
 
 float ToneFrequencyFromKnob(int left) {

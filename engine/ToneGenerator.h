@@ -4,11 +4,10 @@
 
 #include <array>
 
+#include "core/EarFields.h"
 #include "core/Einstellung.h"
 
 namespace sv {
-
-enum class Ear { Left, Right };
 
 inline constexpr int kCosTableSize = 6300;
 // cos of i * 0.001f, built once at start-up; read only by the modulators.

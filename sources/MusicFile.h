@@ -5,7 +5,7 @@
 
 #include "core/Einstellung.h"
 #include "core/Meldungen.h"
-#include "sources/SoundSlots.h"
+#include "core/SoundSlots.h"
 
 namespace sv {
 

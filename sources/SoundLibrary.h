@@ -7,7 +7,7 @@
 #include <string>
 
 #include "core/Meldungen.h"
-#include "sources/SoundSlots.h"
+#include "core/SoundSlots.h"
 
 namespace sv {
 

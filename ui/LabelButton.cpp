@@ -6,6 +6,11 @@
 
 namespace sv {
 
+void ButtonLabel::click() {
+  Q_EMIT pressed();
+  Q_EMIT released();
+}
+
 void ButtonLabel::mousePressEvent(QMouseEvent* e) {
   e->accept();
   Q_EMIT pressed();
@@ -38,10 +43,10 @@ LabelButton MakeLabelButton(QWidget* page, const QString& labelName, const QStri
   picture->setPixmap(art::ButtonPicture(rect.size(), art::kTeal));
   auto* label = new ButtonLabel(caption, page);
   label->setObjectName(labelName);
+  label->setProperty("look", "nav");
   label->setAlignment(Qt::AlignCenter);
   label->setWordWrap(true);
   label->setAttribute(Qt::WA_TranslucentBackground);
-  label->setStyleSheet("color: white; font: 16px 'Tahoma';");
   label->setCursor(Qt::PointingHandCursor);
   KnopfAusrichten(label, picture);
   label->raise();

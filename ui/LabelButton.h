@@ -6,10 +6,14 @@
 namespace sv {
 
 // The caption of a label button: transparent, over its picture, receiving the mouse.
+// Assistive technology sees a push button whose press action presses and releases it.
 class ButtonLabel : public QLabel {
   Q_OBJECT
  public:
   using QLabel::QLabel;
+  // A press and a release, as a click with any mouse button.
+  void click();
+
  Q_SIGNALS:
   void pressed();
   void released();
@@ -29,8 +33,8 @@ struct LabelButton {
   QLabel* picture;
 };
 
-// Makes a label button on `page`: picture at `rect`, label named `labelName` over it, white
-// caption. Pressing shifts both by a pixel; releasing shifts them back and acts.
+// Makes a label button on `page`: picture at `rect`, label named `labelName` over it.
+// Pressing shifts both by a pixel; releasing shifts them back and acts.
 LabelButton MakeLabelButton(QWidget* page, const QString& labelName, const QString& pictureName, QRect rect,
                             const QString& caption, std::function<void()> onRelease);
 

@@ -1,64 +1,65 @@
 #pragma once
 
-#include <QCheckBox>
-#include <QGroupBox>
-#include <QLineEdit>
 #include <QProgressBar>
-#include <QPushButton>
 #include <QToolButton>
 #include <QWidget>
-#include <functional>
+#include <array>
 #include <memory>
-#include <optional>
-#include <string>
+#include <vector>
 
-#include "core/Startup.h"
 #include "playback/PlaybackControl.h"
+#include "ui/LabelButton.h"
 #include "ui/PageControl.h"
 #include "ui/QtAdapters.h"
+#include "ui/TextTable.h"
+#include "ui/pages/PageContext.h"
 
 namespace sv {
 
 class QtAudioDevice;
 class QtFilePlayer;
 class LogindShutdown;
+class Page;
+class PlayExportPage;
 
-// What the window uses from outside; tests replace parts of it.
-struct TForm1Deps {
-  std::string programFolder;                                      // empty: the executable's folder
-  Meldungen* meldungen = nullptr;                                 // nullptr: modal message boxes
-  AudioDevice* device = nullptr;                                  // nullptr: the default sound output
-  ShutdownRequest* shutdown = nullptr;                            // nullptr: the login manager
-  FilePlayer* player = nullptr;                                   // nullptr: a second sound output
-  std::function<std::optional<std::string>()> exportFileChooser;  // empty: the save dialog
-  MusicFileChooser musicFileChooser;                              // empty: the open dialog
-};
-
-// The one window of ten pages.
+// The one window of ten pages. It assembles the pages and holds what is window-wide: the
+// lamps, the status line, the timers, the layout rule and the page changes.
 class TForm1 : public QWidget, private PlaybackView {
   Q_OBJECT
  public:
   explicit TForm1(TForm1Deps deps = {});
   ~TForm1() override;
 
-  ProgramState& state() { return *m_state; }
+  Session& session() { return *m_session; }
+  PageContext& context() { return *m_ctx; }
   PlaybackControl* playback() { return m_playback.get(); }
   PageControl* PageControl1() { return m_pages; }
+  const Meldungstexte& meldungstexte() const { return m_meldungstexte; }
   // Times the sound output ran dry while playing (0 with an injected device).
   int audioUnderruns() const;
 
-  // Handlers named after their controls.
+  // Handlers named after their controls and events.
+  void FormActivate();
+  void PageControl1Change();
   void TimerNaturklangladenTimer();
   void TimerMusikladenTimer();
-  void SpeedButtonSpeichernClick();
+  // Applies the texts of `sprache` and stores 1 or 2 in the setting.
+  void SpracheAnwenden();
+
+ protected:
+  bool event(QEvent* e) override;
 
  private:
+  struct TimerRow;
+  static const TimerRow kTimers[];
+
   void FormCreate();
   void FormDestroy();
   void buildFrame();
-  void buildNavigation();
-  void buildPlayExportPage(QWidget* page);
-  QWidget* pageBackground(QWidget* page);
+  void buildPages();
+  QtTimer& timer(const char* name);
+  void showPage(int index);
+  void pageShown(int index);
 
   // PlaybackView
   void ShowLamp(Lamp lamp) override;
@@ -67,25 +68,26 @@ class TForm1 : public QWidget, private PlaybackView {
   void warningBeep() override;
 
   TForm1Deps m_deps;
-  std::unique_ptr<ProgramState> m_state;
+  std::unique_ptr<Session> m_session;
+  std::unique_ptr<PageContext> m_ctx;
   std::unique_ptr<MessageBoxMeldungen> m_boxes;
   Meldungen* m_meldungen = nullptr;
+  Meldungstexte m_meldungstexte;
   std::unique_ptr<QtAudioDevice> m_ownDevice;
   std::unique_ptr<QtFilePlayer> m_ownPlayer;
   std::unique_ptr<LogindShutdown> m_ownShutdown;
   std::unique_ptr<ProgressBarLoadProgress> m_loadProgress;
 
   PageControl* m_pages = nullptr;
+  std::vector<Page*> m_pageList;
+  PlayExportPage* m_playExport = nullptr;
+  std::vector<LabelButton> m_navigation;
   QWidget* m_statusLine = nullptr;
   QToolButton* m_roteLampe = nullptr;
   QToolButton* m_grueneLampe = nullptr;
   QProgressBar* m_progressBarStart = nullptr;
-  QProgressBar* m_progressBarExport = nullptr;
-  QLineEdit* m_richEditSpielzeit = nullptr;
-  QCheckBox* m_checkBoxShutDownPC = nullptr;
 
-  std::unique_ptr<QtTimer> m_timerNaturklangladen, m_timerMusikladen, m_stopTimer, m_einblendTimer, m_ausblendTimer,
-      m_timerClippingInfo, m_timerExport;
+  std::vector<std::unique_ptr<QtTimer>> m_timers;
   std::unique_ptr<PlaybackControl> m_playback;
 };
 

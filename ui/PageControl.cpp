@@ -9,28 +9,30 @@ constexpr int kTabHeight = 23;
 constexpr int kTabPadding = 22;
 }  // namespace
 
-PageControl::PageControl(QWidget* parent) : QWidget(parent), m_stack(new QStackedWidget(this)) {
+PageControl::PageControl(QWidget* parent)
+    : QWidget(parent), m_strip(new QWidget(this)), m_stack(new QStackedWidget(this)) {
   m_group.setExclusive(true);
+  m_strip->setObjectName("PageControl1Tabs");
   m_stack->setObjectName("PageControl1Pages");
   m_stack->setFrameShape(QFrame::StyledPanel);
   connect(&m_group, &QButtonGroup::idClicked, this, [this](int id) {
+    if (id == m_stack->currentIndex()) return;  // the tab of the shown page changes nothing
     m_stack->setCurrentIndex(id);
     Q_EMIT currentChanged(id);
   });
-  setStyleSheet(
-      "QToolButton#PageTab { border: 1px solid #8aa3b0; border-bottom: none; border-top-left-radius: 6px;"
-      " border-top-right-radius: 6px; background: #dfe9ee; padding: 2px 8px; color: #1c3f60; }"
-      "QToolButton#PageTab:hover { background: #eef5f8; }"
-      "QToolButton#PageTab:checked { background: white; font-weight: bold; }");
+  connect(m_stack, &QStackedWidget::currentChanged, this, &PageControl::pageShown);
 }
 
-QWidget* PageControl::addPage(const QString& objectName, const QString& caption) {
-  auto* page = new QWidget;
-  page->setObjectName(objectName);
+PageControl* PageControl::of(QWidget* page) {
+  for (QWidget* w = page ? page->parentWidget() : nullptr; w; w = w->parentWidget())
+    if (auto* pc = qobject_cast<PageControl*>(w)) return pc->indexOf(page) >= 0 ? pc : nullptr;
+  return nullptr;
+}
+
+void PageControl::addPage(QWidget* page, const QString& caption) {
   const int index = m_stack->addWidget(page);
-  auto* tab = new QToolButton(this);
-  tab->setObjectName("PageTab");
-  tab->setProperty("sheet", objectName);
+  auto* tab = new PageTab(m_strip);
+  tab->setObjectName(QStringLiteral("Tab") + page->objectName());
   tab->setText(caption);
   tab->setCheckable(true);
   tab->setFocusPolicy(Qt::TabFocus);
@@ -38,7 +40,6 @@ QWidget* PageControl::addPage(const QString& objectName, const QString& caption)
   m_tabs.push_back(tab);
   if (index == 0) tab->setChecked(true);
   relayout();
-  return page;
 }
 
 void PageControl::setTabText(int index, const QString& caption) {
@@ -66,7 +67,7 @@ void PageControl::relayout() {
   QFont bold = font();
   bold.setBold(true);  // the active tab is drawn bold: every tab is sized for that
   const QFontMetrics metrics(bold);
-  for (QToolButton* tab : m_tabs) {
+  for (PageTab* tab : m_tabs) {
     const int w = metrics.horizontalAdvance(tab->text()) + kTabPadding;
     if (x + w > width - 2 && x > 2) {
       x = 2;
@@ -76,6 +77,7 @@ void PageControl::relayout() {
     x += w + 1;
   }
   const int top = y + kTabHeight;
+  m_strip->setGeometry(0, 0, width, top);
   m_stack->setGeometry(0, top, width, height() - top);
 }
 

@@ -8,26 +8,41 @@
 
 namespace sv {
 
+// One tab of the page control: a page tab for assistive technology; activating it does
+// what a click does.
+class PageTab : public QToolButton {
+  Q_OBJECT
+ public:
+  using QToolButton::QToolButton;
+};
+
 // A page control whose tabs wrap into several rows when they do not fit in one.
 class PageControl : public QWidget {
   Q_OBJECT
  public:
   explicit PageControl(QWidget* parent = nullptr);
 
-  QWidget* addPage(const QString& objectName, const QString& caption);
+  // The page control a page belongs to, or nullptr when `page` is none of its pages.
+  static PageControl* of(QWidget* page);
+
+  void addPage(QWidget* page, const QString& caption);
   void setTabText(int index, const QString& caption);
   QString tabText(int index) const;
   int count() const { return m_stack->count(); }
+  int indexOf(QWidget* page) const { return m_stack->indexOf(page); }
   int currentIndex() const { return m_stack->currentIndex(); }
   // A plain change of the active page, as the program makes it: no currentChanged signal.
   void setCurrentIndex(int index);
   QWidget* page(int index) const { return m_stack->widget(index); }
-  QToolButton* tab(int index) const { return m_tabs[static_cast<std::size_t>(index)]; }
+  PageTab* tab(int index) const { return m_tabs[static_cast<std::size_t>(index)]; }
+  QWidget* tabStrip() const { return m_strip; }
   QRect pageRect() const { return m_stack->geometry(); }
 
  Q_SIGNALS:
   // The user chose a tab (the new page is already shown).
   void currentChanged(int index);
+  // A page was shown, by the user or by the program.
+  void pageShown(int index);
 
  protected:
   void resizeEvent(QResizeEvent* event) override;
@@ -35,8 +50,9 @@ class PageControl : public QWidget {
  private:
   void relayout();
 
-  std::vector<QToolButton*> m_tabs;
+  std::vector<PageTab*> m_tabs;
   QButtonGroup m_group;
+  QWidget* m_strip;
   QStackedWidget* m_stack;
 };
 

@@ -7,8 +7,8 @@
 #include <functional>
 
 #include "core/Meldungen.h"
+#include "core/SoundSlots.h"
 #include "playback/PlaybackControl.h"
-#include "sources/SoundSlots.h"
 
 namespace sv {
 

@@ -4,9 +4,9 @@
 #include <filesystem>
 
 #include "core/SettingFiles.h"
-#include "core/Startup.h"
 #include "core/Wav.h"
 #include "playback/Export.h"
+#include "session/Session.h"
 #include "sources/SoundLibrary.h"
 #include "tests/support/TestLibrary.h"
 #include "tests/support/TestSupport.h"
@@ -43,15 +43,14 @@ struct Fixture {
 
   // The program's own path: start-up, loaders, then the export driven tick by tick.
   std::vector<uint8_t> inProcess(const std::string& duration, const std::string& music = {}) {
-    auto s = StartupCore(dir.path(), dir.file("setting.sv"));
+    auto s = Session::Start(dir.path(), dir.file("setting.sv"));
     LoadProgress none;
-    TSoundLibrary lib(dir.file("sv.dll"), m, none);
-    lib.GeraeuscheLaden(s->slots);
-    NaturklangTimerLaden(*s, m, none, dir.file("sv.dll"));
-    MusikTimerLaden(*s, m, none, dir.file("sv.dll"), nullptr);
+    s->LoadNoises(m, dir.file("sv.dll"));
+    s->NaturklangTimerLaden(m, none, dir.file("sv.dll"));
+    s->MusikTimerLaden(m, none, nullptr, dir.file("sv.dll"));
     if (!music.empty()) {
       s->musikdateiVorgemerkt.clear();
-      EXPECT_TRUE(MusikOeffnen(*s, m, none, [&] { return std::optional<std::string>(music); }));
+      EXPECT_TRUE(s->MusikOeffnen(m, none, [&] { return std::optional<std::string>(music); }));
     }
     MixExport job;
     EXPECT_EQ(job.start(dir.file("own.wav"), duration, s->inputs(), m, 1), MixExport::Start::Started);

@@ -98,7 +98,7 @@ TEST(SoundLibrary, NatureEntryOf1000FramesFills4000BytesWithTheProgressSequence)
   EXPECT_EQ(p.calls, expected);
 }
 
-TEST(SoundLibrary, MissingFileGivesThePartMessagesAndKeepsSlots) {
+TEST(SoundLibrary, MissingFileGivesItsMessagesAndKeepsSlots) {
   test::TempDir dir;
   const std::string path = dir.file("sv.dll");
   CapturedMeldungen m;

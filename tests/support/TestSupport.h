@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "core/Meldungen.h"
-#include "sources/SoundSlots.h"
+#include "core/SoundSlots.h"
 
 namespace sv::test {
 

@@ -9,6 +9,7 @@
 #include "tests/support/TestLibrary.h"
 #include "tests/support/TestSupport.h"
 #include "tests/ui/Capture.h"
+#include "tests/ui/WindowDriver.h"
 #include "ui/MainWindow.h"
 
 namespace sv {
@@ -51,9 +52,9 @@ TEST(ExportWindow, ExportIsByteIdenticalToSonaveilRenderAndCanBeHeard) {
   deps.exportFileChooser = [&] { return std::optional<std::string>(f.dir.file("window")); };
   TForm1 form(deps);
   form.show();
-  QTest::qWait(200);  // the nature and music loaders have run
-  form.findChild<QLineEdit*>("RichEditSpielzeit")->setText("0,05");
-  QTest::mouseClick(form.findChild<QPushButton*>("SpeedButtonDateiErzeugen"), Qt::LeftButton);
+  QTRY_VERIFY(test::LoadersDone(form));
+  test::Child<QLineEdit>(form, "RichEditSpielzeit").setText("0,05");
+  test::Click<QPushButton>(form, "SpeedButtonDateiErzeugen");
   EXPECT_EQ(form.playback()->ExportRunning(), 1);
   QTRY_COMPARE_WITH_TIMEOUT(form.playback()->ExportRunning(), 0, 10000);
   EXPECT_TRUE(messages.texts.empty());
@@ -63,10 +64,10 @@ TEST(ExportWindow, ExportIsByteIdenticalToSonaveilRenderAndCanBeHeard) {
 
   test::MonitorRecording rec(f.dir.file("capture.wav"));
   if (!rec.running()) GTEST_SKIP() << "no sound server for listening";
-  QTest::mouseClick(form.findChild<QPushButton*>("BitBtnAnhoeren"), Qt::LeftButton);
-  QTest::qWait(2000);
-  QTest::mouseClick(form.findChild<QPushButton*>("BitBtn_Stop"), Qt::LeftButton);
-  QTest::qWait(1000);
+  test::Click<QPushButton>(form, "BitBtnAnhoeren");
+  QTest::qWait(2000);  // two seconds of the file heard
+  test::Click<QPushButton>(form, "BitBtn_Stop");
+  QTest::qWait(1000);  // and a second of silence after Stop
   const auto x = rec.stopLeft();
   ASSERT_GT(x.size(), 44100u * 2);
   int loud = 0;

@@ -1,11 +1,13 @@
 // Without any sound server: the start reports the open failure and nothing else breaks.
 #include <gtest/gtest.h>
 
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
 #include <cstdlib>
 
 #include "tests/support/TestSupport.h"
+#include "tests/ui/WindowDriver.h"
 #include "ui/MainWindow.h"
 
 // Runs before main() creates the application and with it the sound client.
@@ -27,17 +29,17 @@ TEST(NoSoundServer, StartReportsTheOpenFailureAndTheWindowGoesOn) {
   deps.exportFileChooser = [&] { return std::optional<std::string>(dir.file("out.wav")); };
   TForm1 form(deps);
   form.show();
-  QTest::qWait(100);
+  QTRY_VERIFY(test::LoadersDone(form));
   messages.texts.clear();
-  QTest::mouseClick(form.findChild<QPushButton*>("KnopfSeite2Min15"), Qt::LeftButton);
-  QTest::mouseClick(form.findChild<QPushButton*>("KnopfSeite2Stop"), Qt::LeftButton);
-  QTest::mouseClick(form.findChild<QPushButton*>("KnopfSeite2MinEndlos"), Qt::LeftButton);
+  test::Click<QPushButton>(form, "KnopfSeite2Min15");
+  test::Click<QPushButton>(form, "KnopfSeite2Stop");
+  test::Click<QPushButton>(form, "KnopfSeite2MinEndlos");
   EXPECT_EQ(messages.texts,
             (std::vector<std::string>{"Fehler beim Öffnen des Ausgabegeräts", "Fehler beim Öffnen des Ausgabegeräts"}));
   EXPECT_EQ(form.playback()->stream().OutOpen, 0);
   // The export still works.
-  form.findChild<QLineEdit*>("RichEditSpielzeit")->setText("0,02");
-  QTest::mouseClick(form.findChild<QPushButton*>("SpeedButtonDateiErzeugen"), Qt::LeftButton);
+  test::Child<QLineEdit>(form, "RichEditSpielzeit").setText("0,02");
+  test::Click<QPushButton>(form, "SpeedButtonDateiErzeugen");
   QTRY_COMPARE_WITH_TIMEOUT(form.playback()->ExportRunning(), 0, 5000);
   EXPECT_EQ(test::ReadAll(dir.file("out.wav")).size(), 44u + 4 * 52920);
 }

@@ -9,6 +9,7 @@
 #include "core/SettingFiles.h"
 #include "tests/support/TestSupport.h"
 #include "tests/ui/Capture.h"
+#include "tests/ui/WindowDriver.h"
 #include "ui/MainWindow.h"
 
 namespace sv {
@@ -27,10 +28,11 @@ void writeToneSetting(const std::string& folder) {
   ASSERT_TRUE(SetupDatSchreiben(folder, e, m));
 }
 
-void click(TForm1& form, const char* name) {
-  auto* b = form.findChild<QPushButton*>(name);
-  ASSERT_NE(b, nullptr) << name;
-  QTest::mouseClick(b, Qt::LeftButton);
+// Waits until the stream has rendered `blocks` more blocks at full level (each plays 185.76 ms).
+void playSteadyBlocks(TForm1& form, long blocks) {
+  QTRY_COMPARE_WITH_TIMEOUT(form.session().mixer.FadeFactor, 1.0f, 5000);
+  const long start = form.playback()->refillStats().count;
+  QTRY_VERIFY_WITH_TIMEOUT(form.playback()->refillStats().count >= start + blocks, 10000);
 }
 
 TEST(PlaybackWindow, FifteenMinutesFadesInPlaysSteadyStopsAndStartsAgain) {
@@ -45,16 +47,21 @@ TEST(PlaybackWindow, FifteenMinutesFadesInPlaysSteadyStopsAndStartsAgain) {
   deps.meldungen = &messages;
   auto form = std::make_unique<TForm1>(deps);
   form->show();
-  QTest::qWait(200);  // the loader timers run (no library here: messages only)
+  QTRY_VERIFY(test::LoadersDone(*form));  // no library here: messages only
+  QTest::qWait(300);                      // silence in the capture before the first start
 
-  click(*form, "KnopfSeite2Min15");
-  QTest::qWait(3500);
-  EXPECT_EQ(form->playback()->stream().OutOpen, 1);
-  click(*form, "KnopfSeite2Stop");
-  QTest::qWait(2000);
-  EXPECT_EQ(form->playback()->stream().OutPaused, 1);
-  click(*form, "KnopfSeite2Min15");
-  QTest::qWait(3500);  // a second of fade-in, two blocks of latency, then over a second steady
+  // The first start as a screen-reader user makes it: the page tab, then "15 min.".
+  test::Press(test::FindAccessible(*form, QAccessible::PageTab, "Wiedergabe + Export"));
+  QTRY_COMPARE(form->PageControl1()->currentIndex(), 8);
+  test::Press(test::FindAccessible(*form, QAccessible::Button, "15 min."));
+  QTRY_COMPARE(form->playback()->stream().OutOpen, 1);
+  playSteadyBlocks(*form, 8);
+  // Stop and the second start with the mouse.
+  test::Click<QPushButton>(*form, "KnopfSeite2Stop");
+  QTRY_COMPARE_WITH_TIMEOUT(form->playback()->stream().OutPaused, 1, 5000);
+  QTest::qWait(800);  // a stretch of silence between the two
+  test::Click<QPushButton>(*form, "KnopfSeite2Min15");
+  playSteadyBlocks(*form, 8);
   form.reset();
   const auto x = rec.stopLeft();
   if (const char* keep = std::getenv("SONAVEIL_CAPTURE_DIR"))  // for looking at it afterwards

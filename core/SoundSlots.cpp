@@ -1,4 +1,4 @@
-#include "sources/SoundSlots.h"
+#include "core/SoundSlots.h"
 
 #include <new>
 #include <stdexcept>

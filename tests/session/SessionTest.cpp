@@ -1,4 +1,4 @@
-#include "core/Startup.h"
+#include "session/Session.h"
 
 #include <gtest/gtest.h>
 
@@ -18,7 +18,7 @@ TEST(ProgramFolder, CutAtLastSeparator) {
   EXPECT_TRUE(ProgramFolder().ends_with("/bin")) << ProgramFolder();
 }
 
-TEST(Startup, CoreStepsFromSetupDatAndShutdownWritesItBack) {
+TEST(Session, CoreStepsFromSetupDatAndShutdownWritesItBack) {
   test::TempDir dir;
   test::CapturedMeldungen m;
   TEinstellung saved;
@@ -33,7 +33,7 @@ TEST(Startup, CoreStepsFromSetupDatAndShutdownWritesItBack) {
   saved.setMusikDatei("/home/u/own.wav");
   ASSERT_TRUE(SetupDatSchreiben(dir.path(), saved, m));
 
-  auto s = StartupCore(dir.path());
+  auto s = Session::Start(dir.path());
   EXPECT_EQ(s->einstellung.Sprache, 2);
   EXPECT_EQ(s->einstellung.FreqFaktorR, 1);
   EXPECT_EQ(s->musikdateiVorgemerkt, "/home/u/own.wav");
@@ -46,7 +46,7 @@ TEST(Startup, CoreStepsFromSetupDatAndShutdownWritesItBack) {
   for (const auto& slot : s->slots.noise) EXPECT_TRUE(slot.empty());
 
   s->einstellung.TinnFreqVolR = 0.25f;
-  ShutdownCore(*s, m);
+  s->Shutdown(m);
   TEinstellung next;
   SetupDatLesen(dir.path(), next);
   EXPECT_EQ(next.TinnFreqVolR, 0.25f);

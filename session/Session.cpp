@@ -1,0 +1,71 @@
+#include "session/Session.h"
+
+#include "core/ProgramFolder.h"
+#include "core/SettingFiles.h"
+#include "sources/MusicFile.h"
+#include "sources/SoundLibrary.h"
+
+namespace sv {
+
+std::string Session::dataFile(const std::string& name) const { return DataFilePath(programFolder, name); }
+
+std::string Session::libraryFile() const { return dataFile(kSoundLibraryName); }
+
+std::unique_ptr<Session> Session::Start(const std::string& programFolder,
+                                        const std::optional<std::string>& settingPath) {
+  auto s = std::make_unique<Session>();
+  s->programFolder = programFolder;
+  s->musikdateiVorgemerkt =
+      settingPath ? SettingLesen(*settingPath, s->einstellung) : SetupDatLesen(programFolder, s->einstellung);
+  s->tone.DeriveFromSetting(s->einstellung);
+  BuildCosTable(s->cosTable);
+  s->slots.clearAll();
+  s->mixer.FadeFactor = 0.0f;
+  s->mixer.ToneFactor = 1.0f;
+  return s;
+}
+
+void Session::LoadNoises(Meldungen& m, const std::optional<std::string>& libraryPath) {
+  LoadProgress none;
+  TSoundLibrary(libraryPath.value_or(libraryFile()), m, none).GeraeuscheLaden(slots);
+}
+
+void Session::Shutdown(Meldungen& m) {
+  SetupDatSchreiben(programFolder, einstellung, m);
+  slots.clearAll();
+}
+
+void Session::NaturklangTimerLaden(Meldungen& m, LoadProgress& p, const std::optional<std::string>& libraryPath) {
+  TSoundLibrary lib(libraryPath.value_or(libraryFile()), m, p);
+  lib.NaturklangLaden(einstellung.NaturklangNr, slots);
+  mixer.NaturklangPos = 0;
+}
+
+bool Session::MusikOeffnen(Meldungen& m, LoadProgress& p, const MusicFileChooser& choose) {
+  if (!musikdateiVorgemerkt.empty()) {
+    musikdateiAktuell = std::move(musikdateiVorgemerkt);
+    musikdateiVorgemerkt.clear();
+  } else {
+    const auto chosen = choose ? choose() : std::nullopt;
+    if (!chosen) return false;
+    musikdateiAktuell = *chosen;
+    m.zeigen(text::kMeldungMusikPegel.in(einstellung.Sprache));
+  }
+  const MusikImport r = MusikDateiLaden(musikdateiAktuell, slots.music, mixer.MusikPos, einstellung, m, p);
+  // A name of the wrong kind stays as the rejected name; a refused file empties it.
+  if (r == MusikImport::FormatRefused || r == MusikImport::PathTooLong) musikdateiAktuell.clear();
+  return r == MusikImport::Loaded;
+}
+
+void Session::MusikTimerLaden(Meldungen& m, LoadProgress& p, const MusicFileChooser& choose,
+                              const std::optional<std::string>& libraryPath) {
+  if (einstellung.MusikNr == 10) {
+    MusikOeffnen(m, p, choose);
+  } else {
+    TSoundLibrary lib(libraryPath.value_or(libraryFile()), m, p);
+    lib.MusikLaden(einstellung.MusikNr, slots);
+  }
+  mixer.MusikPos = 0;
+}
+
+}  // namespace sv

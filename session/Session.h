@@ -1,0 +1,66 @@
+// session: start-up and shutdown without a window. The program's window and the
+// command-line renderer run this same code, so what the tests cover is what users run.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "core/Einstellung.h"
+#include "core/Meldungen.h"
+#include "core/SoundSlots.h"
+#include "engine/Mixer.h"
+#include "engine/ToneGenerator.h"
+
+namespace sv {
+
+// Asks the user for a music file; nullopt when cancelled.
+using MusicFileChooser = std::function<std::optional<std::string>()>;
+
+// The run state that needs no window: the setting, the tone generator with its table,
+// the sound slots, the mixer's positions and factors, and the music paths.
+class Session {
+ public:
+  // Start-up steps 1 to 5: program folder, setting (Setup.dat of the folder, or the file
+  // `settingPath` read the same way), derived tone parameters, cosine table, empty slots,
+  // factors.
+  static std::unique_ptr<Session> Start(const std::string& programFolder,
+                                        const std::optional<std::string>& settingPath = std::nullopt);
+
+  // Start-up step 6: every noise of the library (the folder's sv.dll unless `libraryPath`
+  // names another), without a progress display.
+  void LoadNoises(Meldungen& m, const std::optional<std::string>& libraryPath = std::nullopt);
+
+  // The loading part of the nature loader timer: NaturklangLaden of the setting's number,
+  // then the position back to 0.
+  void NaturklangTimerLaden(Meldungen& m, LoadProgress& p, const std::optional<std::string>& libraryPath = {});
+
+  // The music import's open command without its labels: the pending path if there is one,
+  // otherwise the chooser (with the volume hint after a choice), then the file is read.
+  // Returns true when the file was loaded.
+  bool MusikOeffnen(Meldungen& m, LoadProgress& p, const MusicFileChooser& choose);
+
+  // The loading part of the music loader timer: MusikNr 10 goes through MusikOeffnen,
+  // anything else through MusikLaden; then the position back to 0.
+  void MusikTimerLaden(Meldungen& m, LoadProgress& p, const MusicFileChooser& choose,
+                       const std::optional<std::string>& libraryPath = {});
+
+  // Shutdown: writes Setup.dat ("Could not write: %s " on failure) and frees the slots.
+  void Shutdown(Meldungen& m);
+
+  MixInputs inputs() { return {einstellung, tone, cosTable, slots, mixer}; }
+  std::string dataFile(const std::string& name) const;
+  std::string libraryFile() const;
+
+  std::string programFolder;
+  TEinstellung einstellung;
+  CosTable cosTable{};
+  TToneGenerator tone;
+  SoundSlots slots;
+  MixerState mixer;
+  std::string musikdateiVorgemerkt;  // pending path: loaded without asking
+  std::string musikdateiAktuell;     // the file being or last loaded
+};
+
+}  // namespace sv

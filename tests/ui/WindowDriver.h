@@ -1,0 +1,40 @@
+// Finding and working the window's controls in tests: a missing or renamed control fails
+// the test with its name instead of crashing it.
+#pragma once
+
+#include <QAccessible>
+#include <QObject>
+#include <QTest>
+#include <QTimer>
+#include <stdexcept>
+#include <string>
+
+namespace sv::test {
+
+template <class T>
+T& Child(QObject& root, const char* name) {
+  T* found = root.findChild<T*>(QString::fromLatin1(name));
+  if (!found) throw std::runtime_error(std::string("no control named ") + name);
+  return *found;
+}
+
+// A left click in the middle of the control.
+template <class T = QWidget>
+void Click(QObject& root, const char* name) {
+  QTest::mouseClick(&Child<T>(root, name), Qt::LeftButton);
+}
+
+// True once the one-shot loader timers of the window have run.
+inline bool LoadersDone(QObject& window) {
+  return !Child<QTimer>(window, "TimerNaturklangladen").isActive() &&
+         !Child<QTimer>(window, "TimerMusikladen").isActive();
+}
+
+// The first accessible object below `root` (depth first) with this role and name.
+QAccessibleInterface* FindAccessible(QAccessibleInterface* root, QAccessible::Role role, const QString& name);
+QAccessibleInterface* FindAccessible(QObject& window, QAccessible::Role role, const QString& name);
+
+// Runs an accessible object's action ("press", "toggle", ...), as assistive technology does.
+void Press(QAccessibleInterface* iface);
+
+}  // namespace sv::test

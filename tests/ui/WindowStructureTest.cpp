@@ -1,0 +1,158 @@
+// The window's structure: the text table against the controls, both languages, and what
+// assistive technology sees.
+#include <gtest/gtest.h>
+
+#include <QAccessible>
+#include <QAccessibleWidget>
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QTest>
+#include <map>
+
+#include "tests/support/TestSupport.h"
+#include "tests/ui/WindowDriver.h"
+#include "ui/MainWindow.h"
+#include "ui/TextTable.h"
+
+namespace sv {
+namespace {
+
+struct Window {
+  test::TempDir dir;
+  test::CapturedMeldungen messages;
+  std::unique_ptr<TForm1> form;
+  Window() {
+    TForm1Deps deps;
+    deps.programFolder = dir.path();
+    deps.meldungen = &messages;
+    form = std::make_unique<TForm1>(deps);
+  }
+};
+
+// Every caption and hint the table can write, as the window shows it now.
+std::map<std::string, QString> shownTexts(TForm1& form) {
+  std::map<std::string, QString> out;
+  for (const InterfaceText& t : InterfaceTexts()) {
+    auto& w = test::Child<QWidget>(form, t.control);
+    QString text;
+    if (t.property == TextProperty::Hint) {
+      text = w.toolTip() + "|" + w.accessibleDescription();
+    } else if (auto* l = qobject_cast<QLabel*>(&w)) {
+      text = l->text();
+    } else if (auto* b = qobject_cast<QAbstractButton*>(&w)) {
+      text = b->text();
+    } else if (auto* g = qobject_cast<QGroupBox*>(&w)) {
+      text = g->title();
+    } else {
+      text = form.PageControl1()->tabText(form.PageControl1()->indexOf(&w));
+    }
+    out[std::string(t.control) + (t.property == TextProperty::Hint ? "/hint" : "/caption")] = text;
+  }
+  return out;
+}
+
+TEST(WindowTexts, EveryEntryNamesAControlAndHasBothLanguages) {
+  Window w;
+  for (const InterfaceText& t : InterfaceTexts()) {
+    EXPECT_NE(std::string(t.deutsch), "") << t.control;
+    EXPECT_NE(std::string(t.english), "") << t.control;
+  }
+  EXPECT_EQ(ApplyTexts(w.form.get(), 1), QStringList{});
+  // A control the table names but the window lacks is reported.
+  delete w.form->findChild<QWidget*>("LabelLaenge");
+  EXPECT_EQ(ApplyTexts(w.form.get(), 1), QStringList{"LabelLaenge"});
+}
+
+TEST(WindowTexts, SwitchingToEnglishAndBackRestoresEveryGermanText) {
+  Window w;
+  const auto german = shownTexts(*w.form);
+  EXPECT_EQ(german.at("PageControlPlayExport/caption"), "Wiedergabe + Export");
+  EXPECT_EQ(german.at("CheckBoxShutDownPC/hint"),
+            "Herunterfahren des PCs nach Ablauf der Timer-Zeit|Herunterfahren des PCs nach Ablauf der Timer-Zeit");
+  w.form->session().einstellung.Sprache = 2;
+  w.form->SpracheAnwenden();
+  const auto english = shownTexts(*w.form);
+  EXPECT_EQ(english.at("GroupBoxExport/caption"), "File-export and audit");
+  EXPECT_EQ(english.at("PageControlTinnitusFrequenzLinks/caption"), "Ti. le.");
+  EXPECT_EQ(w.form->meldungstexte().MeldungErstExport, "Please export a wav-file first");
+  w.form->session().einstellung.Sprache = 1;
+  w.form->SpracheAnwenden();
+  EXPECT_EQ(shownTexts(*w.form), german);
+  // Any other stored value is German and becomes 1.
+  w.form->session().einstellung.Sprache = 7;
+  w.form->SpracheAnwenden();
+  EXPECT_EQ(w.form->session().einstellung.Sprache, 1);
+  EXPECT_EQ(shownTexts(*w.form), german);
+}
+
+TEST(WindowAccessibility, TenPageTabsAndThePlaybackPageAsAScreenReaderSeesIt) {
+  Window w;
+  w.form->show();
+  QAccessibleInterface* tabs =
+      test::FindAccessible(QAccessible::queryAccessibleInterface(w.form.get()), QAccessible::PageTabList, QString());
+  ASSERT_NE(tabs, nullptr);
+  ASSERT_EQ(tabs->childCount(), 10);
+  const char* captions[] = {"Willkommen",
+                            "Start",
+                            "Ti. li.",
+                            "Ti. re.",
+                            "Geräusche - Tinnitus Profil",
+                            "weitere Geräusche - Tinnitus Profil",
+                            "Maskieren mit Naturklängen",
+                            "Umprogrammieren mit Musik",
+                            "Wiedergabe + Export",
+                            "Einstellungen"};
+  for (int i = 0; i < 10; ++i) {
+    EXPECT_EQ(tabs->child(i)->role(), QAccessible::PageTab);
+    EXPECT_EQ(tabs->child(i)->text(QAccessible::Name), QString::fromUtf8(captions[i]));
+    EXPECT_EQ(tabs->child(i)->state().selected, i == 0);
+  }
+  // Pressing a tab shows its page, as a click does.
+  test::Press(tabs->child(8));
+  EXPECT_EQ(w.form->PageControl1()->currentIndex(), 8);
+  EXPECT_TRUE(tabs->child(8)->state().selected);
+
+  // Page 8's controls with their roles, names and descriptions (the hints).
+  struct Expected {
+    QAccessible::Role role;
+    const char* name;
+    const char* description;
+  };
+  const Expected controls[] = {
+      {QAccessible::Button, "15 min.", "Wiedergabe mit aktueller Einstellung für 15 Minuten"},
+      {QAccessible::Button, "endl.", "Endlose Wiedergabe mit aktueller Einstellung"},
+      {QAccessible::CheckBox, "Schalte PC nach Timerende ab.", "Herunterfahren des PCs nach Ablauf der Timer-Zeit"},
+      {QAccessible::EditableText, "Länge /min:", ""},
+      {QAccessible::Button, "zurück", "Seite Geräusche aufrufen"},
+      {QAccessible::Button, "weiter", "Die nächste Seite aufrufen..."},
+  };
+  for (const Expected& c : controls) {
+    QAccessibleInterface* iface =
+        test::FindAccessible(*w.form->PageControl1()->page(8), c.role, QString::fromUtf8(c.name));
+    if (c.description[0]) {
+      EXPECT_EQ(iface->text(QAccessible::Description), QString::fromUtf8(c.description)) << c.name;
+    }
+  }
+}
+
+TEST(WindowAccessibility, LabelButtonPressActsAndLeavesTheButtonInPlace) {
+  Window w;
+  w.form->show();
+  w.form->PageControl1()->setCurrentIndex(8);
+  auto& label = test::Child<QLabel>(*w.form, "LabelPlayExportWeiterKnopf");
+  auto& picture = test::Child<QLabel>(*w.form, "ImagePlayExportWeiterKnopf");
+  const QRect labelAt = label.geometry(), pictureAt = picture.geometry();
+  QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(&label);
+  ASSERT_NE(iface, nullptr);
+  EXPECT_EQ(iface->role(), QAccessible::Button);
+  EXPECT_EQ(iface->text(QAccessible::Name), "weiter");
+  test::Press(iface);
+  EXPECT_EQ(w.form->PageControl1()->currentIndex(), 9);
+  EXPECT_EQ(label.geometry(), labelAt);
+  EXPECT_EQ(picture.geometry(), pictureAt);
+}
+
+}  // namespace
+}  // namespace sv

@@ -1,0 +1,34 @@
+// The interface texts in German and English: one table of (control, property, German,
+// English) and the message fields, applied to the window in one pass.
+#pragma once
+
+#include <QStringList>
+#include <QWidget>
+#include <span>
+#include <string>
+
+namespace sv {
+
+enum class TextProperty { Caption, Hint };
+
+struct InterfaceText {
+  const char* control;  // objectName
+  TextProperty property;
+  const char* deutsch;
+  const char* english;
+};
+
+std::span<const InterfaceText> InterfaceTexts();
+
+// The five message texts the window shows, filled with the other texts.
+struct Meldungstexte {
+  std::string MeldungZeitdauer, MeldungErstExport, MeldungEinfuehrung, MeldungMusikPegel, MeldungWavFormat;
+};
+
+// Writes every text of the table in the language `sprache` (2 English, otherwise German)
+// into the controls below `window`: captions as label, button, group box or tab texts,
+// hints as tool tips and accessible descriptions. Returns the names of controls the table
+// names but the window lacks.
+QStringList ApplyTexts(QWidget* window, int sprache, Meldungstexte* meldungen = nullptr);
+
+}  // namespace sv

@@ -1,0 +1,38 @@
+#include "ui/pages/Page.h"
+
+#include <QPainter>
+
+#include "ui/Artwork.h"
+
+namespace sv {
+
+namespace {
+
+// A page's background picture, behind its controls.
+class Backdrop : public QWidget {
+ public:
+  using QWidget::QWidget;
+
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    if (m_cache.size() != size() * devicePixelRatioF()) m_cache = art::PageBackground(size());
+    QPainter(this).drawPixmap(0, 0, m_cache);
+  }
+
+ private:
+  QPixmap m_cache;
+};
+
+}  // namespace
+
+Page::Page(PageContext& ctx, const char* objectName, bool backdrop) : m_ctx(ctx) {
+  setObjectName(QString::fromLatin1(objectName));
+  if (backdrop) {
+    auto* back = new Backdrop(this);
+    back->setObjectName(objectName + QStringLiteral("Hintergrund"));
+    back->setGeometry(0, 0, 877, 700);  // the page clips it to its own size
+    back->lower();
+  }
+}
+
+}  // namespace sv

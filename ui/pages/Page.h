@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QWidget>
+
+#include "ui/pages/PageContext.h"
+
+namespace sv {
+
+// One page of the window. A page builds its own controls from the tables and acts on the
+// shared context; the window only assembles the pages.
+class Page : public QWidget {
+  Q_OBJECT
+ public:
+  // `backdrop`: the painted background picture behind the controls (pages 1 to 9).
+  Page(PageContext& ctx, const char* objectName, bool backdrop);
+  // The page's show handler after the window's focus step; false when the page has none.
+  virtual bool hasShowHandler() const { return true; }
+  virtual void onShow() {}
+
+ protected:
+  PageContext& m_ctx;
+};
+
+}  // namespace sv

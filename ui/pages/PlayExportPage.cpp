@@ -1,0 +1,132 @@
+#include "ui/pages/PlayExportPage.h"
+
+#include <QFileDialog>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+
+#include "ui/Artwork.h"
+
+namespace sv {
+
+namespace {
+
+using Handler = void (PlaybackControl::*)();
+
+// The buttons of the page: which group, where in its grid, and what they do.
+struct PlayButton {
+  const char* name;
+  const char* caption;
+  art::Glyph glyph;
+  bool exportGroup;
+  int row, column, columnSpan;
+  Handler handler;  // nullptr: the export button, handled by the page
+};
+
+constexpr PlayButton kButtons[] = {
+    {"KnopfSeite2Min15", "15 min.", art::Glyph::Play, false, 0, 0, 1, &PlaybackControl::KnopfSeite2Min15Click},
+    {"KnopfSeite2Min30", "30 min.", art::Glyph::Play, false, 0, 1, 1, &PlaybackControl::KnopfSeite2Min30Click},
+    {"KnopfSeite2Min60", "60 min.", art::Glyph::Play, false, 1, 0, 1, &PlaybackControl::KnopfSeite2Min60Click},
+    {"KnopfSeite2MinEndlos", "endl.", art::Glyph::Endless, false, 1, 1, 1, &PlaybackControl::KnopfSeite2MinEndlosClick},
+    {"KnopfSeite2Stop", "Stop", art::Glyph::Stop, false, 2, 0, 2, &PlaybackControl::KnopfSeite2StopClick},
+    {"SpeedButtonDateiErzeugen", "WAV-Datei…", art::Glyph::Export, true, 1, 0, 1, nullptr},
+    {"BitBtnStopExport", "Stop", art::Glyph::Stop, true, 1, 1, 1, &PlaybackControl::BitBtnStopExportClick},
+    {"BitBtnAnhoeren", "Start", art::Glyph::Listen, true, 4, 0, 1, &PlaybackControl::BitBtnAnhoerenClick},
+    {"BitBtn_Stop", "Stop", art::Glyph::Stop, true, 4, 1, 1, &PlaybackControl::BitBtn_StopClick},
+};
+
+QGridLayout* panel(QGroupBox* box, int x) {
+  box->setProperty("look", "panel");
+  box->setGeometry(x, 84, 380, 370);
+  auto* grid = new QGridLayout(box);
+  grid->setContentsMargins(22, 30, 22, 20);
+  grid->setHorizontalSpacing(10);
+  grid->setVerticalSpacing(14);
+  return grid;
+}
+
+}  // namespace
+
+PlayExportPage::PlayExportPage(PageContext& ctx) : Page(ctx, "PageControlPlayExport", true) {
+  auto* title = new QLabel(this);
+  title->setObjectName("LabelTitelSeiteWiedergabeExport");
+  title->setProperty("look", "title");
+  title->setGeometry(40, 22, 600, 40);
+
+  auto* play = new QGroupBox(this);
+  play->setObjectName("GroupBoxPlay");
+  QGridLayout* pg = panel(play, 40);
+  auto* exp = new QGroupBox(this);
+  exp->setObjectName("GroupBoxExport");
+  QGridLayout* eg = panel(exp, 450);
+
+  for (const PlayButton& b : kButtons) {
+    QGroupBox* box = b.exportGroup ? exp : play;
+    auto* button = new QPushButton(art::GlyphIcon(b.glyph, art::kDeepBlue), QString::fromUtf8(b.caption), box);
+    button->setObjectName(b.name);
+    button->setIconSize(QSize(20, 20));
+    button->setCursor(Qt::PointingHandCursor);
+    button->setMinimumHeight(b.exportGroup ? 40 : 46);
+    (b.exportGroup ? eg : pg)->addWidget(button, b.row, b.column, 1, b.columnSpan);
+    if (b.handler) {
+      const Handler h = b.handler;
+      connect(button, &QPushButton::clicked, this, [this, h] {
+        if (m_ctx.playback) (m_ctx.playback->*h)();
+      });
+    } else {
+      connect(button, &QPushButton::clicked, this, &PlayExportPage::SpeedButtonSpeichernClick);
+    }
+  }
+  m_checkBoxShutDownPC = new QCheckBox(play);
+  m_checkBoxShutDownPC->setObjectName("CheckBoxShutDownPC");
+  pg->addWidget(m_checkBoxShutDownPC, 3, 0, 1, 2);
+
+  auto* laenge = new QLabel(exp);
+  laenge->setObjectName("LabelLaenge");
+  m_richEditSpielzeit = new QLineEdit(QStringLiteral("1"), exp);
+  m_richEditSpielzeit->setObjectName("RichEditSpielzeit");
+  m_richEditSpielzeit->setMaxLength(100);
+  m_richEditSpielzeit->setFixedWidth(90);
+  laenge->setBuddy(m_richEditSpielzeit);  // the edit's accessible name is its caption
+  m_progressBarExport = new QProgressBar(exp);
+  m_progressBarExport->setObjectName("ProgressBarExport");
+  m_progressBarExport->setRange(0, 1000);
+  m_progressBarExport->setValue(0);
+  m_progressBarExport->setTextVisible(false);
+  m_progressBarExport->setFixedHeight(16);
+  auto* pruefen = new QLabel(exp);
+  pruefen->setObjectName("LabelPruefen");
+  auto* lengthRow = new QHBoxLayout;
+  lengthRow->addWidget(laenge);
+  lengthRow->addWidget(m_richEditSpielzeit);
+  lengthRow->addStretch(1);
+  eg->addLayout(lengthRow, 0, 0, 1, 2);
+  eg->addWidget(m_progressBarExport, 2, 0, 1, 2);
+  eg->addWidget(pruefen, 3, 0, 1, 2);
+  eg->setColumnStretch(0, 1);
+  eg->setColumnStretch(1, 1);
+  eg->setRowMinimumHeight(3, 30);
+  eg->setRowStretch(5, 1);
+}
+
+void PlayExportPage::SpeedButtonSpeichernClick() {
+  if (!m_ctx.playback) return;
+  std::optional<std::string> chosen;
+  if (m_ctx.deps.exportFileChooser) {
+    chosen = m_ctx.deps.exportFileChooser();
+  } else {
+    QFileDialog dialog(this);
+    dialog.setObjectName("SaveDialogExport");
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setNameFilter(QStringLiteral("Signal (16-Bit) (*.wav)"));
+    dialog.setWindowTitle(m_ctx.einstellung().Sprache == 2 ? QStringLiteral("Save as")
+                                                           : QStringLiteral("Speichern unter"));
+    if (dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty())
+      chosen = dialog.selectedFiles().front().toStdString();
+  }
+  m_ctx.playback->SpeedButtonSpeichernClick(chosen, m_richEditSpielzeit->text().toStdString());
+}
+
+}  // namespace sv

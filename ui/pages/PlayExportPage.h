@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QProgressBar>
+
+#include "ui/pages/Page.h"
+
+namespace sv {
+
+// Page 8: timed playback (15, 30, 60 minutes, endless, stop, shutdown afterwards) and the
+// export of the mix to a WAV file, with listening to that file.
+class PlayExportPage : public Page {
+  Q_OBJECT
+ public:
+  explicit PlayExportPage(PageContext& ctx);
+
+  void SpeedButtonSpeichernClick();
+  void setExportProgress(int permille) { m_progressBarExport->setValue(permille); }
+  bool shutdownChecked() const { return m_checkBoxShutDownPC->isChecked(); }
+
+ private:
+  QLineEdit* m_richEditSpielzeit = nullptr;
+  QCheckBox* m_checkBoxShutDownPC = nullptr;
+  QProgressBar* m_progressBarExport = nullptr;
+};
+
+}  // namespace sv
