@@ -2,11 +2,20 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
 namespace sv {
+
+// A C stdio file that closes itself.
+struct FileCloser {
+  void operator()(std::FILE* f) const { std::fclose(f); }
+};
+using File = std::unique_ptr<std::FILE, FileCloser>;
+inline File OpenFile(const std::string& path, const char* mode) { return File(std::fopen(path.c_str(), mode)); }
 
 // Writes a whole file so that a crash or a full disk never leaves a half-written file
 // in its place: the bytes go to a temporary file in the same folder, which is synced

@@ -5,19 +5,12 @@
 #include <cstdio>
 #include <memory>
 
+#include "core/FileIo.h"
 #include "core/LittleEndian.h"
 #include "core/Wav.h"
 #include "sources/Descrambler.h"
 
 namespace sv {
-
-namespace {
-
-struct FileCloser {
-  void operator()(std::FILE* f) const { std::fclose(f); }
-};
-
-}  // namespace
 
 MusikImport MusikDateiLaden(const std::string& path, SoundSlot& music, int32_t& musikPos, TEinstellung& e,
                             Meldungen& meldungen, LoadProgress& progress) {
@@ -30,7 +23,7 @@ MusikImport MusikDateiLaden(const std::string& path, SoundSlot& music, int32_t& 
   const bool scrambled = last == 's' || last == 'S';
   if (!plain && !scrambled) return refuse(MusikImport::KindRefused);
 
-  std::unique_ptr<std::FILE, FileCloser> f(std::fopen(path.c_str(), "rb"));
+  File f = OpenFile(path, "rb");
   if (!f) return MusikImport::NotOpened;
   uint8_t raw[kWavHeaderBytes];
   struct stat st {};

@@ -6,17 +6,13 @@
 #include <memory>
 #include <vector>
 
+#include "core/FileIo.h"
 #include "core/LittleEndian.h"
 #include "sources/Descrambler.h"
 
 namespace sv {
 
 namespace {
-
-struct FileCloser {
-  void operator()(std::FILE* f) const { std::fclose(f); }
-};
-using File = std::unique_ptr<std::FILE, FileCloser>;
 
 // Reads `words` stored sample words; a short read leaves the rest as zeros.
 void readWords(std::FILE* f, int16_t* dst, std::size_t words) { std::fread(dst, 2, words, f); }
@@ -51,8 +47,25 @@ std::optional<LibraryHeader> ReadLibraryHeader(std::FILE* file) {
   return h;
 }
 
+LibraryFile::Open LibraryFile::open(const std::string& path) {
+  m_file = OpenFile(path, "rb");
+  if (!m_file) return Open::CannotOpen;
+  const auto h = ReadLibraryHeader(m_file.get());
+  if (!h) return Open::Damaged;
+  m_header = *h;
+  return Open::Ok;
+}
+
+bool LibraryFile::ReadEntry(int k, std::vector<int16_t>& samples) {
+  samples.assign(2 * static_cast<std::size_t>(m_header.length[k]), 0);
+  if (std::fseek(m_file.get(), static_cast<long>(m_header.offsetOf(k)), SEEK_SET) != 0) return false;
+  if (std::fread(samples.data(), 2, samples.size(), m_file.get()) != samples.size()) return false;
+  DescrambleWords(samples.data(), samples.size(), 0);
+  return true;
+}
+
 void TSoundLibrary::GeraeuscheLaden(SoundSlots& slots) {
-  File f(std::fopen(m_path.c_str(), "rb"));
+  File f = OpenFile(m_path, "rb");
   if (!f) {
     m_meldungen.zeigen(text::kFileError);
     return;
@@ -81,7 +94,7 @@ void TSoundLibrary::MusikLaden(int32_t m, SoundSlots& slots) { loadWithProgress(
 
 void TSoundLibrary::loadWithProgress(Group group, int32_t number, SoundSlot& slot) {
   m_progress.show();
-  File f(std::fopen(m_path.c_str(), "rb"));
+  File f = OpenFile(m_path, "rb");
   if (!f) {
     m_meldungen.zeigen(text::kFileError);
     if (group == Group::Nature) m_meldungen.zeigen(mitPfad(text::kCouldNotOpen, m_path));

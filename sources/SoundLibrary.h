@@ -5,7 +5,9 @@
 #include <cstdio>
 #include <optional>
 #include <string>
+#include <vector>
 
+#include "core/FileIo.h"
 #include "core/Meldungen.h"
 #include "core/SoundSlots.h"
 
@@ -25,6 +27,9 @@ struct LibraryHeader {
   std::array<int32_t, kLibraryTableEntries> length{};
 
   int entryCount() const { return n0 + n1 + kMusicEntries; }
+  // The group ("noise", "nature", "music") of entry k and its index within the group.
+  const char* groupOf(int k) const { return k < n0 ? "noise" : k < n0 + n1 ? "nature" : "music"; }
+  int indexInGroup(int k) const { return k < n0 ? k : k < n0 + n1 ? k - n0 : k - n0 - n1; }
   // Byte offset of entry k's data from the start of the file.
   int64_t offsetOf(int k) const;
 };
@@ -32,6 +37,20 @@ struct LibraryHeader {
 // Reads and checks the header from an open file. A short header, counts outside the
 // table, negative lengths or entries reaching past the end of the file give nullopt.
 std::optional<LibraryHeader> ReadLibraryHeader(std::FILE* file);
+
+// An open sound library with its checked header, for the tools that read it whole.
+class LibraryFile {
+ public:
+  enum class Open { Ok, CannotOpen, Damaged };
+  Open open(const std::string& path);
+  const LibraryHeader& header() const { return m_header; }
+  // Entry k's samples, descrambled; false when the file could not be read.
+  bool ReadEntry(int k, std::vector<int16_t>& samples);
+
+ private:
+  File m_file;
+  LibraryHeader m_header;
+};
 
 // The reader of sv.dll. Every operation opens the file, reads and closes it again.
 class TSoundLibrary {

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <memory>
 
+#include "core/FileIo.h"
 #include "core/LittleEndian.h"
 #include "core/Wav.h"
 #include "sources/Descrambler.h"
@@ -11,11 +12,6 @@
 namespace sv {
 
 namespace {
-
-struct FileCloser {
-  void operator()(std::FILE* f) const { std::fclose(f); }
-};
-using File = std::unique_ptr<std::FILE, FileCloser>;
 
 bool writeScrambled(std::FILE* f, const std::vector<int16_t>& samples) {
   Descrambler key;
@@ -46,7 +42,7 @@ std::string WriteLibrary(const std::string& path, const std::vector<LibraryEntry
   for (std::size_t k = 0; k < entries.size(); ++k)
     le::put32(header.data() + 8 + kLibraryUninterpretedBytes + 4 * k,
               static_cast<uint32_t>(entries[k].samples.size() / 2));
-  File f(std::fopen(path.c_str(), "wb"));
+  File f = OpenFile(path, "wb");
   if (!f) return "cannot create " + path;
   bool ok = std::fwrite(header.data(), 1, header.size(), f.get()) == header.size();
   for (const auto& e : entries) ok = ok && writeScrambled(f.get(), e.samples);
@@ -55,7 +51,7 @@ std::string WriteLibrary(const std::string& path, const std::vector<LibraryEntry
 }
 
 bool WriteScrambledWav(const std::string& path, const std::vector<int16_t>& samples) {
-  File f(std::fopen(path.c_str(), "wb"));
+  File f = OpenFile(path, "wb");
   if (!f) return false;
   bool ok = WriteWavHeader(f.get(), 2, kSampleRate, 16, static_cast<uint32_t>(samples.size() / 2));
   ok = ok && writeScrambled(f.get(), samples);

@@ -9,50 +9,38 @@
 #include <memory>
 #include <vector>
 
-#include "sources/Descrambler.h"
+#include "core/FileIo.h"
 #include "sources/SoundLibrary.h"
 #include "tools/soundgen/Master.h"
-
-namespace {
-
-struct FileCloser {
-  void operator()(std::FILE* f) const { std::fclose(f); }
-};
-
-}  // namespace
 
 int main(int argc, char** argv) {
   if (argc != 2) {
     std::fprintf(stderr, "usage: sonaveil-libcheck sv.dll\n");
     return 2;
   }
-  std::unique_ptr<std::FILE, FileCloser> f(std::fopen(argv[1], "rb"));
-  if (!f) {
-    std::fprintf(stderr, "sonaveil-libcheck: cannot open %s\n", argv[1]);
+  sv::LibraryFile lib;
+  const auto opened = lib.open(argv[1]);
+  if (opened != sv::LibraryFile::Open::Ok) {
+    std::fprintf(stderr, "sonaveil-libcheck: %s %s\n", argv[1],
+                 opened == sv::LibraryFile::Open::CannotOpen ? "cannot be opened" : "is damaged");
     return 2;
   }
-  const auto h = sv::ReadLibraryHeader(f.get());
-  if (!h) {
-    std::fprintf(stderr, "sonaveil-libcheck: %s is damaged\n", argv[1]);
-    return 2;
-  }
+  const sv::LibraryHeader* h = &lib.header();
   std::printf("%-9s %7s %7s %9s %7s %8s %7s %7s  %s\n", "item", "seconds", "LUFS", "dBTP", "clipped", "DC dBFS", "seam",
               "p99.99", "verdict");
   int failures = 0;
   for (int k = 0; k < h->entryCount(); ++k) {
+    const char* group = h->groupOf(k);
+    const int index = h->indexInGroup(k);
     const bool noise = k < h->n0, nature = !noise && k < h->n0 + h->n1;
-    const char* group = noise ? "noise" : nature ? "nature" : "music";
-    const int index = noise ? k : nature ? k - h->n0 : k - h->n0 - h->n1;
     const double minSeconds = noise ? 20 : nature ? 90 : 120;
     const long n = h->length[k];
-    std::vector<int16_t> w(2 * static_cast<std::size_t>(n));
-    std::fseek(f.get(), static_cast<long>(h->offsetOf(k)), SEEK_SET);
-    if (std::fread(w.data(), 2, w.size(), f.get()) != w.size()) {
+    std::vector<int16_t> w;
+    if (!lib.ReadEntry(k, w)) {
       std::printf("%s%02d cannot be read\n", group, index);
       ++failures;
       continue;
     }
-    sv::DescrambleWords(w.data(), w.size(), 0);
     std::vector<float> l(n), r(n);
     long clipped = 0;
     double sumL = 0, sumR = 0;

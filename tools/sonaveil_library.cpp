@@ -7,9 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "core/LittleEndian.h"
+#include "core/FileIo.h"
 #include "core/Wav.h"
-#include "sources/Descrambler.h"
 #include "sources/SoundLibrary.h"
 #include "tools/LibraryWriter.h"
 
@@ -30,10 +29,6 @@ int usage() {
                "       sonaveil-library scramble IN.wav -o OUT.vas\n");
   return 2;
 }
-
-struct FileCloser {
-  void operator()(std::FILE* f) const { std::fclose(f); }
-};
 
 int build(const std::string& manifest, const std::string& out) {
   std::ifstream in(manifest);
@@ -66,25 +61,32 @@ int build(const std::string& manifest, const std::string& out) {
   return error.empty() ? 0 : fail(error);
 }
 
-int list(const std::string& path) {
-  std::unique_ptr<std::FILE, FileCloser> f(std::fopen(path.c_str(), "rb"));
-  if (!f) return fail("cannot open " + path);
-  const auto h = ReadLibraryHeader(f.get());
-  if (!h) return fail(path + " is damaged or not a sound library");
-  std::printf("N0 %d\nN1 %d\n", h->n0, h->n1);
-  for (int k = 0; k < h->entryCount(); ++k) {
-    const char* group = k < h->n0 ? "noise" : k < h->n0 + h->n1 ? "nature" : "music";
-    const int index = k < h->n0 ? k : k < h->n0 + h->n1 ? k - h->n0 : k - h->n0 - h->n1;
-    std::printf("%s %d %d\n", group, index, h->length[k]);
+// Opens a library for the commands below; an empty error when it could be read.
+std::string openLibrary(LibraryFile& lib, const std::string& path) {
+  switch (lib.open(path)) {
+    case LibraryFile::Open::Ok:
+      return {};
+    case LibraryFile::Open::CannotOpen:
+      return "cannot open " + path;
+    case LibraryFile::Open::Damaged:
+      break;
   }
+  return path + " is damaged or not a sound library";
+}
+
+int list(const std::string& path) {
+  LibraryFile lib;
+  if (const std::string error = openLibrary(lib, path); !error.empty()) return fail(error);
+  const LibraryHeader& h = lib.header();
+  std::printf("N0 %d\nN1 %d\n", h.n0, h.n1);
+  for (int k = 0; k < h.entryCount(); ++k) std::printf("%s %d %d\n", h.groupOf(k), h.indexInGroup(k), h.length[k]);
   return 0;
 }
 
 int extract(const std::string& path, const std::string& group, const std::string& indexText, const std::string& out) {
-  std::unique_ptr<std::FILE, FileCloser> f(std::fopen(path.c_str(), "rb"));
-  if (!f) return fail("cannot open " + path);
-  const auto h = ReadLibraryHeader(f.get());
-  if (!h) return fail(path + " is damaged or not a sound library");
+  LibraryFile lib;
+  if (const std::string error = openLibrary(lib, path); !error.empty()) return fail(error);
+  const LibraryHeader* h = &lib.header();
   char* end = nullptr;
   const long index = std::strtol(indexText.c_str(), &end, 10);
   if (indexText.empty() || *end != '\0') return fail("bad index '" + indexText + "'");
@@ -99,12 +101,8 @@ int extract(const std::string& path, const std::string& group, const std::string
     return fail("unknown group '" + group + "'");
   if (index < 0 || index >= count) return fail("no " + group + " entry " + indexText);
   const int k = static_cast<int>(first + index);
-  std::vector<int16_t> samples(2 * static_cast<std::size_t>(h->length[k]));
-  std::fseek(f.get(), static_cast<long>(h->offsetOf(k)), SEEK_SET);
-  if (std::fread(samples.data(), 2, samples.size(), f.get()) != samples.size()) return fail("cannot read " + path);
-  Descrambler d;
-  d.reset();
-  for (auto& w : samples) w = d.next(le::get16(reinterpret_cast<const uint8_t*>(&w)));
+  std::vector<int16_t> samples;
+  if (!lib.ReadEntry(k, samples)) return fail("cannot read " + path);
   if (!WriteStereoWav(out, samples.data(), samples.size() / 2)) return fail("cannot write " + out);
   return 0;
 }
