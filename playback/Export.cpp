@@ -59,27 +59,43 @@ MixExport::~MixExport() {
   if (m_file) closeFile(true);
 }
 
+std::optional<MixExport::Opened> MixExport::Open(const std::string& fileName, std::string_view durationText,
+                                                 Meldungen& m, int sprache, Start* refusal) {
+  const auto frames = ExportFrames(durationText);
+  if (!frames) {
+    m.zeigen(text::kMeldungZeitdauer.in(sprache));
+    if (refusal) *refusal = Start::DurationRefused;
+    return std::nullopt;
+  }
+  std::FILE* f = std::fopen(fileName.c_str(), "wb");
+  if (!f || !WriteWavHeader(f, 2, kSampleRate, 16, *frames)) {
+    if (f) std::fclose(f);
+    m.zeigen(text::kCouldNotWriteFile);
+    if (refusal) *refusal = Start::CannotCreate;
+    return std::nullopt;
+  }
+  return Opened{f, *frames};
+}
+
+void MixExport::begin(Opened opened, MixInputs in) {
+  stop();
+  in.state.FadeFactor = 0.0f;
+  in.state.resetPositions();
+  m_file = opened.file;
+  ExportTotal = 2 * int64_t{opened.frames};
+  ExportWritten = 0;
+  ExportRunning = 1;
+  in.state.ToneFactor = 0.0f;
+}
+
 MixExport::Start MixExport::start(const std::string& fileName, std::string_view durationText, MixInputs in,
                                   Meldungen& m, int sprache) {
   in.state.FadeFactor = 0.0f;
   in.state.resetPositions();
-  const auto frames = ExportFrames(durationText);
-  if (!frames) {
-    m.zeigen(text::kMeldungZeitdauer.in(sprache));
-    return Start::DurationRefused;
-  }
-  if (m_file) closeFile(true);
-  m_file = std::fopen(fileName.c_str(), "wb");
-  if (!m_file || !WriteWavHeader(m_file, 2, kSampleRate, 16, *frames)) {
-    if (m_file) std::fclose(m_file);
-    m_file = nullptr;
-    m.zeigen(text::kCouldNotWriteFile);
-    return Start::CannotCreate;
-  }
-  ExportTotal = 2 * int64_t{*frames};
-  ExportWritten = 0;
-  ExportRunning = 1;
-  in.state.ToneFactor = 0.0f;
+  Start refusal = Start::Started;
+  auto opened = Open(fileName, durationText, m, sprache, &refusal);
+  if (!opened) return refusal;
+  begin(*opened, in);
   return Start::Started;
 }
 

@@ -33,6 +33,18 @@ class MixExport {
 
   ~MixExport();
 
+  // A new export's file, created with its header, before anything else changes.
+  struct Opened {
+    std::FILE* file = nullptr;
+    uint32_t frames = 0;
+  };
+  // Checks the duration and creates the file: the duration message or "Could not write
+  // the file!" on failure, with nothing else changed (a running export goes on).
+  static std::optional<Opened> Open(const std::string& fileName, std::string_view durationText, Meldungen& m,
+                                    int sprache, Start* refusal = nullptr);
+  // Makes `opened` the running export (a running one is stopped first).
+  void begin(Opened opened, MixInputs in);
+
   // Start steps 5 to 9: factors and positions reset, the frame count, the file and its
   // header. Shows the duration message or "Could not write the file!" on failure.
   Start start(const std::string& fileName, std::string_view durationText, MixInputs in, Meldungen& m, int sprache);

@@ -33,7 +33,8 @@ void PlaybackControl::RenderPlaybackBlock(OutBlock& out) {
 
 void PlaybackControl::clippingReport() {
   m_view.ShowLamp(Lamp::Red);
-  m_timers.clippingInfo.setEnabled(true);
+  // Every clipped block starts the lamp's 500 ms anew, so sustained clipping keeps it red.
+  m_timers.clippingInfo.restart();
 }
 
 void PlaybackControl::startFor(int ms) {
@@ -96,6 +97,10 @@ void PlaybackControl::TimerClippingInfoTimer() {
 
 void PlaybackControl::SpeedButtonSpeichernClick(const std::optional<std::string>& chosen,
                                                 const std::string& durationText) {
+  if (m_timers.exportTimer.isEnabled()) {
+    secondExport(chosen, durationText);
+    return;
+  }
   m_view.setExportProgress(0);
   if (!chosen) {
     m_exportFileName.clear();
@@ -105,9 +110,29 @@ void PlaybackControl::SpeedButtonSpeichernClick(const std::optional<std::string>
   m_timers.einblend.setEnabled(false);
   m_timers.ausblend.setEnabled(false);
   if (m_stream.OutOpen == 1 && m_stream.OutPaused == 0) m_stream.KnopfTestDAPauseClick();
-  if (m_timers.exportTimer.isEnabled()) BitBtnStopExportClick();  // a second export ends the first one
   const auto started = m_export.start(m_exportFileName, durationText, m_in, m_meldungen, m_in.einstellung.Sprache);
   if (started != MixExport::Start::Started) return;
+  m_view.ShowLamp(Lamp::Red);
+  m_timers.exportTimer.setEnabled(true);
+}
+
+void PlaybackControl::secondExport(const std::optional<std::string>& chosen, const std::string& durationText) {
+  // The running export ends only once the new one's duration and file are accepted; a
+  // cancelled dialog or a refused start leaves it, its progress and its name as they are.
+  if (!chosen) return;
+  const std::string name = ExportFileNameRule(*chosen);
+  if (!ExportFrames(durationText)) {
+    m_meldungen.zeigen(text::kMeldungZeitdauer.in(m_in.einstellung.Sprache));
+    return;
+  }
+  // The same file: the running export must let go of it before it is created anew.
+  if (name == m_exportFileName) BitBtnStopExportClick();
+  auto opened = MixExport::Open(name, durationText, m_meldungen, m_in.einstellung.Sprache);
+  if (!opened) return;
+  BitBtnStopExportClick();
+  m_exportFileName = name;
+  m_view.setExportProgress(0);
+  m_export.begin(*opened, m_in);
   m_view.ShowLamp(Lamp::Red);
   m_timers.exportTimer.setEnabled(true);
 }

@@ -19,6 +19,8 @@ class Timer {
   virtual bool isEnabled() const = 0;
   virtual void setInterval(int ms) = 0;
   virtual int interval() const = 0;
+  // Enabled, with its countdown started anew.
+  virtual void restart() = 0;
 };
 
 enum class Lamp { Red, Green };
@@ -100,6 +102,7 @@ class PlaybackControl {
 
  private:
   void startFor(int ms);
+  void secondExport(const std::optional<std::string>& chosen, const std::string& durationText);
   void clippingReport();
 
   MixInputs m_in;

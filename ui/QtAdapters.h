@@ -9,6 +9,7 @@
 #include "core/Meldungen.h"
 #include "core/SoundSlots.h"
 #include "playback/PlaybackControl.h"
+#include "ui/Style.h"
 
 namespace sv {
 
@@ -31,6 +32,7 @@ class QtTimer : public Timer {
     if (ms != m_timer.interval()) m_timer.setInterval(ms);  // restarts an active timer
   }
   int interval() const override { return m_timer.interval(); }
+  void restart() override { m_timer.start(); }
   QTimer& qtimer() { return m_timer; }
 
  private:
@@ -42,7 +44,7 @@ class MessageBoxMeldungen : public Meldungen {
  public:
   explicit MessageBoxMeldungen(QWidget* parent) : m_parent(parent) {}
   void zeigen(std::string_view text) override {
-    QMessageBox::information(m_parent, QStringLiteral("Sonaveil"),
+    QMessageBox::information(m_parent, style::Title(),
                              QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
   }
 

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <memory>
 
 #include "tests/playback/PlaybackFakes.h"
@@ -175,12 +176,18 @@ TEST(TimedPlayback, ClippingLampTurnsRedAndBackAfterTheTimer) {
   Rig r;
   r.e.TinnFreqVolL = 1.0f;
   r.e.TremoloStaerkeL = 1.0f;
+  r.e.TremFreqL = 5.0f;           // clips half of every 0.2 s, so in every block
   r.tone.DeriveFromSetting(r.e);  // uncompensated: peaks at twice full scale
   r.playing();
   r.fadeInTicks();
   r.device.blockPlayed();
   EXPECT_EQ(r.view.lamps, std::vector<Lamp>{Lamp::Red});
   EXPECT_TRUE(r.clipping.enabled);
+  // Sustained clipping: each clipped block starts the lamp's countdown anew.
+  r.device.blockPlayed();
+  r.device.blockPlayed();
+  EXPECT_EQ(r.clipping.restarts, 3);
+  r.view.lamps = {Lamp::Red};
   r.pc->TimerClippingInfoTimer();
   EXPECT_EQ(r.view.lamps, (std::vector<Lamp>{Lamp::Red, Lamp::Green}));
   EXPECT_FALSE(r.clipping.enabled);
@@ -248,6 +255,50 @@ TEST(ExportControls, StopButtonOnlyActsWhileTheExportRuns) {
   EXPECT_EQ(r.pc->ExportRunning(), 0);
   EXPECT_FALSE(r.exportTimer.enabled);
   EXPECT_EQ(test::ReadAll(r.dir.file("long.wav")).size(), 44u + 32768);
+}
+
+TEST(ExportControls, RefusedSecondExportLeavesTheRunningOneAlone) {
+  Rig r;
+  r.pc->SpeedButtonSpeichernClick(r.dir.file("first"), "1");
+  r.pc->TimerExportTimer();
+  r.pc->TimerExportTimer();
+  const int64_t written = r.pc->exportJob().ExportWritten;
+  const int progress = r.view.progress;
+  struct Refusal {
+    std::optional<std::string> chosen;
+    const char* duration;
+    std::vector<std::string> messages;
+  };
+  const Refusal refusals[] = {
+      {std::nullopt, "1", {}},                                                        // dialog cancelled
+      {r.dir.file("second"), "0", {"Bitte eine Zeitdauer ungleich 0 wählen."}},       // no duration
+      {r.dir.file("no/such/folder/x"), "1", {"Could not write the file!"}},           // cannot create
+      {r.dir.file("first.wav"), "abc", {"Bitte eine Zeitdauer ungleich 0 wählen."}},  // same file, bad duration
+  };
+  for (const Refusal& refusal : refusals) {
+    r.m.texts.clear();
+    r.pc->SpeedButtonSpeichernClick(refusal.chosen, refusal.duration);
+    EXPECT_EQ(r.m.texts, refusal.messages) << refusal.duration;
+    EXPECT_EQ(r.pc->ExportRunning(), 1);
+    EXPECT_TRUE(r.exportTimer.enabled);
+    EXPECT_EQ(r.pc->exportJob().ExportWritten, written);
+    EXPECT_EQ(r.view.progress, progress);
+    EXPECT_EQ(r.pc->ExportFileName(), r.dir.file("first.wav"));
+  }
+  EXPECT_FALSE(std::filesystem::exists(r.dir.file("second.wav")));
+  // An accepted second export ends the first (a valid WAV of its two blocks) and runs.
+  r.pc->SpeedButtonSpeichernClick(r.dir.file("second"), "0,01");
+  EXPECT_EQ(r.pc->ExportFileName(), r.dir.file("second.wav"));
+  EXPECT_EQ(r.pc->exportJob().ExportWritten, 0);
+  EXPECT_EQ(test::ReadAll(r.dir.file("first.wav")).size(), 44u + 2 * 32768);
+  while (r.exportTimer.enabled) r.pc->TimerExportTimer();
+  EXPECT_EQ(test::ReadAll(r.dir.file("second.wav")).size(), 44u + 4 * 26460);
+  // Again the same file: it is written anew, whole.
+  r.pc->SpeedButtonSpeichernClick(r.dir.file("second"), "1");
+  r.pc->TimerExportTimer();
+  r.pc->SpeedButtonSpeichernClick(r.dir.file("second.wav"), "0,01");
+  while (r.exportTimer.enabled) r.pc->TimerExportTimer();
+  EXPECT_EQ(test::ReadAll(r.dir.file("second.wav")).size(), 44u + 4 * 26460);
 }
 
 }  // namespace

@@ -39,7 +39,12 @@ class FakeTimer : public Timer {
   bool isEnabled() const override { return enabled; }
   void setInterval(int ms) override { interval_ = ms; }
   int interval() const override { return interval_; }
+  void restart() override {
+    enabled = true;
+    ++restarts;
+  }
   bool enabled = false;
+  int restarts = 0;
   int interval_ = 0;
 };
 
