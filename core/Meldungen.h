@@ -47,6 +47,10 @@ inline constexpr Zweisprachig kMeldungMusikPegel{"Bitte passen Sie die Lautstär
 inline constexpr Zweisprachig kMeldungWavFormat{
     "Es sind nur 16-Bit-Stereo-WAV-Dateien mit Abtastrate 44.1 kHz möglich.",
     "Only 16-Bit-Stereo-WAV-Files are supported."};
+// Ours: a music file holding far less than its header claims.
+inline constexpr Zweisprachig kMeldungMusikdateiBeschaedigt{
+    "Die Musikdatei ist beschädigt oder unvollständig: sie enthält weniger als die Hälfte der angegebenen Daten.",
+    "The music file is damaged or incomplete: it holds less than half of the data its header announces."};
 // Ours: a music path that the setting record cannot hold.
 inline constexpr Zweisprachig kMeldungPfadZuLang{
     "Der Pfad der Musikdatei ist zu lang (höchstens 259 Zeichen). Bitte die Datei in einen Ordner mit kürzerem "

@@ -53,7 +53,8 @@ bool Session::MusikOeffnen(Meldungen& m, LoadProgress& p, const MusicFileChooser
   }
   const MusikImport r = MusikDateiLaden(musikdateiAktuell, slots.music, mixer.MusikPos, einstellung, m, p);
   // A name of the wrong kind stays as the rejected name; a refused file empties it.
-  if (r == MusikImport::FormatRefused || r == MusikImport::PathTooLong) musikdateiAktuell.clear();
+  if (r == MusikImport::FormatRefused || r == MusikImport::Damaged || r == MusikImport::PathTooLong)
+    musikdateiAktuell.clear();
   return r == MusikImport::Loaded;
 }
 

@@ -2,6 +2,7 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <memory>
 
@@ -37,7 +38,11 @@ MusikImport MusikDateiLaden(const std::string& path, SoundSlot& music, int32_t& 
   const int64_t claimedBytes = int64_t{h.riffSize} - 36;
   const int64_t frames = claimedBytes / h.blockAlign;
   const int64_t present = st.st_size - kWavHeaderBytes;
-  if (frames < 0 || 4 * frames > 2 * present + 4) return refuse();
+  if (frames < 0) return refuse();
+  if (4 * frames > 2 * present + 4) {
+    meldungen.zeigen(text::kMeldungMusikdateiBeschaedigt.in(e.Sprache));
+    return MusikImport::Damaged;
+  }
 
   if (!e.setMusikDatei(path)) {
     meldungen.zeigen(text::kMeldungPfadZuLang.in(e.Sprache));
@@ -56,9 +61,10 @@ MusikImport MusikDateiLaden(const std::string& path, SoundSlot& music, int32_t& 
   const std::size_t words = 2 * static_cast<std::size_t>(frames);
   const std::size_t chunk = words / 10;
   int16_t* w = music.samples.data();
-  std::size_t at = 0;
+  std::size_t at = 0, got = 0;
   auto read = [&](std::size_t n) {
-    std::fread(w + at, 2, n, f.get());  // a short file leaves zeros
+    const std::size_t r = std::fread(w + at, 2, n, f.get());  // a short file leaves zeros
+    if (got == at) got += r;                                  // words read without a gap from the start
     at += n;
   };
   for (int i = 0; i < 10; ++i) {
@@ -66,10 +72,13 @@ MusikImport MusikDateiLaden(const std::string& path, SoundSlot& music, int32_t& 
     read(chunk);
   }
   read(words - 10 * chunk);
+  // Only what was read is decoded: the missing tail stays silent, for *.vas as for *.wav
+  // (a half word at the end of the file is dropped too).
+  std::fill(w + got, w + words, int16_t{0});
   if (scrambled) {
-    DescrambleWords(w, words, 0);
+    DescrambleWords(w, got, 0);
   } else {
-    for (std::size_t i = 0; i < words; ++i) w[i] = static_cast<int16_t>(le::get16(reinterpret_cast<uint8_t*>(w + i)));
+    for (std::size_t i = 0; i < got; ++i) w[i] = static_cast<int16_t>(le::get16(reinterpret_cast<uint8_t*>(w + i)));
   }
   progress.setPosition(0);
   progress.busyLamp(false);

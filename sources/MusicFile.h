@@ -13,6 +13,7 @@ enum class MusikImport {
   Loaded,         // samples in the slot, MusikNr 10
   KindRefused,    // name ends in neither v nor s: format message; nothing changed
   FormatRefused,  // format message shown; slot, MusikNr and MusikDatei unchanged
+  Damaged,        // holds less than half of what its header claims: our message; nothing changed
   NotOpened,      // no message; nothing changed
   PathTooLong,    // our message; nothing changed
   OutOfMemory,    // "Speicher zu klein!"; slot empty, MusikDatei holds the new path

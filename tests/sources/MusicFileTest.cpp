@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "core/LittleEndian.h"
 #include "core/Wav.h"
 #include "tests/support/TestSupport.h"
@@ -115,17 +117,42 @@ TEST(MusicFile, KindByLastLetterMissingFileIsSilent) {
   EXPECT_EQ(t.m.texts, std::vector<std::string>{"Only 16-Bit-Stereo-WAV-Files are supported."});
 }
 
-TEST(MusicFile, FileShorterThanItsHeaderPlaysSilenceForTheRest) {
-  Import t;
-  const std::string path = t.wav("cut.wav", Ramp(1000));
-  auto bytes = test::ReadAll(path);
-  bytes.resize(44 + 4 * 600);
-  test::WriteAll(path, bytes);
-  ASSERT_EQ(t.load(path), MusikImport::Loaded);
-  EXPECT_EQ(t.music.frames, 1000);
-  const auto ramp = Ramp(1000);
-  EXPECT_TRUE(std::equal(ramp.begin(), ramp.begin() + 1200, t.music.samples.begin()));
-  EXPECT_TRUE(std::all_of(t.music.samples.begin() + 1200, t.music.samples.end(), [](int16_t v) { return v == 0; }));
+TEST(MusicFile, FileCutShortPlaysSilenceForTheRestAsWavAndAsVas) {
+  // The scrambled file is made by the tool users have: sonaveil-library scramble.
+  for (const char* kind : {"wav", "vas"}) {
+    Import t;
+    const std::string wav = t.wav("cut.wav", Ramp(1000));
+    std::string path = wav;
+    if (std::string(kind) == "vas") {
+      path = t.dir.file("cut.vas");
+      ASSERT_EQ(test::RunCommand(test::BinDir() + "/sonaveil-library scramble " + wav + " -o " + path), 0);
+    }
+    auto bytes = test::ReadAll(path);
+    bytes.resize(44 + 4 * 600 + 1);  // 600 frames and one stray byte of the next word
+    test::WriteAll(path, bytes);
+    ASSERT_EQ(t.load(path), MusikImport::Loaded) << kind;
+    EXPECT_EQ(t.music.frames, 1000);
+    const auto ramp = Ramp(1000);
+    EXPECT_TRUE(std::equal(ramp.begin(), ramp.begin() + 1200, t.music.samples.begin())) << kind;
+    EXPECT_TRUE(std::all_of(t.music.samples.begin() + 1200, t.music.samples.end(), [](int16_t v) { return v == 0; }))
+        << kind << ": the missing tail must stay silent";
+  }
+}
+
+TEST(MusicFile, FileHoldingLessThanHalfItsHeaderIsRefusedAsDamaged) {
+  for (int sprache : {1, 2}) {
+    Import t;
+    t.e.Sprache = sprache;
+    const std::string path = t.wav("cut.wav", Ramp(1000));
+    auto bytes = test::ReadAll(path);
+    bytes.resize(44 + 4 * 499);
+    test::WriteAll(path, bytes);
+    EXPECT_EQ(t.load(path), MusikImport::Damaged);
+    t.expectUnchanged("less than half");
+    ASSERT_EQ(t.m.texts.size(), 1u);
+    EXPECT_EQ(t.m.texts[0],
+              sprache == 2 ? text::kMeldungMusikdateiBeschaedigt.english : text::kMeldungMusikdateiBeschaedigt.deutsch);
+  }
 }
 
 TEST(MusicFile, DamagedHeadersAreRefusedWithoutHugeAllocations) {
@@ -133,11 +160,12 @@ TEST(MusicFile, DamagedHeadersAreRefusedWithoutHugeAllocations) {
     const char* what;
     uint32_t riff;
     std::size_t keep;
+    MusikImport result;
   } cases[] = {
-      {"RIFF size of 2 GiB", 0x7FFFFFF0u, 0},
-      {"negative data size", 10, 0},
-      {"negative RIFF size", 0x80000000u, 0},
-      {"header cut short", 0, 30},
+      {"RIFF size of 2 GiB", 0x7FFFFFF0u, 0, MusikImport::Damaged},
+      {"negative data size", 10, 0, MusikImport::FormatRefused},
+      {"negative RIFF size", 0x80000000u, 0, MusikImport::FormatRefused},
+      {"header cut short", 0, 30, MusikImport::FormatRefused},
   };
   for (const auto& c : cases) {
     Import t;
@@ -146,7 +174,7 @@ TEST(MusicFile, DamagedHeadersAreRefusedWithoutHugeAllocations) {
     if (c.riff) le::put32(&bytes[4], c.riff);
     if (c.keep) bytes.resize(c.keep);
     test::WriteAll(path, bytes);
-    EXPECT_EQ(t.load(path), MusikImport::FormatRefused) << c.what;
+    EXPECT_EQ(t.load(path), c.result) << c.what;
     t.expectUnchanged(c.what);
   }
 }
