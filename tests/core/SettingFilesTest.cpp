@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <csignal>
 #include <filesystem>
@@ -153,6 +156,74 @@ TEST(SetupDat, FailedWriteKeepsTheOldFileWhole) {
   EXPECT_EQ(m.texts[0], "Could not write: " + dir.file("Setup.dat") + " ");
   // No temporary file is left behind.
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 1);
+}
+
+TEST(SetupDat, ReadOnlyFileIsNotReplacedAndALinkStaysALink) {
+  TempDir dir;
+  CapturedMeldungen m;
+  TEinstellung e;
+  EinstellungVorgaben(e);
+  e.TinnFreqL = 4321.0f;
+  const auto old = patterned(kEinstellungBytes);
+
+  // Read-only: refused with the write message, the file keeps its bytes and its mode.
+  WriteAll(dir.file("Setup.dat"), old);
+  ::chmod(dir.file("Setup.dat").c_str(), 0444);
+  EXPECT_FALSE(SetupDatSchreiben(dir.path(), e, m));
+  EXPECT_EQ(ReadAll(dir.file("Setup.dat")), old);
+  EXPECT_EQ(m.texts, std::vector<std::string>{"Could not write: " + dir.file("Setup.dat") + " "});
+  WriteAll(dir.file("ro.sv"), old);  // the same for an archive
+  ::chmod(dir.file("ro.sv").c_str(), 0444);
+  EXPECT_FALSE(ArchivSchreiben(dir.file("ro.sv"), e, m));
+  EXPECT_EQ(ReadAll(dir.file("ro.sv")), old);
+
+  // A symbolic link (relative, into another folder) is written through to its target.
+  std::filesystem::create_directory(dir.file("real"));
+  WriteAll(dir.file("real/kept.dat"), old);
+  ::chmod(dir.file("real/kept.dat").c_str(), 0640);
+  std::filesystem::create_directory(dir.file("prog"));
+  std::filesystem::create_symlink("../real/kept.dat", dir.file("prog/Setup.dat"));
+  ASSERT_TRUE(SetupDatSchreiben(dir.file("prog"), e, m));
+  EXPECT_TRUE(std::filesystem::is_symlink(dir.file("prog/Setup.dat")));
+  const auto image = e.toBytes();
+  EXPECT_EQ(ReadAll(dir.file("real/kept.dat")), std::vector<uint8_t>(image.begin(), image.end()));
+  EXPECT_EQ(std::filesystem::status(dir.file("real/kept.dat")).permissions(), std::filesystem::perms::owner_read |
+                                                                                  std::filesystem::perms::owner_write |
+                                                                                  std::filesystem::perms::group_read);
+}
+
+// A writable Setup.dat in a folder that takes no new file (no temporary file beside it)
+// is written in place. Run as an unprivileged user, since root may write any folder.
+TEST(SetupDat, WritableFileInAFolderWithoutRoomForATemporaryFileIsWrittenInPlace) {
+  TempDir dir;
+  const std::string folder = dir.file("prog");
+  std::filesystem::create_directory(folder);
+  WriteAll(folder + "/Setup.dat", patterned(kEinstellungBytes));
+  const uid_t nobody = 65534;
+  const bool root = ::geteuid() == 0;
+  if (root) {
+    ASSERT_EQ(::chmod(dir.path().c_str(), 0755), 0);
+    ASSERT_EQ(::chown((folder + "/Setup.dat").c_str(), nobody, nobody), 0);
+  }
+  ASSERT_EQ(::chmod(folder.c_str(), 0555), 0);
+  TEinstellung e;
+  EinstellungVorgaben(e);
+  e.MusikVolL = 0.5f;
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    if (root && (::setgid(nobody) != 0 || ::setuid(nobody) != 0)) ::_exit(3);
+    CapturedMeldungen m;
+    ::_exit(SetupDatSchreiben(folder, e, m) ? 0 : 1);
+  }
+  int status = 0;
+  ::waitpid(child, &status, 0);
+  ::chmod(folder.c_str(), 0755);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+  const auto image = e.toBytes();
+  EXPECT_EQ(ReadAll(folder + "/Setup.dat"), std::vector<uint8_t>(image.begin(), image.end()));
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder), {}), 1);
 }
 
 }  // namespace
