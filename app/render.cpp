@@ -8,6 +8,7 @@
 #include <string>
 
 #include "app/StderrMeldungen.h"
+#include "core/Format.h"
 #include "core/ProgramFolder.h"
 #include "playback/Export.h"
 #include "session/Session.h"
@@ -85,7 +86,9 @@ int main(int argc, char** argv) {
   }
 
   sv::MixExport job;
-  const auto started = job.start(*output, *duration, state->inputs(), meldungen, state->einstellung.Sprache);
+  // The text as the duration field would hold it.
+  const std::string durationText = sv::DurationFieldBytes(sv::Utf8ToUtf16(*duration));
+  const auto started = job.start(*output, durationText, state->inputs(), meldungen, state->einstellung.Sprache);
   if (started != sv::MixExport::Start::Started) return 1;
   TerminalProgress progress;
   for (;;) {

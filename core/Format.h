@@ -4,9 +4,13 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 namespace sv {
 
 std::string FormatC(const char* format, ...) __attribute__((format(printf, 1, 2)));
+
+// UTF-8 as UTF-16 code units; a malformed sequence becomes U+FFFD.
+std::u16string Utf8ToUtf16(std::string_view text);
 
 }  // namespace sv

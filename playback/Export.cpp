@@ -8,6 +8,12 @@
 
 namespace sv {
 
+std::string DurationFieldBytes(std::u16string_view text) {
+  std::string bytes;
+  for (std::size_t i = 0; i < text.size() && i < 100; ++i) bytes += static_cast<char>(text[i] & 0xFF);
+  return bytes;
+}
+
 std::optional<long double> ReadDurationMinutes(std::string_view text) {
   std::string kept;
   for (std::size_t i = 0; i < text.size() && i < 100; ++i) {

@@ -12,6 +12,10 @@
 
 namespace sv {
 
+// What the duration field's rule reads of its text: the low 8 bits of each of its first
+// 100 UTF-16 units (so U+0131 reads as the digit 1, and U+00BD is dropped later).
+std::string DurationFieldBytes(std::u16string_view text);
+
 // The duration text as minutes: at most 100 characters, a period read as a comma, only
 // digits, commas and signs kept; nothing kept gives 0. nullopt when the kept text is
 // still not a number (two commas, a sign after a digit).

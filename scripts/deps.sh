@@ -8,6 +8,7 @@ SONAVEIL_PACKAGES=(
   libgtest-dev            # unit tests
   clang libclang-rt-14-dev  # libFuzzer targets
   clang-format git        # the formatting check
+  locales                 # a German locale for the number-format test
   sox                     # benchmark reference and sound checks
   qt6-base-dev qt6-multimedia-dev libqt6opengl6-dev  # the window and the sound output
   pulseaudio pulseaudio-utils  # a real sound server for the tests

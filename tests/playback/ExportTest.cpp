@@ -7,6 +7,7 @@
 #include <csignal>
 #include <memory>
 
+#include "core/Format.h"
 #include "core/LittleEndian.h"
 #include "tests/support/TestSupport.h"
 
@@ -38,6 +39,30 @@ TEST(Duration, TextsToFrames) {
   EXPECT_FALSE(ReadDurationMinutes("1,2,3"));
   // Only the first 100 characters count.
   EXPECT_EQ(*ReadDurationMinutes(std::string(100, ' ') + "7"), 0.0L);
+}
+
+// The field is read per UTF-16 unit, by its low 8 bits, as typed in the window or given
+// to sonaveil-render in UTF-8.
+TEST(Duration, FieldTextIsReadPerCharacterByItsLowEightBits) {
+  using namespace std::string_literals;
+  const struct {
+    const char* utf8;
+    std::string bytes;
+  } cases[] = {
+      {"1\u00bd", "1\xbd"s},            // one and a half: the fraction sign is no digit
+      {"\u0131,5", "1,5"s},             // U+0131 is 0x131: its low 8 bits are the digit 1
+      {"\u4e09", "\x09"s},              // a CJK numeral: a tab, dropped later
+      {"\U0001F600 2", "\x3d\x00 2"s},  // a surrogate pair: two units
+      {"\xff"
+       "3",
+       "\xfd"
+       "3"s},  // malformed UTF-8: U+FFFD
+  };
+  for (const auto& c : cases) EXPECT_EQ(DurationFieldBytes(Utf8ToUtf16(c.utf8)), c.bytes) << c.utf8;
+  EXPECT_EQ(ExportFrames(DurationFieldBytes(u"\u0131,5 min")), 3969000u);
+  EXPECT_EQ(ExportFrames(DurationFieldBytes(u"1\u00bd")), 2646000u);
+  // 100 units, then a digit: the digit is past the field's limit.
+  EXPECT_EQ(DurationFieldBytes(std::u16string(100, u'\u00e4') + u"7").size(), 100u);
 }
 
 TEST(Duration, ExportNameRule) {

@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QPushButton>
 
+#include "playback/Export.h"
 #include "ui/Artwork.h"
 
 namespace sv {
@@ -126,7 +127,7 @@ void PlayExportPage::SpeedButtonSpeichernClick() {
     if (dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty())
       chosen = dialog.selectedFiles().front().toStdString();
   }
-  m_ctx.playback->SpeedButtonSpeichernClick(chosen, m_richEditSpielzeit->text().toStdString());
+  m_ctx.playback->SpeedButtonSpeichernClick(chosen, DurationFieldBytes(m_richEditSpielzeit->text().toStdU16String()));
 }
 
 }  // namespace sv
