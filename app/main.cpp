@@ -2,14 +2,12 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
-#include <QApplication>
-#include <QMessageBox>
 #include <QSocketNotifier>
 #include <csignal>
 #include <cstdio>
-#include <exception>
 #include <memory>
 
+#include "ui/Application.h"
 #include "ui/MainWindow.h"
 
 namespace {
@@ -24,13 +22,13 @@ void onSignal(int) {
   [[maybe_unused]] const auto n = ::write(g_signalPipe[0], &b, 1);
 }
 
-void quitOnSignals(QApplication& app) {
+void quitOnSignals(QCoreApplication& app) {
   if (::socketpair(AF_UNIX, SOCK_STREAM, 0, g_signalPipe) != 0) return;
   auto* notifier = new QSocketNotifier(g_signalPipe[1], QSocketNotifier::Read, &app);
   QObject::connect(notifier, &QSocketNotifier::activated, &app, [] {
     char b;
     [[maybe_unused]] const auto n = ::read(g_signalPipe[1], &b, 1);
-    QApplication::quit();
+    QCoreApplication::quit();
   });
   struct sigaction sa {};
   sa.sa_handler = onSignal;
@@ -43,28 +41,24 @@ void quitOnSignals(QApplication& app) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  QApplication app(argc, argv);
+  sv::Application app(argc, argv);
   quitOnSignals(app);
-  QApplication::setApplicationName(QStringLiteral("Sonaveil"));
-  QApplication::setApplicationDisplayName(QStringLiteral("Sonaveil"));
-  int rc = 0;
   {
-    auto form = std::make_unique<sv::TForm1>();
-    // The printout window is created at start and shown on request.
-    auto printout = std::make_unique<QWidget>();
-    printout->setObjectName("EinstellungenForm");
-    printout->setWindowTitle(QStringLiteral("Sonaveil"));
-    form->move(0, 0);
-    form->show();
-    try {
-      rc = app.exec();
-    } catch (const std::exception& e) {
-      QMessageBox::critical(nullptr, QStringLiteral("Sonaveil"), QString::fromLocal8Bit(e.what()));
-    }
-    rc = 0;
+    std::unique_ptr<sv::TForm1> form;
+    // Whatever escapes start-up or the message loop is shown; the window is still
+    // destroyed the normal way below, so Setup.dat is written. The exit code stays 0.
+    sv::RunGuarded(
+        [&] {
+          form = std::make_unique<sv::TForm1>();
+          form->move(0, 0);
+          form->show();
+          app.exec();
+          return true;
+        },
+        sv::ShowException);
   }  // the window's destruction writes Setup.dat and stops the sound output
   // Qt Multimedia's sound server glue can crash while the libraries unload; everything
   // is saved and stopped by now.
   std::fflush(nullptr);
-  ::_exit(rc);
+  ::_exit(0);
 }

@@ -57,7 +57,12 @@ TForm1::TForm1(TForm1Deps deps) : m_deps(std::move(deps)) {
     m_boxes = std::make_unique<MessageBoxMeldungen>(this);
     m_meldungen = m_boxes.get();
   }
-  FormCreate();
+  try {
+    FormCreate();
+  } catch (...) {
+    FormDestroy();  // a start-up cut short still ends the normal way: Setup.dat is written
+    throw;
+  }
 }
 
 TForm1::~TForm1() { FormDestroy(); }
@@ -192,9 +197,10 @@ void TForm1::FormDestroy() {
   if (m_playback) m_playback->exportJob().stop();
   if (m_ownDevice) m_ownDevice->close();
   if (m_ownPlayer) m_ownPlayer->stop();
-  m_ctx->playback = nullptr;
+  if (m_ctx) m_ctx->playback = nullptr;
   m_playback.reset();
   m_session->Shutdown(*m_meldungen);
+  m_session.reset();
 }
 
 void TForm1::SpracheAnwenden() {
