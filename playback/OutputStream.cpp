@@ -4,10 +4,11 @@
 
 namespace sv {
 
-OutputStream::OutputStream(AudioDevice& device, Render render, OpenFailed openFailed)
+OutputStream::OutputStream(AudioDevice& device, Render render, OpenFailed openFailed, Lost lost)
     : m_device(device),
       m_render(std::move(render)),
       m_openFailed(std::move(openFailed)),
+      m_lost(std::move(lost)),
       m_a(std::make_unique<OutBlock>()),
       m_b(std::make_unique<OutBlock>()) {
   m_a->fill(0);
@@ -59,6 +60,16 @@ void OutputStream::blockPlayed() {
   OutNextIsB = OutNextIsB ? 0 : 1;
   m_render(target);
   m_device.write(target);
+}
+
+void OutputStream::deviceLost() {
+  // The stream is gone: closed as if it had never been opened, so the next playback start
+  // opens a fresh one.
+  m_openPending = false;
+  OutOpen = 0;
+  OutPaused = 0;
+  OutNextIsB = 0;
+  if (m_lost) m_lost();
 }
 
 }  // namespace sv

@@ -15,6 +15,7 @@ class AudioDeviceListener {
   virtual ~AudioDeviceListener() = default;
   virtual void deviceOpened() = 0;  // the open has been confirmed
   virtual void blockPlayed() = 0;   // the older of the queued blocks has been played
+  virtual void deviceLost() = 0;    // the device failed for good (its sound server went away)
 };
 
 class AudioDevice {
@@ -37,8 +38,9 @@ class OutputStream : private AudioDeviceListener {
  public:
   using Render = std::function<void(OutBlock&)>;  // one live block from the mixer
   using OpenFailed = std::function<void()>;       // beep and message
+  using Lost = std::function<void()>;             // the device failed while open
 
-  OutputStream(AudioDevice& device, Render render, OpenFailed openFailed);
+  OutputStream(AudioDevice& device, Render render, OpenFailed openFailed, Lost lost = {});
 
   // Opens the stream unless it is open or an open is already pending.
   void KnopfTestInitDAClick();
@@ -55,10 +57,12 @@ class OutputStream : private AudioDeviceListener {
  private:
   void deviceOpened() override;
   void blockPlayed() override;
+  void deviceLost() override;
 
   AudioDevice& m_device;
   Render m_render;
   OpenFailed m_openFailed;
+  Lost m_lost;
   std::unique_ptr<OutBlock> m_a, m_b;
   bool m_openPending = false;
 };

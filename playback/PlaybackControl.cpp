@@ -19,7 +19,17 @@ PlaybackControl::PlaybackControl(MixInputs inputs, AudioDevice& device, Playback
             // Only a German text exists for this failure.
             m_view.warningBeep();
             m_meldungen.zeigen("Fehler beim Öffnen des Ausgabegeräts");
-          }) {}
+          },
+          [this] { outputLost(); }) {}
+
+void PlaybackControl::outputLost() {
+  // Playback has stopped with its stream: no fade or stop timer runs on for it.
+  m_timers.einblend.setEnabled(false);
+  m_timers.ausblend.setEnabled(false);
+  m_timers.stop.setEnabled(false);
+  m_in.state.FadeFactor = 0.0f;
+  m_view.showOutputLost(true);
+}
 
 void PlaybackControl::RenderPlaybackBlock(OutBlock& out) {
   const auto t0 = std::chrono::steady_clock::now();
@@ -44,6 +54,7 @@ void PlaybackControl::startFor(int ms) {
 
 void PlaybackControl::StartPlayback() {
   if (m_export.ExportRunning == 1) return;
+  m_view.showOutputLost(false);
   if (m_stream.OutOpen == 0 || m_stream.OutPaused == 1) {
     m_in.state.FadeFactor = 0.0f;
     m_in.state.ToneFactor = 1.0f;

@@ -33,6 +33,8 @@ class PlaybackView {
   virtual void setExportProgress(int permille) = 0;
   virtual bool shutdownChecked() const = 0;  // CheckBoxShutDownPC
   virtual void warningBeep() {}
+  // Tells the user whether the sound output was lost mid-stream (true) or works again.
+  virtual void showOutputLost(bool /*lost*/) {}
 };
 
 // Asks the system to power the computer off. Tests use a fake: nothing may ever shut
@@ -104,6 +106,7 @@ class PlaybackControl {
   void startFor(int ms);
   void secondExport(const std::optional<std::string>& chosen, const std::string& durationText);
   void clippingReport();
+  void outputLost();
 
   MixInputs m_in;
   PlaybackTimers m_timers;

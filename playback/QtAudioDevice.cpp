@@ -38,6 +38,9 @@ bool QtAudioDevice::startSink() {
   if (!m_sink) return false;
   connect(m_sink.get(), &QAudioSink::stateChanged, this, [this](QAudio::State s) {
     if (s == QAudio::IdleState && !m_paused) ++m_underruns;
+    // The sound server went away: reported once the sink's own signal has returned.
+    if (s == QAudio::StoppedState && m_sink && m_sink->error() == QAudio::FatalError)
+      QTimer::singleShot(0, this, &QtAudioDevice::lost);
   });
   m_io = m_sink->start();
   if (!m_io || m_sink->error() != QAudio::NoError) {
@@ -106,6 +109,16 @@ void QtAudioDevice::close() {
   if (m_sink) m_sink->stop();
   m_sink.reset();
   m_io = nullptr;
+}
+
+void QtAudioDevice::lost() {
+  if (!m_sink || m_sink->error() != QAudio::FatalError) return;
+  m_poll.stop();
+  m_sink.reset();
+  m_io = nullptr;
+  m_pending.clear();
+  m_paused = false;
+  if (m_listener) m_listener->deviceLost();
 }
 
 void QtAudioDevice::poll() {

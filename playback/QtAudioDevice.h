@@ -36,6 +36,7 @@ class QtAudioDevice : public QObject, public AudioDevice {
  private:
   bool startSink();
   void poll();
+  void lost();
 
   AudioDeviceListener* m_listener = nullptr;
   std::unique_ptr<QAudioSink> m_sink;

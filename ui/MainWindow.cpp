@@ -98,6 +98,10 @@ void TForm1::buildFrame() {
   QPalette white = m_statusLine->palette();
   white.setColor(QPalette::Window, Qt::white);
   m_statusLine->setPalette(white);
+  m_statusText = new QLabel(m_statusLine);
+  m_statusText->setObjectName("LabelStatus");
+  m_statusText->setGeometry(8, 0, 860, 28);
+  m_statusText->setStyleSheet("color: #8a1c1c; font: 12px 'Tahoma';");
 
   auto lamp = [this](const char* name, bool red) {
     auto* b = new QToolButton(this);
@@ -269,5 +273,18 @@ void TForm1::setExportProgress(int permille) { m_playExport->setExportProgress(p
 bool TForm1::shutdownChecked() const { return m_playExport->shutdownChecked(); }
 
 void TForm1::warningBeep() { QApplication::beep(); }
+
+void TForm1::showOutputLost(bool lost) {
+  const bool english = m_session->einstellung.Sprache == 2;
+  m_statusText->setText(!lost     ? QString()
+                        : english ? QStringLiteral("The sound output was interrupted (the sound server went away). "
+                                                   "Start playback again to continue.")
+                                  : QStringLiteral("Die Tonausgabe wurde unterbrochen (der Soundserver ist "
+                                                   "weggefallen). Zum Fortsetzen die Wiedergabe neu starten."));
+  if (lost)
+    ShowLamp(Lamp::Red);
+  else if (!m_timers.empty() && !timer("TimerClippingInfo").isEnabled() && !timer("TimerExport").isEnabled())
+    ShowLamp(Lamp::Green);
+}
 
 }  // namespace sv

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QLabel>
 #include <QProgressBar>
 #include <QToolButton>
 #include <QWidget>
@@ -66,6 +67,7 @@ class TForm1 : public QWidget, private PlaybackView {
   void setExportProgress(int permille) override;
   bool shutdownChecked() const override;
   void warningBeep() override;
+  void showOutputLost(bool lost) override;
 
   TForm1Deps m_deps;
   std::unique_ptr<Session> m_session;
@@ -83,6 +85,7 @@ class TForm1 : public QWidget, private PlaybackView {
   PlayExportPage* m_playExport = nullptr;
   std::vector<LabelButton> m_navigation;
   QWidget* m_statusLine = nullptr;
+  QLabel* m_statusText = nullptr;
   QToolButton* m_roteLampe = nullptr;
   QToolButton* m_grueneLampe = nullptr;
   QProgressBar* m_progressBarStart = nullptr;

@@ -193,6 +193,28 @@ TEST(TimedPlayback, ClippingLampTurnsRedAndBackAfterTheTimer) {
   EXPECT_FALSE(r.clipping.enabled);
 }
 
+TEST(TimedPlayback, LostDeviceStopsPlaybackAndTheNextStartOpensAFreshStream) {
+  Rig r;
+  r.playing();
+  r.fadeInTicks();
+  r.device.blockPlayed();
+  r.device.lose();
+  EXPECT_EQ(r.pc->stream().OutOpen, 0);
+  EXPECT_EQ(r.pc->stream().OutPaused, 0);
+  EXPECT_FALSE(r.stop.enabled);
+  EXPECT_FALSE(r.einblend.enabled);
+  EXPECT_EQ(r.state.FadeFactor, 0.0f);
+  EXPECT_TRUE(r.view.outputLost);
+  // The next start opens a new stream, fades in and clears the notice.
+  r.pc->KnopfSeite2MinEndlosClick();
+  EXPECT_EQ(r.device.opens, 2);
+  EXPECT_FALSE(r.view.outputLost);
+  r.device.confirmOpen();
+  EXPECT_EQ(r.pc->stream().OutOpen, 1);
+  EXPECT_TRUE(r.einblend.enabled);
+  EXPECT_TRUE(r.stop.enabled);
+}
+
 TEST(TimedPlayback, OpenFailureBeepsWithTheGermanMessageAndRetries) {
   Rig r;
   r.device.openSucceeds = false;

@@ -26,6 +26,7 @@ class FakeDevice : public AudioDevice {
 
   void confirmOpen() { listener->deviceOpened(); }
   void blockPlayed() { listener->blockPlayed(); }
+  void lose() { listener->deviceLost(); }
 
   bool openSucceeds = true;
   AudioDeviceListener* listener = nullptr;
@@ -54,6 +55,8 @@ class FakeView : public PlaybackView {
   void setExportProgress(int permille) override { progress = permille; }
   bool shutdownChecked() const override { return shutdownBox; }
   void warningBeep() override { ++beeps; }
+  void showOutputLost(bool lost) override { outputLost = lost; }
+  bool outputLost = false;
   std::vector<Lamp> lamps;
   int progress = -1;
   bool shutdownBox = false;

@@ -55,9 +55,8 @@ TEST(Application, ExceptionInAHandlerIsShownAndTheWindowStillSavesItsSetting) {
     EXPECT_FALSE(std::filesystem::exists(dir.file("Setup.dat")));
   }
   EXPECT_EQ(test::ReadAll(dir.file("Setup.dat")).size(), 624u);
-  app->setExceptionDisplay([](const QString& text) {
-    ADD_FAILURE() << "exception escaped an event handler: " << text.toStdString();
-  });
+  app->setExceptionDisplay(
+      [](const QString& text) { ADD_FAILURE() << "exception escaped an event handler: " << text.toStdString(); });
 }
 
 }  // namespace

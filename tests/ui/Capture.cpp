@@ -5,6 +5,7 @@
 #include <QThread>
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 
 #include "core/LittleEndian.h"
@@ -43,6 +44,42 @@ std::vector<int16_t> MonitorRecording::stopLeft() {
   for (std::size_t i = at + 8; i + 4 <= bytes.size(); i += 4)
     left.push_back(static_cast<int16_t>(le::get16(&bytes[i])));
   return left;
+}
+
+namespace {
+// The folder the test command gave the server (its runtime folder's parent).
+std::string serverFolder() {
+  const char* run = std::getenv("XDG_RUNTIME_DIR");
+  if (!run) return {};
+  std::string folder = run;
+  const auto slash = folder.rfind('/');
+  return slash == std::string::npos ? std::string() : folder.substr(0, slash);
+}
+
+bool serverAnswers() { return RunCommand("pactl info >/dev/null 2>&1") == 0; }
+
+bool waitFor(bool answers) {
+  for (int i = 0; i < 200; ++i) {
+    if (serverAnswers() == answers) return true;
+    QThread::msleep(25);
+  }
+  return false;
+}
+}  // namespace
+
+bool SoundServerAnswers() { return !serverFolder().empty() && serverAnswers(); }
+
+bool StopSoundServer() {
+  if (serverFolder().empty() || !serverAnswers()) return false;
+  RunCommand("pulseaudio --kill");
+  return waitFor(false);
+}
+
+bool StartSoundServer() {
+  const std::string folder = serverFolder();
+  if (folder.empty()) return false;
+  RunCommand("bash -c 'source " SONAVEIL_SOURCE_DIR "/scripts/pulse.sh && sonaveil_pulse_start " + folder + "'");
+  return waitFor(true);
 }
 
 std::vector<Segment> Stretches(const std::vector<int16_t>& x, int lo, int hi, std::size_t minSamples) {

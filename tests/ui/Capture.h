@@ -24,6 +24,12 @@ class MonitorRecording {
   bool m_running = false;
 };
 
+// Stops the test command's sound server and, when `startAgain`, starts it anew with its
+// null sink (scripts/pulse.sh). False when there is no such server or it did not come back.
+bool SoundServerAnswers();
+bool StopSoundServer();
+bool StartSoundServer();
+
 struct Segment {
   std::size_t begin, end;  // sample indices, end exclusive
 };

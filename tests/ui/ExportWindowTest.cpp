@@ -52,11 +52,11 @@ TEST(ExportWindow, ExportIsByteIdenticalToSonaveilRenderAndCanBeHeard) {
   deps.exportFileChooser = [&] { return std::optional<std::string>(f.dir.file("window")); };
   TForm1 form(deps);
   form.show();
-  QTRY_VERIFY(test::LoadersDone(form));
+  SV_TRY_VERIFY(test::LoadersDone(form), 5000);
   test::Child<QLineEdit>(form, "RichEditSpielzeit").setText("0,05");
   test::Click<QPushButton>(form, "SpeedButtonDateiErzeugen");
   EXPECT_EQ(form.playback()->ExportRunning(), 1);
-  QTRY_COMPARE_WITH_TIMEOUT(form.playback()->ExportRunning(), 0, 10000);
+  SV_TRY_EQ(form.playback()->ExportRunning(), 0, 10000);
   EXPECT_TRUE(messages.texts.empty());
   const auto window = test::ReadAll(f.dir.file("window.wav"));
   ASSERT_EQ(window.size(), 44u + 4 * 132300);

@@ -29,7 +29,7 @@ TEST(NoSoundServer, StartReportsTheOpenFailureAndTheWindowGoesOn) {
   deps.exportFileChooser = [&] { return std::optional<std::string>(dir.file("out.wav")); };
   TForm1 form(deps);
   form.show();
-  QTRY_VERIFY(test::LoadersDone(form));
+  SV_TRY_VERIFY(test::LoadersDone(form), 5000);
   messages.texts.clear();
   test::Click<QPushButton>(form, "KnopfSeite2Min15");
   test::Click<QPushButton>(form, "KnopfSeite2Stop");
@@ -40,7 +40,7 @@ TEST(NoSoundServer, StartReportsTheOpenFailureAndTheWindowGoesOn) {
   // The export still works.
   test::Child<QLineEdit>(form, "RichEditSpielzeit").setText("0,02");
   test::Click<QPushButton>(form, "SpeedButtonDateiErzeugen");
-  QTRY_COMPARE_WITH_TIMEOUT(form.playback()->ExportRunning(), 0, 5000);
+  SV_TRY_EQ(form.playback()->ExportRunning(), 0, 5000);
   EXPECT_EQ(test::ReadAll(dir.file("out.wav")).size(), 44u + 4 * 52920);
 }
 

@@ -1,6 +1,7 @@
 // The real window with the real sound output: what reaches the sound server's sink.
 #include <gtest/gtest.h>
 
+#include <QLabel>
 #include <QPushButton>
 #include <QTest>
 #include <cstdlib>
@@ -30,9 +31,9 @@ void writeToneSetting(const std::string& folder) {
 
 // Waits until the stream has rendered `blocks` more blocks at full level (each plays 185.76 ms).
 void playSteadyBlocks(TForm1& form, long blocks) {
-  QTRY_COMPARE_WITH_TIMEOUT(form.session().mixer.FadeFactor, 1.0f, 5000);
+  SV_TRY_EQ(form.session().mixer.FadeFactor, 1.0f, 5000);
   const long start = form.playback()->refillStats().count;
-  QTRY_VERIFY_WITH_TIMEOUT(form.playback()->refillStats().count >= start + blocks, 10000);
+  SV_TRY_VERIFY(form.playback()->refillStats().count >= start + blocks, 10000);
 }
 
 TEST(PlaybackWindow, FifteenMinutesFadesInPlaysSteadyStopsAndStartsAgain) {
@@ -47,18 +48,18 @@ TEST(PlaybackWindow, FifteenMinutesFadesInPlaysSteadyStopsAndStartsAgain) {
   deps.meldungen = &messages;
   auto form = std::make_unique<TForm1>(deps);
   form->show();
-  QTRY_VERIFY(test::LoadersDone(*form));  // no library here: messages only
-  QTest::qWait(300);                      // silence in the capture before the first start
+  SV_TRY_VERIFY(test::LoadersDone(*form), 5000);  // no library here: messages only
+  QTest::qWait(300);                              // silence in the capture before the first start
 
   // The first start as a screen-reader user makes it: the page tab, then "15 min.".
   test::Press(test::FindAccessible(*form, QAccessible::PageTab, "Wiedergabe + Export"));
-  QTRY_COMPARE(form->PageControl1()->currentIndex(), 8);
+  SV_TRY_EQ(form->PageControl1()->currentIndex(), 8, 5000);
   test::Press(test::FindAccessible(*form, QAccessible::Button, "15 min."));
-  QTRY_COMPARE(form->playback()->stream().OutOpen, 1);
+  SV_TRY_EQ(form->playback()->stream().OutOpen, 1, 5000);
   playSteadyBlocks(*form, 8);
   // Stop and the second start with the mouse.
   test::Click<QPushButton>(*form, "KnopfSeite2Stop");
-  QTRY_COMPARE_WITH_TIMEOUT(form->playback()->stream().OutPaused, 1, 5000);
+  SV_TRY_EQ(form->playback()->stream().OutPaused, 1, 5000);
   QTest::qWait(800);  // a stretch of silence between the two
   test::Click<QPushButton>(*form, "KnopfSeite2Min15");
   playSteadyBlocks(*form, 8);
@@ -95,6 +96,48 @@ TEST(PlaybackWindow, FifteenMinutesFadesInPlaysSteadyStopsAndStartsAgain) {
   const double fadeSeconds = static_cast<double>(steady[0].begin - silent[0].end) / 44100;
   EXPECT_GT(fadeSeconds, 0.6);
   EXPECT_LT(fadeSeconds, 1.6);
+}
+
+// The sound server goes away while the tone plays: the window says so and stops; once the
+// server is back, the next start plays again on a fresh stream.
+TEST(PlaybackWindow, SoundServerGoneAndBackPlaysAgainAtTheNextStart) {
+  if (!test::SoundServerAnswers()) GTEST_SKIP() << "no sound server of the test command (scripts/test)";
+  test::TempDir dir;
+  writeToneSetting(dir.path());
+  test::CapturedMeldungen messages;
+  TForm1Deps deps;
+  deps.programFolder = dir.path();
+  deps.meldungen = &messages;
+  auto form = std::make_unique<TForm1>(deps);
+  form->show();
+  SV_TRY_VERIFY(test::LoadersDone(*form), 5000);
+  test::Click<QPushButton>(*form, "KnopfSeite2MinEndlos");
+  SV_TRY_EQ(form->playback()->stream().OutOpen, 1, 5000);
+  ASSERT_TRUE(test::StopSoundServer());
+  SV_TRY_EQ(form->playback()->stream().OutOpen, 0, 5000);
+  EXPECT_FALSE(test::Child<QLabel>(*form, "LabelStatus").text().isEmpty());
+  EXPECT_EQ(form->session().mixer.FadeFactor, 0.0f);
+  ASSERT_TRUE(test::StartSoundServer()) << "the sound server did not come back";
+
+  test::MonitorRecording rec(dir.file("capture.wav"));
+  ASSERT_TRUE(rec.running());
+  messages.texts.clear();
+  // Qt's sound client connects again by itself about three seconds after the server is
+  // back; until then a start reports the open failure, as it would to a user.
+  for (int i = 0; i < 10 && form->playback()->stream().OutOpen == 0; ++i) {
+    test::Click<QPushButton>(*form, "KnopfSeite2Min15");
+    (void)QTest::qWaitFor([&] { return form->playback()->stream().OutOpen == 1; }, 1000);
+  }
+  ASSERT_EQ(form->playback()->stream().OutOpen, 1);
+  for (const auto& m : messages.texts) EXPECT_EQ(m, "Fehler beim Öffnen des Ausgabegeräts");
+  EXPECT_TRUE(test::Child<QLabel>(*form, "LabelStatus").text().isEmpty());
+  playSteadyBlocks(*form, 8);
+  form.reset();
+  const auto x = rec.stopLeft();
+  const auto steady = test::Stretches(x, 16375, 16383, 44100);
+  ASSERT_EQ(steady.size(), 1u) << "no steady tone after the server came back";
+  EXPECT_LT(test::MaxResidual(x, steady[0], kTone), 12.0);
+  EXPECT_NEAR(test::ZeroCrossingFrequency(x, steady[0]), kTone, 1.5);
 }
 
 }  // namespace

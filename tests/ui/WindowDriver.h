@@ -9,6 +9,14 @@
 #include <stdexcept>
 #include <string>
 
+// Waiting on state inside GoogleTest. (Qt Test's QTRY_ macros report to Qt Test's own
+// result and merely return on failure, so a GoogleTest test would pass unnoticed.)
+#define SV_TRY_VERIFY(expr, ms) \
+  ASSERT_TRUE(QTest::qWaitFor([&] { return static_cast<bool>(expr); }, ms)) << "waited " << (ms) << " ms for " #expr
+#define SV_TRY_EQ(actual, expected, ms)                                    \
+  ASSERT_TRUE(QTest::qWaitFor([&] { return (actual) == (expected); }, ms)) \
+      << "waited " << (ms) << " ms for " #actual " == " #expected "; it is " << (actual)
+
 namespace sv::test {
 
 template <class T>
