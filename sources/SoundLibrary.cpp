@@ -26,24 +26,32 @@ int64_t LibraryHeader::offsetOf(int k) const {
 }
 
 std::optional<LibraryHeader> ReadLibraryHeader(std::FILE* file) {
-  std::vector<uint8_t> raw(kLibraryHeaderBytes);
-  if (std::fread(raw.data(), 1, raw.size(), file) != raw.size()) return std::nullopt;
+  // Only the counts and the used part of the length table are read; the file must still
+  // hold the whole 40816-byte header.
+  uint8_t counts[8];
+  if (std::fseek(file, 0, SEEK_SET) != 0 || std::fread(counts, 1, sizeof counts, file) != sizeof counts)
+    return std::nullopt;
   LibraryHeader h;
-  h.n0 = static_cast<int32_t>(le::get32(raw.data()));
-  h.n1 = static_cast<int32_t>(le::get32(raw.data() + 4));
+  h.n0 = static_cast<int32_t>(le::get32(counts));
+  h.n1 = static_cast<int32_t>(le::get32(counts + 4));
   if (h.n0 < 0 || h.n0 > kNoisePlaces || h.n1 < 0 || h.n1 > kLibraryTableEntries - kNoisePlaces - kMusicEntries)
     return std::nullopt;
-  for (int k = 0; k < kLibraryTableEntries; ++k)
-    h.length[k] = static_cast<int32_t>(le::get32(raw.data() + 8 + kLibraryUninterpretedBytes + 4 * k));
-
   struct stat st {};
-  if (::fstat(::fileno(file), &st) != 0) return std::nullopt;
+  if (::fstat(::fileno(file), &st) != 0 || st.st_size < kLibraryHeaderBytes) return std::nullopt;
+  const auto used = static_cast<std::size_t>(h.entryCount());
+  std::vector<uint8_t> table(4 * used);
+  if (std::fseek(file, 8 + kLibraryUninterpretedBytes, SEEK_SET) != 0 ||
+      std::fread(table.data(), 1, table.size(), file) != table.size())
+    return std::nullopt;
+  h.length.resize(used);
   int64_t end = kLibraryHeaderBytes;
-  for (int k = 0; k < h.entryCount(); ++k) {
+  for (std::size_t k = 0; k < used; ++k) {
+    h.length[k] = static_cast<int32_t>(le::get32(table.data() + 4 * k));
     if (h.length[k] < 0) return std::nullopt;
     end += 4 * int64_t{h.length[k]};
     if (end > st.st_size) return std::nullopt;
   }
+  std::fseek(file, kLibraryHeaderBytes, SEEK_SET);  // where the first entry's data begins
   return h;
 }
 

@@ -22,9 +22,9 @@ inline constexpr int kMusicEntries = 5;
 // The container's header as read and checked: counts and the used part of the table,
 // with every used entry lying inside the file.
 struct LibraryHeader {
-  int32_t n0 = 0;  // noise entries
-  int32_t n1 = 0;  // nature entries
-  std::array<int32_t, kLibraryTableEntries> length{};
+  int32_t n0 = 0;               // noise entries
+  int32_t n1 = 0;               // nature entries
+  std::vector<int32_t> length;  // the used entries of the table: entryCount() of them
 
   int entryCount() const { return n0 + n1 + kMusicEntries; }
   // The group ("noise", "nature", "music") of entry k and its index within the group.

@@ -1,18 +1,41 @@
-// Writes a fuzz input to a file of this process, since the readers work on files.
+// The readers work on files: a fuzz input becomes a file in memory (memfd), reached by its
+// /proc path, written anew for every input without touching the disk.
 #pragma once
 
+#include <sys/mman.h>
 #include <unistd.h>
 
 #include <cstdint>
-#include <cstdio>
+#include <cstdlib>
 #include <string>
 
-inline std::string FuzzFile(const char* suffix, const uint8_t* data, size_t size) {
-  const std::string path = "/tmp/sonaveil-fuzz-" + std::to_string(::getpid()) + suffix;
-  std::FILE* f = std::fopen(path.c_str(), "wb");
-  if (f) {
-    std::fwrite(data, 1, size, f);
-    std::fclose(f);
+class MemFile {
+ public:
+  explicit MemFile(const char* name) : m_fd(::memfd_create(name, 0)) {
+    if (m_fd < 0) std::abort();
+    m_path = "/proc/self/fd/" + std::to_string(m_fd);
   }
-  return path;
-}
+  // The file's whole content becomes `data`.
+  const std::string& hold(const uint8_t* data, size_t size) {
+    resize(size);
+    put(0, data, size);
+    return m_path;
+  }
+  // A file of `size` zero bytes, to be filled in with put().
+  void resize(size_t size) {
+    if (::ftruncate(m_fd, 0) != 0 || ::ftruncate(m_fd, static_cast<off_t>(size)) != 0) std::abort();
+  }
+  void put(size_t offset, const uint8_t* data, size_t size) {
+    size_t at = 0;
+    while (at < size) {
+      const ssize_t n = ::pwrite(m_fd, data + at, size - at, static_cast<off_t>(offset + at));
+      if (n <= 0) std::abort();
+      at += static_cast<size_t>(n);
+    }
+  }
+  const std::string& path() const { return m_path; }
+
+ private:
+  int m_fd;
+  std::string m_path;
+};
