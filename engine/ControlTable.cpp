@@ -119,6 +119,13 @@ const SettingControl* FindSettingControl(std::string_view objectName) {
   return nullptr;
 }
 
+const SettingControl* PartnerOf(const SettingControl& c) {
+  if (c.bothEars) return nullptr;
+  for (const SettingControl& other : table())
+    if (other.field == c.field && other.noise == c.noise && other.ear != c.ear) return &other;
+  return nullptr;
+}
+
 std::span<const NoiseRow> NoiseRows() { return kNoises; }
 
 int PositionOf(const SettingControl& c, const TEinstellung& e) {

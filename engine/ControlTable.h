@@ -39,6 +39,8 @@ struct SettingControl {
 // The 39 controls in the order EinstellungAnzeigen sets them.
 std::span<const SettingControl> SettingControls();
 const SettingControl* FindSettingControl(std::string_view objectName);
+// The same control of the other ear (nullptr for the music knob, which serves both).
+const SettingControl* PartnerOf(const SettingControl& c);
 
 // The position that shows the record's value (EinstellungAnzeigen's formulas).
 int PositionOf(const SettingControl& c, const TEinstellung& e);

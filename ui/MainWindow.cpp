@@ -2,13 +2,17 @@
 
 #include <QApplication>
 #include <QFileDialog>
+#include <QKeyEvent>
+#include <QScrollBar>
 #include <cstring>
 
 #include "core/ProgramFolder.h"
+#include "engine/ControlTable.h"
 #include "playback/QtAudioDevice.h"
 #include "playback/QtFilePlayer.h"
 #include "ui/Accessibility.h"
 #include "ui/Artwork.h"
+#include "ui/Controls.h"
 #include "ui/Navigation.h"
 #include "ui/Style.h"
 #include "ui/pages/MusicPage.h"
@@ -129,8 +133,10 @@ void TForm1::buildFrame() {
 }
 
 void TForm1::buildPages() {
-  m_ctx = std::make_unique<PageContext>(PageContext{*m_session, *m_meldungen, m_deps, nullptr, 0, {}});
+  m_ctx = std::make_unique<PageContext>(*m_session, *m_meldungen, m_deps);
+  m_ctx->window = this;
   m_ctx->showPage = [this](int index) { showPage(index); };
+  m_ctx->einstellungAnzeigen = [this] { EinstellungAnzeigen(); };
   m_playExport = new PlayExportPage(*m_ctx);
   m_pageList = {new WelcomePage(*m_ctx),          new StartMenuPage(*m_ctx), new TonePage(*m_ctx, Ear::Left),
                 new TonePage(*m_ctx, Ear::Right), new NoisePage(*m_ctx, 4),  new NoisePage(*m_ctx, 5),
@@ -141,6 +147,25 @@ void TForm1::buildPages() {
   for (int i = 2; i < m_pages->count(); ++i) {
     auto made = BuildNavigation(m_pages->page(i), i, m_ctx->showPage);
     m_navigation.insert(m_navigation.end(), made.begin(), made.end());
+  }
+  wireLeftEarHeadings();
+}
+
+void TForm1::wireLeftEarHeadings() {
+  // The left ear's headings press and release the page-2 button "rechtes Ohr" and lead to
+  // the right ear's page; they themselves never move.
+  auto* label = findChild<ButtonLabel*>("LabelTFLinksRechtesOhrKnopf");
+  auto* picture = findChild<QLabel*>("ImageTFLinksRechtesOhrKnopf");
+  if (!label || !picture) return;
+  for (const char* name : {"LabelTFUeberschriftLinkesOhr", "LabelTFUeberschriftLinkesOhrGerausche",
+                           "LabelTFUeberschriftLinkesOhrGerausche2"}) {
+    auto* heading = findChild<ButtonLabel*>(name);
+    if (!heading) continue;
+    connect(heading, &ButtonLabel::pressed, this, [label, picture] { KnopfDruecken(label, picture); });
+    connect(heading, &ButtonLabel::released, this, [this, label, picture] {
+      KnopfLoslassen(label, picture);
+      showPage(3);
+    });
   }
 }
 
@@ -189,9 +214,14 @@ void TForm1::FormCreate() {
     return;  // steps 10 and 11 are skipped; playback stays unavailable
   }
   m_ctx->playback = m_playback.get();
-  // 10-11: the ear link off; controls in line with the setting and run state cleared come
-  // with the pages that hold sliders and switches.
+  // 10: the ear link off, every control in line with the setting.
   m_ctx->OhrenKopplung = 0;
+  EinstellungAnzeigen();
+  // 11: run state cleared.
+  m_ctx->TastaturAenderung = 0;
+  m_ctx->UebersichtEditAktiv = 0;
+  m_ctx->UebersichtWert = 0.0f;
+  qApp->installEventFilter(this);  // key preview
 }
 
 void TForm1::FormDestroy() {
@@ -211,6 +241,39 @@ void TForm1::SpracheAnwenden() {
   TEinstellung& e = m_session->einstellung;
   e.Sprache = e.Sprache == 2 ? 2 : 1;
   ApplyTexts(this, e.Sprache, &m_meldungstexte);
+  for (Page* page : m_pageList) page->textsApplied(e.Sprache);
+}
+
+void TForm1::EinstellungAnzeigen() {
+  TEinstellung& e = m_session->einstellung;
+  const TEinstellung copy = e;
+  // In the table's order, each value read when its control is set: a scroll bar that
+  // moves runs its change handler, which may write the record (and, with the ear link,
+  // the other ear) before the next control is set.
+  for (const SettingControl& c : SettingControls()) {
+    const QString name = QString::fromLatin1(c.objectName);
+    if (auto* knob = findChild<Knob*>(name)) {
+      knob->setLeft(PositionOf(c, e));
+    } else if (auto* bar = findChild<QScrollBar*>(name)) {
+      bar->setValue(PositionOf(c, e));
+    }
+  }
+  e = copy;
+  QuellenLampenZeigen(this, e);
+}
+
+bool TForm1::eventFilter(QObject* watched, QEvent* e) {
+  if (e->type() == QEvent::KeyPress && watched->isWidgetType() && static_cast<QWidget*>(watched)->window() == this)
+    FormKeyDown(static_cast<QKeyEvent*>(e));
+  return false;  // the key goes on to the focused control as usual
+}
+
+void TForm1::FormKeyDown(QKeyEvent* e) {
+  if (e->key() == Qt::Key_Alt || !(e->modifiers() & Qt::AltModifier)) return;
+  m_ctx->TastaturAenderung = 1;
+  const int page = m_pages->currentIndex();
+  if (page == 2 || page == 3) static_cast<TonePage*>(m_pageList[static_cast<std::size_t>(page)])->keyAdjust(e->key());
+  m_ctx->TastaturAenderung = 0;
 }
 
 bool TForm1::event(QEvent* e) {

@@ -46,9 +46,14 @@ class TForm1 : public QWidget, private PlaybackView {
   void TimerMusikladenTimer();
   // Applies the texts of `sprache` and stores 1 or 2 in the setting.
   void SpracheAnwenden();
+  // Every knob and scroll bar in line with the setting; the record leaves unchanged.
+  void EinstellungAnzeigen();
+  // Alt + arrow keys on the tone pages, before the focused control sees the key.
+  void FormKeyDown(QKeyEvent* e);
 
  protected:
   bool event(QEvent* e) override;
+  bool eventFilter(QObject* watched, QEvent* e) override;
 
  private:
   struct TimerRow;
@@ -58,6 +63,7 @@ class TForm1 : public QWidget, private PlaybackView {
   void FormDestroy();
   void buildFrame();
   void buildPages();
+  void wireLeftEarHeadings();
   QtTimer& timer(const char* name);
   void showPage(int index);
   void pageShown(int index);

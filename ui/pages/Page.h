@@ -16,6 +16,8 @@ class Page : public QWidget {
   // The page's show handler after the window's focus step; false when the page has none.
   virtual bool hasShowHandler() const { return true; }
   virtual void onShow() {}
+  // Runs after the interface texts of `sprache` were applied (names the table lacks).
+  virtual void textsApplied(int /*sprache*/) {}
 
  protected:
   PageContext& m_ctx;

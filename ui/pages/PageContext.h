@@ -7,6 +7,8 @@
 #include <optional>
 #include <string>
 
+#include <QWidget>
+
 #include "core/Meldungen.h"
 #include "playback/PlaybackControl.h"
 #include "session/Session.h"
@@ -25,14 +27,27 @@ struct TForm1Deps {
 };
 
 struct PageContext {
+  PageContext(Session& s, Meldungen& m, const TForm1Deps& d) : session(s), meldungen(m), deps(d) {}
+
   Session& session;
   Meldungen& meldungen;
   const TForm1Deps& deps;
-  PlaybackControl* playback = nullptr;  // set once the output buffers exist
-  int32_t OhrenKopplung = 0;            // the ear link "L + R", not saved
-  std::function<void(int)> showPage;    // a plain page change, as buttons make it
+  QWidget* window = nullptr;                  // for controls of other pages (the ear link)
+  PlaybackControl* playback = nullptr;        // set once the output buffers exist
+  int32_t OhrenKopplung = 0;                  // the ear link "L + R", not saved
+  int32_t TastaturAenderung = 0;              // 1 while the keyboard adjusts a tone value
+  int32_t UebersichtEditAktiv = 0;            // 1 while the settings overview sets a noise level
+  float UebersichtWert = 0.0f;                // the fraction the overview sets then
+  std::function<void(int)> showPage;          // a plain page change, as buttons make it
+  std::function<void()> einstellungAnzeigen;  // every control in line with the setting
 
   TEinstellung& einstellung() { return session.einstellung; }
+  int sprache() const { return session.einstellung.Sprache; }
+  // A control of the window by its name; nullptr when there is none.
+  template <class T>
+  T* control(const QString& name) const {
+    return window ? window->findChild<T*>(name) : nullptr;
+  }
 };
 
 }  // namespace sv

@@ -1,9 +1,166 @@
 #include "ui/pages/TonePage.h"
 
+#include <QKeyEvent>
+#include <QPainter>
+#include <QPainterPath>
+#include <cmath>
+
+#include "ui/LabelButton.h"
+
+#include "ui/pages/LinkBox.h"
+
 namespace sv {
+
+namespace {
+
+// The rows of a tone page from top to bottom: the knob's field, its caption label (the
+// frequency labels also show the value) and, for the level, the separate value label.
+struct Row {
+  Field field;
+  const char* caption;  // Label<caption><L|R>
+  int top;
+};
+constexpr Row kRows[] = {
+    {Field::TinnFreq, "TinnFreq", 104}, {Field::TinnFreqVol, "TinnFreqVol", 178},
+    {Field::VibFreq, "VibFreq", 252},   {Field::VibratoStaerke, "VibratoStaerke", 326},
+    {Field::TremFreq, "TremFreq", 400}, {Field::TremoloStaerke, "TremoloStaerke", 474},
+};
+
+// The small picture of the tinnitus profile beside the title.
+class ProfilePicture : public QWidget {
+ public:
+  ProfilePicture(QWidget* parent, const QString& name, QColor color) : QWidget(parent), m_color(color) {
+    setObjectName(name);
+  }
+
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    QPainter g(this);
+    g.setRenderHint(QPainter::Antialiasing);
+    g.setPen(QPen(m_color, 2.2));
+    QPainterPath wave;
+    for (int x = 0; x <= width(); x += 2) {
+      const double t = x / static_cast<double>(width());
+      const double y = height() / 2.0 + (height() / 2.5) * std::sin(t * 18) * std::exp(-3 * (t - 0.5) * (t - 0.5));
+      x == 0 ? wave.moveTo(x, y) : wave.lineTo(x, y);
+    }
+    g.drawPath(wave);
+  }
+
+ private:
+  QColor m_color;
+};
+
+QLabel* label(QWidget* page, const QString& name, QRect rect, const char* style) {
+  auto* l = new QLabel(page);
+  l->setObjectName(name);
+  l->setGeometry(rect);
+  l->setStyleSheet(QString::fromLatin1(style));
+  return l;
+}
+
+}  // namespace
 
 TonePage::TonePage(PageContext& ctx, Ear ear)
     : Page(ctx, ear == Ear::Left ? "PageControlTinnitusFrequenzLinks" : "PageControlTinnitusFrequenzRechts", true),
-      m_ear(ear) {}
+      m_ear(ear) {
+  const bool left = ear == Ear::Left;
+  const QString lr = left ? "L" : "R";
+  label(this, left ? "LabelUeberschriftTinnProfErmLinks" : "LabelUeberschriftTinnProfErmRechts",
+        QRect(124, 14, 360, 40), "color: #1c3f60; font: 24px 'Tahoma';");
+  // The left ear's heading leads to the right ear's page (the window wires it).
+  QLabel* heading = left ? new ButtonLabel(this) : new QLabel(this);
+  heading->setObjectName(left ? "LabelTFUeberschriftLinkesOhr" : "LabelTFUeberschriftRechtesOhr");
+  heading->setGeometry(124, 58, 200, 28);
+  heading->setStyleSheet(left ? "color: palette(highlight); font: bold 17px 'Tahoma';"
+                              : "color: rgb(214,132,107); font: bold 17px 'Tahoma';");
+  auto* profile = new ProfilePicture(this, left ? "ImageTinnitusProfilBlau" : "ImageTinnitusProfilRosa",
+                                     left ? QColor(52, 101, 164) : QColor(214, 132, 107));
+  profile->setGeometry(560, 14, 240, 60);
+  MakeLinkBox(ctx, this, left ? "CheckBoxLplusRSeite3" : "CheckBoxLplusRSeite4", QRect(415, 64, 60, 18));
+
+  for (const Row& row : kRows) {
+    label(this, "Label" + QString::fromLatin1(row.caption) + lr, QRect(87, row.top, 320, 20),
+          "color: #1c3f60; font: 15px 'Tahoma';");
+    if (row.field == Field::TinnFreqVol)
+      label(this, "LabelTinnFreqVolDB" + lr, QRect(330, row.top, 200, 20), "color: #1c3f60; font: bold 15px 'Tahoma';");
+    for (const SettingControl& c : SettingControls()) {
+      if (c.field != row.field || c.ear != ear) continue;
+      new KnobTrack(this, c.minimum, c.maximum, row.top + 22);
+      auto* knob = new Knob(this, QString::fromLatin1(c.objectName), c.minimum, c.maximum, row.top + 22);
+      connect(knob, &Knob::moved, this, [this, &c, knob] { knobMoved(c, knob); });
+      m_knobs.emplace_back(&c, knob);
+    }
+  }
+}
+
+void TonePage::onShow() {
+  // The left page also runs the layout rule; the window does that on every activation.
+  showLabels(LabelMoment::PageShown);
+}
+
+void TonePage::showLabels(LabelMoment moment) {
+  const TEinstellung& e = m_ctx.einstellung();
+  for (const auto& [c, knob] : m_knobs) {
+    if (c->valueLabel[0] == '\0') continue;
+    if (auto* l = findChild<QLabel*>(QString::fromLatin1(c->valueLabel)))
+      l->setText(QString::fromStdString(ValueLabelText(*c, e, m_ctx.sprache(), moment)));
+  }
+}
+
+void TonePage::knobMoved(const SettingControl& c, Knob* knob) {
+  TEinstellung& e = m_ctx.einstellung();
+  TToneGenerator& tone = m_ctx.session.tone;
+  const bool keyboardValue =
+      m_ctx.TastaturAenderung == 1 && (c.field == Field::TinnFreq || c.field == Field::TinnFreqVol);
+  if (!keyboardValue) FieldOf(e, c.field, c.ear) = ValueAt(c, knob->left());
+  ApplySetter(c.setter, c.ear, tone, e);
+  if (c.valueLabel[0] != '\0') {
+    if (auto* l = findChild<QLabel*>(QString::fromLatin1(c.valueLabel)))
+      l->setText(QString::fromStdString(ValueLabelText(c, e, m_ctx.sprache(), LabelMoment::Moving)));
+  }
+  if (m_ctx.OhrenKopplung != 1) return;
+  const SettingControl* other = PartnerOf(c);
+  if (!other) return;
+  FieldOf(e, other->field, other->ear) = FieldOf(e, c.field, c.ear);
+  if (auto* otherKnob = m_ctx.control<Knob>(QString::fromLatin1(other->objectName))) otherKnob->setLeft(knob->left());
+  CopySetterMember(c.setter, c.ear, tone);
+}
+
+bool TonePage::keyAdjust(int key) {
+  TEinstellung& e = m_ctx.einstellung();
+  float& freq = FieldOf(e, Field::TinnFreq, m_ear);
+  float& level = FieldOf(e, Field::TinnFreqVol, m_ear);
+  Field moved;
+  switch (key) {
+    // Steps in extended precision, stored as 32-bit floats.
+    case Qt::Key_Left:
+      freq = static_cast<float>(static_cast<long double>(freq) * 0.9975L);
+      if (freq < 200.0f) freq = 200.0f;
+      moved = Field::TinnFreq;
+      break;
+    case Qt::Key_Right:
+      freq = static_cast<float>(static_cast<long double>(freq) * 1.0025L);
+      if (freq >= 22000.0f) freq = 22000.0f;
+      moved = Field::TinnFreq;
+      break;
+    case Qt::Key_Up:
+      level = static_cast<float>(static_cast<long double>(level) + 0.01L);
+      if (level >= 1.0f) level = 1.0f;
+      moved = Field::TinnFreqVol;
+      break;
+    case Qt::Key_Down:
+      level = static_cast<float>(static_cast<long double>(level) - 0.01L);
+      if (level < 0.0f) level = 0.0f;
+      moved = Field::TinnFreqVol;
+      break;
+    default:
+      return false;
+  }
+  m_ctx.einstellungAnzeigen();
+  for (const auto& [c, knob] : m_knobs)
+    if (c->field == moved) knob->moveStepAtCentre();
+  return true;
+}
 
 }  // namespace sv

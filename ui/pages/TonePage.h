@@ -1,19 +1,36 @@
 #pragma once
 
+#include <QCheckBox>
+#include <QLabel>
+#include <vector>
+
 #include "core/EarFields.h"
+#include "engine/ControlTable.h"
+#include "ui/Controls.h"
 #include "ui/pages/Page.h"
 
 namespace sv {
 
-// Pages 2 and 3: the tinnitus tone of one ear (frequency, level, vibrato, tremolo).
+// Pages 2 and 3: the tinnitus tone of one ear. Six knobs (frequency, level, vibrato
+// frequency and strength, tremolo frequency and strength) write the setting and the tone
+// generator at once; with the ear link, the other ear follows.
 class TonePage : public Page {
   Q_OBJECT
  public:
   TonePage(PageContext& ctx, Ear ear);
   Ear ear() const { return m_ear; }
+  void onShow() override;
+  // The move step of a knob of this page: value from the position (unless the keyboard
+  // set it), generator, label, ear link.
+  void knobMoved(const SettingControl& c, Knob* knob);
+  // Alt + arrow keys: true when the key changed something.
+  bool keyAdjust(int key);
 
  private:
+  void showLabels(LabelMoment moment);
+
   Ear m_ear;
+  std::vector<std::pair<const SettingControl*, Knob*>> m_knobs;
 };
 
 }  // namespace sv

@@ -1,0 +1,138 @@
+#include "ui/Controls.h"
+
+#include <QGuiApplication>
+#include <QLinearGradient>
+#include <QMouseEvent>
+#include <QPainter>
+#include <algorithm>
+
+#include "ui/Artwork.h"
+
+namespace sv {
+
+namespace {
+constexpr int kKnobWidth = 19;
+constexpr int kKnobHeight = 30;
+}  // namespace
+
+Knob::Knob(QWidget* page, const QString& name, int minimum, int maximum, int top)
+    : QWidget(page), m_min(minimum), m_max(maximum) {
+  setObjectName(name);
+  setGeometry(minimum, top, kKnobWidth, kKnobHeight);
+  setCursor(Qt::SizeHorCursor);
+  setFocusPolicy(Qt::NoFocus);  // the keyboard works through Alt + arrows on the page
+}
+
+void Knob::setLeft(int left) { move(left, y()); }
+
+void Knob::dragTo(int left) {
+  move(std::clamp(left, m_min, m_max), y());
+  Q_EMIT moved(x());
+}
+
+void Knob::moveStepAtCentre() {
+  m_dragging = true;
+  dragTo(x());  // the pointer at the centre: new left = left + width / 2 - width / 2
+  m_dragging = false;
+}
+
+void Knob::mousePressEvent(QMouseEvent* e) {
+  e->accept();
+  m_dragging = true;
+}
+
+void Knob::mouseMoveEvent(QMouseEvent* e) {
+  if (!m_dragging) return;
+  // The knob centres under the pointer: its left edge moves by x - width / 2.
+  dragTo(x() + static_cast<int>(e->position().x()) - width() / 2);
+}
+
+void Knob::mouseReleaseEvent(QMouseEvent*) { m_dragging = false; }
+
+void Knob::leaveEvent(QEvent*) {
+  // With a button held the window keeps the pointer, so a fast drag still follows.
+  if (!QGuiApplication::mouseButtons()) m_dragging = false;
+}
+
+void Knob::paintEvent(QPaintEvent*) {
+  QPainter g(this);
+  g.setRenderHint(QPainter::Antialiasing);
+  const QRectF r = QRectF(rect()).adjusted(1.5, 1.5, -1.5, -1.5);
+  QLinearGradient body(r.topLeft(), r.topRight());
+  body.setColorAt(0, art::kTeal.lighter(150));
+  body.setColorAt(0.5, art::kTeal);
+  body.setColorAt(1, art::kTeal.darker(140));
+  g.setPen(QPen(art::kDeepBlue, 1.2));
+  g.setBrush(body);
+  g.drawRoundedRect(r, 5, 5);
+  g.setPen(QPen(QColor(255, 255, 255, 170), 1.2));
+  for (int k = -1; k <= 1; ++k) {
+    const qreal cy = r.center().y() + 5 * k;
+    g.drawLine(QPointF(r.left() + 5, cy), QPointF(r.right() - 5, cy));
+  }
+}
+
+KnobTrack::KnobTrack(QWidget* page, int minimum, int maximum, int top) : QWidget(page) {
+  setGeometry(minimum, top + kKnobHeight / 2 - 4, maximum - minimum + kKnobWidth, 8);
+  setAttribute(Qt::WA_TransparentForMouseEvents);
+  lower();
+}
+
+void KnobTrack::paintEvent(QPaintEvent*) {
+  QPainter g(this);
+  g.setRenderHint(QPainter::Antialiasing);
+  g.setPen(QPen(QColor(120, 150, 160), 1));
+  QLinearGradient fill(0, 0, 0, height());
+  fill.setColorAt(0, QColor(190, 208, 214));
+  fill.setColorAt(1, QColor(236, 242, 244));
+  g.setBrush(fill);
+  g.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 4, 4);
+}
+
+SwitchPicture::SwitchPicture(QWidget* parent, const QString& name, bool green, QRect rect)
+    : QWidget(parent), m_green(green) {
+  setObjectName(name);
+  setGeometry(rect);
+  setCursor(Qt::PointingHandCursor);
+}
+
+void SwitchPicture::bringToFront() {
+  show();
+  raise();
+  if (m_partner) m_partner->hide();
+}
+
+void SwitchPicture::mouseReleaseEvent(QMouseEvent* e) {
+  if (rect().contains(e->position().toPoint())) Q_EMIT clicked();
+}
+
+void SwitchPicture::paintEvent(QPaintEvent*) {
+  QPainter g(this);
+  g.setRenderHint(QPainter::Antialiasing);
+  const QRectF r = QRectF(rect()).adjusted(2, 2, -2, -2);
+  const QColor core = m_green ? QColor(46, 170, 80) : QColor(165, 170, 172);
+  QRadialGradient glow(r.center() - QPointF(3, 3), r.width() * 0.7);
+  glow.setColorAt(0, core.lighter(m_green ? 160 : 125));
+  glow.setColorAt(1, core.darker(130));
+  g.setBrush(glow);
+  g.setPen(QPen(core.darker(180), 1.2));
+  g.drawEllipse(r);
+  // A power symbol, white on green, dark on grey.
+  g.setPen(QPen(m_green ? Qt::white : QColor(90, 95, 98), 1.8, Qt::SolidLine, Qt::RoundCap));
+  const QRectF ring = r.adjusted(6, 6, -6, -6);
+  g.drawArc(ring, 120 * 16, 300 * 16);
+  g.drawLine(QPointF(r.center().x(), ring.top() - 1), QPointF(r.center().x(), r.center().y()));
+}
+
+std::pair<SwitchPicture*, SwitchPicture*> MakeSwitch(QWidget* parent, const QString& stem, const QString& ear,
+                                                     QPoint at) {
+  const QRect rect(at, QSize(25, 25));
+  auto* grey = new SwitchPicture(parent, "Image" + stem + "Grau" + ear, false, rect);
+  auto* green = new SwitchPicture(parent, "Image" + stem + "Grun" + ear, true, rect);
+  green->setPartner(grey);
+  grey->setPartner(green);
+  green->bringToFront();  // as in the window layout before start-up
+  return {green, grey};
+}
+
+}  // namespace sv

@@ -1,0 +1,84 @@
+// The window's painted setting controls: the image knobs of the profile, nature and music
+// pages, and the stacked on/off switch pictures of every source.
+#pragma once
+
+#include <QWidget>
+
+namespace sv {
+
+// A knob whose left edge is its value, moving along its page between two edges. A drag
+// (any mouse button) centres it under the pointer; assistive technology sees a slider.
+class Knob : public QWidget {
+  Q_OBJECT
+ public:
+  Knob(QWidget* page, const QString& name, int minimum, int maximum, int top);
+  int minimum() const { return m_min; }
+  int maximum() const { return m_max; }
+  int left() const { return x(); }
+  // Places the knob without telling anyone (bringing controls into line with the setting).
+  void setLeft(int left);
+  // Moves the knob as a drag would: clamped to its range, then moved() is emitted.
+  void dragTo(int left);
+  bool dragging() const { return m_dragging; }
+  // The move step with the drag flag set and the pointer at the knob's centre: the knob
+  // stays where it is and moved() tells its value once more.
+  void moveStepAtCentre();
+
+ Q_SIGNALS:
+  void moved(int left);
+
+ protected:
+  void paintEvent(QPaintEvent*) override;
+  void mousePressEvent(QMouseEvent* e) override;
+  void mouseMoveEvent(QMouseEvent* e) override;
+  void mouseReleaseEvent(QMouseEvent* e) override;
+  void leaveEvent(QEvent* e) override;
+
+ private:
+  int m_min, m_max;
+  bool m_dragging = false;
+};
+
+// The groove a knob runs along, drawn behind it.
+class KnobTrack : public QWidget {
+ public:
+  KnobTrack(QWidget* page, int minimum, int maximum, int top);
+
+ protected:
+  void paintEvent(QPaintEvent*) override;
+};
+
+// One of the two stacked pictures of a source's on/off switch: green (on) or grey (off).
+// Only the picture in front is shown; a click on it is its click handler. Assistive
+// technology sees the visible one as a check box whose toggle clicks it.
+class SwitchPicture : public QWidget {
+  Q_OBJECT
+ public:
+  SwitchPicture(QWidget* parent, const QString& name, bool green, QRect rect);
+  bool green() const { return m_green; }
+  // The picture of the other colour at the same place.
+  void setPartner(SwitchPicture* partner) { m_partner = partner; }
+  SwitchPicture* partner() const { return m_partner; }
+  // This picture in front, its partner behind (hidden).
+  void bringToFront();
+  bool inFront() const { return isVisibleTo(parentWidget()); }
+  void click() { Q_EMIT clicked(); }
+
+ Q_SIGNALS:
+  void clicked();
+
+ protected:
+  void paintEvent(QPaintEvent*) override;
+  void mouseReleaseEvent(QMouseEvent* e) override;
+
+ private:
+  bool m_green;
+  SwitchPicture* m_partner = nullptr;
+};
+
+// Makes the green and grey pictures Image<stem>Grun<ear> and Image<stem>Grau<ear>, green
+// in front.
+std::pair<SwitchPicture*, SwitchPicture*> MakeSwitch(QWidget* parent, const QString& stem, const QString& ear,
+                                                     QPoint at);
+
+}  // namespace sv
