@@ -75,7 +75,6 @@ void Knob::paintEvent(QPaintEvent*) {
 KnobTrack::KnobTrack(QWidget* page, int minimum, int maximum, int top) : QWidget(page) {
   setGeometry(minimum, top + kKnobHeight / 2 - 4, maximum - minimum + kKnobWidth, 8);
   setAttribute(Qt::WA_TransparentForMouseEvents);
-  lower();
 }
 
 void KnobTrack::paintEvent(QPaintEvent*) {

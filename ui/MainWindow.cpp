@@ -263,8 +263,16 @@ void TForm1::EinstellungAnzeigen() {
 }
 
 bool TForm1::eventFilter(QObject* watched, QEvent* e) {
-  if (e->type() == QEvent::KeyPress && watched->isWidgetType() && static_cast<QWidget*>(watched)->window() == this)
-    FormKeyDown(static_cast<QKeyEvent*>(e));
+  if (e->type() != QEvent::KeyPress || !watched->isWidgetType()) return false;
+  auto* widget = static_cast<QWidget*>(watched);
+  if (widget->window() != this) return false;
+  // A press the focused control leaves alone travels on to its parents as the same event
+  // object: the window previews it once, at its first receiver.
+  auto* key = static_cast<QKeyEvent*>(e);
+  const bool travelling = key == m_lastKey && m_lastKeyReceiver && widget->isAncestorOf(m_lastKeyReceiver);
+  m_lastKey = key;
+  m_lastKeyReceiver = widget;
+  if (!travelling) FormKeyDown(key);
   return false;  // the key goes on to the focused control as usual
 }
 

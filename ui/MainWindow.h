@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QLabel>
+#include <QPointer>
 #include <QProgressBar>
 #include <QToolButton>
 #include <QWidget>
@@ -97,6 +98,8 @@ class TForm1 : public QWidget, private PlaybackView {
   QProgressBar* m_progressBarStart = nullptr;
 
   std::vector<std::unique_ptr<QtTimer>> m_timers;
+  const QKeyEvent* m_lastKey = nullptr;  // key preview: the press being delivered,
+  QPointer<QWidget> m_lastKeyReceiver;   // and where it was last seen
   std::unique_ptr<PlaybackControl> m_playback;
 };
 

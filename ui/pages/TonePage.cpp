@@ -83,7 +83,8 @@ TonePage::TonePage(PageContext& ctx, Ear ear)
     label(this, "Label" + QString::fromLatin1(row.caption) + lr, QRect(87, row.top, 320, 20),
           "color: #1c3f60; font: 15px 'Tahoma';");
     if (row.field == Field::TinnFreqVol)
-      label(this, "LabelTinnFreqVolDB" + lr, QRect(330, row.top, 200, 20), "color: #1c3f60; font: bold 15px 'Tahoma';");
+      label(this, "LabelTinnFreqVolDB" + lr, QRect(330, row.top, 200, 20), "color: #1c3f60; font: bold 15px 'Tahoma';")
+          ->setText(QStringLiteral("---"));
     for (const SettingControl& c : SettingControls()) {
       if (c.field != row.field || c.ear != ear) continue;
       new KnobTrack(this, c.minimum, c.maximum, row.top + 22);

@@ -1,0 +1,229 @@
+// The tone pages and the noise pages, worked as a user works them.
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QScrollBar>
+#include <QTest>
+
+#include "core/SettingFiles.h"
+#include "engine/Scales.h"
+#include "tests/playback/PlaybackFakes.h"
+#include "tests/support/TestSupport.h"
+#include "tests/ui/WindowDriver.h"
+#include "ui/Controls.h"
+#include "ui/MainWindow.h"
+
+namespace sv {
+namespace {
+
+// A window on a fake sound device, with a known setting.
+struct Window {
+  test::TempDir dir;
+  test::CapturedMeldungen messages;
+  test::FakeDevice device;
+  test::FakePlayer player;
+  test::FakeShutdown shutdown;
+  std::unique_ptr<TForm1> form;
+  explicit Window(const std::function<void(TEinstellung&)>& setting = {}) {
+    TEinstellung e;
+    EinstellungVorgaben(e);
+    e.EinfuehrungGelesen = 1;
+    e.FreqFaktorL = e.FreqFaktorR = 1;
+    if (setting) setting(e);
+    EXPECT_TRUE(SetupDatSchreiben(dir.path(), e, messages));
+    TForm1Deps deps;
+    deps.programFolder = dir.path();
+    deps.meldungen = &messages;
+    deps.device = &device;
+    deps.player = &player;
+    deps.shutdown = &shutdown;
+    form = std::make_unique<TForm1>(deps);
+    form->show();
+  }
+  TEinstellung& e() { return form->session().einstellung; }
+  TToneGenerator& tone() { return form->session().tone; }
+  Knob& knob(const char* name) { return test::Child<Knob>(*form, name); }
+  QString text(const char* label) { return test::Child<QLabel>(*form, label).text(); }
+  void page(int index) { form->PageControl1()->setCurrentIndex(index); }
+  // A drag with `button` from the knob's centre by dx pixels.
+  void drag(const char* name, int dx, Qt::MouseButton button = Qt::LeftButton) {
+    Knob& k = knob(name);
+    const QPoint centre(k.width() / 2, k.height() / 2);
+    QTest::mousePress(&k, button, {}, centre);
+    QMouseEvent move(QEvent::MouseMove, QPointF(centre.x() + dx, centre.y()), k.mapToGlobal(QPointF(centre)),
+                     button, button, {});
+    QCoreApplication::sendEvent(&k, &move);
+    QTest::mouseRelease(&k, button, {}, QPoint(centre.x() + dx, centre.y()));
+  }
+  void altKey(Qt::Key key, Qt::KeyboardModifiers mods = Qt::AltModifier) {
+    QTest::keyClick(form->PageControl1(), key, mods);
+  }
+};
+
+TEST(TonePage, KnobEndsGiveTheScaleEndsInTheLabels) {
+  Window w;
+  w.page(2);
+  w.drag("ImageSliderTinnFreqLinks", -2000);
+  EXPECT_EQ(w.knob("ImageSliderTinnFreqLinks").left(), 87);
+  EXPECT_EQ(w.e().TinnFreqL, 200.0f);
+  EXPECT_EQ(w.text("LabelTinnFreqL"), "Frequenz 200 Hz");
+  // The top of the scale: 200 * 1.0002156496047974^21800 = 22003.83 Hz, shown rounded.
+  w.drag("ImageSliderTinnFreqLinks", 2000, Qt::RightButton);  // any mouse button drags
+  EXPECT_EQ(w.knob("ImageSliderTinnFreqLinks").left(), 770);
+  EXPECT_NEAR(w.e().TinnFreqL, 22003.83, 0.01);
+  EXPECT_EQ(w.text("LabelTinnFreqL"), "Frequenz 22004 Hz");
+  EXPECT_EQ(w.e().TinnFreqR, 1000.0f);  // the other ear untouched without the link
+  // The level knob: the decibel text; the tremolo strength lowers the amplitude only.
+  w.drag("ImageSliderTinnFreqVolumeLinks", 2000);
+  EXPECT_EQ(w.e().TinnFreqVolL, 1.0f);
+  EXPECT_EQ(w.text("LabelTinnFreqVolDBL"), "0.0 (1.00)");
+  w.knob("ImageSliderTinnTremoloVolLinks").dragTo(87 + 683);  // strength 1.0
+  EXPECT_EQ(w.e().TremoloStaerkeL, 1.0f);
+  EXPECT_EQ(w.e().TinnFreqVolL, 1.0f);
+  EXPECT_EQ(w.tone().AmpL, 0.5f);  // level / (1 + strength)
+}
+
+TEST(TonePage, AltArrowsAdjustTheShownEarOnlyAndStopAtTheLimits) {
+  Window w([](TEinstellung& e) {
+    e.TinnFreqL = 22000.0f;
+    e.TinnFreqVolL = 0.995f;
+    e.TinnFreqR = 1000.0f;
+  });
+  w.page(2);
+  w.altKey(Qt::Key_Right);
+  EXPECT_EQ(w.e().TinnFreqL, 22000.0f);
+  EXPECT_EQ(w.knob("ImageSliderTinnFreqLinks").left(), 769);
+  w.altKey(Qt::Key_Up);
+  EXPECT_EQ(w.e().TinnFreqVolL, 1.0f);
+  EXPECT_EQ(w.text("LabelTinnFreqVolDBL"), "0.0 (1.00)");
+  w.altKey(Qt::Key_Left);
+  EXPECT_EQ(w.e().TinnFreqL, static_cast<float>(22000.0L * 0.9975L));
+  EXPECT_EQ(w.text("LabelTinnFreqL"), "Frequenz 21945 Hz");
+  // The generator follows: 21945 Hz * 6.28318 / 44100 per sample.
+  EXPECT_NEAR(w.tone().PhaseIncL, 21945.0 * 6.28318 / 44100, 1e-3);
+  const TEinstellung before = w.e();
+  w.altKey(Qt::Key_Left, Qt::NoModifier);  // no Alt: nothing
+  w.page(4);
+  w.altKey(Qt::Key_Left);  // another page: nothing
+  w.page(3);
+  EXPECT_TRUE(w.e() == before);
+  w.altKey(Qt::Key_Down);
+  EXPECT_EQ(w.e().TinnFreqVolR, 0.0f);  // below 0 becomes 0
+  EXPECT_EQ(w.e().TinnFreqVolL, 1.0f);
+}
+
+TEST(TonePage, EarLinkCopiesFieldKnobAndGeneratorAndAllFiveBoxesGoTogether) {
+  Window w;
+  w.page(2);
+  test::Click<QCheckBox>(*w.form, "CheckBoxLplusRSeite3");
+  for (const char* box : {"CheckBoxLplusRSeite3", "CheckBoxLplusRSeite4", "CheckBoxLplusRSeite5",
+                          "CheckBoxLplusRSeite6"})
+    EXPECT_TRUE(test::Child<QCheckBox>(*w.form, box).isChecked()) << box;
+  w.knob("ImageSliderTinnFreqVolumeLinks").dragTo(428);
+  EXPECT_EQ(w.e().TinnFreqVolR, w.e().TinnFreqVolL);
+  EXPECT_EQ(w.knob("ImageSliderTinnFreqVolumeRechts").left(), 428);
+  EXPECT_EQ(w.tone().AmpR, w.tone().AmpL);
+  EXPECT_EQ(w.text("LabelTinnFreqVolDBR"), "---");  // refreshed when its page is shown
+  w.page(3);
+  EXPECT_EQ(w.text("LabelTinnFreqVolDBR").toStdString(), DezibelText(w.e().TinnFreqVolL));
+  test::Click<QCheckBox>(*w.form, "CheckBoxLplusRSeite5");
+  EXPECT_FALSE(test::Child<QCheckBox>(*w.form, "CheckBoxLplusRSeite3").isChecked());
+  EXPECT_EQ(w.form->context().OhrenKopplung, 0);
+}
+
+TEST(NoisePage, BarsDriveLevelSwitchAndLabelsAndTheEarLinkMirrors) {
+  Window w;
+  w.page(4);
+  auto& left = test::Child<QScrollBar>(*w.form, "ScrollBarZikadeL");
+  auto& right = test::Child<QScrollBar>(*w.form, "ScrollBarZikadeR");
+  right.setValue(1);
+  const float thousandth = 0.001f;
+  EXPECT_EQ(w.e().GeraeuschVol[0][1], thousandth * thousandth);
+  EXPECT_EQ(w.e().GeraeuschEin[0][1], 1);
+  EXPECT_EQ(w.text("LabelZikadeVolDBR"), "-120.0 (0.00)");
+  EXPECT_TRUE(test::Child<SwitchPicture>(*w.form, "ImageZikadeGrunR").inFront());
+  right.setValue(0);
+  EXPECT_EQ(w.e().GeraeuschEin[0][1], 0);
+  EXPECT_EQ(w.text("LabelZikadeVolDBR"), "---");
+  EXPECT_TRUE(test::Child<SwitchPicture>(*w.form, "ImageZikadeGrauR").inFront());
+
+  test::Click<QCheckBox>(*w.form, "CheckBoxLplusRSeite5");
+  left.setValue(300);
+  EXPECT_EQ(right.value(), 700);
+  const float seven = 0.7f;
+  EXPECT_EQ(w.e().GeraeuschVol[0][0], seven * seven);
+  EXPECT_EQ(w.e().GeraeuschVol[0][1], seven * seven);
+  EXPECT_EQ(w.e().GeraeuschEin[0][0], 1);
+  EXPECT_EQ(w.e().GeraeuschEin[0][1], 1);
+  EXPECT_EQ(w.text("LabelZikadeVolDBL"), "-6.2 (0.49)");
+  EXPECT_EQ(w.text("LabelZikadeVolDBR"), "-6.2 (0.49)");
+  // Clicking a green picture switches both ears off and keeps levels and labels.
+  test::Child<SwitchPicture>(*w.form, "ImageZikadeGrunR").click();
+  EXPECT_EQ(w.e().GeraeuschEin[0][0], 0);
+  EXPECT_EQ(w.e().GeraeuschEin[0][1], 0);
+  EXPECT_EQ(w.e().GeraeuschVol[0][0], seven * seven);
+  EXPECT_TRUE(test::Child<SwitchPicture>(*w.form, "ImageZikadeGrauL").inFront());
+  EXPECT_EQ(w.text("LabelZikadeVolDBL"), "-6.2 (0.49)");
+}
+
+TEST(NoisePage, SwitchClickedOffAtAQuarterStaysSilentUntilTheBarMoves) {
+  Window w([](TEinstellung& e) {
+    e.GeraeuschVol[3] = {0.25f, 0.0f};
+    e.GeraeuschEin[3] = {1, 0};
+  });
+  w.page(4);
+  EXPECT_EQ(test::Child<QScrollBar>(*w.form, "ScrollBarRosaL").value(), 500);
+  EXPECT_EQ(w.text("LabelRosaVolDBL"), "-12.0 (0.25)");
+  test::Child<SwitchPicture>(*w.form, "ImageRosaGrunL").click();
+  EXPECT_EQ(w.e().GeraeuschEin[3][0], 0);
+  EXPECT_EQ(w.e().GeraeuschVol[3][0], 0.25f);
+  EXPECT_EQ(w.text("LabelRosaVolDBL"), "-12.0 (0.25)");
+  test::Child<QScrollBar>(*w.form, "ScrollBarRosaL").setValue(499);
+  EXPECT_EQ(w.e().GeraeuschEin[3][0], 1);
+}
+
+// Positions from the hand-worked scale values (1000 Hz -> 320 and so on); the record
+// comes out unchanged, also with the ear link on and ears that differ.
+TEST(EinstellungAnzeigen, PositionsFromTheSettingAndTheRecordUnchanged) {
+  Window w([](TEinstellung& e) {
+    e.TinnFreqL = 1000.0f;
+    e.TinnFreqR = 200.0f;
+    e.TinnFreqVolL = 0.5f;
+    e.TremoloStaerkeR = 1.0f;
+    e.VibFreqL = 2.0f;
+    e.TremFreqR = 5.0f;
+    e.GeraeuschVol[0] = {0.25f, 0.25f};
+    e.GeraeuschVol[5] = {0.81f, 0.01f};
+    e.NaturklangVolL = 1.0f;
+  });
+  const struct {
+    const char* control;
+    int position;
+  } rows[] = {
+      {"ImageSliderTinnFreqLinks", 320},       {"ImageSliderTinnFreqRechts", 87},
+      {"ImageSliderTinnFreqVolumeLinks", 428}, {"ImageSliderTinnTremoloVolRechts", 770},
+      {"ImageSliderTinnVibratoFreqLinks", 351}, {"ImageSliderTinnTremoloFreqRechts", 769},
+      {"ScrollBarZikadeL", 500},               {"ScrollBarZikadeR", 500},
+      // 0.81f is 0.8100000024: trunc(1000 - 900.0000013) = 99; 0.01f is 0.0099999998:
+      // trunc(99.9999988) = 99.
+      {"ScrollBarWeissL", 99},                 {"ScrollBarWeissR", 99},
+  };
+  auto check = [&] {
+    for (const auto& r : rows) {
+      if (auto* k = w.form->findChild<Knob*>(r.control)) {
+        EXPECT_EQ(k->left(), r.position) << r.control;
+      } else {
+        EXPECT_EQ(test::Child<QScrollBar>(*w.form, r.control).value(), r.position) << r.control;
+      }
+    }
+  };
+  check();
+  const TEinstellung before = w.e();
+  test::Click<QCheckBox>(*w.form, "CheckBoxLplusRSeite3");
+  w.form->EinstellungAnzeigen();
+  EXPECT_TRUE(w.e() == before);
+}
+
+}  // namespace
+}  // namespace sv
