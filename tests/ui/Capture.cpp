@@ -30,7 +30,9 @@ MonitorRecording::~MonitorRecording() {
   }
 }
 
-std::vector<int16_t> MonitorRecording::stopLeft() {
+std::vector<int16_t> MonitorRecording::stopLeft() { return stopStereo().first; }
+
+std::pair<std::vector<int16_t>, std::vector<int16_t>> MonitorRecording::stopStereo() {
   if (!m_running) return {};
   ::kill(static_cast<pid_t>(m_process.processId()), SIGINT);
   m_process.waitForFinished(5000);
@@ -40,10 +42,12 @@ std::vector<int16_t> MonitorRecording::stopLeft() {
   std::size_t at = 12;
   while (at + 8 <= bytes.size() && std::memcmp(&bytes[at], "data", 4) != 0) at += 8 + le::get32(&bytes[at + 4]);
   if (at + 8 > bytes.size()) return {};
-  std::vector<int16_t> left;
-  for (std::size_t i = at + 8; i + 4 <= bytes.size(); i += 4)
-    left.push_back(static_cast<int16_t>(le::get16(&bytes[i])));
-  return left;
+  std::pair<std::vector<int16_t>, std::vector<int16_t>> out;
+  for (std::size_t i = at + 8; i + 4 <= bytes.size(); i += 4) {
+    out.first.push_back(static_cast<int16_t>(le::get16(&bytes[i])));
+    out.second.push_back(static_cast<int16_t>(le::get16(&bytes[i + 2])));
+  }
+  return out;
 }
 
 namespace {

@@ -5,6 +5,7 @@
 #include <QString>
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace sv::test {
@@ -17,6 +18,8 @@ class MonitorRecording {
   bool running() const { return m_running; }
   // Stops the recording and returns the left channel.
   std::vector<int16_t> stopLeft();
+  // Stops the recording and returns both channels.
+  std::pair<std::vector<int16_t>, std::vector<int16_t>> stopStereo();
 
  private:
   QProcess m_process;

@@ -51,8 +51,8 @@ struct Window {
     Knob& k = knob(name);
     const QPoint centre(k.width() / 2, k.height() / 2);
     QTest::mousePress(&k, button, {}, centre);
-    QMouseEvent move(QEvent::MouseMove, QPointF(centre.x() + dx, centre.y()), k.mapToGlobal(QPointF(centre)),
-                     button, button, {});
+    QMouseEvent move(QEvent::MouseMove, QPointF(centre.x() + dx, centre.y()), k.mapToGlobal(QPointF(centre)), button,
+                     button, {});
     QCoreApplication::sendEvent(&k, &move);
     QTest::mouseRelease(&k, button, {}, QPoint(centre.x() + dx, centre.y()));
   }
@@ -117,8 +117,8 @@ TEST(TonePage, EarLinkCopiesFieldKnobAndGeneratorAndAllFiveBoxesGoTogether) {
   Window w;
   w.page(2);
   test::Click<QCheckBox>(*w.form, "CheckBoxLplusRSeite3");
-  for (const char* box : {"CheckBoxLplusRSeite3", "CheckBoxLplusRSeite4", "CheckBoxLplusRSeite5",
-                          "CheckBoxLplusRSeite6"})
+  for (const char* box :
+       {"CheckBoxLplusRSeite3", "CheckBoxLplusRSeite4", "CheckBoxLplusRSeite5", "CheckBoxLplusRSeite6"})
     EXPECT_TRUE(test::Child<QCheckBox>(*w.form, box).isChecked()) << box;
   w.knob("ImageSliderTinnFreqVolumeLinks").dragTo(428);
   EXPECT_EQ(w.e().TinnFreqVolR, w.e().TinnFreqVolL);
@@ -201,13 +201,18 @@ TEST(EinstellungAnzeigen, PositionsFromTheSettingAndTheRecordUnchanged) {
     const char* control;
     int position;
   } rows[] = {
-      {"ImageSliderTinnFreqLinks", 320},       {"ImageSliderTinnFreqRechts", 87},
-      {"ImageSliderTinnFreqVolumeLinks", 428}, {"ImageSliderTinnTremoloVolRechts", 770},
-      {"ImageSliderTinnVibratoFreqLinks", 351}, {"ImageSliderTinnTremoloFreqRechts", 769},
-      {"ScrollBarZikadeL", 500},               {"ScrollBarZikadeR", 500},
+      {"ImageSliderTinnFreqLinks", 320},
+      {"ImageSliderTinnFreqRechts", 87},
+      {"ImageSliderTinnFreqVolumeLinks", 428},
+      {"ImageSliderTinnTremoloVolRechts", 770},
+      {"ImageSliderTinnVibratoFreqLinks", 351},
+      {"ImageSliderTinnTremoloFreqRechts", 769},
+      {"ScrollBarZikadeL", 500},
+      {"ScrollBarZikadeR", 500},
       // 0.81f is 0.8100000024: trunc(1000 - 900.0000013) = 99; 0.01f is 0.0099999998:
       // trunc(99.9999988) = 99.
-      {"ScrollBarWeissL", 99},                 {"ScrollBarWeissR", 99},
+      {"ScrollBarWeissL", 99},
+      {"ScrollBarWeissR", 99},
   };
   auto check = [&] {
     for (const auto& r : rows) {

@@ -3,7 +3,7 @@
 namespace sv::test {
 
 QAccessibleInterface* FindAccessible(QAccessibleInterface* root, QAccessible::Role role, const QString& name) {
-  if (!root) return nullptr;
+  if (!root || root->state().invisible) return nullptr;  // what a screen reader cannot reach
   if (root->role() == role && root->text(QAccessible::Name) == name) return root;
   for (int i = 0; i < root->childCount(); ++i)
     if (QAccessibleInterface* found = FindAccessible(root->child(i), role, name)) return found;

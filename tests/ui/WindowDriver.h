@@ -38,7 +38,7 @@ inline bool LoadersDone(QObject& window) {
          !Child<QTimer>(window, "TimerMusikladen").isActive();
 }
 
-// The first accessible object below `root` (depth first) with this role and name.
+// The first visible accessible object below `root` (depth first) with this role and name.
 QAccessibleInterface* FindAccessible(QAccessibleInterface* root, QAccessible::Role role, const QString& name);
 QAccessibleInterface* FindAccessible(QObject& window, QAccessible::Role role, const QString& name);
 

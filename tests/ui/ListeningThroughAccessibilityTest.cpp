@@ -1,0 +1,123 @@
+// A screen-reader user's way through the pages, checked by what the sound server played.
+#include <gtest/gtest.h>
+
+#include <QAccessible>
+#include <QPushButton>
+#include <QTest>
+#include <cmath>
+
+#include "core/SettingFiles.h"
+#include "engine/ControlTable.h"
+#include "tests/support/TestLibrary.h"
+#include "tests/support/TestSupport.h"
+#include "tests/ui/Capture.h"
+#include "tests/ui/WindowDriver.h"
+#include "ui/MainWindow.h"
+
+namespace sv {
+namespace {
+
+// The generator's angular factor is 6.28318, not 2 pi: a setting of f plays this.
+double played(double f) { return f * 6.28318 / (2 * M_PI); }
+
+struct Session {
+  test::TempDir dir;
+  test::CapturedMeldungen messages;
+  std::unique_ptr<TForm1> form;
+  explicit Session(const std::function<void(TEinstellung&)>& setting) {
+    EXPECT_EQ(test::WriteTestLibrary(dir.file("sv.dll")), "");
+    TEinstellung e;
+    EinstellungVorgaben(e);
+    e.EinfuehrungGelesen = 1;
+    e.FreqFaktorL = e.FreqFaktorR = 1;
+    setting(e);
+    EXPECT_TRUE(SetupDatSchreiben(dir.path(), e, messages));
+    TForm1Deps deps;
+    deps.programFolder = dir.path();
+    deps.meldungen = &messages;
+    form = std::make_unique<TForm1>(deps);
+    form->show();
+  }
+  // Chooses the page by its tab, then finds the control on it.
+  QAccessibleInterface* find(const char* tab, QAccessible::Role role, const char* name) {
+    test::Press(test::FindAccessible(*form, QAccessible::PageTab, QString::fromUtf8(tab)));
+    return test::FindAccessible(*form, role, QString::fromUtf8(name));
+  }
+  // Waits until `blocks` more blocks have been rendered at full level.
+  void play(long blocks) {
+    SV_TRY_EQ(form->session().mixer.FadeFactor, 1.0f, 5000);
+    const long start = form->playback()->refillStats().count;
+    SV_TRY_VERIFY(form->playback()->refillStats().count >= start + blocks, 10000);
+  }
+};
+
+// The last second of the last steady stretch of a channel that peaks near `peak`.
+test::Segment lastSteady(const std::vector<int16_t>& x, int peak) {
+  const auto s = test::Stretches(x, peak - 10, peak, 44100);
+  return s.empty() ? test::Segment{0, 0} : test::Segment{s.back().end - 44100, s.back().end};
+}
+
+TEST(Listening, LeftFrequencyKnobSetThroughAccessibilityMovesTheLeftToneOnly) {
+  if (!test::SoundServerAnswers()) GTEST_SKIP() << "no sound server (scripts/test starts one)";
+  Session s([](TEinstellung& e) {
+    e.TinnFreqL = e.TinnFreqR = 997.0f;
+    e.TinnFreqVolL = e.TinnFreqVolR = 0.5f;
+  });
+  test::MonitorRecording rec(s.dir.file("capture.wav"));
+  ASSERT_TRUE(rec.running());
+  test::Press(s.find("Wiedergabe + Export", QAccessible::Button, "endl."));
+  s.play(4);
+  // The knob's slider value is its left edge: 400 stands for a higher tone.
+  QAccessibleInterface* knob =
+      s.find("Ti. li.", QAccessible::Slider,
+             "['Alt' + Pfeil-Taste 'links' bzw. 'rechts'] Einstellung der Tinnitusfrequenz-Tonhöhe für das linke Ohr");
+  ASSERT_NE(knob->valueInterface(), nullptr);
+  EXPECT_EQ(knob->valueInterface()->minimumValue().toInt(), 87);
+  EXPECT_EQ(knob->valueInterface()->maximumValue().toInt(), 770);
+  knob->valueInterface()->setCurrentValue(400);
+  const float f = ValueAt(*FindSettingControl("ImageSliderTinnFreqLinks"), 400);
+  EXPECT_EQ(s.form->session().einstellung.TinnFreqL, f);
+  s.play(8);
+  s.form.reset();
+  const auto [left, right] = rec.stopStereo();
+  const auto l = lastSteady(left, 16383), r = lastSteady(right, 16383);
+  ASSERT_EQ(l.end - l.begin, 44100u) << "no steady left tone";
+  ASSERT_EQ(r.end - r.begin, 44100u) << "no steady right tone";
+  EXPECT_NEAR(test::ZeroCrossingFrequency(left, l), played(f), played(f) * 0.002);
+  EXPECT_NEAR(test::ZeroCrossingFrequency(right, r), played(997), 1.5);
+}
+
+TEST(Listening, NoiseSwitchedOnAndRaisedThroughAccessibilityIsHeardOnThatEarOnly) {
+  if (!test::SoundServerAnswers()) GTEST_SKIP() << "no sound server (scripts/test starts one)";
+  Session s([](TEinstellung&) {});  // every level 0: silence until the noise comes in
+  test::MonitorRecording rec(s.dir.file("capture.wav"));
+  ASSERT_TRUE(rec.running());
+  test::Press(s.find("Wiedergabe + Export", QAccessible::Button, "endl."));
+  s.play(2);
+  QAccessibleInterface* onOff = s.find("Geräusche - Tinnitus Profil", QAccessible::CheckBox, "Rosa Rauschen, rechtes Ohr");
+  EXPECT_FALSE(onOff->state().checked);
+  onOff->actionInterface()->doAction(QAccessibleActionInterface::toggleAction());
+  // The picture now in front.
+  onOff = test::FindAccessible(*s.form, QAccessible::CheckBox, QString::fromUtf8("Rosa Rauschen, rechtes Ohr"));
+  EXPECT_TRUE(onOff->state().checked);
+  QAccessibleInterface* bar =
+      test::FindAccessible(*s.form, QAccessible::ScrollBar, QString::fromUtf8("Rosa Rauschen, rechtes Ohr"));
+  ASSERT_NE(bar->valueInterface(), nullptr);
+  bar->valueInterface()->setCurrentValue(1000);
+  EXPECT_EQ(s.form->session().einstellung.GeraeuschVol[3][1], 1.0f);
+  EXPECT_EQ(s.form->session().einstellung.GeraeuschEin[3][0], 0);
+  s.play(6);
+  s.form.reset();
+  const auto [left, right] = rec.stopStereo();
+  ASSERT_GT(right.size(), 44100u);
+  int peakL = 0, peakR = 0;
+  for (std::size_t n = 0; n < right.size(); ++n) {
+    peakL = std::max(peakL, std::abs(static_cast<int>(left[n])));
+    peakR = std::max(peakR, std::abs(static_cast<int>(right[n])));
+  }
+  EXPECT_EQ(peakL, 0) << "the left ear must stay silent";
+  EXPECT_GT(peakR, 10000) << "the noise was not heard on the right ear";
+}
+
+}  // namespace
+}  // namespace sv
