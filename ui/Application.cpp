@@ -26,7 +26,15 @@ Application::Application(int& argc, char** argv) : QApplication(argc, argv) {
 }
 
 bool Application::notify(QObject* receiver, QEvent* event) {
-  return RunGuarded([&] { return QApplication::notify(receiver, event); }, m_show);
+  // Every event passes here: no wrapper objects, just the handlers.
+  try {
+    return QApplication::notify(receiver, event);
+  } catch (const std::exception& e) {
+    m_show(QString::fromLocal8Bit(e.what()));
+  } catch (...) {
+    m_show(QString());  // not one of ours: wrapped with an empty message
+  }
+  return false;
 }
 
 }  // namespace sv

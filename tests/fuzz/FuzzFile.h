@@ -9,6 +9,8 @@
 #include <cstdlib>
 #include <string>
 
+#include "core/Meldungen.h"
+
 class MemFile {
  public:
   explicit MemFile(const char* name) : m_fd(::memfd_create(name, 0)) {
@@ -38,4 +40,9 @@ class MemFile {
  private:
   int m_fd;
   std::string m_path;
+};
+
+// The messages the readers show go nowhere.
+struct QuietMeldungen : sv::Meldungen {
+  void zeigen(std::string_view) override {}
 };

@@ -12,12 +12,6 @@
 #include "sources/SoundLibrary.h"
 #include "tests/fuzz/FuzzFile.h"
 
-namespace {
-struct Quiet : sv::Meldungen {
-  void zeigen(std::string_view) override {}
-};
-}  // namespace
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static MemFile file("sv.dll");
   static auto slots = std::make_unique<sv::SoundSlots>();
@@ -31,7 +25,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   file.put(sv::kLibraryHeaderBytes, data + 9 + 4 * entries, samples);
   const std::string& path = file.path();
 
-  Quiet m;
+  QuietMeldungen m;
   sv::LoadProgress p;
   slots->clearAll();
   sv::TSoundLibrary lib(path, m, p);

@@ -8,10 +8,6 @@
 #include "tests/fuzz/FuzzFile.h"
 
 namespace {
-struct Quiet : sv::Meldungen {
-  void zeigen(std::string_view) override {}
-};
-
 // The kind goes by the name's last letter: two names for the one file in memory.
 struct Names {
   MemFile file{"music"};
@@ -35,7 +31,7 @@ struct Names {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static Names names;
   names.file.hold(data, size);
-  Quiet m;
+  QuietMeldungen m;
   sv::LoadProgress p;
   for (const std::string* path : {&names.wav, &names.vas}) {
     sv::TEinstellung e;

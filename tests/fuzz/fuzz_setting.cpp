@@ -6,16 +6,10 @@
 #include "core/SettingFiles.h"
 #include "tests/fuzz/FuzzFile.h"
 
-namespace {
-struct Quiet : sv::Meldungen {
-  void zeigen(std::string_view) override {}
-};
-}  // namespace
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static MemFile file("Setup.dat");
   const std::string& path = file.hold(data, size);
-  Quiet m;
+  QuietMeldungen m;
 
   sv::TEinstellung start;
   const std::string pending = sv::SettingLesen(path, start);  // the start-up read of Setup.dat

@@ -25,12 +25,12 @@ TEST(Application, AnyExceptionIsShownWithItsTextOrAnEmptyOne) {
   EXPECT_EQ(shown, (QStringList{"kaputt", "", ""}));
 }
 
-// Throws from every mouse press it sees.
+// Throws from its event handler.
 class Thrower : public QObject {
  public:
-  bool eventFilter(QObject*, QEvent* e) override {
-    if (e->type() == QEvent::MouseButtonPress) throw 7;
-    return false;
+  bool event(QEvent* e) override {
+    if (e->type() == QEvent::User) throw 7;
+    return QObject::event(e);
   }
 };
 
@@ -46,12 +46,12 @@ TEST(Application, ExceptionInAHandlerIsShownAndTheWindowStillSavesItsSetting) {
     deps.meldungen = &messages;
     TForm1 form(deps);
     form.show();
+    // Delivered through the application, as every event of the window is.
     Thrower thrower;
-    auto& stop = test::Child<QPushButton>(form, "KnopfSeite2Stop");
-    stop.installEventFilter(&thrower);
-    test::Click<QPushButton>(form, "KnopfSeite2Stop");
+    QEvent event(QEvent::User);
+    EXPECT_FALSE(QCoreApplication::sendEvent(&thrower, &event));
     EXPECT_EQ(shown, QStringList{""});
-    stop.removeEventFilter(&thrower);
+    test::Click<QPushButton>(form, "KnopfSeite2Stop");  // the window goes on
     EXPECT_FALSE(std::filesystem::exists(dir.file("Setup.dat")));
   }
   EXPECT_EQ(test::ReadAll(dir.file("Setup.dat")).size(), 624u);

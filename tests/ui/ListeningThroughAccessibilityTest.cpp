@@ -94,7 +94,8 @@ TEST(Listening, NoiseSwitchedOnAndRaisedThroughAccessibilityIsHeardOnThatEarOnly
   ASSERT_TRUE(rec.running());
   test::Press(s.find("Wiedergabe + Export", QAccessible::Button, "endl."));
   s.play(2);
-  QAccessibleInterface* onOff = s.find("Geräusche - Tinnitus Profil", QAccessible::CheckBox, "Rosa Rauschen, rechtes Ohr");
+  QAccessibleInterface* onOff =
+      s.find("Geräusche - Tinnitus Profil", QAccessible::CheckBox, "Rosa Rauschen, rechtes Ohr");
   EXPECT_FALSE(onOff->state().checked);
   onOff->actionInterface()->doAction(QAccessibleActionInterface::toggleAction());
   // The picture now in front.

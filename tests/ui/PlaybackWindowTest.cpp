@@ -29,6 +29,18 @@ void writeToneSetting(const std::string& folder) {
   ASSERT_TRUE(SetupDatSchreiben(folder, e, m));
 }
 
+// The window over a folder with the 997 Hz setting, shown, its loaders done.
+std::unique_ptr<TForm1> toneWindow(const test::TempDir& dir, test::CapturedMeldungen& messages) {
+  writeToneSetting(dir.path());
+  TForm1Deps deps;
+  deps.programFolder = dir.path();
+  deps.meldungen = &messages;
+  auto form = std::make_unique<TForm1>(deps);
+  form->show();
+  EXPECT_TRUE(QTest::qWaitFor([&] { return test::LoadersDone(*form); }, 5000));
+  return form;
+}
+
 // Waits until the stream has rendered `blocks` more blocks at full level (each plays 185.76 ms).
 void playSteadyBlocks(TForm1& form, long blocks) {
   SV_TRY_EQ(form.session().mixer.FadeFactor, 1.0f, 5000);
@@ -38,18 +50,11 @@ void playSteadyBlocks(TForm1& form, long blocks) {
 
 TEST(PlaybackWindow, FifteenMinutesFadesInPlaysSteadyStopsAndStartsAgain) {
   test::TempDir dir;
-  writeToneSetting(dir.path());
   test::MonitorRecording rec(dir.file("capture.wav"));
   if (!rec.running()) GTEST_SKIP() << "no sound server (scripts/test starts one)";
-
   test::CapturedMeldungen messages;
-  TForm1Deps deps;
-  deps.programFolder = dir.path();
-  deps.meldungen = &messages;
-  auto form = std::make_unique<TForm1>(deps);
-  form->show();
-  SV_TRY_VERIFY(test::LoadersDone(*form), 5000);  // no library here: messages only
-  QTest::qWait(300);                              // silence in the capture before the first start
+  auto form = toneWindow(dir, messages);  // no library here: messages only
+  QTest::qWait(300);                      // silence in the capture before the first start
 
   // The first start as a screen-reader user makes it: the page tab, then "15 min.".
   test::Press(test::FindAccessible(*form, QAccessible::PageTab, "Wiedergabe + Export"));
@@ -103,14 +108,8 @@ TEST(PlaybackWindow, FifteenMinutesFadesInPlaysSteadyStopsAndStartsAgain) {
 TEST(PlaybackWindow, SoundServerGoneAndBackPlaysAgainAtTheNextStart) {
   if (!test::SoundServerAnswers()) GTEST_SKIP() << "no sound server of the test command (scripts/test)";
   test::TempDir dir;
-  writeToneSetting(dir.path());
   test::CapturedMeldungen messages;
-  TForm1Deps deps;
-  deps.programFolder = dir.path();
-  deps.meldungen = &messages;
-  auto form = std::make_unique<TForm1>(deps);
-  form->show();
-  SV_TRY_VERIFY(test::LoadersDone(*form), 5000);
+  auto form = toneWindow(dir, messages);
   test::Click<QPushButton>(*form, "KnopfSeite2MinEndlos");
   SV_TRY_EQ(form->playback()->stream().OutOpen, 1, 5000);
   ASSERT_TRUE(test::StopSoundServer());

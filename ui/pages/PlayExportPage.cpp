@@ -14,7 +14,8 @@ namespace sv {
 
 namespace {
 
-using Handler = void (PlaybackControl::*)();
+// What a button of the page does.
+enum class Action { Min15, Min30, Min60, Endless, Stop, Export, StopExport, Listen, StopListening };
 
 // The buttons of the page: which group, where in its grid, and what they do.
 struct PlayButton {
@@ -23,19 +24,19 @@ struct PlayButton {
   art::Glyph glyph;
   bool exportGroup;
   int row, column, columnSpan;
-  Handler handler;  // nullptr: the export button, handled by the page
+  Action action;
 };
 
 constexpr PlayButton kButtons[] = {
-    {"KnopfSeite2Min15", "15 min.", art::Glyph::Play, false, 0, 0, 1, &PlaybackControl::KnopfSeite2Min15Click},
-    {"KnopfSeite2Min30", "30 min.", art::Glyph::Play, false, 0, 1, 1, &PlaybackControl::KnopfSeite2Min30Click},
-    {"KnopfSeite2Min60", "60 min.", art::Glyph::Play, false, 1, 0, 1, &PlaybackControl::KnopfSeite2Min60Click},
-    {"KnopfSeite2MinEndlos", "endl.", art::Glyph::Endless, false, 1, 1, 1, &PlaybackControl::KnopfSeite2MinEndlosClick},
-    {"KnopfSeite2Stop", "Stop", art::Glyph::Stop, false, 2, 0, 2, &PlaybackControl::KnopfSeite2StopClick},
-    {"SpeedButtonDateiErzeugen", "WAV-Datei…", art::Glyph::Export, true, 1, 0, 1, nullptr},
-    {"BitBtnStopExport", "Stop", art::Glyph::Stop, true, 1, 1, 1, &PlaybackControl::BitBtnStopExportClick},
-    {"BitBtnAnhoeren", "Start", art::Glyph::Listen, true, 4, 0, 1, &PlaybackControl::BitBtnAnhoerenClick},
-    {"BitBtn_Stop", "Stop", art::Glyph::Stop, true, 4, 1, 1, &PlaybackControl::BitBtn_StopClick},
+    {"KnopfSeite2Min15", "15 min.", art::Glyph::Play, false, 0, 0, 1, Action::Min15},
+    {"KnopfSeite2Min30", "30 min.", art::Glyph::Play, false, 0, 1, 1, Action::Min30},
+    {"KnopfSeite2Min60", "60 min.", art::Glyph::Play, false, 1, 0, 1, Action::Min60},
+    {"KnopfSeite2MinEndlos", "endl.", art::Glyph::Endless, false, 1, 1, 1, Action::Endless},
+    {"KnopfSeite2Stop", "Stop", art::Glyph::Stop, false, 2, 0, 2, Action::Stop},
+    {"SpeedButtonDateiErzeugen", "WAV-Datei…", art::Glyph::Export, true, 1, 0, 1, Action::Export},
+    {"BitBtnStopExport", "Stop", art::Glyph::Stop, true, 1, 1, 1, Action::StopExport},
+    {"BitBtnAnhoeren", "Start", art::Glyph::Listen, true, 4, 0, 1, Action::Listen},
+    {"BitBtn_Stop", "Stop", art::Glyph::Stop, true, 4, 1, 1, Action::StopListening},
 };
 
 QGridLayout* panel(QGroupBox* box, int x) {
@@ -71,14 +72,8 @@ PlayExportPage::PlayExportPage(PageContext& ctx) : Page(ctx, "PageControlPlayExp
     button->setCursor(Qt::PointingHandCursor);
     button->setMinimumHeight(b.exportGroup ? 40 : 46);
     (b.exportGroup ? eg : pg)->addWidget(button, b.row, b.column, 1, b.columnSpan);
-    if (b.handler) {
-      const Handler h = b.handler;
-      connect(button, &QPushButton::clicked, this, [this, h] {
-        if (m_ctx.playback) (m_ctx.playback->*h)();
-      });
-    } else {
-      connect(button, &QPushButton::clicked, this, &PlayExportPage::SpeedButtonSpeichernClick);
-    }
+    button->setProperty("row", static_cast<int>(&b - kButtons));
+    connect(button, &QPushButton::clicked, this, &PlayExportPage::playButtonClicked);
   }
   m_checkBoxShutDownPC = new QCheckBox(play);
   m_checkBoxShutDownPC->setObjectName("CheckBoxShutDownPC");
@@ -110,6 +105,41 @@ PlayExportPage::PlayExportPage(PageContext& ctx) : Page(ctx, "PageControlPlayExp
   eg->setColumnStretch(1, 1);
   eg->setRowMinimumHeight(3, 30);
   eg->setRowStretch(5, 1);
+}
+
+void PlayExportPage::playButtonClicked() {
+  const QObject* button = sender();
+  PlaybackControl* p = m_ctx.playback;
+  if (!button || !p) return;
+  switch (kButtons[button->property("row").toInt()].action) {
+    case Action::Min15:
+      p->KnopfSeite2Min15Click();
+      break;
+    case Action::Min30:
+      p->KnopfSeite2Min30Click();
+      break;
+    case Action::Min60:
+      p->KnopfSeite2Min60Click();
+      break;
+    case Action::Endless:
+      p->KnopfSeite2MinEndlosClick();
+      break;
+    case Action::Stop:
+      p->KnopfSeite2StopClick();
+      break;
+    case Action::Export:
+      SpeedButtonSpeichernClick();
+      break;
+    case Action::StopExport:
+      p->BitBtnStopExportClick();
+      break;
+    case Action::Listen:
+      p->BitBtnAnhoerenClick();
+      break;
+    case Action::StopListening:
+      p->BitBtn_StopClick();
+      break;
+  }
 }
 
 void PlayExportPage::SpeedButtonSpeichernClick() {

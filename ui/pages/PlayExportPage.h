@@ -20,6 +20,8 @@ class PlayExportPage : public Page {
   bool shutdownChecked() const { return m_checkBoxShutDownPC->isChecked(); }
 
  private:
+  void playButtonClicked();  // the button's row of the page's table says what it does
+
   QLineEdit* m_richEditSpielzeit = nullptr;
   QCheckBox* m_checkBoxShutDownPC = nullptr;
   QProgressBar* m_progressBarExport = nullptr;
