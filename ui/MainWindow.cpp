@@ -137,6 +137,7 @@ void TForm1::buildPages() {
   m_ctx->window = this;
   m_ctx->showPage = [this](int index) { showPage(index); };
   m_ctx->einstellungAnzeigen = [this] { EinstellungAnzeigen(); };
+  m_ctx->pageControl1Change = [this] { PageControl1Change(); };
   m_playExport = new PlayExportPage(*m_ctx);
   m_pageList = {new WelcomePage(*m_ctx),          new StartMenuPage(*m_ctx), new TonePage(*m_ctx, Ear::Left),
                 new TonePage(*m_ctx, Ear::Right), new NoisePage(*m_ctx, 4),  new NoisePage(*m_ctx, 5),
@@ -290,6 +291,9 @@ bool TForm1::event(QEvent* e) {
 }
 
 void TForm1::FormActivate() {
+  // The label buttons: the welcome page's, then the navigation rows of pages 2 to 9.
+  for (const LabelButton& b : static_cast<WelcomePage*>(m_pageList[0])->labelButtons())
+    KnopfAusrichten(b.label, b.picture);
   for (const LabelButton& b : m_navigation) KnopfAusrichten(b.label, b.picture);
 }
 
@@ -304,7 +308,16 @@ void TForm1::pageShown(int index) {
 
 void TForm1::PageControl1Change() {
   FormActivate();
-  // Gate and automatic playback arrive with the welcome page's buttons.
+  // The introduction gate: no page but the welcome page until the introduction was opened.
+  if (m_session->einstellung.EinfuehrungGelesen == 0) {
+    m_meldungen->zeigen(m_meldungstexte.MeldungEinfuehrung);
+    m_pages->setCurrentIndex(0);
+    return;
+  }
+  // A page change starts endless playback while nothing plays, except on the overview.
+  if (!m_playback) return;
+  const OutputStream& out = m_playback->stream();
+  if ((out.OutOpen == 0 || out.OutPaused == 1) && m_pages->currentIndex() != 9) m_playback->KnopfSeite2MinEndlosClick();
 }
 
 void TForm1::TimerNaturklangladenTimer() {

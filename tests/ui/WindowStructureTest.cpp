@@ -11,6 +11,8 @@
 #include <QTest>
 #include <map>
 
+#include "core/SettingFiles.h"
+#include "tests/playback/PlaybackFakes.h"
 #include "tests/support/TestSupport.h"
 #include "tests/ui/WindowDriver.h"
 #include "ui/MainWindow.h"
@@ -19,14 +21,21 @@
 namespace sv {
 namespace {
 
+// The window with the introduction gate open, on a fake sound device.
 struct Window {
   test::TempDir dir;
   test::CapturedMeldungen messages;
+  test::FakeDevice device;
   std::unique_ptr<TForm1> form;
   Window() {
+    TEinstellung e;
+    EinstellungVorgaben(e);
+    e.EinfuehrungGelesen = 1;
+    EXPECT_TRUE(SetupDatSchreiben(dir.path(), e, messages));
     TForm1Deps deps;
     deps.programFolder = dir.path();
     deps.meldungen = &messages;
+    deps.device = &device;
     form = std::make_unique<TForm1>(deps);
   }
 };

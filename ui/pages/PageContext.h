@@ -15,6 +15,13 @@
 
 namespace sv {
 
+// Opens a document or a mailto: link with the desktop's program for it; false when that
+// could not be done.
+using UrlOpener = std::function<bool(const std::string& url)>;
+
+// The maker's contact address, shown on the welcome page and used for the mail link.
+inline constexpr const char* KontaktAdresse = "kontakt@sonaveil.example.org";
+
 // What the window uses from outside; tests replace parts of it.
 struct TForm1Deps {
   std::string programFolder;                                      // empty: the executable's folder
@@ -24,6 +31,7 @@ struct TForm1Deps {
   FilePlayer* player = nullptr;                                   // nullptr: a second sound output
   std::function<std::optional<std::string>()> exportFileChooser;  // empty: the save dialog
   MusicFileChooser musicFileChooser;                              // empty: the open dialog
+  UrlOpener opener;                                               // empty: the desktop (QDesktopServices)
 };
 
 struct PageContext {
@@ -40,6 +48,7 @@ struct PageContext {
   float UebersichtWert = 0.0f;                // the fraction the overview sets then
   std::function<void(int)> showPage;          // a plain page change, as buttons make it
   std::function<void()> einstellungAnzeigen;  // every control in line with the setting
+  std::function<void()> pageControl1Change;   // a page change by the user: gate, layout, playback
 
   TEinstellung& einstellung() { return session.einstellung; }
   int sprache() const { return session.einstellung.Sprache; }

@@ -1,7 +1,101 @@
 #include "ui/pages/WelcomePage.h"
 
+#include <QDesktopServices>
+#include <QFileInfo>
+#include <QUrl>
+
+#include "core/ProgramFolder.h"
+#include "core/SettingFiles.h"
+#include "ui/Artwork.h"
+
 namespace sv {
 
-WelcomePage::WelcomePage(PageContext& ctx) : Page(ctx, "PageControlAllgemeines", false) {}
+namespace {
+
+// The five label buttons: place, caption size and what pressing and releasing do.
+struct WelcomeButton {
+  const char* label;
+  const char* picture;
+  int x, y, w, h;
+  const char* caption;  // the layout's caption; the text table may replace it
+  int pixels;
+};
+constexpr WelcomeButton kButtons[] = {
+    {"LabelStartKnopf", "ImageStartKnopf", 276, 339, 231, 61, "Start", 27},
+    {"LabelBedienungKnopf", "ImageBedienungKnopf", 508, 339, 231, 61, "Bedienung", 27},
+    {"LabelEinfuhrungKnopf", "ImageEinfuehrungKnopf", 277, 397, 228, 31, "Einführung", 13},
+    {"LabelGelesenKnopf", "ImageGelesenKnopf", 508, 397, 228, 31, "Ich habe die Einführung gelesen.", 13},
+    {"LabelAktuellesTiProfilKnopf", "ImageAktuellesTiProfilKnopf", 276, 427, 463, 64, "Aktuelles Tinnitusprofil", 27},
+};
+
+}  // namespace
+
+WelcomePage::WelcomePage(PageContext& ctx) : Page(ctx, "PageControlAllgemeines", false) {
+  for (const WelcomeButton& b : kButtons) {
+    const std::string name = b.label;
+    std::function<void()> onRelease;
+    if (name == "LabelStartKnopf") {
+      onRelease = [this] {
+        if (m_ctx.einstellung().EinfuehrungGelesen != 0)
+          m_ctx.showPage(1);
+        else
+          m_ctx.meldungen.zeigen(text::kMeldungEinfuehrung.in(m_ctx.sprache()));
+      };
+    } else if (name == "LabelBedienungKnopf") {
+      onRelease = [this] { openDocument("Manual"); };
+    } else if (name == "LabelEinfuhrungKnopf") {
+      onRelease = [this] {
+        openDocument("Intro");
+        m_ctx.einstellung().EinfuehrungGelesen = 1;  // opened or not, the gate opens
+      };
+    } else if (name == "LabelAktuellesTiProfilKnopf") {
+      // Acts on release by reading the start-up setting again; the press shows page 9.
+      onRelease = [this] {
+        m_ctx.session.musikdateiVorgemerkt = SetupDatLesen(m_ctx.session.programFolder, m_ctx.einstellung());
+      };
+    }
+    LabelButton made =
+        MakeLabelButton(this, b.label, b.picture, QRect(b.x, b.y, b.w, b.h), QString::fromUtf8(b.caption), onRelease);
+    made.label->setProperty("look", "welcome");
+    made.label->setStyleSheet(QStringLiteral("font: %1px 'Tahoma';").arg(b.pixels));
+    QPalette green = made.label->palette();
+    green.setColor(QPalette::WindowText, QColor(22, 132, 35));
+    made.label->setPalette(green);
+    made.picture->setPixmap(art::ButtonPicture(QSize(b.w, b.h), art::kSand));
+    if (name == "LabelAktuellesTiProfilKnopf")
+      connect(made.label, &ButtonLabel::pressed, this, [this] { m_ctx.showPage(9); });
+    m_buttons.push_back(made);
+  }
+  auto* contact = new ButtonLabel(QStringLiteral("eMail: ") + QString::fromLatin1(KontaktAdresse), this);
+  contact->setObjectName("LabelQUORVELDE");
+  contact->move(89, 18);
+  contact->setStyleSheet("color: rgb(22,132,35); font: underline 13px 'Tahoma';");
+  contact->adjustSize();
+  contact->setCursor(Qt::PointingHandCursor);
+  connect(contact, &ButtonLabel::released, this, &WelcomePage::LabelQUORVELDEClick);
+}
+
+bool WelcomePage::open(const std::string& url) {
+  if (m_ctx.deps.opener) return m_ctx.deps.opener(url);
+  return QDesktopServices::openUrl(QUrl(QString::fromStdString(url)));
+}
+
+void WelcomePage::openDocument(const char* stem) {
+  const bool german = m_ctx.sprache() == 1;
+  const std::string file = std::string("Sonaveil_") + stem + (german ? "_de.pdf" : "_en.pdf");
+  const std::string path = DataFilePath(m_ctx.session.programFolder, file);
+  // The desktop starts its viewer without waiting, so a missing file is found out here.
+  const bool opened = QFileInfo::exists(QString::fromStdString(path)) &&
+                      open(QUrl::fromLocalFile(QString::fromStdString(path)).toString().toStdString());
+  if (opened) return;
+  m_ctx.meldungen.zeigen(german ? "Browser oder Datei '" + file + "' konnte nicht gefunden werden !"
+                                : "Browser or file '" + file + "' could not be found !");
+}
+
+void WelcomePage::LabelQUORVELDEClick() {
+  if (open(std::string("mailto:") + KontaktAdresse)) return;
+  m_ctx.meldungen.zeigen(m_ctx.sprache() == 1 ? "Email-Client konnte nicht gefunden werden !"
+                                              : "Email-Client could not be found !");
+}
 
 }  // namespace sv

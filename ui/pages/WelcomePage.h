@@ -1,14 +1,32 @@
 #pragma once
 
+#include <vector>
+
+#include "ui/LabelButton.h"
 #include "ui/pages/Page.h"
 
 namespace sv {
 
-// Page 0: the welcome page (start, manual, introduction, current profile, language, contact).
+// Page 0: the welcome page. "Start" passes the introduction gate, "Bedienung" and
+// "Einführung" open the documents ("Einführung" opens the gate), "Aktuelles
+// Tinnitusprofil" shows the overview and reads the start-up setting again, and the contact
+// label opens the mail program.
 class WelcomePage : public Page {
   Q_OBJECT
  public:
   explicit WelcomePage(PageContext& ctx);
+  bool hasShowHandler() const override { return true; }  // the focus step only
+  const std::vector<LabelButton>& labelButtons() const { return m_buttons; }
+
+  // The document of `stem` ("Manual", "Intro") in the language of the setting, with the
+  // failure message when it cannot be opened.
+  void openDocument(const char* stem);
+  void LabelQUORVELDEClick();
+
+ private:
+  bool open(const std::string& url);
+
+  std::vector<LabelButton> m_buttons;
 };
 
 }  // namespace sv

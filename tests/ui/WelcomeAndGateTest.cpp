@@ -1,0 +1,146 @@
+// The welcome page, the start menu and the introduction gate, as a first-time user meets them.
+#include <gtest/gtest.h>
+
+#include <QAccessible>
+#include <QLabel>
+#include <QTest>
+#include <filesystem>
+
+#include "core/SettingFiles.h"
+#include "tests/playback/PlaybackFakes.h"
+#include "tests/support/TestSupport.h"
+#include "tests/ui/WindowDriver.h"
+#include "ui/LabelButton.h"
+#include "ui/MainWindow.h"
+
+namespace sv {
+namespace {
+
+constexpr const char* kGateDe =
+    "Programm startet erst, wenn Sie ein mal die Einführung geöffnet und gelesen haben und danach bestätigen, daß "
+    "Sie die Einführung gelesen haben";
+
+// A first start: no Setup.dat, a fake sound device and a fake desktop opener.
+struct FirstStart {
+  test::TempDir dir;
+  test::CapturedMeldungen messages;
+  test::FakeDevice device;
+  std::vector<std::string> opened;
+  bool openerWorks = true;
+  std::unique_ptr<TForm1> form;
+  FirstStart() {
+    TForm1Deps deps;
+    deps.programFolder = dir.path();
+    deps.meldungen = &messages;
+    deps.device = &device;
+    deps.opener = [this](const std::string& url) {
+      opened.push_back(url);
+      return openerWorks;
+    };
+    form = std::make_unique<TForm1>(deps);
+    form->show();
+    // No sound library here: what the loaders report is not this test's matter.
+    EXPECT_TRUE(QTest::qWaitFor([this] { return test::LoadersDone(*form); }, 5000));
+    messages.texts.clear();
+  }
+  void press(const char* label) { test::Child<ButtonLabel>(*form, label).click(); }
+  void tab(const char* caption) {
+    test::Press(test::FindAccessible(*form, QAccessible::PageTab, QString::fromUtf8(caption)));
+  }
+  int page() { return form->PageControl1()->currentIndex(); }
+};
+
+TEST(IntroductionGate, ClosedUntilTheIntroductionWasOpenedThenPageChangesStartPlayback) {
+  FirstStart s;
+  EXPECT_EQ(s.form->session().einstellung.EinfuehrungGelesen, 0);
+  s.tab("Ti. li.");
+  EXPECT_EQ(s.page(), 0);
+  s.press("LabelStartKnopf");
+  EXPECT_EQ(s.page(), 0);
+  s.press("LabelGelesenKnopf");  // confirming alone never opens the gate
+  s.press("LabelStartKnopf");
+  EXPECT_EQ(s.messages.texts, std::vector<std::string>(3, kGateDe));
+  EXPECT_EQ(s.device.opens, 0);
+  // "Einführung" with the document missing: its message, and the gate opens all the same.
+  s.messages.texts.clear();
+  s.press("LabelEinfuhrungKnopf");
+  EXPECT_EQ(s.messages.texts,
+            std::vector<std::string>{"Browser oder Datei 'Sonaveil_Intro_de.pdf' konnte nicht gefunden werden !"});
+  EXPECT_EQ(s.form->session().einstellung.EinfuehrungGelesen, 1);
+  // Buttons pass the gate but never start playback; a tab change does.
+  s.press("LabelStartKnopf");
+  EXPECT_EQ(s.page(), 1);
+  EXPECT_EQ(s.device.opens, 0);
+  s.tab("Einstellungen");  // the overview never starts playback
+  EXPECT_EQ(s.device.opens, 0);
+  s.tab("Ti. re.");
+  EXPECT_EQ(s.page(), 3);
+  EXPECT_EQ(s.device.opens, 1);
+  // The gate stays open for the next run.
+  const std::string folder = s.dir.path();
+  s.form.reset();
+  TEinstellung next;
+  SetupDatLesen(folder, next);
+  EXPECT_EQ(next.EinfuehrungGelesen, 1);
+}
+
+TEST(WelcomePage, DocumentsByLanguageAndTheMessagesWhenTheyCannotBeOpened) {
+  FirstStart s;
+  for (const char* f : {"Sonaveil_Manual_de.pdf", "Sonaveil_Manual_en.pdf", "Sonaveil_Intro_en.pdf"})
+    test::WriteAll(s.dir.file(f), {'%', 'P', 'D', 'F'});
+  s.press("LabelBedienungKnopf");
+  ASSERT_EQ(s.opened.size(), 1u);
+  EXPECT_EQ(s.opened[0], "file://" + s.dir.file("Sonaveil_Manual_de.pdf"));
+  s.form->session().einstellung.Sprache = 7;  // anything but 1 is English
+  s.press("LabelEinfuhrungKnopf");
+  EXPECT_EQ(s.opened.back(), "file://" + s.dir.file("Sonaveil_Intro_en.pdf"));
+  EXPECT_TRUE(s.messages.texts.empty());
+  s.openerWorks = false;
+  s.press("LabelBedienungKnopf");
+  test::Child<ButtonLabel>(*s.form, "LabelQUORVELDE").click();
+  EXPECT_EQ(s.opened.back(), "mailto:kontakt@sonaveil.example.org");
+  EXPECT_EQ(s.messages.texts, (std::vector<std::string>{"Browser or file 'Sonaveil_Manual_en.pdf' could not be found !",
+                                                        "Email-Client could not be found !"}));
+}
+
+TEST(StartMenu, HoverTakesTheStartColourAndAPressIsAPageChange) {
+  FirstStart s;
+  s.form->session().einstellung.EinfuehrungGelesen = 1;
+  s.form->PageControl1()->setCurrentIndex(1);
+  auto& entry = test::Child<ButtonLabel>(*s.form, "LabelStartmenuMaskNatur");
+  QTest::mouseMove(&entry, QPoint(5, 5));
+  EXPECT_EQ(entry.palette().color(QPalette::WindowText), QColor(22, 132, 35));
+  QEvent leave(QEvent::Leave);
+  QCoreApplication::sendEvent(&entry, &leave);
+  EXPECT_EQ(entry.palette().color(QPalette::WindowText), QColor(Qt::black));
+  QTest::mousePress(&entry, Qt::RightButton);
+  EXPECT_EQ(s.page(), 6);
+  EXPECT_EQ(s.device.opens, 1);  // a page change by the user: endless playback
+}
+
+TEST(LabelButtons, AHundredPressesLeaveEveryButtonWhereItWas) {
+  FirstStart s;
+  s.form->session().einstellung.EinfuehrungGelesen = 1;
+  const auto labels = s.form->findChildren<ButtonLabel*>();
+  int buttons = 0;
+  for (ButtonLabel* label : labels) {
+    const QString name = label->objectName();
+    if (!name.endsWith("Knopf")) continue;
+    auto* picture = s.form->findChild<QLabel*>(name == "LabelEinfuhrungKnopf" ? QString("ImageEinfuehrungKnopf")
+                                                                              : "Image" + name.mid(5));
+    ASSERT_NE(picture, nullptr) << name.toStdString();
+    const QRect l = label->geometry(), p = picture->geometry();
+    EXPECT_EQ(l, p) << name.toStdString() << ": the label covers its picture";
+    for (int i = 0; i < 100; ++i) {
+      QTest::mousePress(label, i % 2 ? Qt::RightButton : Qt::LeftButton);
+      QTest::mouseRelease(label, i % 2 ? Qt::RightButton : Qt::LeftButton, {}, QPoint(-40, -40));
+    }
+    EXPECT_EQ(label->geometry(), l) << name.toStdString();
+    EXPECT_EQ(picture->geometry(), p) << name.toStdString();
+    ++buttons;
+  }
+  EXPECT_EQ(buttons, 27);  // five on the welcome page, 22 navigation buttons
+}
+
+}  // namespace
+}  // namespace sv
