@@ -8,8 +8,8 @@
 
 #include "core/SettingFiles.h"
 #include "engine/Scales.h"
-#include "tests/playback/PlaybackFakes.h"
 #include "tests/support/TestSupport.h"
+#include "tests/ui/FakeWindow.h"
 #include "tests/ui/WindowDriver.h"
 #include "ui/Controls.h"
 #include "ui/MainWindow.h"
@@ -17,30 +17,9 @@
 namespace sv {
 namespace {
 
-// A window on a fake sound device, with a known setting.
-struct Window {
-  test::TempDir dir;
-  test::CapturedMeldungen messages;
-  test::FakeDevice device;
-  test::FakePlayer player;
-  test::FakeShutdown shutdown;
-  std::unique_ptr<TForm1> form;
-  explicit Window(const std::function<void(TEinstellung&)>& setting = {}) {
-    TEinstellung e;
-    EinstellungVorgaben(e);
-    e.EinfuehrungGelesen = 1;
-    e.FreqFaktorL = e.FreqFaktorR = 1;
-    if (setting) setting(e);
-    EXPECT_TRUE(SetupDatSchreiben(dir.path(), e, messages));
-    TForm1Deps deps;
-    deps.programFolder = dir.path();
-    deps.meldungen = &messages;
-    deps.device = &device;
-    deps.player = &player;
-    deps.shutdown = &shutdown;
-    form = std::make_unique<TForm1>(deps);
-    form->show();
-  }
+// The window on a fake sound device, shown, with a known setting.
+struct Window : test::FakeWindow {
+  explicit Window(const std::function<void(TEinstellung&)>& setting = {}) : FakeWindow(setting) { form->show(); }
   TEinstellung& e() { return form->session().einstellung; }
   TToneGenerator& tone() { return form->session().tone; }
   Knob& knob(const char* name) { return test::Child<Knob>(*form, name); }

@@ -11,9 +11,8 @@
 #include <QTest>
 #include <map>
 
-#include "core/SettingFiles.h"
-#include "tests/playback/PlaybackFakes.h"
 #include "tests/support/TestSupport.h"
+#include "tests/ui/FakeWindow.h"
 #include "tests/ui/WindowDriver.h"
 #include "ui/MainWindow.h"
 #include "ui/TextTable.h"
@@ -21,24 +20,7 @@
 namespace sv {
 namespace {
 
-// The window with the introduction gate open, on a fake sound device.
-struct Window {
-  test::TempDir dir;
-  test::CapturedMeldungen messages;
-  test::FakeDevice device;
-  std::unique_ptr<TForm1> form;
-  Window() {
-    TEinstellung e;
-    EinstellungVorgaben(e);
-    e.EinfuehrungGelesen = 1;
-    EXPECT_TRUE(SetupDatSchreiben(dir.path(), e, messages));
-    TForm1Deps deps;
-    deps.programFolder = dir.path();
-    deps.meldungen = &messages;
-    deps.device = &device;
-    form = std::make_unique<TForm1>(deps);
-  }
-};
+using Window = test::FakeWindow;
 
 // Every caption and hint the table can write, as the window shows it now.
 std::map<std::string, QString> shownTexts(TForm1& form) {

@@ -1,0 +1,42 @@
+// The real window on fake sound output, shutdown and file player, over a fresh folder whose
+// Setup.dat has the introduction gate open; `setting` may change that setting first.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+
+#include "core/SettingFiles.h"
+#include "tests/playback/PlaybackFakes.h"
+#include "tests/support/TestSupport.h"
+#include "ui/MainWindow.h"
+
+namespace sv::test {
+
+struct FakeWindow {
+  TempDir dir;
+  CapturedMeldungen messages;
+  FakeDevice device;
+  FakePlayer player;
+  FakeShutdown shutdown;
+  std::unique_ptr<TForm1> form;
+
+  explicit FakeWindow(const std::function<void(TEinstellung&)>& setting = {}) {
+    TEinstellung e;
+    EinstellungVorgaben(e);
+    e.EinfuehrungGelesen = 1;
+    e.FreqFaktorL = e.FreqFaktorR = 1;
+    if (setting) setting(e);
+    EXPECT_TRUE(SetupDatSchreiben(dir.path(), e, messages));
+    TForm1Deps deps;
+    deps.programFolder = dir.path();
+    deps.meldungen = &messages;
+    deps.device = &device;
+    deps.player = &player;
+    deps.shutdown = &shutdown;
+    form = std::make_unique<TForm1>(deps);
+  }
+};
+
+}  // namespace sv::test
