@@ -91,6 +91,89 @@ QPixmap Lamp(bool red, int size) {
   return p;
 }
 
+QPixmap Logo(QSize size) {
+  QPixmap p = canvas(size);
+  QPainter g(&p);
+  g.setRenderHint(QPainter::Antialiasing);
+  const QRectF disc(size.width() * 0.08, size.width() * 0.08, size.width() * 0.84, size.width() * 0.84);
+  QRadialGradient glow(disc.center(), disc.width() / 2);
+  glow.setColorAt(0, QColor(236, 246, 244));
+  glow.setColorAt(1, QColor(196, 224, 222));
+  g.setPen(QPen(kTeal, 2));
+  g.setBrush(glow);
+  g.drawEllipse(disc);
+  // Waves that start sharp on the left and ease into a calm line on the right.
+  for (int k = 0; k < 3; ++k) {
+    QPainterPath wave;
+    const qreal y0 = disc.center().y() + (k - 1) * disc.height() * 0.16;
+    for (qreal x = disc.left() + 14; x <= disc.right() - 14; x += 1.5) {
+      const qreal t = (x - disc.left()) / disc.width();
+      const qreal amp = disc.height() * 0.09 * (1 - t) * (1 - t);
+      const qreal y = y0 + amp * std::sin(t * 40 + k);
+      x == disc.left() + 14 ? wave.moveTo(x, y) : wave.lineTo(x, y);
+    }
+    QColor c = k == 1 ? kDeepBlue : kTeal;
+    g.setPen(QPen(c, 3 - 0.6 * std::abs(k - 1), Qt::SolidLine, Qt::RoundCap));
+    g.setBrush(Qt::NoBrush);
+    g.drawPath(wave);
+  }
+  QFont f(QStringLiteral("Tahoma"));
+  f.setPixelSize(26);
+  f.setBold(true);
+  g.setFont(f);
+  g.setPen(kDeepBlue);
+  g.drawText(QRectF(0, disc.bottom() + 10, size.width(), 36), Qt::AlignCenter, QStringLiteral("Sonaveil"));
+  f.setPixelSize(12);
+  f.setBold(false);
+  g.setFont(f);
+  g.setPen(kTeal.darker(130));
+  g.drawText(QRectF(0, disc.bottom() + 44, size.width(), 40), Qt::AlignHCenter | Qt::TextWordWrap,
+             QStringLiteral("sound for calm ears"));
+  return p;
+}
+
+QPixmap Landscape(QSize size) {
+  QPixmap p = canvas(size);
+  QPainter g(&p);
+  g.setRenderHint(QPainter::Antialiasing);
+  const qreal w = size.width(), h = size.height();
+  QPainterPath frame;
+  frame.addRoundedRect(QRectF(0, 0, w, h), 14, 14);
+  g.setClipPath(frame);
+  QLinearGradient sky(0, 0, 0, h);
+  sky.setColorAt(0, QColor(250, 226, 196));
+  sky.setColorAt(0.55, QColor(214, 232, 238));
+  sky.setColorAt(1, QColor(190, 215, 222));
+  g.fillRect(QRectF(0, 0, w, h), sky);
+  QRadialGradient sun(QPointF(w * 0.72, h * 0.42), h * 0.5);
+  sun.setColorAt(0, QColor(255, 236, 190, 230));
+  sun.setColorAt(0.3, QColor(255, 220, 170, 120));
+  sun.setColorAt(1, QColor(255, 220, 170, 0));
+  g.fillRect(QRectF(0, 0, w, h), sun);
+  auto hill = [&](qreal base, qreal amp, qreal period, qreal phase, QColor c) {
+    QPainterPath path(QPointF(0, h));
+    for (qreal x = 0; x <= w; x += 4) path.lineTo(x, base + amp * std::sin(x / period + phase));
+    path.lineTo(w, h);
+    path.closeSubpath();
+    g.fillPath(path, c);
+  };
+  hill(h * 0.58, 10, 70, 0.5, QColor(150, 180, 170));
+  hill(h * 0.66, 8, 55, 2.0, QColor(110, 150, 140));
+  // The lake, with the sun's reflection.
+  g.fillRect(QRectF(0, h * 0.74, w, h * 0.26), QColor(120, 168, 182));
+  g.setPen(QPen(QColor(255, 240, 210, 170), 2, Qt::SolidLine, Qt::RoundCap));
+  for (int k = 0; k < 4; ++k) {
+    const qreal y = h * 0.79 + k * 8;
+    const qreal half = 30 - k * 6;
+    g.drawLine(QPointF(w * 0.72 - half, y), QPointF(w * 0.72 + half, y));
+  }
+  g.setClipping(false);
+  g.setPen(QPen(QColor(255, 255, 255, 200), 3));
+  g.setBrush(Qt::NoBrush);
+  g.drawRoundedRect(QRectF(1.5, 1.5, w - 3, h - 3), 14, 14);
+  return p;
+}
+
 QIcon GlyphIcon(Glyph glyph, QColor color) {
   const int s = 20;
   QPixmap p = canvas(QSize(s, s));

@@ -18,6 +18,10 @@ inline const QColor kSand{246, 241, 230};
 QPixmap ButtonPicture(QSize size, QColor base);
 QPixmap PageBackground(QSize size);
 QPixmap Lamp(bool red, int size);
+// The welcome page's pictures: the program's sign (waves easing into calm) and a quiet
+// landscape of hills, a lake and an evening sun.
+QPixmap Logo(QSize size);
+QPixmap Landscape(QSize size);
 
 enum class Glyph { Play, Endless, Stop, Export, Listen };
 QIcon GlyphIcon(Glyph glyph, QColor color);

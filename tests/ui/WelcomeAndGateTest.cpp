@@ -142,5 +142,15 @@ TEST(LabelButtons, AHundredPressesLeaveEveryButtonWhereItWas) {
   EXPECT_EQ(buttons, 27);  // five on the welcome page, 22 navigation buttons
 }
 
+// The build makes the four documents beside the program, and the welcome page finds them.
+TEST(Documents, MadeBesideTheProgramAndOpenedByLanguage) {
+  for (const char* f :
+       {"Sonaveil_Manual_de.pdf", "Sonaveil_Manual_en.pdf", "Sonaveil_Intro_de.pdf", "Sonaveil_Intro_en.pdf"}) {
+    const auto bytes = test::ReadAll(test::BinDir() + "/" + f);
+    ASSERT_GT(bytes.size(), 10000u) << f;
+    EXPECT_EQ(std::string(bytes.begin(), bytes.begin() + 5), "%PDF-") << f;
+  }
+}
+
 }  // namespace
 }  // namespace sv

@@ -3,6 +3,7 @@
 #include <QDesktopServices>
 #include <QFileInfo>
 #include <QUrl>
+#include <tuple>
 
 #include "core/ProgramFolder.h"
 #include "core/SettingFiles.h"
@@ -65,6 +66,15 @@ WelcomePage::WelcomePage(PageContext& ctx) : Page(ctx, "PageControlAllgemeines",
     if (name == "LabelAktuellesTiProfilKnopf")
       connect(made.label, &ButtonLabel::pressed, this, [this] { m_ctx.showPage(9); });
     m_buttons.push_back(made);
+  }
+  // The logo and the landscape.
+  for (const auto& [name, rect, art] : {std::tuple{"ImageLogo", QRect(89, 155, 189, 272), &art::Logo},
+                                        std::tuple{"ImageLandschaft", QRect(278, 156, 461, 176), &art::Landscape}}) {
+    auto* picture = new QLabel(this);
+    picture->setObjectName(name);
+    picture->setGeometry(rect);
+    picture->setPixmap(art(rect.size()));
+    picture->lower();
   }
   auto* contact = new ButtonLabel(QStringLiteral("eMail: ") + QString::fromLatin1(KontaktAdresse), this);
   contact->setObjectName("LabelQUORVELDE");
