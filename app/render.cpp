@@ -79,7 +79,7 @@ int main(int argc, char** argv) {
     state->MusikTimerLaden(meldungen, silent, nullptr, library.value_or(std::string{}));
   if (music) {
     state->musikdateiVorgemerkt.clear();  // the file named here, as chosen in the open dialog
-    if (!state->MusikOeffnen(meldungen, silent, [&] { return music; })) {
+    if (state->MusikOeffnen(meldungen, silent, [&] { return music; }) != sv::MusikImport::Loaded) {
       std::fprintf(stderr, "sonaveil-render: could not load the music file %s\n", music->c_str());
       return 1;
     }

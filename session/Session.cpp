@@ -41,13 +41,13 @@ void Session::NaturklangTimerLaden(Meldungen& m, LoadProgress& p, const std::opt
   mixer.NaturklangPos = 0;
 }
 
-bool Session::MusikOeffnen(Meldungen& m, LoadProgress& p, const MusicFileChooser& choose) {
+MusikImport Session::MusikOeffnen(Meldungen& m, LoadProgress& p, const MusicFileChooser& choose) {
   if (!musikdateiVorgemerkt.empty()) {
     musikdateiAktuell = std::move(musikdateiVorgemerkt);
     musikdateiVorgemerkt.clear();
   } else {
     const auto chosen = choose ? choose() : std::nullopt;
-    if (!chosen) return false;
+    if (!chosen) return MusikImport::NotChosen;
     musikdateiAktuell = *chosen;
     m.zeigen(text::kMeldungMusikPegel.in(einstellung.Sprache));
   }
@@ -55,7 +55,7 @@ bool Session::MusikOeffnen(Meldungen& m, LoadProgress& p, const MusicFileChooser
   // A name of the wrong kind stays as the rejected name; a refused file empties it.
   if (r == MusikImport::FormatRefused || r == MusikImport::Damaged || r == MusikImport::PathTooLong)
     musikdateiAktuell.clear();
-  return r == MusikImport::Loaded;
+  return r;
 }
 
 void Session::MusikTimerLaden(Meldungen& m, LoadProgress& p, const MusicFileChooser& choose,

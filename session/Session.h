@@ -12,6 +12,7 @@
 #include "core/SoundSlots.h"
 #include "engine/Mixer.h"
 #include "engine/ToneGenerator.h"
+#include "sources/MusicFile.h"
 
 namespace sv {
 
@@ -38,8 +39,8 @@ class Session {
 
   // The music import's open command without its labels: the pending path if there is one,
   // otherwise the chooser (with the volume hint after a choice), then the file is read.
-  // Returns true when the file was loaded.
-  bool MusikOeffnen(Meldungen& m, LoadProgress& p, const MusicFileChooser& choose);
+  // Returns how the import ended.
+  MusikImport MusikOeffnen(Meldungen& m, LoadProgress& p, const MusicFileChooser& choose);
 
   // The loading part of the music loader timer: MusikNr 10 goes through MusikOeffnen,
   // anything else through MusikLaden; then the position back to 0.

@@ -17,7 +17,11 @@ enum class MusikImport {
   NotOpened,      // no message; nothing changed
   PathTooLong,    // our message; nothing changed
   OutOfMemory,    // "Speicher zu klein!"; slot empty, MusikDatei holds the new path
+  NotChosen,      // the open dialog was cancelled: nothing read, nothing changed
 };
+
+// The file passed the format test: the window shows its path (also when memory then ran out).
+inline bool Accepted(MusikImport r) { return r == MusikImport::Loaded || r == MusikImport::OutOfMemory; }
 
 // The reading core of the music import: loads the *.wav or *.vas file `path` into the
 // music slot with the fixed 44-byte header rule, the ten chunks and their progress, and

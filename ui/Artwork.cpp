@@ -10,10 +10,10 @@
 namespace sv::art {
 
 namespace {
-
 qreal ratio() { return qApp ? qApp->devicePixelRatio() : 1.0; }
+}  // namespace
 
-QPixmap canvas(QSize size) {
+QPixmap Canvas(QSize size) {
   const qreal r = std::max<qreal>(ratio(), 1.0);
   QPixmap p(size * r);
   p.setDevicePixelRatio(r);
@@ -21,10 +21,8 @@ QPixmap canvas(QSize size) {
   return p;
 }
 
-}  // namespace
-
 QPixmap ButtonPicture(QSize size, QColor base) {
-  QPixmap p = canvas(size);
+  QPixmap p = Canvas(size);
   QPainter g(&p);
   g.setRenderHint(QPainter::Antialiasing);
   const QRectF r = QRectF(QPointF(0, 0), QSizeF(size)).adjusted(1, 1, -1, -2);
@@ -50,7 +48,7 @@ QPixmap ButtonPicture(QSize size, QColor base) {
 }
 
 QPixmap PageBackground(QSize size) {
-  QPixmap p = canvas(size);
+  QPixmap p = Canvas(size);
   QPainter g(&p);
   g.setRenderHint(QPainter::Antialiasing);
   QLinearGradient sky(0, 0, 0, size.height());
@@ -76,7 +74,7 @@ QPixmap PageBackground(QSize size) {
 }
 
 QPixmap Lamp(bool red, int size) {
-  QPixmap p = canvas(QSize(size, size));
+  QPixmap p = Canvas(QSize(size, size));
   QPainter g(&p);
   g.setRenderHint(QPainter::Antialiasing);
   const QColor core = red ? QColor(230, 40, 30) : QColor(40, 190, 70);
@@ -92,7 +90,7 @@ QPixmap Lamp(bool red, int size) {
 }
 
 QPixmap Logo(QSize size) {
-  QPixmap p = canvas(size);
+  QPixmap p = Canvas(size);
   QPainter g(&p);
   g.setRenderHint(QPainter::Antialiasing);
   const QRectF disc(size.width() * 0.08, size.width() * 0.08, size.width() * 0.84, size.width() * 0.84);
@@ -133,7 +131,7 @@ QPixmap Logo(QSize size) {
 }
 
 QPixmap Landscape(QSize size) {
-  QPixmap p = canvas(size);
+  QPixmap p = Canvas(size);
   QPainter g(&p);
   g.setRenderHint(QPainter::Antialiasing);
   const qreal w = size.width(), h = size.height();
@@ -176,7 +174,7 @@ QPixmap Landscape(QSize size) {
 
 QIcon GlyphIcon(Glyph glyph, QColor color) {
   const int s = 20;
-  QPixmap p = canvas(QSize(s, s));
+  QPixmap p = Canvas(QSize(s, s));
   QPainter g(&p);
   g.setRenderHint(QPainter::Antialiasing);
   g.setPen(QPen(color, 2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
@@ -215,6 +213,24 @@ QIcon GlyphIcon(Glyph glyph, QColor color) {
       g.setBrush(color);
       g.drawRoundedRect(QRectF(3, 10, 4, 7), 1.5, 1.5);
       g.drawRoundedRect(QRectF(13, 10, 4, 7), 1.5, 1.5);
+      break;
+    }
+    case Glyph::Open: {
+      // A folder with its lid opening.
+      g.setBrush(Qt::NoBrush);
+      QPainterPath back;
+      back.moveTo(3, 16);
+      back.lineTo(3, 5);
+      back.lineTo(8, 5);
+      back.lineTo(10, 7);
+      back.lineTo(16, 7);
+      back.lineTo(16, 9);
+      g.drawPath(back);
+      QColor lid = color;
+      lid.setAlpha(110);
+      g.setBrush(lid);
+      const QPointF front[] = {{3, 16}, {6, 10}, {19, 10}, {16, 16}};
+      g.drawPolygon(front, 4);
       break;
     }
   }

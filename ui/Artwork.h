@@ -15,6 +15,9 @@ inline const QColor kTeal{36, 120, 128};
 inline const QColor kLeaf{22, 132, 35};  // the welcome page's caption green
 inline const QColor kSand{246, 241, 230};
 
+// A transparent pixmap of `size` in logical pixels at the screen's pixel ratio.
+QPixmap Canvas(QSize size);
+
 QPixmap ButtonPicture(QSize size, QColor base);
 QPixmap PageBackground(QSize size);
 QPixmap Lamp(bool red, int size);
@@ -23,7 +26,14 @@ QPixmap Lamp(bool red, int size);
 QPixmap Logo(QSize size);
 QPixmap Landscape(QSize size);
 
-enum class Glyph { Play, Endless, Stop, Export, Listen };
+// The picture of nature recording `scene` (0..14) on its tile: a small painted scene,
+// darkened behind the caption so white and fuchsia text both read well.
+QPixmap SceneTile(QSize size, int scene);
+// The music page's colour bar under the five titles: light fields behind the blue
+// titles, deep ones behind the white titles.
+QPixmap ColourBar(QSize size);
+
+enum class Glyph { Play, Endless, Stop, Export, Listen, Open };
 QIcon GlyphIcon(Glyph glyph, QColor color);
 
 }  // namespace sv::art

@@ -35,7 +35,7 @@ void KnopfLoslassen(QLabel* label, QLabel* picture) {
 void KnopfAusrichten(QLabel* label, QLabel* picture) { label->setGeometry(picture->geometry()); }
 
 LabelButton MakeLabelButton(QWidget* page, const QString& labelName, const QString& pictureName, QRect rect,
-                            const QString& caption, std::function<void()> onRelease) {
+                            const QString& caption, std::function<void()> onRelease, const char* look) {
   auto* picture = new QLabel(page);
   picture->setObjectName(pictureName);
   picture->setGeometry(rect);
@@ -43,7 +43,7 @@ LabelButton MakeLabelButton(QWidget* page, const QString& labelName, const QStri
   picture->setPixmap(art::ButtonPicture(rect.size(), art::kTeal));
   auto* label = new ButtonLabel(caption, page);
   label->setObjectName(labelName);
-  label->setProperty("look", "nav");
+  label->setProperty("look", look);
   label->setAlignment(Qt::AlignCenter);
   label->setWordWrap(true);
   label->setAttribute(Qt::WA_TranslucentBackground);
@@ -57,5 +57,13 @@ LabelButton MakeLabelButton(QWidget* page, const QString& labelName, const QStri
   });
   return {label, picture};
 }
+
+void SetFontColour(QWidget* w, QColor c) {
+  QPalette p = w->palette();
+  p.setColor(QPalette::WindowText, c);
+  w->setPalette(p);
+}
+
+QColor FontColour(const QWidget* w) { return w->palette().color(QPalette::WindowText); }
 
 }  // namespace sv

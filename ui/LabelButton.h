@@ -35,7 +35,13 @@ struct LabelButton {
 
 // Makes a label button on `page`: picture at `rect`, label named `labelName` over it.
 // Pressing shifts both by a pixel; releasing shifts them back and acts.
+// `look` picks the caption's style ("nav": white navigation captions; "tile": captions
+// whose colour the page sets with SetFontColour).
 LabelButton MakeLabelButton(QWidget* page, const QString& labelName, const QString& pictureName, QRect rect,
-                            const QString& caption, std::function<void()> onRelease);
+                            const QString& caption, std::function<void()> onRelease, const char* look = "nav");
+
+// A caption's font colour, kept in its palette (the style sheet sets only the font).
+void SetFontColour(QWidget* w, QColor c);
+QColor FontColour(const QWidget* w);
 
 }  // namespace sv

@@ -1,7 +1,6 @@
 #include "ui/MainWindow.h"
 
 #include <QApplication>
-#include <QFileDialog>
 #include <QKeyEvent>
 #include <QScrollBar>
 #include <cstring>
@@ -138,6 +137,7 @@ void TForm1::buildPages() {
   m_ctx->showPage = [this](int index) { showPage(index); };
   m_ctx->einstellungAnzeigen = [this] { EinstellungAnzeigen(); };
   m_ctx->pageControl1Change = [this] { PageControl1Change(); };
+  m_ctx->enableTimer = [this](const char* name) { timer(name).setEnabled(true); };
   m_playExport = new PlayExportPage(*m_ctx);
   m_pageList = {new WelcomePage(*m_ctx),          new StartMenuPage(*m_ctx), new TonePage(*m_ctx, Ear::Left),
                 new TonePage(*m_ctx, Ear::Right), new NoisePage(*m_ctx, 4),  new NoisePage(*m_ctx, 5),
@@ -179,6 +179,7 @@ void TForm1::FormCreate() {
   // 7: nature sound and music once the message loop runs.
   m_loadProgress = std::make_unique<ProgressBarLoadProgress>(
       m_progressBarStart, [this](bool red) { ShowLamp(red ? Lamp::Red : Lamp::Green); });
+  m_ctx->loadProgress = m_loadProgress.get();
   for (const TimerRow& row : kTimers) {
     const auto onTimeout = row.onTimeout;
     m_timers.push_back(std::make_unique<QtTimer>(this, QString::fromLatin1(row.name), row.ms,
@@ -295,7 +296,12 @@ void TForm1::FormActivate() {
   for (const LabelButton& b : static_cast<WelcomePage*>(m_pageList[0])->labelButtons())
     KnopfAusrichten(b.label, b.picture);
   for (const LabelButton& b : m_navigation) KnopfAusrichten(b.label, b.picture);
+  for (const LabelButton& b : naturePage()->tiles()) KnopfAusrichten(b.label, b.picture);
 }
+
+NaturePage* TForm1::naturePage() const { return static_cast<NaturePage*>(m_pageList[6]); }
+
+MusicPage* TForm1::musicPage() const { return static_cast<MusicPage*>(m_pageList[7]); }
 
 void TForm1::showPage(int index) { m_pages->setCurrentIndex(index); }
 
@@ -323,6 +329,7 @@ void TForm1::PageControl1Change() {
 void TForm1::TimerNaturklangladenTimer() {
   timer("TimerNaturklangladen").setEnabled(false);
   ShowLamp(Lamp::Red);
+  naturePage()->showLoaded(m_session->einstellung.NaturklangNr);
   m_session->NaturklangTimerLaden(*m_meldungen, *m_loadProgress);
   ShowLamp(Lamp::Green);
 }
@@ -330,16 +337,15 @@ void TForm1::TimerNaturklangladenTimer() {
 void TForm1::TimerMusikladenTimer() {
   timer("TimerMusikladen").setEnabled(false);
   ShowLamp(Lamp::Red);
-  MusicFileChooser choose = m_deps.musicFileChooser;
-  if (!choose) {
-    choose = [this]() -> std::optional<std::string> {
-      const QString file = QFileDialog::getOpenFileName(this, QString(), QString(),
-                                                        QStringLiteral("Signal (16-Bit) (*.wav);;Sonaveil (*.vas)"));
-      if (file.isEmpty()) return std::nullopt;
-      return file.toStdString();
-    };
+  TEinstellung& e = m_session->einstellung;
+  musicPage()->showLoaded(e.MusikNr);
+  if (e.MusikNr == 10) {
+    // The user's own file: the open command, with its labels and messages.
+    musicPage()->SpeedButtonDateiOeffnenClick();
+    m_session->mixer.MusikPos = 0;
+  } else {
+    m_session->MusikTimerLaden(*m_meldungen, *m_loadProgress, nullptr);
   }
-  m_session->MusikTimerLaden(*m_meldungen, *m_loadProgress, choose);
   ShowLamp(Lamp::Green);
 }
 

@@ -23,6 +23,8 @@ class QtFilePlayer;
 class LogindShutdown;
 class Page;
 class PlayExportPage;
+class NaturePage;
+class MusicPage;
 
 // The one window of ten pages. It assembles the pages and holds what is window-wide: the
 // lamps, the status line, the timers, the layout rule and the page changes.
@@ -66,6 +68,8 @@ class TForm1 : public QWidget, private PlaybackView {
   void buildPages();
   void wireLeftEarHeadings();
   QtTimer& timer(const char* name);
+  NaturePage* naturePage() const;
+  MusicPage* musicPage() const;
   void showPage(int index);
   void pageShown(int index);
 

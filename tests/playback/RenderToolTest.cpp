@@ -50,7 +50,7 @@ struct Fixture {
     s->MusikTimerLaden(m, none, nullptr, dir.file("sv.dll"));
     if (!music.empty()) {
       s->musikdateiVorgemerkt.clear();
-      EXPECT_TRUE(s->MusikOeffnen(m, none, [&] { return std::optional<std::string>(music); }));
+      EXPECT_EQ(s->MusikOeffnen(m, none, [&] { return std::optional<std::string>(music); }), MusikImport::Loaded);
     }
     MixExport job;
     EXPECT_EQ(job.start(dir.file("own.wav"), duration, s->inputs(), m, 1), MixExport::Start::Started);

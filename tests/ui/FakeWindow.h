@@ -9,6 +9,7 @@
 
 #include "core/SettingFiles.h"
 #include "tests/playback/PlaybackFakes.h"
+#include "tests/support/TestLibrary.h"
 #include "tests/support/TestSupport.h"
 #include "ui/MainWindow.h"
 
@@ -22,7 +23,12 @@ struct FakeWindow {
   FakeShutdown shutdown;
   std::unique_ptr<TForm1> form;
 
-  explicit FakeWindow(const std::function<void(TEinstellung&)>& setting = {}) {
+  // `library`: the folder gets the small test sound library, so loads have something to load.
+  explicit FakeWindow(const std::function<void(TEinstellung&)>& setting = {}, bool library = false,
+                      MusicFileChooser chooser = {}) {
+    if (library) {
+      EXPECT_EQ(WriteTestLibrary(dir.file("sv.dll")), "");
+    }
     TEinstellung e;
     EinstellungVorgaben(e);
     e.EinfuehrungGelesen = 1;
@@ -35,6 +41,7 @@ struct FakeWindow {
     deps.device = &device;
     deps.player = &player;
     deps.shutdown = &shutdown;
+    deps.musicFileChooser = std::move(chooser);
     form = std::make_unique<TForm1>(deps);
   }
 };

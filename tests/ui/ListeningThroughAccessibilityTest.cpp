@@ -120,5 +120,34 @@ TEST(Listening, NoiseSwitchedOnAndRaisedThroughAccessibilityIsHeardOnThatEarOnly
   EXPECT_GT(peakR, 10000) << "the noise was not heard on the right ear";
 }
 
+TEST(Listening, NatureTileChosenAndRaisedThroughAccessibilityIsHeardOnThatEarOnly) {
+  if (!test::SoundServerAnswers()) GTEST_SKIP() << "no sound server (scripts/test starts one)";
+  Session s([](TEinstellung&) {});  // every level 0: silence until the recording comes in
+  test::MonitorRecording rec(s.dir.file("capture.wav"));
+  ASSERT_TRUE(rec.running());
+  test::Press(s.find("Wiedergabe + Export", QAccessible::Button, "endl."));
+  s.play(2);
+  test::Press(s.find("Maskieren mit Naturklängen", QAccessible::Button, "Waldbach"));
+  SV_TRY_VERIFY(test::LoadersDone(*s.form), 5000);
+  EXPECT_EQ(s.form->session().einstellung.NaturklangNr, 11);
+  QAccessibleInterface* knob =
+      test::FindAccessible(*s.form, QAccessible::Slider, QString::fromUtf8("Naturklänge, linkes Ohr"));
+  ASSERT_NE(knob->valueInterface(), nullptr);
+  knob->valueInterface()->setCurrentValue(760);
+  EXPECT_EQ(s.form->session().einstellung.NaturklangVolL, 1.0f);
+  EXPECT_EQ(s.form->session().einstellung.NaturklangEinL, 1);
+  s.play(6);
+  s.form.reset();
+  const auto [left, right] = rec.stopStereo();
+  ASSERT_GT(left.size(), 44100u);
+  int peakL = 0, peakR = 0;
+  for (std::size_t n = 0; n < left.size(); ++n) {
+    peakL = std::max(peakL, std::abs(static_cast<int>(left[n])));
+    peakR = std::max(peakR, std::abs(static_cast<int>(right[n])));
+  }
+  EXPECT_EQ(peakR, 0) << "the right ear must stay silent";
+  EXPECT_GT(peakL, 10000) << "the recording was not heard on the left ear";
+}
+
 }  // namespace
 }  // namespace sv

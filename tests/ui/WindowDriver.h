@@ -25,6 +25,10 @@ T& Child(QObject& root, const char* name) {
   if (!found) throw std::runtime_error(std::string("no control named ") + name);
   return *found;
 }
+template <class T>
+T& Child(QObject& root, const QString& name) {
+  return Child<T>(root, name.toLatin1().constData());
+}
 
 // A left click in the middle of the control.
 template <class T = QWidget>

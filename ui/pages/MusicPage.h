@@ -1,14 +1,42 @@
 #pragma once
 
+#include <QLabel>
+#include <QToolButton>
+#include <array>
+
+#include "ui/Controls.h"
+#include "ui/LabelButton.h"
 #include "ui/pages/Page.h"
 
 namespace sv {
 
-// Page 7: the five music pieces or the user's own file, and the music level.
+// Page 7: five music pieces over one colour bar, or the user's own file, with one level
+// knob and one on/off switch for both ears.
 class MusicPage : public Page {
   Q_OBJECT
  public:
   explicit MusicPage(PageContext& ctx);
+  void onShow() override;
+  void textsApplied(int sprache) override;
+
+  // The loader's colours: every title at its rest colour, the one of `nr` (1..5) fuchsia.
+  void showLoaded(int nr);
+  // A title pressed: piece `nr` becomes the setting's, loaded by the timer when new.
+  void chooseTitle(int nr);
+  // The music import: the pending path or a file from the open dialog, into the music slot.
+  void SpeedButtonDateiOeffnenClick();
+  void knobMoved();
+  // A click on the switch picture in front: `on` is the state it switches to.
+  void switchClicked(bool on);
+
+ private:
+  std::array<ButtonLabel*, 5> m_titles{};  // by MusikNr - 1
+  QLabel* m_bar = nullptr;
+  QLabel* m_file = nullptr;
+  QLabel* m_db = nullptr;
+  Knob* m_knob = nullptr;
+  SwitchPicture* m_green = nullptr;
+  SwitchPicture* m_grey = nullptr;
 };
 
 }  // namespace sv

@@ -1,7 +1,153 @@
 #include "ui/pages/NaturePage.h"
 
+#include "engine/ControlTable.h"
+#include "engine/Scales.h"
+#include "ui/Artwork.h"
+#include "ui/pages/LinkBox.h"
+#include "ui/pages/NoisePage.h"
+#include "ui/pages/PagePieces.h"
+
 namespace sv {
 
-NaturePage::NaturePage(PageContext& ctx) : Page(ctx, "PageControlNaturklaenge", true) {}
+namespace {
+
+// The tiles by recording number; the numbers do not follow the screen order.
+struct Tile {
+  const char* stem;  // Label<stem> over Image<stem>
+  QPoint at;
+};
+constexpr Tile kTiles[15] = {
+    {"DelphineUnterWasser", {188, 245}},
+    {"DerWaldGehtSchlafen", {677, 365}},
+    {"Ozeanbrandung", {25, 245}},
+    {"RegenImSommerwald", {674, 123}},
+    {"SanfteWellenAmAbend", {516, 245}},
+    {"Sommerstimmung", {188, 123}},
+    {"VictoriaParkHongkong", {349, 123}},
+    {"AnDerFelsenkueste", {514, 123}},
+    {"DerWaldErwacht", {26, 123}},
+    {"Wasserfall", {188, 365}},
+    {"AmSee", {516, 365}},
+    {"Waldbach", {352, 365}},
+    {"Buckelwal", {25, 365}},
+    {"WindImWald", {352, 245}},
+    {"AbendInDenBaeumen", {678, 245}},
+};
+constexpr QSize kTileSize(156, 102);
+
+const QColor kFuchsia(255, 0, 255);
+
+std::size_t side(Ear ear) { return ear == Ear::Left ? 0 : 1; }
+const char* lr(Ear ear) { return ear == Ear::Left ? "L" : "R"; }
+
+}  // namespace
+
+NaturePage::NaturePage(PageContext& ctx) : Page(ctx, "PageControlNaturklaenge", true) {
+  MakePageHeading(this, "LabelNaturklangUeberschrift", QPoint(123, 10), "LabelZweiAmGruenenPfeil", "2.");
+  MakeLinkBox(ctx, this, "CheckBoxLplusRSeite7", QRect(414, 92, 60, 17));
+  for (int nr = 0; nr < 15; ++nr) {
+    const Tile& t = kTiles[nr];
+    LabelButton b = MakeLabelButton(this, QStringLiteral("Label") + t.stem, QStringLiteral("Image") + t.stem,
+                                    QRect(t.at, kTileSize), QString::fromLatin1(t.stem), nullptr, "tile");
+    b.picture->setPixmap(art::SceneTile(kTileSize, nr));
+    SetFontColour(b.label, Qt::white);
+    connect(b.label, &ButtonLabel::pressed, this, [this, nr] { chooseRecording(nr); });
+    m_tiles[static_cast<std::size_t>(nr)] = b;
+  }
+
+  // The level row: one track, a knob, a switch and a decibel label per ear.
+  MakeTrackPicture(this, "ImageSliderNaturklang", QRect(66, 493, 775, 57));
+  auto* links = MakeLevelLabel(this, "LabelNaturklangLinks", "Links", QPoint(388, 493), 16);
+  auto* rechts = MakeLevelLabel(this, "LabelNaturklangRechts", "Rechts", QPoint(388, 523), 16);
+  links->resize(73, 25);
+  rechts->resize(73, 25);
+  // Small plates over the grooves; the knobs pass over them.
+  const char* plate = "background: white; border: 1px solid #a9bfc8; border-radius: 6px; font: 16px 'Tahoma'; ";
+  links->setStyleSheet(QString::fromLatin1(plate) + "color: rgb(52,101,164);");
+  rechts->setStyleSheet(QString::fromLatin1(plate) + "color: rgb(128,60,140);");
+  links->setAlignment(Qt::AlignCenter);
+  rechts->setAlignment(Qt::AlignCenter);
+  MakeLevelLabel(this, {}, "[dB] (0..1)", QPoint(18, 477), 9);
+  for (Ear ear : {Ear::Left, Ear::Right}) {
+    const std::size_t s = side(ear);
+    const bool left = ear == Ear::Left;
+    const SettingControl* c =
+        FindSettingControl(left ? "ImageSliderNaturklangVolLinks" : "ImageSliderNaturklangVolRechts");
+    new KnobTrack(this, c->minimum, c->maximum, left ? 486 : 519);
+    m_knob[s] = new Knob(this, QString::fromLatin1(c->objectName), c->minimum, c->maximum, left ? 486 : 519);
+    connect(m_knob[s], &Knob::moved, this, [this, ear] { knobMoved(ear); });
+    m_db[s] =
+        MakeLevelLabel(this, QStringLiteral("LabelNaturklangVolDB") + lr(ear), "---", QPoint(74, left ? 474 : 551), 11);
+    std::tie(m_green[s], m_grey[s]) = MakeSwitch(this, "Naturklang", lr(ear), QPoint(19, left ? 494 : 525));
+    connect(m_green[s], &SwitchPicture::clicked, this, [this, ear] { switchClicked(ear, false); });
+    connect(m_grey[s], &SwitchPicture::clicked, this, [this, ear] { switchClicked(ear, true); });
+  }
+  links->raise();
+  rechts->raise();
+  for (Knob* k : m_knob) k->raise();
+}
+
+void NaturePage::textsApplied(int sprache) {
+  const bool english = sprache == 2;
+  const QString ear[2] = {english ? "left ear" : "linkes Ohr", english ? "right ear" : "rechtes Ohr"};
+  const QString what = english ? "Sounds of nature" : "Naturklänge";
+  for (std::size_t s = 0; s < 2; ++s) {
+    for (QWidget* w :
+         {static_cast<QWidget*>(m_knob[s]), static_cast<QWidget*>(m_green[s]), static_cast<QWidget*>(m_grey[s])})
+      w->setAccessibleName(what + ", " + ear[s]);
+  }
+}
+
+void NaturePage::onShow() { showLevels(); }
+
+void NaturePage::showLevels() {
+  const TEinstellung& e = m_ctx.einstellung();
+  m_db[0]->setText(QString::fromStdString(DezibelText(e.NaturklangVolL)));
+  m_db[1]->setText(QString::fromStdString(DezibelText(e.NaturklangVolR)));
+}
+
+void NaturePage::showLoaded(int nr) {
+  for (int k = 0; k < 15; ++k)
+    SetFontColour(m_tiles[static_cast<std::size_t>(k)].label, k == nr ? kFuchsia : Qt::white);
+}
+
+void NaturePage::chooseRecording(int nr) {
+  TEinstellung& e = m_ctx.einstellung();
+  // The same recording again neither reloads nor restarts it.
+  if (e.NaturklangNr != nr && m_ctx.enableTimer) m_ctx.enableTimer("TimerNaturklangladen");
+  e.NaturklangNr = nr;
+}
+
+void NaturePage::knobMoved(Ear ear) {
+  TEinstellung& e = m_ctx.einstellung();
+  const std::size_t s = side(ear);
+  const Ear other = OtherEar(ear);
+  const SettingControl* c = FindSettingControl(m_knob[s]->objectName().toStdString());
+  const float level = ValueAt(*c, m_knob[s]->left());
+  int32_t& on = SwitchOf(e, Switch::Naturklang, ear);
+  int32_t& otherOn = SwitchOf(e, Switch::Naturklang, other);
+  const int32_t before = on, otherBefore = otherOn;
+  if (level > 0.0f && on == 0) on = 1;
+  if (level == 0.0f && on == 1) on = 0;
+  FieldOf(e, Field::NaturklangVol, ear) = level;
+  if (m_ctx.OhrenKopplung == 1) {
+    m_knob[side(other)]->setLeft(m_knob[s]->left());
+    otherOn = on;
+    FieldOf(e, Field::NaturklangVol, other) = level;
+  }
+  if (on != before || otherOn != otherBefore) QuellenLampenZeigen(m_ctx.window, e);
+  showLevels();
+}
+
+void NaturePage::switchClicked(Ear ear, bool on) {
+  TEinstellung& e = m_ctx.einstellung();
+  auto flip = [&](Ear which) {
+    const std::size_t s = side(which);
+    (on ? m_green[s] : m_grey[s])->bringToFront();
+    SwitchOf(e, Switch::Naturklang, which) = on ? 1 : 0;
+  };
+  flip(ear);
+  if (m_ctx.OhrenKopplung == 1) flip(OtherEar(ear));
+}
 
 }  // namespace sv

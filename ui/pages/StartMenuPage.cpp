@@ -24,12 +24,6 @@ constexpr MenuEntry kEntries[] = {
     {"LabelStartmenuSpeichUeberspiel", 490, "Tinnitus-Einstellung speichern, überspielen", 9},
 };
 
-void setColour(QWidget* w, QColor c) {
-  QPalette p = w->palette();
-  p.setColor(QPalette::WindowText, c);
-  w->setPalette(p);
-}
-
 // The menu's picture: a soft band behind each entry.
 class MenuPicture : public QWidget {
  public:
@@ -63,7 +57,7 @@ StartMenuPage::StartMenuPage(PageContext& ctx) : Page(ctx, "PageControlStartMenu
     entry->setObjectName(e.name);
     entry->move(124, e.top);
     entry->setStyleSheet("font: 17px 'Tahoma';");
-    setColour(entry, Qt::black);
+    SetFontColour(entry, Qt::black);
     entry->adjustSize();
     entry->setMouseTracking(true);
     entry->setCursor(Qt::PointingHandCursor);
@@ -82,9 +76,9 @@ bool StartMenuPage::eventFilter(QObject* watched, QEvent* e) {
   if (entry && e->type() == QEvent::MouseMove) {
     // The colour is read from the welcome page's "Start" each time.
     if (auto* start = m_ctx.control<QWidget>(QStringLiteral("LabelStartKnopf")))
-      setColour(entry, start->palette().color(QPalette::WindowText));
+      SetFontColour(entry, FontColour(start));
   } else if (entry && e->type() == QEvent::Leave) {
-    setColour(entry, Qt::black);
+    SetFontColour(entry, Qt::black);
   }
   return false;
 }

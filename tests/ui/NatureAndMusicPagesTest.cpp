@@ -1,0 +1,299 @@
+// The nature sound and music pages, and the user's own music file, worked as a user works them.
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QTest>
+#include <QToolButton>
+#include <algorithm>
+#include <fstream>
+
+#include "core/Wav.h"
+#include "tests/support/TestLibrary.h"
+#include "tests/support/TestSupport.h"
+#include "tests/ui/FakeWindow.h"
+#include "tests/ui/WindowDriver.h"
+#include "ui/Controls.h"
+#include "ui/LabelButton.h"
+#include "ui/MainWindow.h"
+
+namespace sv {
+namespace {
+
+const QColor kFuchsia(255, 0, 255);
+
+struct Window : test::FakeWindow {
+  explicit Window(const std::function<void(TEinstellung&)>& setting = {}, bool library = false,
+                  MusicFileChooser chooser = {})
+      : FakeWindow(setting, library, std::move(chooser)) {
+    form->show();
+    EXPECT_TRUE(QTest::qWaitFor([this] { return test::LoadersDone(*form); }, 5000));
+  }
+  TEinstellung& e() { return form->session().einstellung; }
+  Knob& knob(const char* name) { return test::Child<Knob>(*form, name); }
+  QString text(const char* label) { return test::Child<QLabel>(*form, label).text(); }
+  QColor colour(const char* label) { return FontColour(&test::Child<QLabel>(*form, label)); }
+  bool timerActive(const char* name) { return test::Child<QTimer>(*form, name).isActive(); }
+  void page(int index) { form->PageControl1()->setCurrentIndex(index); }
+  // A drag from the knob's centre by dx pixels.
+  void drag(const char* name, int dx) {
+    Knob& k = knob(name);
+    const QPoint centre(k.width() / 2, k.height() / 2);
+    QTest::mousePress(&k, Qt::LeftButton, {}, centre);
+    QMouseEvent move(QEvent::MouseMove, QPointF(centre.x() + dx, centre.y()), k.mapToGlobal(QPointF(centre)),
+                     Qt::LeftButton, Qt::LeftButton, {});
+    QCoreApplication::sendEvent(&k, &move);
+    QTest::mouseRelease(&k, Qt::LeftButton, {}, QPoint(centre.x() + dx, centre.y()));
+  }
+  // A click on whichever picture of the switch is in front.
+  void clickSwitch(const char* stem, const char* ear) {
+    auto& green = test::Child<SwitchPicture>(*form, QStringLiteral("Image%1Grun%2").arg(stem, ear));
+    auto& grey = test::Child<SwitchPicture>(*form, QStringLiteral("Image%1Grau%2").arg(stem, ear));
+    SwitchPicture& front = green.inFront() ? green : grey;
+    QTest::mouseClick(&front, Qt::LeftButton, {}, QPoint(5, 5));
+  }
+  bool switchOn(const char* stem, const char* ear) {
+    return test::Child<SwitchPicture>(*form, QStringLiteral("Image%1Grun%2").arg(stem, ear)).inFront();
+  }
+  void press(const char* label) {
+    auto& l = test::Child<ButtonLabel>(*form, label);
+    QTest::mousePress(&l, Qt::LeftButton, {}, QPoint(10, 10));
+    QTest::mouseRelease(&l, Qt::LeftButton, {}, QPoint(10, 10));
+  }
+};
+
+TEST(NaturePage, KnobEndsSwitchTheSideAndShowTheLevel) {
+  Window w([](TEinstellung& e) {
+    e.NaturklangVolL = 0.25f;
+    e.NaturklangEinL = 1;
+  });
+  w.page(6);
+  EXPECT_EQ(w.knob("ImageSliderNaturklangVolLinks").left(), 440);  // sqrt(0.25) * 640 + 120
+  EXPECT_EQ(w.text("LabelNaturklangVolDBL"), "-12.0 (0.25)");
+  w.drag("ImageSliderNaturklangVolLinks", -1000);
+  EXPECT_EQ(w.knob("ImageSliderNaturklangVolLinks").left(), 120);
+  EXPECT_EQ(w.e().NaturklangVolL, 0.0f);
+  EXPECT_EQ(w.e().NaturklangEinL, 0);
+  EXPECT_FALSE(w.switchOn("Naturklang", "L"));
+  EXPECT_EQ(w.text("LabelNaturklangVolDBL"), "---");
+  // 160 pixels right of the left end: (160 / 640)^2.
+  w.drag("ImageSliderNaturklangVolLinks", 160);
+  EXPECT_EQ(w.e().NaturklangVolL, 0.0625f);
+  EXPECT_EQ(w.e().NaturklangEinL, 1);
+  EXPECT_TRUE(w.switchOn("Naturklang", "L"));
+  EXPECT_EQ(w.text("LabelNaturklangVolDBL"), "-24.1 (0.06)");
+  w.drag("ImageSliderNaturklangVolLinks", 5000);
+  EXPECT_EQ(w.knob("ImageSliderNaturklangVolLinks").left(), 760);
+  EXPECT_EQ(w.e().NaturklangVolL, 1.0f);
+  EXPECT_EQ(w.text("LabelNaturklangVolDBL"), "0.0 (1.00)");
+  // The right side was never touched.
+  EXPECT_EQ(w.e().NaturklangVolR, 0.0f);
+  EXPECT_EQ(w.e().NaturklangEinR, 0);
+  EXPECT_EQ(w.text("LabelNaturklangVolDBR"), "---");
+  // The switch alone: off keeps the level; on again.
+  w.clickSwitch("Naturklang", "L");
+  EXPECT_EQ(w.e().NaturklangEinL, 0);
+  EXPECT_EQ(w.e().NaturklangVolL, 1.0f);
+  w.clickSwitch("Naturklang", "L");
+  EXPECT_EQ(w.e().NaturklangEinL, 1);
+}
+
+TEST(NaturePage, EarLinkMovesBothKnobsAndSwitchesBothSides) {
+  Window w;
+  w.page(6);
+  QTest::mouseClick(&test::Child<QCheckBox>(*w.form, "CheckBoxLplusRSeite7"), Qt::LeftButton);
+  ASSERT_EQ(w.form->context().OhrenKopplung, 1);
+  w.drag("ImageSliderNaturklangVolRechts", 320);  // 120 + 320 = 440: level 0.25
+  EXPECT_EQ(w.knob("ImageSliderNaturklangVolLinks").left(), 440);
+  EXPECT_EQ(w.e().NaturklangVolL, 0.25f);
+  EXPECT_EQ(w.e().NaturklangVolR, 0.25f);
+  EXPECT_EQ(w.e().NaturklangEinL, 1);
+  EXPECT_EQ(w.e().NaturklangEinR, 1);
+  EXPECT_TRUE(w.switchOn("Naturklang", "L"));
+  EXPECT_EQ(w.text("LabelNaturklangVolDBL"), "-12.0 (0.25)");
+  w.clickSwitch("Naturklang", "L");
+  EXPECT_EQ(w.e().NaturklangEinL, 0);
+  EXPECT_EQ(w.e().NaturklangEinR, 0);
+  EXPECT_FALSE(w.switchOn("Naturklang", "R"));
+  w.drag("ImageSliderNaturklangVolLinks", -1000);
+  EXPECT_EQ(w.knob("ImageSliderNaturklangVolRechts").left(), 120);
+  EXPECT_EQ(w.e().NaturklangVolR, 0.0f);
+}
+
+TEST(NaturePage, TheCurrentTileKeepsItsLoopAnotherLoadsAndRestarts) {
+  Window w([](TEinstellung& e) { e.NaturklangNr = 9; }, true);
+  Session& s = w.form->session();
+  ASSERT_EQ(s.slots.nature.frames, 5009u);  // nature entry 9 of the test library
+  EXPECT_EQ(w.colour("LabelWasserfall"), kFuchsia);
+  EXPECT_EQ(w.colour("LabelWaldbach"), QColor(Qt::white));
+  s.mixer.NaturklangPos = 1234;
+  w.press("LabelWasserfall");
+  EXPECT_FALSE(w.timerActive("TimerNaturklangladen"));  // no reload is coming
+  EXPECT_EQ(s.mixer.NaturklangPos, 1234);
+  w.press("LabelWaldbach");
+  EXPECT_EQ(w.e().NaturklangNr, 11);
+  EXPECT_EQ(w.e().NaturklangEinL, 0);  // choosing does not switch on
+  SV_TRY_VERIFY(!w.timerActive("TimerNaturklangladen"), 5000);
+  EXPECT_EQ(s.slots.nature.frames, 5011u);
+  EXPECT_EQ(s.mixer.NaturklangPos, 0);
+  EXPECT_EQ(w.colour("LabelWaldbach"), kFuchsia);
+  EXPECT_EQ(w.colour("LabelWasserfall"), QColor(Qt::white));
+}
+
+TEST(NaturePage, TilesLieAtTheirPlacesAndReturnAfterAPress) {
+  Window w;
+  struct Case {
+    const char* stem;
+    QPoint at;
+  };
+  const Case cases[] = {{"DerWaldErwacht", {26, 123}},
+                        {"DelphineUnterWasser", {188, 245}},
+                        {"Buckelwal", {25, 365}},
+                        {"RegenImSommerwald", {674, 123}},
+                        {"DerWaldGehtSchlafen", {677, 365}}};
+  for (const Case& c : cases) {
+    auto& picture = test::Child<QLabel>(*w.form, QStringLiteral("Image") + c.stem);
+    auto& label = test::Child<QLabel>(*w.form, QStringLiteral("Label") + c.stem);
+    EXPECT_EQ(picture.geometry(), QRect(c.at, QSize(156, 102))) << c.stem;
+    EXPECT_EQ(label.geometry(), picture.geometry()) << c.stem;
+    QTest::mousePress(&label, Qt::LeftButton, {}, QPoint(5, 5));
+    EXPECT_EQ(picture.pos(), c.at + QPoint(1, 1)) << c.stem;
+    QTest::mouseRelease(&label, Qt::LeftButton, {}, QPoint(5, 5));
+    EXPECT_EQ(picture.pos(), c.at) << c.stem;
+  }
+}
+
+// Renders one block of every source as the mixer would.
+float loudest(TForm1& form) {
+  MixBlock block{};
+  RenderSources(block, ToneMode::Live, form.session().inputs());
+  float peak = 0;
+  for (float v : block) peak = std::max(peak, std::abs(v));
+  return peak;
+}
+
+TEST(MusicPage, SwitchAtLevelZeroStaysSilentUntilTheKnobMoves) {
+  Window w([](TEinstellung& e) { e.TinnFreqVolL = e.TinnFreqVolR = 0.0f; }, true);
+  w.page(7);
+  ASSERT_GT(w.form->session().slots.music.frames, 0u);
+  EXPECT_FALSE(w.switchOn("Musik", "L"));
+  w.clickSwitch("Musik", "L");
+  EXPECT_EQ(w.e().MusikEinL, 1);
+  EXPECT_EQ(w.e().MusikEinR, 1);
+  EXPECT_TRUE(w.switchOn("Musik", "L"));
+  EXPECT_EQ(loudest(*w.form), 0.0f);
+  w.drag("ImageSliderMusikVol", 5000);
+  EXPECT_EQ(w.e().MusikVolL, 1.0f);
+  EXPECT_EQ(w.e().MusikVolR, 1.0f);
+  EXPECT_EQ(w.text("LabelMusikVolDB"), "0.0 (1.00)");
+  EXPECT_GT(loudest(*w.form), 1000.0f);
+  // Far left: both ears off, the picture follows.
+  w.drag("ImageSliderMusikVol", -5000);
+  EXPECT_EQ(w.e().MusikEinL, 0);
+  EXPECT_EQ(w.e().MusikEinR, 0);
+  EXPECT_FALSE(w.switchOn("Musik", "L"));
+  EXPECT_EQ(w.text("LabelMusikVolDB"), "---");
+}
+
+// A music file of the user's, offered by a stand-in for the open dialog.
+struct OwnMusic {
+  test::TempDir files;
+  std::string chosen;
+  MusicFileChooser chooser() {
+    return [this]() -> std::optional<std::string> {
+      if (chosen.empty()) return std::nullopt;
+      return chosen;
+    };
+  }
+  std::string wav(const char* name, int frames) {
+    const auto samples = test::Ramp(frames, 13, 1, 2);
+    EXPECT_TRUE(WriteStereoWav(files.file(name), samples.data(), static_cast<std::size_t>(frames)));
+    return files.file(name);
+  }
+};
+
+TEST(MusicPage, OwnWavAndScrambledFileLoadThroughTheOpenButton) {
+  OwnMusic own;
+  Window w({}, true, own.chooser());
+  w.page(7);
+  const std::string wav = own.wav("own.wav", 1003);
+  ASSERT_EQ(test::RunCommand(test::BinDir() + "/sonaveil-library scramble " + wav + " -o " + own.files.file("own.vas")),
+            0);
+  auto& open = test::Child<QToolButton>(*w.form, "SpeedButtonDateiOeffnen");
+  for (const std::string& path : {wav, own.files.file("own.vas")}) {
+    own.chosen = path;
+    w.messages.texts.clear();
+    QTest::mouseClick(&open, Qt::LeftButton);
+    EXPECT_EQ(w.e().MusikNr, 10) << path;
+    EXPECT_EQ(w.text("LabelMusikdatei").toStdString(), path);
+    EXPECT_STREQ(w.e().MusikDatei.data(), path.c_str());
+    EXPECT_EQ(w.form->session().slots.music.samples, test::Ramp(1003, 13, 1, 2)) << path;
+    EXPECT_EQ(w.messages.texts, std::vector<std::string>{"Bitte passen Sie die Lautstärke der ausgewählten Musik an!"});
+    for (const char* title : {"LabelMusikSilberklang", "LabelMusikMondklang"})
+      EXPECT_EQ(w.colour(title), QColor(Qt::blue));
+  }
+  // A built-in title replaces the file: the label at once, the music once the loader ran.
+  w.press("LabelMusikSilberklang");
+  EXPECT_EQ(w.text("LabelMusikdatei"), "---");
+  SV_TRY_VERIFY(test::LoadersDone(*w.form), 5000);
+  EXPECT_EQ(w.e().MusikNr, 1);
+  EXPECT_EQ(w.form->session().slots.music.frames, 7000u);  // music entry 0 of the test library
+  EXPECT_EQ(w.colour("LabelMusikSilberklang"), kFuchsia);
+  EXPECT_EQ(w.colour("LabelMusikMondklang"), QColor(Qt::blue));
+  EXPECT_STREQ(w.e().MusikDatei.data(), own.files.file("own.vas").c_str());  // remembered for another day
+  // The dialog cancelled: nothing changes.
+  own.chosen.clear();
+  w.messages.texts.clear();
+  QTest::mouseClick(&open, Qt::LeftButton);
+  EXPECT_EQ(w.e().MusikNr, 1);
+  EXPECT_TRUE(w.messages.texts.empty());
+}
+
+TEST(MusicPage, MonoAnd48kHzFilesAreRefusedWithTheFormatMessage) {
+  OwnMusic own;
+  Window w({}, true, own.chooser());
+  const std::string wav = own.wav("good.wav", 500);
+  struct Case {
+    const char* name;
+    std::size_t offset;
+    std::vector<uint8_t> bytes;
+  };
+  const Case cases[] = {{"mono.wav", 22, {1, 0}}, {"fast.wav", 24, {0x80, 0xBB, 0, 0}}};  // 48000 = 0xBB80
+  for (const Case& c : cases) {
+    auto data = test::ReadAll(wav);
+    std::copy(c.bytes.begin(), c.bytes.end(), data.begin() + static_cast<std::ptrdiff_t>(c.offset));
+    test::WriteAll(own.files.file(c.name), data);
+    own.chosen = own.files.file(c.name);
+    w.messages.texts.clear();
+    QTest::mouseClick(&test::Child<QToolButton>(*w.form, "SpeedButtonDateiOeffnen"), Qt::LeftButton);
+    ASSERT_EQ(w.messages.texts.size(), 2u) << c.name;
+    EXPECT_EQ(w.messages.texts[1], "Es sind nur 16-Bit-Stereo-WAV-Dateien mit Abtastrate 44.1 kHz möglich.");
+    EXPECT_NE(w.e().MusikNr, 10) << c.name;
+    EXPECT_EQ(w.text("LabelMusikdatei"), "---") << c.name;
+    EXPECT_EQ(w.form->session().musikdateiAktuell, "") << c.name;
+    EXPECT_EQ(w.form->session().slots.music.frames, 7000u) << c.name;  // the built-in piece stays
+  }
+}
+
+TEST(MusicPage, RememberedFileComesBackAtStartWithoutADialog) {
+  OwnMusic own;
+  const std::string wav = own.wav("kept.wav", 800);
+  bool asked = false;
+  Window w(
+      [&](TEinstellung& e) {
+        e.MusikNr = 10;
+        std::snprintf(e.MusikDatei.data(), e.MusikDatei.size(), "%s", wav.c_str());
+      },
+      true,
+      [&]() -> std::optional<std::string> {
+        asked = true;
+        return std::nullopt;
+      });
+  EXPECT_FALSE(asked);
+  EXPECT_EQ(w.form->session().slots.music.frames, 800u);
+  EXPECT_EQ(w.text("LabelMusikdatei").toStdString(), wav);
+  EXPECT_TRUE(w.messages.texts.empty());  // no volume hint for a remembered file
+}
+
+}  // namespace
+}  // namespace sv
