@@ -149,5 +149,66 @@ TEST(Listening, NatureTileChosenAndRaisedThroughAccessibilityIsHeardOnThatEarOnl
   EXPECT_GT(peakL, 10000) << "the recording was not heard on the left ear";
 }
 
+// A first start as a new user makes it: no Setup.dat yet, the real sound output.
+TEST(Listening, NewUserPassesTheGateAndHisFirstTabChangeStartsPlayback) {
+  if (!test::SoundServerAnswers()) GTEST_SKIP() << "no sound server (scripts/test starts one)";
+  test::TempDir dir;
+  ASSERT_EQ(test::WriteTestLibrary(dir.file("sv.dll")), "");
+  test::WriteAll(dir.file("Sonaveil_Intro_de.pdf"), test::ReadAll(test::BinDir() + "/Sonaveil_Intro_de.pdf"));
+  test::CapturedMeldungen messages;
+  std::vector<std::string> opened;
+  TForm1Deps deps;
+  deps.programFolder = dir.path();
+  deps.meldungen = &messages;
+  deps.opener = [&](const std::string& url) {
+    opened.push_back(url);
+    return true;
+  };
+  auto form = std::make_unique<TForm1>(deps);
+  form->show();
+  SV_TRY_VERIFY(test::LoadersDone(*form), 5000);
+  test::MonitorRecording rec(dir.file("capture.wav"));
+  ASSERT_TRUE(rec.running());
+  auto tab = [&](const char* caption) {
+    test::Press(test::FindAccessible(*form, QAccessible::PageTab, QString::fromUtf8(caption)));
+  };
+  // The gate refuses a tab and the start button.
+  messages.texts.clear();
+  tab("Ti. li.");
+  EXPECT_EQ(form->PageControl1()->currentIndex(), 0);
+  test::Press(test::FindAccessible(*form, QAccessible::Button, "Start"));
+  EXPECT_EQ(form->PageControl1()->currentIndex(), 0);
+  ASSERT_EQ(messages.texts.size(), 2u);
+  EXPECT_EQ(form->playback()->stream().OutOpen, 0);
+  // The introduction opens the gate; the next tab change starts endless playback.
+  test::Press(test::FindAccessible(*form, QAccessible::Button, QString::fromUtf8("Einführung")));
+  ASSERT_EQ(opened.size(), 1u);
+  EXPECT_EQ(form->session().einstellung.EinfuehrungGelesen, 1);
+  tab("Ti. li.");
+  EXPECT_EQ(form->PageControl1()->currentIndex(), 2);
+  SV_TRY_EQ(form->playback()->stream().OutOpen, 1, 5000);
+  // Playing from that tab change on: the level raised is heard.
+  QAccessibleInterface* level = test::FindAccessible(
+      *form, QAccessible::Slider,
+      QString::fromUtf8("['Alt' + Pfeil-Taste 'auf' bzw. 'ab'] Einstellung der Tinnitusfrequenz-Lautstärke für das "
+                        "linke Ohr"));
+  level->valueInterface()->setCurrentValue(428);  // about half
+  SV_TRY_EQ(form->session().mixer.FadeFactor, 1.0f, 5000);
+  const long start = form->playback()->refillStats().count;
+  SV_TRY_VERIFY(form->playback()->refillStats().count >= start + 6, 10000);
+  form.reset();  // exit
+  const auto [left, right] = rec.stopStereo();
+  int peakL = 0, peakR = 0;
+  for (std::size_t n = 0; n < left.size(); ++n) {
+    peakL = std::max(peakL, std::abs(static_cast<int>(left[n])));
+    peakR = std::max(peakR, std::abs(static_cast<int>(right[n])));
+  }
+  EXPECT_GT(peakL, 10000) << "no tone heard after the tab change";
+  EXPECT_EQ(peakR, 0);
+  TEinstellung saved;
+  SetupDatLesen(dir.path(), saved);
+  EXPECT_EQ(saved.EinfuehrungGelesen, 1);
+}
+
 }  // namespace
 }  // namespace sv

@@ -12,6 +12,7 @@
 #include "tests/ui/WindowDriver.h"
 #include "ui/LabelButton.h"
 #include "ui/MainWindow.h"
+#include "ui/Navigation.h"
 
 namespace sv {
 namespace {
@@ -140,6 +141,36 @@ TEST(LabelButtons, AHundredPressesLeaveEveryButtonWhereItWas) {
     ++buttons;
   }
   EXPECT_EQ(buttons, 27);  // five on the welcome page, 22 navigation buttons
+}
+
+TEST(Navigation, EveryRowSitsAtItsPlaceAndLeadsToItsPageWithoutPlayback) {
+  FirstStart s;
+  s.form->session().einstellung.EinfuehrungGelesen = 1;
+  int rows = 0;
+  for (const NavButton& n : NavigationTable()) {
+    s.form->PageControl1()->setCurrentIndex(n.page);
+    const QString name = QStringLiteral("Label") + n.stem;
+    auto& label = test::Child<ButtonLabel>(*s.form, name);
+    auto& picture = test::Child<QLabel>(*s.form, QStringLiteral("Image") + n.stem);
+    EXPECT_EQ(picture.geometry(), QRect(n.x, n.y, n.w, n.h)) << n.stem;
+    EXPECT_EQ(label.parentWidget(), s.form->PageControl1()->page(n.page)) << n.stem;
+    QTest::mouseClick(&label, Qt::LeftButton, {}, QPoint(5, 5));
+    EXPECT_EQ(s.page(), n.target) << n.stem;
+    ++rows;
+  }
+  EXPECT_EQ(rows, 22);
+  EXPECT_EQ(s.device.opens, 0);  // buttons never start playback
+  EXPECT_TRUE(s.messages.texts.empty());
+}
+
+TEST(Window, KeepsItsFixedOuterSize) {
+  FirstStart s;
+  const QSize size(877, 712);
+  EXPECT_EQ(s.form->size(), size);
+  EXPECT_EQ(s.form->minimumSize(), size);
+  EXPECT_EQ(s.form->maximumSize(), size);
+  s.form->resize(1200, 900);
+  EXPECT_EQ(s.form->size(), size);
 }
 
 // The build makes the four documents beside the program, and the welcome page finds them.

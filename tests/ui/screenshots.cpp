@@ -1,5 +1,7 @@
 // Writes a PNG of every page of the window, for looking at the program as a user would:
-//   sonaveil-screenshots OUTDIR [PROGRAMFOLDER]
+//   sonaveil-screenshots OUTDIR [PROGRAMFOLDER [--lively]]
+// --lively first sets a setting in use: levels on every page, a recording and a title
+// chosen and loaded.
 #include <QApplication>
 #include <QDir>
 #include <QTimer>
@@ -24,6 +26,25 @@ int main(int argc, char** argv) {
   sv::TForm1 form(deps);
   form.move(0, 0);
   form.show();
+  if (argc > 3 && QString::fromLatin1(argv[3]) == QLatin1String("--lively")) {
+    sv::TEinstellung& e = form.session().einstellung;
+    e.EinfuehrungGelesen = 1;
+    e.TinnFreqL = 4000.0f;
+    e.TinnFreqR = 6300.0f;
+    e.TinnFreqVolL = 0.3f;
+    e.TinnFreqVolR = 0.25f;
+    e.GeraeuschVol[3][0] = e.GeraeuschVol[3][1] = 0.2f;
+    e.GeraeuschEin[3][0] = e.GeraeuschEin[3][1] = 1;
+    e.NaturklangNr = 9;
+    e.NaturklangVolL = e.NaturklangVolR = 0.36f;
+    e.NaturklangEinL = e.NaturklangEinR = 1;
+    e.MusikNr = 2;
+    e.MusikVolL = e.MusikVolR = 0.1f;
+    e.MusikEinL = e.MusikEinR = 1;
+    form.EinstellungAnzeigen();
+    form.TimerNaturklangladenTimer();
+    form.TimerMusikladenTimer();
+  }
   for (int i = 0; i < 20; ++i) app.processEvents();
   for (int page = 0; page < form.PageControl1()->count(); ++page) {
     form.PageControl1()->setCurrentIndex(page);

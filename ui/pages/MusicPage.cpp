@@ -1,6 +1,7 @@
 #include "ui/pages/MusicPage.h"
 
 #include <QFileDialog>
+#include <QGraphicsDropShadowEffect>
 #include <QPainter>
 
 #include "engine/ControlTable.h"
@@ -114,8 +115,21 @@ void MusicPage::textsApplied(int sprache) {
 void MusicPage::onShow() { m_db->setText(QString::fromStdString(DezibelText(m_ctx.einstellung().MusikVolL))); }
 
 void MusicPage::showLoaded(int nr) {
-  for (int k = 0; k < 5; ++k)
-    SetFontColour(m_titles[static_cast<std::size_t>(k)], k + 1 == nr ? kFuchsia : kTitles[k].rest);
+  for (int k = 0; k < 5; ++k) {
+    ButtonLabel* title = m_titles[static_cast<std::size_t>(k)];
+    const bool loaded = k + 1 == nr;
+    SetFontColour(title, loaded ? kFuchsia : kTitles[k].rest);
+    // A dark halo keeps fuchsia readable on the bar's light fields too.
+    if (loaded) {
+      auto* halo = new QGraphicsDropShadowEffect(title);
+      halo->setColor(QColor(20, 10, 40, 230));
+      halo->setBlurRadius(8);
+      halo->setOffset(0, 0);
+      title->setGraphicsEffect(halo);
+    } else {
+      title->setGraphicsEffect(nullptr);
+    }
+  }
 }
 
 void MusicPage::chooseTitle(int nr) {
