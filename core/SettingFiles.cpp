@@ -53,7 +53,13 @@ bool ArchivSchreiben(const std::string& chosen, const TEinstellung& e, Meldungen
 }
 
 bool ArchivLesen(const std::string& path, TEinstellung& e, Meldungen& m) {
-  if (readOver(path, e)) return true;
+  // An archive is one whole record; a shorter file (cut off, or not an archive at all)
+  // would overwrite part of the user's setting with whatever it holds.
+  const auto bytes = ReadFileHead(path, kEinstellungBytes);
+  if (bytes && bytes->size() == kEinstellungBytes) {
+    e.overlayBytes(bytes->data(), bytes->size());
+    return true;
+  }
   m.zeigen(text::kCouldNotReadFile);
   return false;
 }

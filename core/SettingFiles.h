@@ -28,8 +28,9 @@ std::string ArchivName(const std::string& chosen);
 // Writes the record to an archive named by ArchivName(chosen).
 bool ArchivSchreiben(const std::string& chosen, const TEinstellung& e, Meldungen& m);
 
-// Reads an archive over the record, with no check of any field; on failure shows
-// "Could not read the file!" and leaves the record unchanged.
+// Reads an archive over the record, with no check of any field; a file that cannot be
+// read or is shorter than the record shows "Could not read the file!" and leaves the
+// record unchanged.
 bool ArchivLesen(const std::string& path, TEinstellung& e, Meldungen& m);
 
 }  // namespace sv

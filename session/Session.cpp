@@ -35,6 +35,25 @@ void Session::Shutdown(Meldungen& m) {
   slots.clearAll();
 }
 
+void Session::Wiederherstellen() {
+  musikdateiVorgemerkt = SetupDatLesen(programFolder, einstellung);
+  tone.DeriveFromSetting(einstellung);
+  musikdateiVorgemerkt = einstellung.musikDateiText();
+}
+
+void Session::Neu() {
+  EinstellungVorgaben(einstellung);
+  tone.DeriveFromSetting(einstellung);
+  musikdateiVorgemerkt.clear();
+}
+
+bool Session::ArchivLaden(const std::string& path, Meldungen& m) {
+  const bool read = ArchivLesen(path, einstellung, m);
+  tone.DeriveFromSetting(einstellung);
+  musikdateiVorgemerkt = einstellung.musikDateiText();
+  return read;
+}
+
 void Session::NaturklangTimerLaden(Meldungen& m, LoadProgress& p, const std::optional<std::string>& libraryPath) {
   TSoundLibrary lib(libraryPath.value_or(libraryFile()), m, p);
   lib.NaturklangLaden(einstellung.NaturklangNr, slots);

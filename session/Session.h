@@ -47,6 +47,17 @@ class Session {
   void MusikTimerLaden(Meldungen& m, LoadProgress& p, const MusicFileChooser& choose,
                        const std::optional<std::string>& libraryPath = {});
 
+  // The setting commands' record part; the window then brings its controls into line.
+  // "Wieder- herstellen": Setup.dat (or the defaults with the gate closed), the derived
+  // tone parameters, the file the setting names as the pending music path.
+  void Wiederherstellen();
+  // "Neu": the defaults (the gate, the multipliers and MusikDatei stay), derived tone
+  // parameters, no pending music path.
+  void Neu();
+  // Loads an archive over the record ("Could not read the file!" and the record unchanged
+  // on failure), derives the tone parameters and takes the pending path from it either way.
+  bool ArchivLaden(const std::string& path, Meldungen& m);
+
   // Shutdown: writes Setup.dat ("Could not write: %s " on failure) and frees the slots.
   void Shutdown(Meldungen& m);
 

@@ -39,6 +39,7 @@ void Knob::moveStepAtCentre() {
 void Knob::mousePressEvent(QMouseEvent* e) {
   e->accept();
   m_dragging = true;
+  Q_EMIT pressed();
 }
 
 void Knob::mouseMoveEvent(QMouseEvent* e) {
@@ -47,11 +48,17 @@ void Knob::mouseMoveEvent(QMouseEvent* e) {
   dragTo(x() + static_cast<int>(e->position().x()) - width() / 2);
 }
 
-void Knob::mouseReleaseEvent(QMouseEvent*) { m_dragging = false; }
+void Knob::mouseReleaseEvent(QMouseEvent*) {
+  m_dragging = false;
+  Q_EMIT dragEnded();
+}
 
 void Knob::leaveEvent(QEvent*) {
   // With a button held the window keeps the pointer, so a fast drag still follows.
-  if (!QGuiApplication::mouseButtons()) m_dragging = false;
+  if (!QGuiApplication::mouseButtons()) {
+    m_dragging = false;
+    Q_EMIT dragEnded();
+  }
 }
 
 void Knob::paintEvent(QPaintEvent*) {

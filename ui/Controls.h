@@ -26,6 +26,9 @@ class Knob : public QWidget {
 
  Q_SIGNALS:
   void moved(int left);
+  // A mouse button went down on the knob; the drag it began has ended.
+  void pressed();
+  void dragEnded();
 
  protected:
   void paintEvent(QPaintEvent*) override;

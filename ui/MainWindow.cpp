@@ -138,6 +138,11 @@ void TForm1::buildPages() {
   m_ctx->einstellungAnzeigen = [this] { EinstellungAnzeigen(); };
   m_ctx->pageControl1Change = [this] { PageControl1Change(); };
   m_ctx->enableTimer = [this](const char* name) { timer(name).setEnabled(true); };
+  m_ctx->spracheAnwenden = [this] { SpracheAnwenden(); };
+  m_ctx->geraeuschPegelSetzen = [this](int noise, Ear ear) {
+    for (Page* page : m_pageList)
+      if (auto* noises = qobject_cast<NoisePage*>(page)) noises->GeraeuschPegelSetzen(noise, ear);
+  };
   m_playExport = new PlayExportPage(*m_ctx);
   m_pageList = {new WelcomePage(*m_ctx),          new StartMenuPage(*m_ctx), new TonePage(*m_ctx, Ear::Left),
                 new TonePage(*m_ctx, Ear::Right), new NoisePage(*m_ctx, 4),  new NoisePage(*m_ctx, 5),
@@ -302,6 +307,8 @@ void TForm1::FormActivate() {
 NaturePage* TForm1::naturePage() const { return static_cast<NaturePage*>(m_pageList[6]); }
 
 MusicPage* TForm1::musicPage() const { return static_cast<MusicPage*>(m_pageList[7]); }
+
+OverviewPage* TForm1::overviewPage() const { return static_cast<OverviewPage*>(m_pageList[9]); }
 
 void TForm1::showPage(int index) { m_pages->setCurrentIndex(index); }
 

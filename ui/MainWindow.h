@@ -25,6 +25,7 @@ class Page;
 class PlayExportPage;
 class NaturePage;
 class MusicPage;
+class OverviewPage;
 
 // The one window of ten pages. It assembles the pages and holds what is window-wide: the
 // lamps, the status line, the timers, the layout rule and the page changes.
@@ -70,6 +71,11 @@ class TForm1 : public QWidget, private PlaybackView {
   QtTimer& timer(const char* name);
   NaturePage* naturePage() const;
   MusicPage* musicPage() const;
+
+ public:
+  OverviewPage* overviewPage() const;
+
+ private:
   void showPage(int index);
   void pageShown(int index);
 

@@ -47,7 +47,10 @@ void PageControl::setTabText(int index, const QString& caption) {
   relayout();
 }
 
-QString PageControl::tabText(int index) const { return m_tabs[static_cast<std::size_t>(index)]->text(); }
+QString PageControl::tabText(int index) const {
+  if (index < 0 || index >= static_cast<int>(m_tabs.size())) return {};
+  return m_tabs[static_cast<std::size_t>(index)]->text();
+}
 
 void PageControl::setCurrentIndex(int index) {
   m_stack->setCurrentIndex(index);

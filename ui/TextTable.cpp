@@ -3,6 +3,7 @@
 #include <QAbstractButton>
 #include <QGroupBox>
 #include <QLabel>
+#include <QTableWidget>
 
 #include "core/Meldungen.h"
 #include "ui/PageControl.h"
@@ -212,6 +213,59 @@ constexpr InterfaceText kTexts[] = {
     {"BitBtnStopExport", TextProperty::Hint, "Anhalten der Erzeugung", "Stops the production"},
     {"BitBtnAnhoeren", TextProperty::Hint, "Anhören der WAV-Datei", "Playback of the wav-file"},
     {"BitBtn_Stop", TextProperty::Hint, "Wiedergabe abbrechen", "Stops playback"},
+    {"LabelTitelSeiteEinstellung", TextProperty::Caption, "Tinnitus-Einstellung speichern, überspielen",
+     "Save and restore the tinnitus setting"},
+    {"LabelTitelSeiteEinstellung", TextProperty::Hint, "Prüfen, speichern und laden der Tinnitus-Einstellung",
+     "Saves the actual setting to disk and restores it"},
+    {"BitBtnGrundeinstellungSpeichern", TextProperty::Caption, "Speichern", "Save"},
+    {"BitBtnGrundeinstellungSpeichern", TextProperty::Hint,
+     "Speichert die akt. Einstellung als Programmstart-Einstellung auf die Festplatte.",
+     "Saves the act. setting to disk (setting at program start)"},
+    {"BitBtnGrundeinstellungLaden", TextProperty::Caption, "Wieder- herstellen", "Restore"},
+    {"BitBtnGrundeinstellungLaden", TextProperty::Hint, "Lädt die Programmstart-Einstellung von der Festplatte.",
+     "Loads the program start setting from disk."},
+    {"KnopfSeite2EinstellungNeu", TextProperty::Caption, "Neu", "New"},
+    {"KnopfSeite2EinstellungNeu", TextProperty::Hint, "Setzt alle Einstellungen zurück", "Resets the setting"},
+    {"BitBtnEinstellungSpeichernDialog", TextProperty::Hint,
+     "Achiviert eine Einstellung mit wählbarem Dateinamen für unterschiedliche Profile auf der Festplatte",
+     "Achives a setting on a disk using a file name for saving different profiles"},
+    {"BitBtnEinstellungLadenDialog", TextProperty::Hint,
+     "Lädt eine archivierte Einstellung nach Auswahl des Dateinamens.",
+     "Loads an archived setting from disk after selection of an existing file name"},
+    {"StringGridEinstellungenTinn", TextProperty::Cell, "Tinnitus-Frequenz", "Tinnitus frequency", 0, 0},
+    {"StringGridEinstellungenTinn", TextProperty::Cell, "L", "L", 0, 1},
+    {"StringGridEinstellungenTinn", TextProperty::Cell, "R", "R", 0, 2},
+    {"StringGridEinstellungenTinn", TextProperty::Cell, "Frequenz [Hz]:", "Frequency [Hz]:", 1, 0},
+    {"StringGridEinstellungenTinn", TextProperty::Cell, "Pegel [dB] (0..1):", "Level [dB] (0..1):", 2, 0},
+    {"StringGridEinstellungenTinn", TextProperty::Cell, "Vibratostärke:", "Vibrato-Intensity:", 3, 0},
+    {"StringGridEinstellungenTinn", TextProperty::Cell, "Vibr.-Frequenz [Hz]:", "Vibr.-Frequency [Hz]:", 4, 0},
+    {"StringGridEinstellungenTinn", TextProperty::Cell, "Tremolostärke:", "Tremolo-Intensity:", 5, 0},
+    {"StringGridEinstellungenTinn", TextProperty::Cell, "Trem.-Frequenz [Hz]:", "Trem.-Frequency [Hz]:", 6, 0},
+    {"StringGridEinstellungenGer1", TextProperty::Cell, "Tinnitus-Geräusch [dB]", "Tinnitus noise [dB]", 0, 0},
+    {"StringGridEinstellungenGer1", TextProperty::Cell, "L", "L", 0, 1},
+    {"StringGridEinstellungenGer1", TextProperty::Cell, "R", "R", 0, 2},
+    {"StringGridEinstellungenGer1", TextProperty::Cell, "Zikade:", "Cicada:", 1, 0},
+    {"StringGridEinstellungenGer1", TextProperty::Cell, "Grille 1:", "Cricket 1:", 2, 0},
+    {"StringGridEinstellungenGer1", TextProperty::Cell, "Grille 2:", "Cricket 2:", 3, 0},
+    {"StringGridEinstellungenGer1", TextProperty::Cell, "Rosa Rauschen:", "Pink noise:", 4, 0},
+    {"StringGridEinstellungenGer1", TextProperty::Cell, "Braunes Rauschen:", "Brown noise:", 5, 0},
+    {"StringGridEinstellungenGer1", TextProperty::Cell, "Weisses Rauschen:", "White noise:", 6, 0},
+    {"StringGridEinstellungenGer1", TextProperty::Cell, "LKW:", "Lorry:", 7, 0},
+    {"StringGridEinstellungenGer1", TextProperty::Cell, "Kühlschrank:", "Fridgidaire:", 8, 0},
+    {"StringGridEinstellungenGer1", TextProperty::Cell, "Bienenkolonie:", "Bee colony:", 9, 0},
+    {"StringGridEinstellungenGer1", TextProperty::Cell, "Elektrosirren:", "Whizzing:", 10, 0},
+    {"StringGridEinstellungenGer1", TextProperty::Cell, "Hohes Zwitschern:", "Birds tweeting:", 11, 0},
+    {"StringGridEinstellungenGer1", TextProperty::Cell, "Solarwind:", "Solar wind:", 12, 0},
+    {"StringGridEinstellungenNatur", TextProperty::Cell, "Naturklänge", "Sounds of nature", 0, 0},
+    {"StringGridEinstellungenNatur", TextProperty::Cell, "L", "L", 0, 1},
+    {"StringGridEinstellungenNatur", TextProperty::Cell, "R", "R", 0, 2},
+    {"StringGridEinstellungenNatur", TextProperty::Cell, "Pegel [dB] (0..1):", "Level [dB] (0..1):", 1, 0},
+    {"StringGridEinstellungenNatur", TextProperty::Cell, "Beschreibung:", "Description:", 2, 0},
+    {"StringGridEinstellungenMusik", TextProperty::Cell, "Musik", "Music", 0, 0},
+    {"StringGridEinstellungenMusik", TextProperty::Cell, "L", "L", 0, 1},
+    {"StringGridEinstellungenMusik", TextProperty::Cell, "R", "R", 0, 2},
+    {"StringGridEinstellungenMusik", TextProperty::Cell, "Pegel [dB] (0..1):", "Level [dB] (0..1):", 1, 0},
+    {"StringGridEinstellungenMusik", TextProperty::Cell, "Beschreibung:", "Description:", 2, 0},
     {"LabelTFGerauscheZurueckKnopf", TextProperty::Caption, "zurück", "back"},
     {"LabelTFGerauscheZurueckKnopf", TextProperty::Hint, "zurück", "back"},
     {"LabelTFGerauscheZurueckZumAnfangKnopf", TextProperty::Caption, "zurück zum Anfang", "back to the beginning"},
@@ -275,6 +329,13 @@ QStringList ApplyTexts(QWidget* window, int sprache, Meldungstexte* meldungen) {
     const QString text = QString::fromUtf8(english ? t.english : t.deutsch);
     if (t.property == TextProperty::Caption) {
       setCaption(w, text);
+    } else if (t.property == TextProperty::Cell) {
+      if (auto* grid = qobject_cast<QTableWidget*>(w)) {
+        grid->setEditTriggers(QAbstractItemView::NoEditTriggers);  // no cell is ever edited
+        QTableWidgetItem* item = grid->item(t.row, t.column);
+        if (!item) grid->setItem(t.row, t.column, item = new QTableWidgetItem);
+        item->setText(text);
+      }
     } else {
       w->setToolTip(text);
       w->setAccessibleDescription(text);

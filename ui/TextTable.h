@@ -9,13 +9,15 @@
 
 namespace sv {
 
-enum class TextProperty { Caption, Hint };
+// Cell: a fixed cell (row 0 or column 0) of an overview grid.
+enum class TextProperty { Caption, Hint, Cell };
 
 struct InterfaceText {
   const char* control;  // objectName
   TextProperty property;
   const char* deutsch;
   const char* english;
+  int row = 0, column = 0;  // of a Cell
 };
 
 std::span<const InterfaceText> InterfaceTexts();

@@ -122,8 +122,11 @@ TEST(Archive, LoadReplacesEveryFieldUnreadableLeavesRecord) {
   const TEinstellung before = current;
   EXPECT_FALSE(ArchivLesen(dir.file("missing.sv"), current, m));
   EXPECT_FALSE(ArchivLesen(dir.path(), current, m));  // a folder cannot be read either
+  // One byte short of a record: cut off or not an archive; none of it is taken.
+  WriteAll(dir.file("short.sv"), std::vector<uint8_t>(kEinstellungBytes - 1, 0xFF));
+  EXPECT_FALSE(ArchivLesen(dir.file("short.sv"), current, m));
   EXPECT_EQ(current, before);
-  EXPECT_EQ(m.texts, (std::vector<std::string>{"Could not read the file!", "Could not read the file!"}));
+  EXPECT_EQ(m.texts, std::vector<std::string>(3, "Could not read the file!"));
 }
 
 TEST(Archive, UnwritableNameShowsMessage) {

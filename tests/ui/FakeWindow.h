@@ -35,7 +35,6 @@ struct FakeWindow {
     e.FreqFaktorL = e.FreqFaktorR = 1;
     if (setting) setting(e);
     EXPECT_TRUE(SetupDatSchreiben(dir.path(), e, messages));
-    TForm1Deps deps;
     deps.programFolder = dir.path();
     deps.meldungen = &messages;
     deps.device = &device;
@@ -44,6 +43,14 @@ struct FakeWindow {
     deps.musicFileChooser = std::move(chooser);
     form = std::make_unique<TForm1>(deps);
   }
+
+  // Quits the program (writing Setup.dat) and starts it again on the same folder.
+  void restart() {
+    form.reset();
+    form = std::make_unique<TForm1>(deps);
+  }
+
+  TForm1Deps deps;
 };
 
 }  // namespace sv::test

@@ -8,6 +8,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QPushButton>
+#include <QTableWidget>
 #include <QTest>
 #include <map>
 
@@ -28,7 +29,12 @@ std::map<std::string, QString> shownTexts(TForm1& form) {
   for (const InterfaceText& t : InterfaceTexts()) {
     auto& w = test::Child<QWidget>(form, t.control);
     QString text;
-    if (t.property == TextProperty::Hint) {
+    std::string key = std::string(t.control) + (t.property == TextProperty::Hint ? "/hint" : "/caption");
+    if (t.property == TextProperty::Cell) {
+      auto& grid = test::Child<QTableWidget>(form, t.control);
+      text = grid.item(t.row, t.column)->text();
+      key = std::string(t.control) + "/" + std::to_string(t.row) + "," + std::to_string(t.column);
+    } else if (t.property == TextProperty::Hint) {
       text = w.toolTip() + "|" + w.accessibleDescription();
     } else if (auto* l = qobject_cast<QLabel*>(&w)) {
       text = l->text();
@@ -39,7 +45,7 @@ std::map<std::string, QString> shownTexts(TForm1& form) {
     } else {
       text = form.PageControl1()->tabText(form.PageControl1()->indexOf(&w));
     }
-    out[std::string(t.control) + (t.property == TextProperty::Hint ? "/hint" : "/caption")] = text;
+    out[key] = text;
   }
   return out;
 }
@@ -67,6 +73,7 @@ TEST(WindowTexts, SwitchingToEnglishAndBackRestoresEveryGermanText) {
   const auto english = shownTexts(*w.form);
   EXPECT_EQ(english.at("GroupBoxExport/caption"), "File-export and audit");
   EXPECT_EQ(english.at("PageControlTinnitusFrequenzLinks/caption"), "Ti. le.");
+  EXPECT_EQ(english.at("StringGridEinstellungenGer1/8,0"), "Fridgidaire:");
   EXPECT_EQ(w.form->meldungstexte().MeldungErstExport, "Please export a wav-file first");
   w.form->session().einstellung.Sprache = 1;
   w.form->SpracheAnwenden();

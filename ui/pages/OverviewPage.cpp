@@ -1,7 +1,417 @@
 #include "ui/pages/OverviewPage.h"
 
+#include <QFileDialog>
+#include <QHeaderView>
+#include <QPushButton>
+#include <QStyleOptionButton>
+#include <QStylePainter>
+#include <cmath>
+
+#include "core/Format.h"
+#include "core/SettingFiles.h"
+#include "engine/ControlTable.h"
+#include "engine/Scales.h"
+#include "ui/Artwork.h"
+#include "ui/pages/NoisePage.h"
+#include "ui/pages/PagePieces.h"
+
 namespace sv {
 
-OverviewPage::OverviewPage(PageContext& ctx) : Page(ctx, "PageControlEinstellungen", true) {}
+namespace {
+
+struct GridShape {
+  const char* name;
+  QRect rect;
+  int rows;
+  std::array<int, 3> widths;
+};
+constexpr GridShape kGrids[4] = {
+    {"StringGridEinstellungenTinn", {53, 113, 276, 152}, 7, {120, 76, 68}},
+    {"StringGridEinstellungenGer1", {527, 113, 276, 282}, 13, {120, 75, 70}},
+    {"StringGridEinstellungenNatur", {53, 282, 445, 72}, 3, {100, 247, 84}},
+    {"StringGridEinstellungenMusik", {53, 368, 445, 73}, 3, {100, 247, 84}},
+};
+
+// Grid 1, rows 1 to 6: the field and its format ("" for the decibel text).
+struct ToneRow {
+  Field field;
+  const char* format;
+};
+constexpr ToneRow kToneRows[6] = {
+    {Field::TinnFreq, "%3.0f"}, {Field::TinnFreqVol, ""},         {Field::VibratoStaerke, "%1.2f"},
+    {Field::VibFreq, "%1.2f"},  {Field::TremoloStaerke, "%1.2f"}, {Field::TremFreq, "%1.2f"},
+};
+
+// The grid's own descriptions (the nature page's captions differ).
+struct Description {
+  const char* deutsch;
+  const char* english;
+};
+constexpr Description kNatureDescriptions[15] = {
+    {"Delphine unter Wasser", "Dolphins under water"},
+    {"Der Wald geht Schlafen", "The forest goes asleep"},
+    {"Ozeanbrandung", "Ocean surge"},
+    {"Regen im Sommerwald", "Summer-rain in the forest"},
+    {"Sanfte Wellen am Abend", "Mellow waves in the evening"},
+    {"Spätsommerstimmung", "Late summer mood"},
+    {"Stadtpark Honkong morgens", "City park Honkong in the morning"},
+    {"An der Felsenküste", "Rocky Coast"},
+    {"Der Wald erwacht", "The forest awakes"},
+    {"Kleiner Wasserfall", "Small Waterfall"},
+    {"Am See", "At the lake"},
+    {"Waldbach", "Forest stream"},
+    {"Buckelwale - Plettenberg Bay", "Chanting humpback whales"},
+    {"Wind im Wald", "Wind in the forest"},
+    {"Abend in den Bäumen", "Evening in the trees"},
+};
+constexpr Description kMusicDescriptions[5] = {
+    {"Silberklang", "Silvery Sound"},    {"Mondklang", "Moony Sound"},
+    {"Blaues Fließen", "Blue Floating"}, {"Shanti", "Shanti"},
+    {"Magische Flöte", "Magic Flute"},
+};
+
+// A push button whose caption wraps onto a second line ("Wieder- herstellen").
+class WrappingButton : public QPushButton {
+ public:
+  using QPushButton::QPushButton;
+
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    QStylePainter g(this);
+    QStyleOptionButton option;
+    initStyleOption(&option);
+    const QString caption = option.text;
+    option.text.clear();
+    g.drawControl(QStyle::CE_PushButton, option);
+    g.setPen(palette().color(QPalette::ButtonText));
+    g.drawText(rect().adjusted(4, 2, -4, -2), Qt::AlignCenter | Qt::TextWordWrap, caption);
+  }
+};
+
+constexpr int kKnobLeft = 100, kKnobRight = 740, kKnobSpan = 640;
+
+QString dB(float level) { return QString::fromStdString(DezibelText(level)); }
+Ear earOf(int column) { return column == 1 ? Ear::Left : Ear::Right; }
+QString pick(const Description& d, int sprache) { return QString::fromUtf8(sprache == 1 ? d.deutsch : d.english); }
+
+// A knob place for a square-law level: the square root of the level times its switch.
+int squareLawLeft(int32_t on, float level) {
+  return static_cast<int>(std::sqrt(static_cast<float>(on) * level) * kKnobSpan + kKnobLeft);
+}
+
+}  // namespace
+
+OverviewPage::OverviewPage(PageContext& ctx) : Page(ctx, "PageControlEinstellungen", true) {
+  MakePageHeading(this, "LabelTitelSeiteEinstellung", QPoint(123, 10), "LabelFuenfAmGruenenPfeil", "5.");
+  for (int g = 0; g < 4; ++g) {
+    const GridShape& shape = kGrids[g];
+    auto* t = new QTableWidget(shape.rows, 3, this);
+    t->setObjectName(shape.name);
+    t->setGeometry(shape.rect);
+    t->horizontalHeader()->hide();
+    t->verticalHeader()->hide();
+    t->verticalHeader()->setDefaultSectionSize(20);
+    t->verticalHeader()->setMinimumSectionSize(18);
+    for (int c = 0; c < 3; ++c) t->setColumnWidth(c, shape.widths[static_cast<std::size_t>(c)]);
+    // Only the noise, nature and music grids let the user widen their columns.
+    if (g == 0) t->horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    t->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    t->setSelectionMode(QAbstractItemView::SingleSelection);
+    t->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // Tahoma 8 point where it is installed, else a narrow face so the values fit their cells.
+    QFont font;
+    font.setFamilies({QStringLiteral("Tahoma"), QStringLiteral("DejaVu Sans Condensed")});
+    font.setPixelSize(11);
+    t->setFont(font);
+    t->setStyleSheet(
+        "QTableWidget { gridline-color: #b8c6cc; background: white; }"
+        "QTableWidget::item:selected { background: #2f6f9f; color: white; }");
+    for (int r = 0; r < shape.rows; ++r)
+      for (int c = 0; c < 3; ++c) {
+        auto* item = new QTableWidgetItem;
+        const bool fixed = r == 0 || c == 0;
+        item->setFlags(fixed ? Qt::ItemIsEnabled : Qt::ItemIsEnabled | Qt::ItemIsSelectable);
+        if (fixed) item->setBackground(QColor(226, 234, 238));
+        t->setItem(r, c, item);
+      }
+    const int number = g + 1;
+    connect(t, &QTableWidget::currentCellChanged, this, [this, number](int row, int column) {
+      if (m_clearing || row <= 0 || column <= 0) return;
+      // The other grids lose their highlight; this one keeps the new cell.
+      m_clearing = true;
+      for (int other = 1; other <= 4; ++other)
+        if (other != number) {
+          grid(other)->setCurrentCell(-1, -1);
+          grid(other)->clearSelection();
+        }
+      m_clearing = false;
+      UebersichtZelleWaehlen(number, column, row);
+    });
+    m_grids[static_cast<std::size_t>(g)] = t;
+  }
+
+  struct Command {
+    const char* name;
+    QRect rect;
+    std::optional<art::Glyph> picture;  // the archive buttons show a picture only
+    std::function<void()> click;
+  };
+  const Command commands[] = {
+      {"BitBtnGrundeinstellungSpeichern", {381, 122, 89, 41}, {}, [this] { BitBtnGrundeinstellungSpeichernClick(); }},
+      {"BitBtnGrundeinstellungLaden", {381, 169, 89, 41}, {}, [this] { BitBtnGrundeinstellungLadenClick(); }},
+      {"KnopfSeite2EinstellungNeu", {381, 216, 89, 41}, {}, [this] { KnopfSeite2EinstellungNeuClick(); }},
+      {"BitBtnEinstellungSpeichernDialog",
+       {585, 439, 75, 41},
+       art::Glyph::Export,
+       [this] { BitBtnEinstellungSpeichernDialogClick(); }},
+      {"BitBtnEinstellungLadenDialog",
+       {658, 439, 67, 41},
+       art::Glyph::Open,
+       [this] { BitBtnEinstellungLadenDialogClick(); }},
+  };
+  for (const Command& c : commands) {
+    auto* b = new WrappingButton(this);
+    b->setObjectName(c.name);
+    b->setGeometry(c.rect);
+    if (c.picture) {
+      b->setIcon(art::GlyphIcon(*c.picture, art::kDeepBlue));
+      b->setIconSize(QSize(24, 24));
+    }
+    connect(b, &QPushButton::clicked, this, c.click);
+  }
+
+  // The level row: "<<", the knob over its track, ">>".
+  MakeTrackPicture(this, "ImageSliderEinstellungenSpur", QRect(42, 510, 775, 32));
+  new KnobTrack(this, kKnobLeft, kKnobRight, 509);
+  m_knob = new Knob(this, "ImageSliderEinstellungen", kKnobLeft, kKnobRight, 509);
+  m_knob->setLeft(600);
+  connect(m_knob, &Knob::pressed, this, [this] { m_ctx.UebersichtEditAktiv = 1; });
+  connect(m_knob, &Knob::dragEnded, this, [this] { m_ctx.UebersichtEditAktiv = 0; });
+  connect(m_knob, &Knob::moved, this, [this] { knobMoved(); });
+  for (const bool up : {false, true}) {
+    auto* b = new QPushButton(up ? ">>" : "<<", this);
+    b->setObjectName(up ? "BitBtnEinstellungenPegelPlus" : "BitBtnEinstellungenPegelMinus");
+    b->setGeometry(up ? 811 : 21, 512, 31, 27);
+    b->setToolTip(up ? "+ 1 dB" : "- 1 dB");
+    b->setAccessibleName(up ? "+ 1 dB" : "- 1 dB");
+    connect(b, &QPushButton::clicked, this, [this, up] { PegelSchritt(up); });
+  }
+  m_fokusTimer = new QTimer(this);
+  m_fokusTimer->setObjectName("TimerTabellenFokusLoeschen");
+  m_fokusTimer->setInterval(100);
+  connect(m_fokusTimer, &QTimer::timeout, this, [this] {
+    m_fokusTimer->stop();
+    TabellenFokusLoeschen();
+  });
+}
+
+void OverviewPage::setCell(int g, int row, int column, const QString& text) {
+  grid(g)->item(row, column)->setText(text);
+}
+
+void OverviewPage::PageControlEinstellungenShow() {
+  if (auto* pages = m_ctx.control<QWidget>(QStringLiteral("PageControl1"))) pages->setFocus();
+  const TEinstellung& e = m_ctx.einstellung();
+  const int sprache = m_ctx.sprache();
+  for (int r = 1; r <= 6; ++r) {
+    const ToneRow& row = kToneRows[r - 1];
+    for (int c = 1; c <= 2; ++c) {
+      const float v = FieldOf(e, row.field, earOf(c));
+      setCell(1, r, c, row.format[0] ? QString::fromStdString(FormatC(row.format, static_cast<double>(v))) : dB(v));
+    }
+  }
+  for (int k = 0; k < 12; ++k)
+    for (int c = 1; c <= 2; ++c)
+      setCell(2, k + 1, c,
+              dB(static_cast<float>(SwitchOf(e, Switch::Geraeusch, earOf(c), k)) *
+                 FieldOf(e, Field::GeraeuschVol, earOf(c), k)));
+  setCell(3, 1, 1, dB(e.NaturklangVolL));
+  setCell(3, 1, 2, dB(e.NaturklangVolR));
+  if (e.NaturklangNr >= 0 && e.NaturklangNr <= 14) setCell(3, 2, 1, pick(kNatureDescriptions[e.NaturklangNr], sprache));
+  if (e.NaturklangVolL == 0.0f && e.NaturklangVolR == 0.0f) setCell(3, 2, 1, "---");
+  setCell(3, 2, 2, "dto.");
+  setCell(4, 1, 1, dB(e.MusikVolL));
+  setCell(4, 1, 2, dB(e.MusikVolR));
+  QString music;
+  if (e.MusikNr >= 1 && e.MusikNr <= 5)
+    music = pick(kMusicDescriptions[e.MusikNr - 1], sprache);
+  else if (e.MusikNr == 10)
+    music = QString::fromStdString(m_ctx.session.musikdateiAktuell);
+  else
+    music = pick(kMusicDescriptions[1], sprache);
+  setCell(4, 2, 1, music);
+  if (e.MusikVolL == 0.0f && e.MusikVolR == 0.0f) setCell(4, 2, 1, "---");
+  setCell(4, 2, 2, "dto.");
+  if (m_ctx.UebersichtEditAktiv == 0) TabellenFokusLoeschen();
+}
+
+void OverviewPage::TabellenFokusLoeschen() {
+  m_clearing = true;
+  for (QTableWidget* t : m_grids) {
+    t->setCurrentCell(-1, -1);
+    t->clearSelection();
+  }
+  m_clearing = false;
+}
+
+void OverviewPage::UebersichtZelleWaehlen(int g, int c, int r) {
+  UebersichtTabelle = g;
+  UebersichtSpalte = c;
+  UebersichtZeile = r;
+  const TEinstellung& e = m_ctx.einstellung();
+  const Ear ear = earOf(c);
+  int left = -1;
+  if (g == 1 && r == 2) {
+    left = static_cast<int>(FieldOf(e, Field::TinnFreqVol, ear) * kKnobSpan + kKnobLeft);
+  } else if (g == 2 && r >= 1 && r <= 12) {
+    left = squareLawLeft(SwitchOf(e, Switch::Geraeusch, ear, r - 1), FieldOf(e, Field::GeraeuschVol, ear, r - 1));
+  } else if (g == 3 && r == 1) {
+    left = squareLawLeft(SwitchOf(e, Switch::Naturklang, ear), FieldOf(e, Field::NaturklangVol, ear));
+  } else if (g == 4 && r == 1) {
+    left = squareLawLeft(SwitchOf(e, Switch::Musik, ear), FieldOf(e, Field::MusikVol, ear));
+  }
+  if (left >= 0)
+    m_knob->setLeft(left);
+  else
+    m_fokusTimer->start();
+}
+
+float OverviewPage::UebersichtPegelLesen(int g, int c, int r) const {
+  const TEinstellung& e = m_ctx.session.einstellung;
+  if (c != 1 && c != 2) return 0.0f;
+  const Ear ear = earOf(c);
+  if (g == 1 && r == 2) return FieldOf(e, Field::TinnFreqVol, ear);
+  if (g == 2 && r >= 1 && r <= 12) return FieldOf(e, Field::GeraeuschVol, ear, r - 1);
+  if (g == 3 && r == 1) return FieldOf(e, Field::NaturklangVol, ear);
+  if (g == 4 && r == 1) return FieldOf(e, Field::MusikVol, ear);
+  return 0.0f;
+}
+
+void OverviewPage::UebersichtPegelSetzen(int g, int c, int r, float v) {
+  TEinstellung& e = m_ctx.einstellung();
+  const bool linked = m_ctx.OhrenKopplung == 1;
+  if (c == 1 || c == 2) {
+    const Ear ear = earOf(c), other = OtherEar(ear);
+    const float square = v * v;
+    if (g == 1 && r == 2) {
+      FieldOf(e, Field::TinnFreqVol, ear) = v;
+      ApplySetter(Setter::ToneLevel, ear, m_ctx.session.tone, e);
+      if (linked) {
+        FieldOf(e, Field::TinnFreqVol, other) = v;
+        CopySetterMember(Setter::ToneLevel, ear, m_ctx.session.tone);
+      }
+    } else if (g == 2 && r >= 1 && r <= 12) {
+      m_ctx.UebersichtWert = v;
+      if (m_ctx.geraeuschPegelSetzen) m_ctx.geraeuschPegelSetzen(r - 1, ear);
+    } else if (g == 3) {
+      if (r == 1) {
+        FieldOf(e, Field::NaturklangVol, ear) = square;
+        SwitchOf(e, Switch::Naturklang, ear) = v > 0.0f ? 1 : 0;
+        if (linked) {
+          SwitchOf(e, Switch::Naturklang, other) = SwitchOf(e, Switch::Naturklang, ear);
+          FieldOf(e, Field::NaturklangVol, other) = square;
+        }
+      }
+      if (auto* l = m_ctx.control<QLabel>("LabelNaturklangVolDBL")) l->setText(dB(e.NaturklangVolL));
+      if (auto* l = m_ctx.control<QLabel>("LabelNaturklangVolDBR")) l->setText(dB(e.NaturklangVolR));
+    } else if (g == 4) {
+      if (r == 1) {
+        // Music is one source for both ears, whatever the ear link says.
+        e.MusikVolL = e.MusikVolR = square;
+        e.MusikEinL = e.MusikEinR = v > 0.0f ? 1 : 0;
+      }
+      if (auto* l = m_ctx.control<QLabel>("LabelMusikVolDB")) l->setText(dB(e.MusikVolL));
+    }
+  }
+  if (m_ctx.einstellungAnzeigen) m_ctx.einstellungAnzeigen();
+}
+
+void OverviewPage::knobMoved() {
+  // A move that does not come from a held mouse button (assistive technology setting the
+  // value) counts as one press, move and release.
+  const bool single = m_ctx.UebersichtEditAktiv == 0;
+  if (single) m_ctx.UebersichtEditAktiv = 1;
+  const float f = static_cast<float>(m_knob->left() - kKnobLeft) / static_cast<float>(kKnobSpan);
+  UebersichtPegelSetzen(UebersichtTabelle, UebersichtSpalte, UebersichtZeile, f);
+  QuellenLampenZeigen(m_ctx.window, m_ctx.einstellung());
+  PageControlEinstellungenShow();
+  if (single) m_ctx.UebersichtEditAktiv = 0;
+}
+
+void OverviewPage::PegelSchritt(bool up) {
+  const float a = UebersichtPegelLesen(UebersichtTabelle, UebersichtSpalte, UebersichtZeile);
+  float b;
+  if (!up) {
+    b = static_cast<float>(static_cast<double>(a) * 0.89126559714795);
+  } else {
+    b = a > 0.0f ? static_cast<float>(static_cast<double>(a) * 1.122) : 0.000316227f;
+    if (b > 1.0f) b = 1.0f;
+  }
+  if (UebersichtTabelle != 1) b = std::sqrt(b);
+  m_ctx.UebersichtEditAktiv = 1;
+  UebersichtPegelSetzen(UebersichtTabelle, UebersichtSpalte, UebersichtZeile, b);
+  QuellenLampenZeigen(m_ctx.window, m_ctx.einstellung());
+  PageControlEinstellungenShow();
+  if (m_ctx.einstellungAnzeigen) m_ctx.einstellungAnzeigen();
+  UebersichtZelleWaehlen(UebersichtTabelle, UebersichtSpalte, UebersichtZeile);
+  m_ctx.UebersichtEditAktiv = 0;
+}
+
+std::optional<std::string> OverviewPage::chooseFile(bool save) {
+  if (m_ctx.deps.settingFileChooser) return m_ctx.deps.settingFileChooser(save);
+  const bool english = m_ctx.sprache() == 2;
+  const QString filter = QStringLiteral("Sonaveil (*.sv)");
+  // The archive dialog replaces an existing archive without asking.
+  const QString file =
+      save ? QFileDialog::getSaveFileName(window(), english ? "Save as" : "Speichern unter", QString(), filter, nullptr,
+                                          QFileDialog::DontConfirmOverwrite)
+           : QFileDialog::getOpenFileName(window(), english ? "Open" : QString::fromUtf8("Öffnen"), QString(), filter);
+  if (file.isEmpty()) return std::nullopt;
+  return file.toStdString();
+}
+
+void OverviewPage::BitBtnGrundeinstellungSpeichernClick() {
+  SetupDatSchreiben(m_ctx.session.programFolder, m_ctx.einstellung(), m_ctx.meldungen);
+}
+
+void OverviewPage::refreshAfterRead() {
+  if (m_ctx.einstellungAnzeigen) m_ctx.einstellungAnzeigen();
+  m_ctx.session.musikdateiVorgemerkt = m_ctx.einstellung().musikDateiText();
+  PageControlEinstellungenShow();
+  if (m_ctx.enableTimer) {
+    m_ctx.enableTimer("TimerNaturklangladen");
+    m_ctx.enableTimer("TimerMusikladen");
+  }
+  if (m_ctx.spracheAnwenden) m_ctx.spracheAnwenden();
+}
+
+void OverviewPage::BitBtnGrundeinstellungLadenClick() {
+  m_ctx.session.Wiederherstellen();
+  refreshAfterRead();
+}
+
+void OverviewPage::KnopfSeite2EinstellungNeuClick() {
+  m_ctx.session.Neu();
+  if (m_ctx.einstellungAnzeigen) m_ctx.einstellungAnzeigen();
+  if (m_ctx.enableTimer) {
+    m_ctx.enableTimer("TimerNaturklangladen");
+    m_ctx.enableTimer("TimerMusikladen");
+  }
+  if (auto* l = m_ctx.control<QLabel>("LabelMusikdatei")) l->setText("---");
+  PageControlEinstellungenShow();
+  if (m_ctx.spracheAnwenden) m_ctx.spracheAnwenden();
+  if (m_ctx.playback) m_ctx.playback->KnopfSeite2MinEndlosClick();
+}
+
+void OverviewPage::BitBtnEinstellungSpeichernDialogClick() {
+  if (const auto name = chooseFile(true)) ArchivSchreiben(*name, m_ctx.einstellung(), m_ctx.meldungen);
+}
+
+void OverviewPage::BitBtnEinstellungLadenDialogClick() {
+  const auto name = chooseFile(false);
+  if (!name) return;
+  m_ctx.session.ArchivLaden(*name, m_ctx.meldungen);  // a failure has shown its message; the refresh still runs
+  refreshAfterRead();
+}
 
 }  // namespace sv

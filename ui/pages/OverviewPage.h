@@ -1,14 +1,55 @@
 #pragma once
 
+#include <QTableWidget>
+#include <QTimer>
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "ui/Controls.h"
 #include "ui/pages/Page.h"
 
 namespace sv {
 
-// Page 9: the settings overview and the setting commands.
+// Page 9: the whole setting in four display-only grids, every level changeable from here
+// with one knob or in steps of one decibel, and the commands on the setting as a whole.
 class OverviewPage : public Page {
   Q_OBJECT
  public:
   explicit OverviewPage(PageContext& ctx);
+  void onShow() override { PageControlEinstellungenShow(); }
+
+  // Fills every value cell from the record; the other pages call it after replacing it.
+  void PageControlEinstellungenShow();
+  void TabellenFokusLoeschen();
+  void UebersichtZelleWaehlen(int grid, int column, int row);
+  float UebersichtPegelLesen(int grid, int column, int row) const;
+  void UebersichtPegelSetzen(int grid, int column, int row, float value);
+  // The "<<" and ">>" buttons: one decibel down or up.
+  void PegelSchritt(bool up);
+
+  // The setting commands.
+  void BitBtnGrundeinstellungSpeichernClick();
+  void BitBtnGrundeinstellungLadenClick();
+  void KnopfSeite2EinstellungNeuClick();
+  void BitBtnEinstellungSpeichernDialogClick();
+  void BitBtnEinstellungLadenDialogClick();
+
+  // The selection state.
+  int32_t UebersichtTabelle = 0, UebersichtSpalte = 0, UebersichtZeile = 0;
+
+ private:
+  QTableWidget* grid(int number) const { return m_grids[static_cast<std::size_t>(number - 1)]; }
+  void setCell(int grid, int row, int column, const QString& text);
+  void knobMoved();
+  void refreshAfterRead();
+  std::optional<std::string> chooseFile(bool save);
+
+  std::array<QTableWidget*, 4> m_grids{};
+  Knob* m_knob = nullptr;
+  QTimer* m_fokusTimer = nullptr;
+  bool m_clearing = false;  // selection changes made by TabellenFokusLoeschen itself
 };
 
 }  // namespace sv
