@@ -172,6 +172,28 @@ QPixmap Landscape(QSize size) {
   return p;
 }
 
+QPixmap LanguagePicture(QSize size, const char* code) {
+  QPixmap p = Canvas(size);
+  QPainter g(&p);
+  g.setRenderHint(QPainter::Antialiasing);
+  const QRectF bubble(1, 1, size.width() - 2, size.height() - 9);
+  QPainterPath path;
+  path.addRoundedRect(bubble, 7, 7);
+  path.addPolygon(
+      QPolygonF({QPointF(bubble.left() + 10, bubble.bottom() - 1), QPointF(bubble.left() + 10, size.height() - 1.0),
+                 QPointF(bubble.left() + 20, bubble.bottom() - 1)}));
+  g.setPen(QPen(kDeepBlue, 1.2));
+  g.setBrush(kTeal);
+  g.drawPath(path.simplified());
+  QFont font(QStringLiteral("Tahoma"));
+  font.setPixelSize(static_cast<int>(bubble.height() * 0.55));
+  font.setBold(true);
+  g.setFont(font);
+  g.setPen(Qt::white);
+  g.drawText(bubble, Qt::AlignCenter, QString::fromLatin1(code));
+  return p;
+}
+
 QIcon GlyphIcon(Glyph glyph, QColor color) {
   const int s = 20;
   QPixmap p = Canvas(QSize(s, s));

@@ -33,6 +33,10 @@ QPixmap SceneTile(QSize size, int scene);
 // titles, deep ones behind the white titles.
 QPixmap ColourBar(QSize size);
 
+// The language button's picture: a speech bubble with the code of the language
+// ("EN", "DE") the button switches to.
+QPixmap LanguagePicture(QSize size, const char* code);
+
 enum class Glyph { Play, Endless, Stop, Export, Listen, Open };
 QIcon GlyphIcon(Glyph glyph, QColor color);
 

@@ -87,6 +87,7 @@ void TForm1::buildFrame() {
   font.setPixelSize(11);
   setFont(font);
   setStyleSheet(style::WindowStyleSheet());
+  MakeDialogTitleHolders(this);
 
   m_pages = new PageControl(this);
   m_pages->setObjectName("PageControl1");

@@ -224,6 +224,11 @@ constexpr InterfaceText kTexts[] = {
     {"BitBtnGrundeinstellungLaden", TextProperty::Caption, "Wieder- herstellen", "Restore"},
     {"BitBtnGrundeinstellungLaden", TextProperty::Hint, "Lädt die Programmstart-Einstellung von der Festplatte.",
      "Loads the program start setting from disk."},
+    // The button's first texts; the settings page's own pair below replaces them.
+    {"KnopfSeite2EinstellungNeu", TextProperty::Caption, "Neu", "New"},
+    {"KnopfSeite2EinstellungNeu", TextProperty::Hint, "Löscht die aktuelle Einstellung", "Deletes the actual setting."},
+    {"KnopfSeite2Einstellung", TextProperty::Caption, "Einstellung", "Setting"},
+    {"KnopfSeite2Einstellung", TextProperty::Hint, "Aufrufen der Einstellungsübersicht", "Shows the settings page."},
     {"KnopfSeite2EinstellungNeu", TextProperty::Caption, "Neu", "New"},
     {"KnopfSeite2EinstellungNeu", TextProperty::Hint, "Setzt alle Einstellungen zurück", "Resets the setting"},
     {"BitBtnEinstellungSpeichernDialog", TextProperty::Hint,
@@ -299,6 +304,9 @@ constexpr InterfaceText kTexts[] = {
     {"LabelEinstellungenZurueckZumAnfangKnopf", TextProperty::Caption, "zurück zum Anfang", "back to the beginning"},
     {"LabelEinstellungenZurueckZumAnfangKnopf", TextProperty::Hint, "Seite Start Menü aufrufen",
      "back to the beginning"},
+    {"SaveDialogEinstellung", TextProperty::DialogTitle, "Speichern unter", "Save as"},
+    {"OpenDialogEinstellung", TextProperty::DialogTitle, "Öffnen", "Open"},
+    {"SaveDialogExport", TextProperty::DialogTitle, "Speichern unter", "Save as"},
 };
 
 void setCaption(QWidget* w, const QString& text) {
@@ -321,12 +329,19 @@ QStringList ApplyTexts(QWidget* window, int sprache, Meldungstexte* meldungen) {
   const bool english = sprache == 2;
   QStringList missing;
   for (const InterfaceText& t : kTexts) {
+    const QString text = QString::fromUtf8(english ? t.english : t.deutsch);
+    if (t.property == TextProperty::DialogTitle) {
+      if (QObject* holder = window->findChild<QObject*>(QString::fromLatin1(t.control)))
+        holder->setProperty("title", text);
+      else
+        missing << QString::fromLatin1(t.control);
+      continue;
+    }
     auto* w = window->findChild<QWidget*>(QString::fromLatin1(t.control));
     if (!w) {
       missing << QString::fromLatin1(t.control);
       continue;
     }
-    const QString text = QString::fromUtf8(english ? t.english : t.deutsch);
     if (t.property == TextProperty::Caption) {
       setCaption(w, text);
     } else if (t.property == TextProperty::Cell) {
@@ -350,6 +365,15 @@ QStringList ApplyTexts(QWidget* window, int sprache, Meldungstexte* meldungen) {
     meldungen->MeldungWavFormat = text::kMeldungWavFormat.in(s);
   }
   return missing;
+}
+
+void MakeDialogTitleHolders(QWidget* window) {
+  for (const char* name : kFileDialogs) (new QObject(window))->setObjectName(QString::fromLatin1(name));
+}
+
+QString DialogTitle(const QObject* window, const char* dialog) {
+  const QObject* holder = window->findChild<QObject*>(QString::fromLatin1(dialog));
+  return holder ? holder->property("title").toString() : QString();
 }
 
 }  // namespace sv

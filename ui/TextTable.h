@@ -9,8 +9,9 @@
 
 namespace sv {
 
-// Cell: a fixed cell (row 0 or column 0) of an overview grid.
-enum class TextProperty { Caption, Hint, Cell };
+// Cell: a fixed cell (row 0 or column 0) of an overview grid. DialogTitle: the title a
+// file dialog of the window is opened with.
+enum class TextProperty { Caption, Hint, Cell, DialogTitle };
 
 struct InterfaceText {
   const char* control;  // objectName
@@ -32,5 +33,11 @@ struct Meldungstexte {
 // hints as tool tips and accessible descriptions. Returns the names of controls the table
 // names but the window lacks.
 QStringList ApplyTexts(QWidget* window, int sprache, Meldungstexte* meldungen = nullptr);
+
+// The file dialogs' titles live in small objects of these names below the window, so the
+// dialog made when needed opens with the title of the current language.
+inline constexpr const char* kFileDialogs[] = {"SaveDialogEinstellung", "OpenDialogEinstellung", "SaveDialogExport"};
+void MakeDialogTitleHolders(QWidget* window);
+QString DialogTitle(const QObject* window, const char* dialog);
 
 }  // namespace sv

@@ -11,6 +11,7 @@
 #include <QTableWidget>
 #include <QTest>
 #include <map>
+#include <set>
 
 #include "tests/support/TestSupport.h"
 #include "tests/ui/FakeWindow.h"
@@ -27,14 +28,16 @@ using Window = test::FakeWindow;
 std::map<std::string, QString> shownTexts(TForm1& form) {
   std::map<std::string, QString> out;
   for (const InterfaceText& t : InterfaceTexts()) {
-    auto& w = test::Child<QWidget>(form, t.control);
     QString text;
     std::string key = std::string(t.control) + (t.property == TextProperty::Hint ? "/hint" : "/caption");
-    if (t.property == TextProperty::Cell) {
+    if (t.property == TextProperty::DialogTitle) {
+      text = DialogTitle(&form, t.control);
+      key = std::string(t.control) + "/title";
+    } else if (t.property == TextProperty::Cell) {
       auto& grid = test::Child<QTableWidget>(form, t.control);
       text = grid.item(t.row, t.column)->text();
       key = std::string(t.control) + "/" + std::to_string(t.row) + "," + std::to_string(t.column);
-    } else if (t.property == TextProperty::Hint) {
+    } else if (auto& w = test::Child<QWidget>(form, t.control); t.property == TextProperty::Hint) {
       text = w.toolTip() + "|" + w.accessibleDescription();
     } else if (auto* l = qobject_cast<QLabel*>(&w)) {
       text = l->text();
@@ -48,6 +51,43 @@ std::map<std::string, QString> shownTexts(TForm1& form) {
     out[key] = text;
   }
   return out;
+}
+
+// The table's size as the interface texts list it: 144 controls, 236 assignments (112
+// captions, 87 hints, 34 grid cells, 3 dialog titles), 166 distinct German/English pairs.
+TEST(WindowTexts, TableHasTheListedSize) {
+  std::set<std::string> controls;
+  std::set<std::pair<std::string, std::string>> pairs;
+  std::map<TextProperty, int> kinds;
+  for (const InterfaceText& t : InterfaceTexts()) {
+    controls.insert(t.control);
+    pairs.insert({t.deutsch, t.english});
+    ++kinds[t.property];
+  }
+  EXPECT_EQ(InterfaceTexts().size(), 236u);
+  EXPECT_EQ(controls.size(), 144u);
+  EXPECT_EQ(pairs.size(), 166u);
+  EXPECT_EQ(kinds[TextProperty::Caption], 112);
+  EXPECT_EQ(kinds[TextProperty::Hint], 87);
+  EXPECT_EQ(kinds[TextProperty::Cell], 34);
+  EXPECT_EQ(kinds[TextProperty::DialogTitle], 3);
+}
+
+TEST(WindowTexts, LanguageButtonSwitchesEverythingAndBack) {
+  Window w;
+  w.form->show();
+  const auto german = shownTexts(*w.form);
+  QAccessibleInterface* button = test::FindAccessible(*w.form, QAccessible::Button, "English");
+  test::Press(button);
+  EXPECT_EQ(w.form->session().einstellung.Sprache, 2);
+  const auto english = shownTexts(*w.form);
+  EXPECT_EQ(english.at("KnopfSeite2EinstellungNeu/hint"), "Resets the setting|Resets the setting");  // the later pair
+  EXPECT_EQ(english.at("StringGridEinstellungenTinn/0,0"), "Tinnitus frequency");
+  EXPECT_EQ(DialogTitle(w.form.get(), "OpenDialogEinstellung"), "Open");
+  test::Press(test::FindAccessible(*w.form, QAccessible::Button, "Deutsch"));
+  EXPECT_EQ(w.form->session().einstellung.Sprache, 1);
+  EXPECT_EQ(shownTexts(*w.form), german);
+  EXPECT_EQ(DialogTitle(w.form.get(), "OpenDialogEinstellung"), QString::fromUtf8("Öffnen"));
 }
 
 TEST(WindowTexts, EveryEntryNamesAControlAndHasBothLanguages) {

@@ -1,5 +1,5 @@
 // Writes a PNG of every page of the window, for looking at the program as a user would:
-//   sonaveil-screenshots OUTDIR [PROGRAMFOLDER [--lively]]
+//   sonaveil-screenshots OUTDIR [PROGRAMFOLDER [--lively] [--english]]
 // --lively first sets a setting in use: levels on every page, a recording and a title
 // chosen and loaded.
 #include <QApplication>
@@ -45,6 +45,11 @@ int main(int argc, char** argv) {
     form.TimerNaturklangladenTimer();
     form.TimerMusikladenTimer();
   }
+  for (int a = 3; a < argc; ++a)
+    if (QString::fromLatin1(argv[a]) == QLatin1String("--english")) {
+      form.session().einstellung.Sprache = 2;
+      form.SpracheAnwenden();
+    }
   for (int i = 0; i < 20; ++i) app.processEvents();
   for (int page = 0; page < form.PageControl1()->count(); ++page) {
     form.PageControl1()->setCurrentIndex(page);

@@ -12,6 +12,7 @@
 #include "engine/ControlTable.h"
 #include "engine/Scales.h"
 #include "ui/Artwork.h"
+#include "ui/TextTable.h"
 #include "ui/pages/NoisePage.h"
 #include "ui/pages/PagePieces.h"
 
@@ -359,13 +360,13 @@ void OverviewPage::PegelSchritt(bool up) {
 
 std::optional<std::string> OverviewPage::chooseFile(bool save) {
   if (m_ctx.deps.settingFileChooser) return m_ctx.deps.settingFileChooser(save);
-  const bool english = m_ctx.sprache() == 2;
   const QString filter = QStringLiteral("Sonaveil (*.sv)");
   // The archive dialog replaces an existing archive without asking.
-  const QString file =
-      save ? QFileDialog::getSaveFileName(window(), english ? "Save as" : "Speichern unter", QString(), filter, nullptr,
-                                          QFileDialog::DontConfirmOverwrite)
-           : QFileDialog::getOpenFileName(window(), english ? "Open" : QString::fromUtf8("Öffnen"), QString(), filter);
+  const QString file = save
+                           ? QFileDialog::getSaveFileName(window(), DialogTitle(m_ctx.window, "SaveDialogEinstellung"),
+                                                          QString(), filter, nullptr, QFileDialog::DontConfirmOverwrite)
+                           : QFileDialog::getOpenFileName(window(), DialogTitle(m_ctx.window, "OpenDialogEinstellung"),
+                                                          QString(), filter);
   if (file.isEmpty()) return std::nullopt;
   return file.toStdString();
 }

@@ -9,6 +9,7 @@
 
 #include "playback/Export.h"
 #include "ui/Artwork.h"
+#include "ui/TextTable.h"
 
 namespace sv {
 
@@ -105,6 +106,13 @@ PlayExportPage::PlayExportPage(PageContext& ctx) : Page(ctx, "PageControlPlayExp
   eg->setColumnStretch(1, 1);
   eg->setRowMinimumHeight(3, 30);
   eg->setRowStretch(5, 1);
+
+  // To the settings overview, where the setting is saved and archived.
+  auto* toSettings = new QPushButton(this);
+  toSettings->setObjectName("KnopfSeite2Einstellung");
+  toSettings->setGeometry(690, 470, 140, 36);
+  toSettings->setCursor(Qt::PointingHandCursor);
+  connect(toSettings, &QPushButton::clicked, this, [this] { m_ctx.showPage(9); });
 }
 
 void PlayExportPage::playButtonClicked() {
@@ -152,8 +160,7 @@ void PlayExportPage::SpeedButtonSpeichernClick() {
     dialog.setObjectName("SaveDialogExport");
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setNameFilter(QStringLiteral("Signal (16-Bit) (*.wav)"));
-    dialog.setWindowTitle(m_ctx.einstellung().Sprache == 2 ? QStringLiteral("Save as")
-                                                           : QStringLiteral("Speichern unter"));
+    dialog.setWindowTitle(DialogTitle(m_ctx.window, "SaveDialogExport"));
     if (dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty())
       chosen = dialog.selectedFiles().front().toStdString();
   }

@@ -76,6 +76,13 @@ WelcomePage::WelcomePage(PageContext& ctx) : Page(ctx, "PageControlAllgemeines",
     picture->setPixmap(art(rect.size()));
     picture->lower();
   }
+  // The language button: a picture of the language it switches to.
+  m_language = new QToolButton(this);
+  m_language->setObjectName("KnopfSeite1Sprache");
+  m_language->setGeometry(803, 3, 57, 49);
+  m_language->setIconSize(QSize(44, 36));
+  m_language->setCursor(Qt::PointingHandCursor);
+  connect(m_language, &QToolButton::clicked, this, &WelcomePage::KnopfSeite1SpracheClick);
   auto* contact = new ButtonLabel(QStringLiteral("eMail: ") + QString::fromLatin1(KontaktAdresse), this);
   contact->setObjectName("LabelQUORVELDE");
   contact->move(89, 18);
@@ -100,6 +107,19 @@ void WelcomePage::openDocument(const char* stem) {
   if (opened) return;
   m_ctx.meldungen.zeigen(german ? "Browser oder Datei '" + file + "' konnte nicht gefunden werden !"
                                 : "Browser or file '" + file + "' could not be found !");
+}
+
+void WelcomePage::KnopfSeite1SpracheClick() {
+  TEinstellung& e = m_ctx.einstellung();
+  e.Sprache = e.Sprache == 1 ? 2 : 1;
+  if (m_ctx.spracheAnwenden) m_ctx.spracheAnwenden();
+}
+
+void WelcomePage::textsApplied(int sprache) {
+  const bool german = sprache != 2;
+  m_language->setIcon(QIcon(art::LanguagePicture(QSize(44, 36), german ? "EN" : "DE")));
+  m_language->setAccessibleName(german ? QStringLiteral("English") : QStringLiteral("Deutsch"));
+  m_language->setToolTip(german ? QStringLiteral("English") : QStringLiteral("Deutsch"));
 }
 
 void WelcomePage::LabelQUORVELDEClick() {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QToolButton>
 #include <vector>
 
 #include "ui/LabelButton.h"
@@ -22,11 +23,15 @@ class WelcomePage : public Page {
   // failure message when it cannot be opened.
   void openDocument(const char* stem);
   void LabelQUORVELDEClick();
+  // The language button: German to English and back.
+  void KnopfSeite1SpracheClick();
+  void textsApplied(int sprache) override;
 
  private:
   bool open(const std::string& url);
 
   std::vector<LabelButton> m_buttons;
+  QToolButton* m_language = nullptr;
 };
 
 }  // namespace sv
