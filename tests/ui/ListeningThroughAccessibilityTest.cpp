@@ -51,6 +51,13 @@ struct Session {
   }
 };
 
+// The largest magnitude of a channel.
+int Peak(const std::vector<int16_t>& x) {
+  int peak = 0;
+  for (int16_t v : x) peak = std::max(peak, std::abs(static_cast<int>(v)));
+  return peak;
+}
+
 // The last second of the last steady stretch of a channel that peaks near `peak`.
 test::Segment lastSteady(const std::vector<int16_t>& x, int peak) {
   const auto s = test::Stretches(x, peak - 10, peak, 44100);
@@ -111,11 +118,7 @@ TEST(Listening, NoiseSwitchedOnAndRaisedThroughAccessibilityIsHeardOnThatEarOnly
   s.form.reset();
   const auto [left, right] = rec.stopStereo();
   ASSERT_GT(right.size(), 44100u);
-  int peakL = 0, peakR = 0;
-  for (std::size_t n = 0; n < right.size(); ++n) {
-    peakL = std::max(peakL, std::abs(static_cast<int>(left[n])));
-    peakR = std::max(peakR, std::abs(static_cast<int>(right[n])));
-  }
+  const int peakL = Peak(left), peakR = Peak(right);
   EXPECT_EQ(peakL, 0) << "the left ear must stay silent";
   EXPECT_GT(peakR, 10000) << "the noise was not heard on the right ear";
 }
@@ -140,11 +143,7 @@ TEST(Listening, NatureTileChosenAndRaisedThroughAccessibilityIsHeardOnThatEarOnl
   s.form.reset();
   const auto [left, right] = rec.stopStereo();
   ASSERT_GT(left.size(), 44100u);
-  int peakL = 0, peakR = 0;
-  for (std::size_t n = 0; n < left.size(); ++n) {
-    peakL = std::max(peakL, std::abs(static_cast<int>(left[n])));
-    peakR = std::max(peakR, std::abs(static_cast<int>(right[n])));
-  }
+  const int peakL = Peak(left), peakR = Peak(right);
   EXPECT_EQ(peakR, 0) << "the right ear must stay silent";
   EXPECT_GT(peakL, 10000) << "the recording was not heard on the left ear";
 }
@@ -198,11 +197,7 @@ TEST(Listening, NewUserPassesTheGateAndHisFirstTabChangeStartsPlayback) {
   SV_TRY_VERIFY(form->playback()->refillStats().count >= start + 6, 10000);
   form.reset();  // exit
   const auto [left, right] = rec.stopStereo();
-  int peakL = 0, peakR = 0;
-  for (std::size_t n = 0; n < left.size(); ++n) {
-    peakL = std::max(peakL, std::abs(static_cast<int>(left[n])));
-    peakR = std::max(peakR, std::abs(static_cast<int>(right[n])));
-  }
+  const int peakL = Peak(left), peakR = Peak(right);
   EXPECT_GT(peakL, 10000) << "no tone heard after the tab change";
   EXPECT_EQ(peakR, 0);
   TEinstellung saved;

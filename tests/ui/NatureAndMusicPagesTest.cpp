@@ -36,15 +36,7 @@ struct Window : test::FakeWindow {
   bool timerActive(const char* name) { return test::Child<QTimer>(*form, name).isActive(); }
   void page(int index) { form->PageControl1()->setCurrentIndex(index); }
   // A drag from the knob's centre by dx pixels.
-  void drag(const char* name, int dx) {
-    Knob& k = knob(name);
-    const QPoint centre(k.width() / 2, k.height() / 2);
-    QTest::mousePress(&k, Qt::LeftButton, {}, centre);
-    QMouseEvent move(QEvent::MouseMove, QPointF(centre.x() + dx, centre.y()), k.mapToGlobal(QPointF(centre)),
-                     Qt::LeftButton, Qt::LeftButton, {});
-    QCoreApplication::sendEvent(&k, &move);
-    QTest::mouseRelease(&k, Qt::LeftButton, {}, QPoint(centre.x() + dx, centre.y()));
-  }
+  void drag(const char* name, int dx) { test::DragBy(knob(name), dx); }
   // A click on whichever picture of the switch is in front.
   void clickSwitch(const char* stem, const char* ear) {
     auto& green = test::Child<SwitchPicture>(*form, QStringLiteral("Image%1Grun%2").arg(stem, ear));

@@ -35,15 +35,7 @@ struct Window : test::FakeWindow {
   void select(int g, int row, int column) { grid(g).setCurrentCell(row, column); }
   void click(const char* button) { QTest::mouseClick(&test::Child<QPushButton>(*form, button), Qt::LeftButton); }
   Knob& knob() { return test::Child<Knob>(*form, "ImageSliderEinstellungen"); }
-  void drag(int dx) {
-    Knob& k = knob();
-    const QPoint centre(k.width() / 2, k.height() / 2);
-    QTest::mousePress(&k, Qt::LeftButton, {}, centre);
-    QMouseEvent move(QEvent::MouseMove, QPointF(centre.x() + dx, centre.y()), k.mapToGlobal(QPointF(centre)),
-                     Qt::LeftButton, Qt::LeftButton, {});
-    QCoreApplication::sendEvent(&k, &move);
-    QTest::mouseRelease(&k, Qt::LeftButton, {}, QPoint(centre.x() + dx, centre.y()));
-  }
+  void drag(int dx) { test::DragBy(knob(), dx); }
 };
 
 TEST(Overview, CellsShowTheRecordInTheirFormats) {

@@ -26,15 +26,7 @@ struct Window : test::FakeWindow {
   QString text(const char* label) { return test::Child<QLabel>(*form, label).text(); }
   void page(int index) { form->PageControl1()->setCurrentIndex(index); }
   // A drag with `button` from the knob's centre by dx pixels.
-  void drag(const char* name, int dx, Qt::MouseButton button = Qt::LeftButton) {
-    Knob& k = knob(name);
-    const QPoint centre(k.width() / 2, k.height() / 2);
-    QTest::mousePress(&k, button, {}, centre);
-    QMouseEvent move(QEvent::MouseMove, QPointF(centre.x() + dx, centre.y()), k.mapToGlobal(QPointF(centre)), button,
-                     button, {});
-    QCoreApplication::sendEvent(&k, &move);
-    QTest::mouseRelease(&k, button, {}, QPoint(centre.x() + dx, centre.y()));
-  }
+  void drag(const char* name, int dx, Qt::MouseButton button = Qt::LeftButton) { test::DragBy(knob(name), dx, button); }
   void altKey(Qt::Key key, Qt::KeyboardModifiers mods = Qt::AltModifier) {
     QTest::keyClick(form->PageControl1(), key, mods);
   }

@@ -30,6 +30,16 @@ T& Child(QObject& root, const QString& name) {
   return Child<T>(root, name.toLatin1().constData());
 }
 
+// A drag with `button` from the control's centre by dx pixels: press, one move, release.
+inline void DragBy(QWidget& w, int dx, Qt::MouseButton button = Qt::LeftButton) {
+  const QPoint centre(w.width() / 2, w.height() / 2);
+  QTest::mousePress(&w, button, {}, centre);
+  QMouseEvent move(QEvent::MouseMove, QPointF(centre.x() + dx, centre.y()), w.mapToGlobal(QPointF(centre)), button,
+                   button, {});
+  QCoreApplication::sendEvent(&w, &move);
+  QTest::mouseRelease(&w, button, {}, QPoint(centre.x() + dx, centre.y()));
+}
+
 // A left click in the middle of the control.
 template <class T = QWidget>
 void Click(QObject& root, const char* name) {
