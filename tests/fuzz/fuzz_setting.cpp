@@ -1,5 +1,5 @@
-// Any bytes as Setup.dat or as an archive: read without fault, and what the record then
-// holds survives a write and a read back unchanged.
+// Any bytes as Setup.dat or as an archive: read without fault, a short archive refused,
+// and what the record then holds survives a write and a read back unchanged.
 #include <cstdlib>
 
 #include "core/Meldungen.h"
@@ -18,7 +18,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
   sv::TEinstellung archive;
   sv::EinstellungVorgaben(archive);
-  if (!sv::ArchivLesen(path, archive, m)) std::abort();  // a readable file always loads
+  const sv::TEinstellung before = archive;
+  // A whole record always loads; a shorter file never touches the record.
+  const bool whole = size >= sv::kEinstellungBytes;
+  if (sv::ArchivLesen(path, archive, m) != whole) std::abort();
+  if (!whole) {
+    if (archive != before) std::abort();
+    return 0;
+  }
   // The record's image is exactly what it was read from, up to 624 bytes.
   const auto image = archive.toBytes();
   for (size_t i = 0; i < size && i < image.size(); ++i)
