@@ -38,7 +38,6 @@ void Session::Shutdown(Meldungen& m) {
 void Session::Wiederherstellen() {
   musikdateiVorgemerkt = SetupDatLesen(programFolder, einstellung);
   tone.DeriveFromSetting(einstellung);
-  musikdateiVorgemerkt = einstellung.musikDateiText();
 }
 
 void Session::Neu() {

@@ -88,7 +88,6 @@ MusicPage::MusicPage(PageContext& ctx) : Page(ctx, "PageControlMusik", true) {
   m_file->setObjectName("LabelMusikdatei");
   m_file->setGeometry(303, 460, 470, 30);
   m_file->setStyleSheet("font: 14px 'Tahoma';");
-  m_file->setAutoFillBackground(true);
   QPalette pal = m_file->palette();
   pal.setColor(QPalette::Window, QColor(234, 238, 242));  // the menu-bar colour
   pal.setColor(QPalette::WindowText, kFuchsia.darker(115));
@@ -97,7 +96,7 @@ MusicPage::MusicPage(PageContext& ctx) : Page(ctx, "PageControlMusik", true) {
   MakeTrackPicture(this, "ImageMusikVolSlider", QRect(66, 520, 775, 32));
   MakeLevelLabel(this, {}, "[dB] (0..1)", QPoint(18, 502), 9);
   m_db = MakeLevelLabel(this, "LabelMusikVolDB", "---", QPoint(74, 500), 11);
-  const SettingControl* c = FindSettingControl("ImageSliderMusikVol");
+  const SettingControl* c = m_control = FindSettingControl("ImageSliderMusikVol");
   new KnobTrack(this, c->minimum, c->maximum, 521);
   m_knob = new Knob(this, QString::fromLatin1(c->objectName), c->minimum, c->maximum, 521);
   connect(m_knob, &Knob::moved, this, [this] { knobMoved(); });
@@ -165,7 +164,7 @@ void MusicPage::SpeedButtonDateiOeffnenClick() {
 
 void MusicPage::knobMoved() {
   TEinstellung& e = m_ctx.einstellung();
-  const float level = ValueAt(*FindSettingControl("ImageSliderMusikVol"), m_knob->left());
+  const float level = ValueAt(*m_control, m_knob->left());
   bool changed = false;
   // One knob for both ears; the right ear's switch decides.
   if (level > 0.0f && e.MusikEinR == 0) e.MusikEinR = e.MusikEinL = 1, changed = true;

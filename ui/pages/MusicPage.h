@@ -4,6 +4,7 @@
 #include <QToolButton>
 #include <array>
 
+#include "engine/ControlTable.h"
 #include "ui/Controls.h"
 #include "ui/LabelButton.h"
 #include "ui/pages/Page.h"
@@ -34,6 +35,7 @@ class MusicPage : public Page {
   QLabel* m_bar = nullptr;
   QLabel* m_file = nullptr;
   QLabel* m_db = nullptr;
+  const SettingControl* m_control = nullptr;  // the knob's row of the control table
   Knob* m_knob = nullptr;
   SwitchPicture* m_green = nullptr;
   SwitchPicture* m_grey = nullptr;

@@ -74,6 +74,7 @@ NaturePage::NaturePage(PageContext& ctx) : Page(ctx, "PageControlNaturklaenge", 
     const SettingControl* c =
         FindSettingControl(left ? "ImageSliderNaturklangVolLinks" : "ImageSliderNaturklangVolRechts");
     new KnobTrack(this, c->minimum, c->maximum, left ? 486 : 519);
+    m_control[s] = c;
     m_knob[s] = new Knob(this, QString::fromLatin1(c->objectName), c->minimum, c->maximum, left ? 486 : 519);
     connect(m_knob[s], &Knob::moved, this, [this, ear] { knobMoved(ear); });
     m_db[s] =
@@ -122,8 +123,7 @@ void NaturePage::knobMoved(Ear ear) {
   TEinstellung& e = m_ctx.einstellung();
   const std::size_t s = side(ear);
   const Ear other = OtherEar(ear);
-  const SettingControl* c = FindSettingControl(m_knob[s]->objectName().toStdString());
-  const float level = ValueAt(*c, m_knob[s]->left());
+  const float level = ValueAt(*m_control[s], m_knob[s]->left());
   int32_t& on = SwitchOf(e, Switch::Naturklang, ear);
   int32_t& otherOn = SwitchOf(e, Switch::Naturklang, other);
   const int32_t before = on, otherBefore = otherOn;

@@ -4,6 +4,7 @@
 #include <array>
 
 #include "core/EarFields.h"
+#include "engine/ControlTable.h"
 #include "ui/Controls.h"
 #include "ui/LabelButton.h"
 #include "ui/pages/Page.h"
@@ -33,7 +34,8 @@ class NaturePage : public Page {
  private:
   void showLevels();
 
-  std::array<LabelButton, 15> m_tiles{};  // by recording number
+  std::array<LabelButton, 15> m_tiles{};             // by recording number
+  std::array<const SettingControl*, 2> m_control{};  // the knobs' rows of the control table
   std::array<Knob*, 2> m_knob{};
   std::array<QLabel*, 2> m_db{};
   std::array<SwitchPicture*, 2> m_green{}, m_grey{};

@@ -375,14 +375,17 @@ void OverviewPage::BitBtnGrundeinstellungSpeichernClick() {
   SetupDatSchreiben(m_ctx.session.programFolder, m_ctx.einstellung(), m_ctx.meldungen);
 }
 
+void OverviewPage::reloadSources() {
+  if (!m_ctx.enableTimer) return;
+  m_ctx.enableTimer("TimerNaturklangladen");
+  m_ctx.enableTimer("TimerMusikladen");
+}
+
 void OverviewPage::refreshAfterRead() {
+  // The session has taken the pending music path from the new record.
   if (m_ctx.einstellungAnzeigen) m_ctx.einstellungAnzeigen();
-  m_ctx.session.musikdateiVorgemerkt = m_ctx.einstellung().musikDateiText();
   PageControlEinstellungenShow();
-  if (m_ctx.enableTimer) {
-    m_ctx.enableTimer("TimerNaturklangladen");
-    m_ctx.enableTimer("TimerMusikladen");
-  }
+  reloadSources();
   if (m_ctx.spracheAnwenden) m_ctx.spracheAnwenden();
 }
 
@@ -394,10 +397,7 @@ void OverviewPage::BitBtnGrundeinstellungLadenClick() {
 void OverviewPage::KnopfSeite2EinstellungNeuClick() {
   m_ctx.session.Neu();
   if (m_ctx.einstellungAnzeigen) m_ctx.einstellungAnzeigen();
-  if (m_ctx.enableTimer) {
-    m_ctx.enableTimer("TimerNaturklangladen");
-    m_ctx.enableTimer("TimerMusikladen");
-  }
+  reloadSources();
   if (auto* l = m_ctx.control<QLabel>("LabelMusikdatei")) l->setText("---");
   PageControlEinstellungenShow();
   if (m_ctx.spracheAnwenden) m_ctx.spracheAnwenden();

@@ -44,6 +44,8 @@ class OverviewPage : public Page {
   void setCell(int grid, int row, int column, const QString& text);
   void knobMoved();
   void refreshAfterRead();
+  // Both loader timers: the record's recording and music are loaded anew.
+  void reloadSources();
   std::optional<std::string> chooseFile(bool save);
 
   std::array<QTableWidget*, 4> m_grids{};
