@@ -57,6 +57,8 @@ inline constexpr Zweisprachig kMeldungPfadZuLang{
     "Pfad legen.",
     "The path of the music file is too long (259 characters at most). Please move the file to a folder with a "
     "shorter path."};
+// Ours: the printer or the PDF file refused the printout.
+inline constexpr Zweisprachig kMeldungDruckfehler{"Das Drucken ist fehlgeschlagen.", "Printing failed."};
 }  // namespace text
 
 }  // namespace sv

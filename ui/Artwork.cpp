@@ -255,6 +255,17 @@ QIcon GlyphIcon(Glyph glyph, QColor color) {
       g.drawPolygon(front, 4);
       break;
     }
+    case Glyph::Print: {
+      // A printer: the paper tray on top, the body, a sheet coming out.
+      g.setBrush(Qt::NoBrush);
+      g.drawRect(QRectF(6, 2.5, 8, 5));
+      g.drawRoundedRect(QRectF(2.5, 7.5, 15, 7), 1.5, 1.5);
+      g.setBrush(Qt::white);
+      g.drawRect(QRectF(6, 12, 8, 5.5));
+      g.setPen(QPen(color, 1));
+      g.drawLine(QPointF(7.5, 14.5), QPointF(12.5, 14.5));
+      break;
+    }
   }
   return QIcon(p);
 }

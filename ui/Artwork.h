@@ -37,7 +37,7 @@ QPixmap ColourBar(QSize size);
 // ("EN", "DE") the button switches to.
 QPixmap LanguagePicture(QSize size, const char* code);
 
-enum class Glyph { Play, Endless, Stop, Export, Listen, Open };
+enum class Glyph { Play, Endless, Stop, Export, Listen, Open, Print };
 QIcon GlyphIcon(Glyph glyph, QColor color);
 
 }  // namespace sv::art

@@ -144,6 +144,9 @@ void TForm1::buildPages() {
     for (Page* page : m_pageList)
       if (auto* noises = qobject_cast<NoisePage*>(page)) noises->GeraeuschPegelSetzen(noise, ear);
   };
+  // The printout window lives as long as the main window and is only shown and hidden.
+  m_printout = new TEinstellungenForm(this, *m_meldungen, m_deps.printout);
+  m_ctx->showPrintout = [this](const std::string& text) { m_printout->zeigen(text, m_session->einstellung.Sprache); };
   m_playExport = new PlayExportPage(*m_ctx);
   m_pageList = {new WelcomePage(*m_ctx),          new StartMenuPage(*m_ctx), new TonePage(*m_ctx, Ear::Left),
                 new TonePage(*m_ctx, Ear::Right), new NoisePage(*m_ctx, 4),  new NoisePage(*m_ctx, 5),

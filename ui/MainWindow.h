@@ -26,6 +26,7 @@ class PlayExportPage;
 class NaturePage;
 class MusicPage;
 class OverviewPage;
+class TEinstellungenForm;
 
 // The one window of ten pages. It assembles the pages and holds what is window-wide: the
 // lamps, the status line, the timers, the layout rule and the page changes.
@@ -39,6 +40,7 @@ class TForm1 : public QWidget, private PlaybackView {
   PageContext& context() { return *m_ctx; }
   PlaybackControl* playback() { return m_playback.get(); }
   PageControl* PageControl1() { return m_pages; }
+  TEinstellungenForm* printoutWindow() { return m_printout; }
   const Meldungstexte& meldungstexte() const { return m_meldungstexte; }
   // Times the sound output ran dry while playing (0 with an injected device).
   int audioUnderruns() const;
@@ -100,6 +102,7 @@ class TForm1 : public QWidget, private PlaybackView {
   PageControl* m_pages = nullptr;
   std::vector<Page*> m_pageList;
   PlayExportPage* m_playExport = nullptr;
+  TEinstellungenForm* m_printout = nullptr;
   std::vector<LabelButton> m_navigation;
   QWidget* m_statusLine = nullptr;
   QLabel* m_statusText = nullptr;

@@ -9,6 +9,8 @@
 
 #include "tests/support/TestSupport.h"
 #include "ui/MainWindow.h"
+#include "ui/PrintoutWindow.h"
+#include "ui/pages/OverviewPage.h"
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
@@ -56,6 +58,13 @@ int main(int argc, char** argv) {
     app.processEvents();
     form.grab().save(out + QStringLiteral("/page%1.png").arg(page));
   }
+  // The printout window over the overview page, as its print button shows it.
+  form.overviewPage()->BitBtnEinstellungenDruckenClick();
+  for (int i = 0; i < 20; ++i) app.processEvents();
+  form.printoutWindow()->grab().save(out + QStringLiteral("/printout.png"));
+  form.printoutWindow()->resize(731, 900);
+  for (int i = 0; i < 20; ++i) app.processEvents();
+  form.printoutWindow()->grab().save(out + QStringLiteral("/printout-tall.png"));
   for (const auto& m : messages.texts) std::fprintf(stderr, "message: %s\n", m.c_str());
   return 0;
 }

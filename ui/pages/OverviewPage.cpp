@@ -8,6 +8,7 @@
 #include <cmath>
 
 #include "core/Format.h"
+#include "core/Printout.h"
 #include "core/SettingFiles.h"
 #include "engine/ControlTable.h"
 #include "engine/Scales.h"
@@ -169,6 +170,10 @@ OverviewPage::OverviewPage(PageContext& ctx) : Page(ctx, "PageControlEinstellung
        {658, 439, 67, 41},
        art::Glyph::Open,
        [this] { BitBtnEinstellungLadenDialogClick(); }},
+      {"BitBtnEinstellungenDrucken",
+       {731, 439, 67, 41},
+       art::Glyph::Print,
+       [this] { BitBtnEinstellungenDruckenClick(); }},
   };
   for (const Command& c : commands) {
     auto* b = new WrappingButton(this);
@@ -204,6 +209,15 @@ OverviewPage::OverviewPage(PageContext& ctx) : Page(ctx, "PageControlEinstellung
     m_fokusTimer->stop();
     TabellenFokusLoeschen();
   });
+}
+
+void OverviewPage::textsApplied(int sprache) {
+  // The print button shows a picture only; its hint names it.
+  if (auto* b = findChild<QPushButton*>("BitBtnEinstellungenDrucken")) {
+    const QString hint = sprache == 2 ? QStringLiteral("Print the setting") : QStringLiteral("Einstellung drucken");
+    b->setToolTip(hint);
+    b->setAccessibleName(hint);
+  }
 }
 
 void OverviewPage::setCell(int g, int row, int column, const QString& text) {
@@ -406,6 +420,21 @@ void OverviewPage::KnopfSeite2EinstellungNeuClick() {
 
 void OverviewPage::BitBtnEinstellungSpeichernDialogClick() {
   if (const auto name = chooseFile(true)) ArchivSchreiben(*name, m_ctx.einstellung(), m_ctx.meldungen);
+}
+
+void OverviewPage::BitBtnEinstellungenDruckenClick() {
+  std::vector<GridTexts> grids;
+  for (const QTableWidget* t : m_grids) {
+    GridTexts rows(static_cast<std::size_t>(t->rowCount()));
+    for (int r = 0; r < t->rowCount(); ++r)
+      for (int c = 0; c < 3; ++c) {
+        const QTableWidgetItem* item = t->item(r, c);
+        rows[static_cast<std::size_t>(r)][static_cast<std::size_t>(c)] =
+            item ? item->text().toStdString() : std::string();
+      }
+    grids.push_back(std::move(rows));
+  }
+  if (m_ctx.showPrintout) m_ctx.showPrintout(PrintoutText(grids));
 }
 
 void OverviewPage::BitBtnEinstellungLadenDialogClick() {

@@ -19,6 +19,7 @@ class OverviewPage : public Page {
  public:
   explicit OverviewPage(PageContext& ctx);
   void onShow() override { PageControlEinstellungenShow(); }
+  void textsApplied(int sprache) override;
 
   // Fills every value cell from the record; the other pages call it after replacing it.
   void PageControlEinstellungenShow();
@@ -35,6 +36,8 @@ class OverviewPage : public Page {
   void KnopfSeite2EinstellungNeuClick();
   void BitBtnEinstellungSpeichernDialogClick();
   void BitBtnEinstellungLadenDialogClick();
+  // The grids as a text table in the printout window.
+  void BitBtnEinstellungenDruckenClick();
 
   // The selection state.
   int32_t UebersichtTabelle = 0, UebersichtSpalte = 0, UebersichtZeile = 0;

@@ -1,0 +1,289 @@
+#include "ui/PrintoutWindow.h"
+
+#include <QAction>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QFontDatabase>
+#include <QFontDialog>
+#include <QFontInfo>
+#include <QGuiApplication>
+#include <QPageSetupDialog>
+#include <QPrintDialog>
+#include <QScreen>
+#include <QTextBlock>
+#include <QVBoxLayout>
+#include <map>
+
+#include "core/FileIo.h"
+
+namespace sv {
+
+namespace {
+
+uint32_t rgbOf(const QTextCharFormat& f) {
+  if (f.foreground().style() == Qt::NoBrush) return 0x000000;
+  const QColor c = f.foreground().color();
+  return static_cast<uint32_t>(c.red()) << 16 | static_cast<uint32_t>(c.green()) << 8 | static_cast<uint32_t>(c.blue());
+}
+
+RtfRun runOf(const QTextCharFormat& format, const QFont& documentFont, const QString& text) {
+  // What the fragment does not set comes from the document's font.
+  const QFont font = format.font().resolve(documentFont);
+  RtfRun run;
+  QString family = font.families().isEmpty() ? font.family() : font.families().first();
+  run.family = family.toStdString();
+  run.fixedPitch = QFontInfo(font).fixedPitch();
+  run.pointSize = font.pointSizeF() > 0 ? font.pointSizeF() : 10.0;
+  run.bold = font.weight() >= QFont::Bold;
+  run.italic = font.italic();
+  run.underline = font.underline();
+  run.colour = rgbOf(format);
+  QString t = text;
+  t.replace(QChar::LineSeparator, QLatin1Char('\n'));
+  run.text = t.toStdString();
+  return run;
+}
+
+RtfAlign alignOf(Qt::Alignment a) {
+  if (a & Qt::AlignRight) return RtfAlign::Right;
+  if (a & Qt::AlignHCenter) return RtfAlign::Center;
+  if (a & Qt::AlignJustify) return RtfAlign::Justify;
+  return RtfAlign::Left;
+}
+
+QFont editorFont() {
+  // Courier New where it is installed, else the desktop's fixed-pitch face.
+  QFont font = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+  font.setFamilies({QStringLiteral("Courier New"), font.family()});
+  font.setStyleHint(QFont::TypeWriter);
+  font.setFixedPitch(true);
+  font.setPointSize(10);
+  return font;
+}
+
+}  // namespace
+
+RtfDocument RtfOf(const QTextDocument& document) {
+  RtfDocument out;
+  const QFont base = document.defaultFont();
+  for (QTextBlock b = document.begin(); b.isValid(); b = b.next()) {
+    RtfParagraph p;
+    p.align = alignOf(b.blockFormat().alignment());
+    for (auto it = b.begin(); !it.atEnd(); ++it) {
+      const QTextFragment f = it.fragment();
+      if (f.isValid()) p.runs.push_back(runOf(f.charFormat(), base, f.text()));
+    }
+    // An empty line keeps its font, so it has the height it has on the screen.
+    if (p.runs.empty()) p.runs.push_back(runOf(b.charFormat(), base, QString()));
+    out.paragraphs.push_back(std::move(p));
+  }
+  return out;
+}
+
+// The menus: the top-level menus have no parent; separators no captions.
+struct TEinstellungenForm::MenuRow {
+  const char* name;
+  const char* menu;
+  const char* deutsch;
+  const char* english;
+  const char* shortcut;
+  void (TEinstellungenForm::*handler)();
+  bool checkable;
+};
+
+const TEinstellungenForm::MenuRow TEinstellungenForm::kMenu[] = {
+    {"File1", nullptr, "&Datei", "&File", nullptr, nullptr, false},
+    {"Close1", "File1", "&Schliessen", "&Close", nullptr, &TEinstellungenForm::Close1Click, false},
+    {"Save1", "File1", "&Speichern", "&Save", nullptr, &TEinstellungenForm::Save1Click, false},
+    {"Saveas1", "File1", "Speichern &als...", "Save &as...", nullptr, &TEinstellungenForm::Saveas1Click, false},
+    {"Print1", "File1", "&Drucken", "&Print", nullptr, &TEinstellungenForm::Print1Click, false},
+    {"Printersetup1", "File1", "Drucker Einstellungen...", "Printer settings...", nullptr,
+     &TEinstellungenForm::Printersetup1Click, false},
+    {"N2", "File1", nullptr, nullptr, nullptr, nullptr, false},
+    {"Edit1", nullptr, "&Editieren", "&Edit", nullptr, nullptr, false},
+    {"Cut1", "Edit1", "Aus&schneiden", "C&ut", "Ctrl+X", &TEinstellungenForm::Cut1Click, false},
+    {"Copy1", "Edit1", "&Kopieren", "&Copy", "Ctrl+C", &TEinstellungenForm::Copy1Click, false},
+    {"Paste1", "Edit1", "&Einfügen", "&Paste", "Ctrl+V", &TEinstellungenForm::Paste1Click, false},
+    {"Delete1", "Edit1", "Lösch&en", "&Delete", "Ctrl+D", &TEinstellungenForm::Delete1Click, false},
+    {"N3", "Edit1", nullptr, nullptr, nullptr, nullptr, false},
+    {"Selectall1", "Edit1", "Alles &Auswählen", "&Select all", "Ctrl+A", &TEinstellungenForm::Selectall1Click, false},
+    {"Character1", nullptr, "&Format Zeichen", "&Format Charakters", nullptr, nullptr, false},
+    {"Left1", "Character1", "&Links Zentriert", "&Left centered", nullptr, &TEinstellungenForm::Left1Click, true},
+    {"Right1", "Character1", "&Rechts Zentriert", "&Right centered", nullptr, &TEinstellungenForm::Right1Click, true},
+    {"Center1", "Character1", "&Zentriert", "&Centered", nullptr, &TEinstellungenForm::Center1Click, true},
+    {"N4", "Character1", nullptr, nullptr, nullptr, nullptr, false},
+    {"Wordwrap1", "Character1", "&Zeilen Umburch", "&Wordwrap", nullptr, &TEinstellungenForm::Wordwrap1Click, true},
+    {"N5", "Character1", nullptr, nullptr, nullptr, nullptr, false},
+    {"Font1", "Character1", "&Schriftart...", "&Font", nullptr, &TEinstellungenForm::Font1Click, false},
+};
+
+TEinstellungenForm::TEinstellungenForm(QWidget* owner, Meldungen& meldungen, PrintoutDeps deps)
+    : QWidget(owner, Qt::Window), m_meldungen(meldungen), m_deps(std::move(deps)) {
+  setObjectName("EinstellungenForm");
+  setWindowModality(Qt::ApplicationModal);
+  m_printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
+
+  MainMenu1 = new QMenuBar(this);
+  MainMenu1->setObjectName("MainMenu1");
+  std::map<std::string, QMenu*> menus;
+  for (const MenuRow& row : kMenu) {
+    if (!row.menu) {
+      QMenu* m = MainMenu1->addMenu(QString());
+      m->setObjectName(row.name);
+      m->menuAction()->setObjectName(QString::fromLatin1(row.name) + "Item");
+      menus[row.name] = m;
+      continue;
+    }
+    QMenu* m = menus.at(row.menu);
+    QAction* a = row.deutsch ? m->addAction(QString()) : m->addSeparator();
+    a->setObjectName(row.name);
+    if (row.shortcut) {
+      a->setShortcut(QKeySequence(QString::fromLatin1(row.shortcut)));
+      a->setShortcutContext(Qt::WindowShortcut);
+    }
+    a->setCheckable(row.checkable);
+    if (row.handler) connect(a, &QAction::triggered, this, [this, handler = row.handler] { (this->*handler)(); });
+  }
+
+  Editor = new QTextEdit(this);
+  Editor->setObjectName("Editor");
+  Editor->setFrameShape(QFrame::NoFrame);
+  Editor->setFont(editorFont());
+  Editor->document()->setDefaultFont(editorFont());
+  Editor->setAcceptRichText(true);
+  Editor->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+  // The selection stays visible when the editor has no focus.
+  QPalette pal = Editor->palette();
+  pal.setColor(QPalette::Inactive, QPalette::Highlight, pal.color(QPalette::Active, QPalette::Highlight));
+  pal.setColor(QPalette::Inactive, QPalette::HighlightedText, pal.color(QPalette::Active, QPalette::HighlightedText));
+  Editor->setPalette(pal);
+
+  auto* layout = new QVBoxLayout(this);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->setSpacing(0);
+  layout->setMenuBar(MainMenu1);
+  layout->addWidget(Editor);
+
+  action("Left1")->setChecked(true);
+  setWordWrap(true);
+  resize(731, 262 + MainMenu1->sizeHint().height());
+  FormShow();
+}
+
+TEinstellungenForm::~TEinstellungenForm() = default;
+
+QAction* TEinstellungenForm::action(const char* name) const { return findChild<QAction*>(QString::fromLatin1(name)); }
+
+void TEinstellungenForm::zeigen(const std::string& printout, int sprache) {
+  Editor->clear();
+  Editor->setCurrentFont(editorFont());
+  Editor->setAlignment(Qt::AlignLeft);
+  Editor->insertPlainText(QString::fromStdString(printout));
+  Editor->moveCursor(QTextCursor::Start);
+  Editor->document()->setModified(false);
+  AnzeigeSprache = sprache;
+  if (const QScreen* s = screen()) move(s->availableGeometry().topLeft());
+  if (isVisible()) FormShow();
+  show();
+  raise();
+  activateWindow();
+}
+
+void TEinstellungenForm::showEvent(QShowEvent* e) {
+  FormShow();
+  QWidget::showEvent(e);
+}
+
+void TEinstellungenForm::FormShow() {
+  const bool english = AnzeigeSprache == 2;
+  setWindowTitle(english ? QStringLiteral("Settings") : QStringLiteral("Einstellungen"));
+  for (const MenuRow& row : kMenu) {
+    if (!row.deutsch) continue;
+    const QString caption = QString::fromUtf8(english ? row.english : row.deutsch);
+    if (!row.menu)
+      findChild<QMenu*>(QString::fromLatin1(row.name))->setTitle(caption);
+    else
+      action(row.name)->setText(caption);
+  }
+}
+
+void TEinstellungenForm::Save1Click() {
+  if (Dateiname.empty()) {
+    Saveas1Click();
+    return;
+  }
+  const std::string rtf = RtfText(RtfOf(*Editor->document()));
+  if (!WriteFileAtomically(Dateiname, reinterpret_cast<const uint8_t*>(rtf.data()), rtf.size())) {
+    m_meldungen.zeigen(mitPfad(text::kCouldNotWritePath, Dateiname));
+    return;
+  }
+  Editor->document()->setModified(false);
+}
+
+void TEinstellungenForm::Saveas1Click() {
+  std::optional<std::string> name;
+  if (m_deps.saveFileChooser) {
+    name = m_deps.saveFileChooser();
+  } else {
+    const QString file = QFileDialog::getSaveFileName(
+        this, AnzeigeSprache == 2 ? QStringLiteral("Save as") : QStringLiteral("Speichern unter"),
+        QString::fromStdString(Dateiname), QStringLiteral("Einstellungen (*.rtf)"));
+    if (!file.isEmpty()) name = file.toStdString();
+  }
+  if (!name || name->empty()) return;
+  Dateiname = *name;
+  if (!Dateiname.ends_with(".rtf")) Dateiname += ".rtf";
+  setWindowTitle(QFileInfo(QString::fromStdString(Dateiname)).fileName());
+  Save1Click();
+}
+
+void TEinstellungenForm::Print1Click() {
+  QPrinter& printer = *m_printer;
+  const bool go =
+      m_deps.printDialog ? m_deps.printDialog(printer) : QPrintDialog(&printer, this).exec() == QDialog::Accepted;
+  if (!go) return;
+  printer.setDocName(QString::fromStdString(Dateiname));
+  Editor->print(&printer);
+  if (printer.printerState() == QPrinter::Error) {
+    printer.abort();
+    m_meldungen.zeigen(text::kMeldungDruckfehler.in(AnzeigeSprache));
+  }
+}
+
+void TEinstellungenForm::Printersetup1Click() {
+  if (m_deps.printerSetup)
+    m_deps.printerSetup(*m_printer);
+  else
+    QPageSetupDialog(m_printer.get(), this).exec();
+}
+
+void TEinstellungenForm::Delete1Click() { Editor->textCursor().removeSelectedText(); }
+
+void TEinstellungenForm::ausrichten(const char* item, Qt::Alignment alignment) {
+  for (const char* name : {"Left1", "Right1", "Center1"}) action(name)->setChecked(false);
+  action(item)->setChecked(true);
+  Editor->setAlignment(alignment);
+}
+
+void TEinstellungenForm::setWordWrap(bool on) {
+  Editor->setLineWrapMode(on ? QTextEdit::WidgetWidth : QTextEdit::NoWrap);
+  Editor->setHorizontalScrollBarPolicy(on ? Qt::ScrollBarAlwaysOff : Qt::ScrollBarAlwaysOn);
+  action("Wordwrap1")->setChecked(on);
+}
+
+void TEinstellungenForm::Wordwrap1Click() { setWordWrap(Editor->lineWrapMode() == QTextEdit::NoWrap); }
+
+void TEinstellungenForm::Font1Click() {
+  const QFont current = Editor->currentFont();
+  std::optional<QFont> chosen;
+  if (m_deps.fontChooser) {
+    chosen = m_deps.fontChooser(current);
+  } else {
+    bool ok = false;
+    const QFont f = QFontDialog::getFont(&ok, current, this);
+    if (ok) chosen = f;
+  }
+  if (chosen) Editor->setCurrentFont(*chosen);
+}
+
+}  // namespace sv
