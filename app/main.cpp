@@ -6,6 +6,7 @@
 #include <csignal>
 #include <cstdio>
 #include <memory>
+#include <string_view>
 
 #include "ui/Application.h"
 #include "ui/MainWindow.h"
@@ -22,14 +23,10 @@ void onSignal(int) {
   [[maybe_unused]] const auto n = ::write(g_signalPipe[0], &b, 1);
 }
 
-void quitOnSignals(QCoreApplication& app) {
+// The handler is in place before anything else, so a signal that comes early, while the
+// window is still being made, is not lost: its byte waits in the socket for the loop.
+void catchSignals() {
   if (::socketpair(AF_UNIX, SOCK_STREAM, 0, g_signalPipe) != 0) return;
-  auto* notifier = new QSocketNotifier(g_signalPipe[1], QSocketNotifier::Read, &app);
-  QObject::connect(notifier, &QSocketNotifier::activated, &app, [] {
-    char b;
-    [[maybe_unused]] const auto n = ::read(g_signalPipe[1], &b, 1);
-    QCoreApplication::quit();
-  });
   struct sigaction sa {};
   sa.sa_handler = onSignal;
   sigemptyset(&sa.sa_mask);
@@ -38,9 +35,39 @@ void quitOnSignals(QCoreApplication& app) {
   ::sigaction(SIGINT, &sa, nullptr);
 }
 
+void quitOnSignals(QCoreApplication& app) {
+  if (g_signalPipe[1] < 0) return;
+  auto* notifier = new QSocketNotifier(g_signalPipe[1], QSocketNotifier::Read, &app);
+  QObject::connect(notifier, &QSocketNotifier::activated, &app, [] {
+    char b;
+    [[maybe_unused]] const auto n = ::read(g_signalPipe[1], &b, 1);
+    QCoreApplication::quit();
+  });
+}
+
+// --version and --help answer without a window or the sound server; true when one was asked.
+bool answeredOption(int argc, char** argv) {
+  for (int i = 1; i < argc; ++i) {
+    const std::string_view a = argv[i];
+    if (a == "--version" || a == "-v") {
+      std::printf("sonaveil %s\n", SONAVEIL_VERSION);
+      return true;
+    }
+    if (a == "--help" || a == "-h") {
+      std::printf(
+          "Usage: sonaveil [--version] [--help] [Qt options]\n"
+          "Sound therapy for tinnitus: tone matching, masking noises, nature sounds and music.\n");
+      return true;
+    }
+  }
+  return false;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (answeredOption(argc, argv)) return 0;
+  catchSignals();
   sv::Application app(argc, argv);
   quitOnSignals(app);
   {

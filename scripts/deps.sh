@@ -10,11 +10,12 @@ SONAVEIL_PACKAGES=(
   clang-format git        # the formatting check
   locales                 # a German locale for the number-format test
   sox                     # benchmark reference and sound checks
-  qt6-base-dev qt6-multimedia-dev libqt6opengl6-dev  # the window and the sound output
+  qt6-base-dev qt6-multimedia-dev qt6-svg-dev libqt6opengl6-dev  # the window, the sound output, the icon
   pulseaudio pulseaudio-utils  # a real sound server for the tests
   xvfb xauth imagemagick  # screenshots of the real window
   libebur128-dev libfluidsynth-dev fluid-soundfont-gm  # making the sound library
   libreoffice-writer-nogui poppler-utils  # reading back the printout's RTF and PDF files
+  desktop-file-utils appstream dpkg-dev  # the launcher entry, AppStream metadata, the package
 )
 
 sonaveil_install_deps() {

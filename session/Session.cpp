@@ -7,16 +7,15 @@
 
 namespace sv {
 
-std::string Session::dataFile(const std::string& name) const { return DataFilePath(programFolder, name); }
+std::string Session::dataFile(const std::string& name) const { return paths.dataFile(name); }
 
 std::string Session::libraryFile() const { return dataFile(kSoundLibraryName); }
 
 std::unique_ptr<Session> Session::Start(const std::string& programFolder,
                                         const std::optional<std::string>& settingPath) {
   auto s = std::make_unique<Session>();
-  s->programFolder = programFolder;
-  s->musikdateiVorgemerkt =
-      settingPath ? SettingLesen(*settingPath, s->einstellung) : SetupDatLesen(programFolder, s->einstellung);
+  s->paths = ProgramPathsOf(programFolder);
+  s->musikdateiVorgemerkt = SettingLesen(settingPath.value_or(s->paths.setupDatToRead()), s->einstellung);
   s->tone.DeriveFromSetting(s->einstellung);
   BuildCosTable(s->cosTable);
   s->slots.clearAll();
@@ -30,13 +29,18 @@ void Session::LoadNoises(Meldungen& m, const std::optional<std::string>& library
   TSoundLibrary(libraryPath.value_or(libraryFile()), m, none).GeraeuscheLaden(slots);
 }
 
+bool Session::SetupDatSpeichern(Meldungen& m) {
+  MakeFolder(paths.settingFolder);  // a failure shows in the write's message
+  return SetupDatSchreiben(paths.settingFolder, einstellung, m);
+}
+
 void Session::Shutdown(Meldungen& m) {
-  SetupDatSchreiben(programFolder, einstellung, m);
+  SetupDatSpeichern(m);
   slots.clearAll();
 }
 
 void Session::Wiederherstellen() {
-  musikdateiVorgemerkt = SetupDatLesen(programFolder, einstellung);
+  musikdateiVorgemerkt = SettingLesen(paths.setupDatToRead(), einstellung);
   tone.DeriveFromSetting(einstellung);
 }
 

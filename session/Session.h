@@ -9,6 +9,7 @@
 
 #include "core/Einstellung.h"
 #include "core/Meldungen.h"
+#include "core/ProgramFolder.h"
 #include "core/SoundSlots.h"
 #include "engine/Mixer.h"
 #include "engine/ToneGenerator.h"
@@ -23,9 +24,9 @@ using MusicFileChooser = std::function<std::optional<std::string>()>;
 // the sound slots, the mixer's positions and factors, and the music paths.
 class Session {
  public:
-  // Start-up steps 1 to 5: program folder, setting (Setup.dat of the folder, or the file
-  // `settingPath` read the same way), derived tone parameters, cosine table, empty slots,
-  // factors.
+  // Start-up steps 1 to 5: program folder and where the files are, setting (Setup.dat, or
+  // the file `settingPath` read the same way), derived tone parameters, cosine table,
+  // empty slots, factors.
   static std::unique_ptr<Session> Start(const std::string& programFolder,
                                         const std::optional<std::string>& settingPath = std::nullopt);
 
@@ -58,14 +59,17 @@ class Session {
   // on failure), derives the tone parameters and takes the pending path from it either way.
   bool ArchivLaden(const std::string& path, Meldungen& m);
 
-  // Shutdown: writes Setup.dat ("Could not write: %s " on failure) and frees the slots.
+  // Writes Setup.dat into the setting folder, made on first use ("Could not write: %s "
+  // on failure).
+  bool SetupDatSpeichern(Meldungen& m);
+  // Shutdown: writes Setup.dat and frees the slots.
   void Shutdown(Meldungen& m);
 
   MixInputs inputs() { return {einstellung, tone, cosTable, slots, mixer}; }
   std::string dataFile(const std::string& name) const;
   std::string libraryFile() const;
 
-  std::string programFolder;
+  ProgramPaths paths;
   TEinstellung einstellung;
   CosTable cosTable{};
   TToneGenerator tone;

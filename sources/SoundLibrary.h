@@ -9,11 +9,11 @@
 
 #include "core/FileIo.h"
 #include "core/Meldungen.h"
+#include "core/ProgramFolder.h"
 #include "core/SoundSlots.h"
 
 namespace sv {
 
-inline constexpr const char* kSoundLibraryName = "sv.dll";
 inline constexpr int kLibraryTableEntries = 10100;
 inline constexpr int kLibraryUninterpretedBytes = 408;
 inline constexpr int kLibraryHeaderBytes = 8 + kLibraryUninterpretedBytes + 4 * kLibraryTableEntries;  // 40816

@@ -2,6 +2,7 @@
 
 #include <QMessageBox>
 
+#include "ui/Artwork.h"
 #include "ui/Style.h"
 
 namespace sv {
@@ -11,6 +12,9 @@ void ShowException(const QString& text) { QMessageBox::critical(nullptr, style::
 Application::Application(int& argc, char** argv) : QApplication(argc, argv) {
   setApplicationName(style::Title());
   setApplicationDisplayName(style::Title());
+  // The launcher entry and the icon the desktop shows for the window.
+  setDesktopFileName(QStringLiteral("org.example.sonaveil.Sonaveil"));
+  setWindowIcon(art::ProgramIcon());
 }
 
 bool Application::notify(QObject* receiver, QEvent* event) {

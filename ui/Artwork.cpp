@@ -5,6 +5,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QRadialGradient>
+#include <algorithm>
 #include <cmath>
 
 namespace sv::art {
@@ -87,6 +88,52 @@ QPixmap Lamp(bool red, int size) {
   g.setPen(QPen(QColor(60, 60, 60), 1.2));
   g.drawEllipse(r);
   return p;
+}
+
+void PaintIcon(QPainter& g, qreal size) {
+  g.save();
+  g.setRenderHint(QPainter::Antialiasing);
+  g.scale(size / 256.0, size / 256.0);
+  // Thin lines vanish when the icon is small: widths grow as the size shrinks.
+  const qreal thick = std::clamp(40.0 / size, 1.0, 1.6);
+  // Below 32 pixels one wave says more than three.
+  const bool tiny = size < 32;
+  const QRectF disc(8, 8, 240, 240);
+  QRadialGradient glow(QPointF(110, 96), 170);
+  glow.setColorAt(0, QColor(244, 251, 250));
+  glow.setColorAt(1, QColor(180, 214, 212));
+  g.setPen(QPen(kTeal, 10 * thick));
+  g.setBrush(glow);
+  g.drawEllipse(disc.adjusted(5 * thick, 5 * thick, -5 * thick, -5 * thick));
+  for (int k = tiny ? 1 : 0; k < (tiny ? 2 : 3); ++k) {
+    QPainterPath wave;
+    const qreal y0 = 128 + (k - 1) * 46;
+    bool first = true;
+    for (qreal x = 44; x <= 212; x += 2) {
+      const qreal t = (x - 8) / 240;
+      const qreal amp = (tiny ? 46 : 30) * (1 - t) * (1 - t);
+      const qreal y = y0 + amp * std::sin(t * (tiny ? 13 : 24) + k);
+      first ? wave.moveTo(x, y) : wave.lineTo(x, y);
+      first = false;
+    }
+    g.setPen(QPen(k == 1 ? kDeepBlue : kTeal, (tiny ? 20 : k == 1 ? 16 : 11) * thick, Qt::SolidLine, Qt::RoundCap));
+    g.setBrush(Qt::NoBrush);
+    g.drawPath(wave);
+  }
+  g.restore();
+}
+
+QIcon ProgramIcon() {
+  QIcon icon;
+  for (const int s : {16, 32, 48, 64, 128, 256}) {
+    QPixmap p(s, s);
+    p.fill(Qt::transparent);
+    QPainter g(&p);
+    PaintIcon(g, s);
+    g.end();
+    icon.addPixmap(p);
+  }
+  return icon;
 }
 
 QPixmap Logo(QSize size) {

@@ -7,6 +7,8 @@
 #include <QPixmap>
 #include <QSize>
 
+class QPainter;
+
 namespace sv::art {
 
 // Palette of the window.
@@ -24,6 +26,10 @@ QPixmap Lamp(bool red, int size);
 // The welcome page's pictures: the program's sign (waves easing into calm) and a quiet
 // landscape of hills, a lake and an evening sun.
 QPixmap Logo(QSize size);
+// The program's icon on a square of `size` pixels: the logo's disc and waves, the lines
+// thicker for small sizes so they still read at 16 pixels.
+void PaintIcon(QPainter& g, qreal size);
+QIcon ProgramIcon();
 QPixmap Landscape(QSize size);
 
 // The picture of nature recording `scene` (0..14) on its tile: a small painted scene,

@@ -146,6 +146,7 @@ void TForm1::buildPages() {
   };
   // The printout window lives as long as the main window and is only shown and hidden.
   m_printout = new TEinstellungenForm(this, *m_meldungen, m_deps.printout);
+  m_printout->startFolder = m_ctx->dialogFolder();
   m_ctx->showPrintout = [this](const std::string& text) { m_printout->zeigen(text, m_session->einstellung.Sprache); };
   m_playExport = new PlayExportPage(*m_ctx);
   m_pageList = {new WelcomePage(*m_ctx),          new StartMenuPage(*m_ctx), new TonePage(*m_ctx, Ear::Left),

@@ -227,7 +227,7 @@ void TEinstellungenForm::Saveas1Click() {
   } else {
     const QString file = QFileDialog::getSaveFileName(
         this, AnzeigeSprache == 2 ? QStringLiteral("Save as") : QStringLiteral("Speichern unter"),
-        QString::fromStdString(Dateiname), QStringLiteral("Einstellungen (*.rtf)"));
+        Dateiname.empty() ? startFolder : QString::fromStdString(Dateiname), QStringLiteral("Einstellungen (*.rtf)"));
     if (!file.isEmpty()) name = file.toStdString();
   }
   if (!name || name->empty()) return;

@@ -62,6 +62,7 @@ class TEinstellungenForm : public QWidget {
   QMenuBar* MainMenu1 = nullptr;
   std::string Dateiname;       // the file Save writes; kept for the window's whole life
   int32_t AnzeigeSprache = 1;  // 1 German, 2 English
+  QString startFolder;         // where Save as starts while no file is chosen
   QPrinter& printer() { return *m_printer; }
 
  protected:

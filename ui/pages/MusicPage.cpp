@@ -146,8 +146,9 @@ void MusicPage::SpeedButtonDateiOeffnenClick() {
   if (!choose) {
     // The desktop's own open dialog where the platform offers one.
     choose = [this]() -> std::optional<std::string> {
-      const QString file = QFileDialog::getOpenFileName(
-          window(), QString(), QString(), QStringLiteral("Signal (16-Bit) (*.wav *.WAV);;Sonaveil (*.vas *.VAS)"));
+      const QString file =
+          QFileDialog::getOpenFileName(window(), QString(), m_ctx.dialogFolder(),
+                                       QStringLiteral("Signal (16-Bit) (*.wav *.WAV);;Sonaveil (*.vas *.VAS)"));
       if (file.isEmpty()) return std::nullopt;
       return file.toStdString();
     };

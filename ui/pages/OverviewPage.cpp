@@ -376,18 +376,16 @@ std::optional<std::string> OverviewPage::chooseFile(bool save) {
   if (m_ctx.deps.settingFileChooser) return m_ctx.deps.settingFileChooser(save);
   const QString filter = QStringLiteral("Sonaveil (*.sv)");
   // The archive dialog replaces an existing archive without asking.
-  const QString file = save
-                           ? QFileDialog::getSaveFileName(window(), DialogTitle(m_ctx.window, "SaveDialogEinstellung"),
-                                                          QString(), filter, nullptr, QFileDialog::DontConfirmOverwrite)
-                           : QFileDialog::getOpenFileName(window(), DialogTitle(m_ctx.window, "OpenDialogEinstellung"),
-                                                          QString(), filter);
+  const QString file =
+      save ? QFileDialog::getSaveFileName(window(), DialogTitle(m_ctx.window, "SaveDialogEinstellung"),
+                                          m_ctx.dialogFolder(), filter, nullptr, QFileDialog::DontConfirmOverwrite)
+           : QFileDialog::getOpenFileName(window(), DialogTitle(m_ctx.window, "OpenDialogEinstellung"),
+                                          m_ctx.dialogFolder(), filter);
   if (file.isEmpty()) return std::nullopt;
   return file.toStdString();
 }
 
-void OverviewPage::BitBtnGrundeinstellungSpeichernClick() {
-  SetupDatSchreiben(m_ctx.session.programFolder, m_ctx.einstellung(), m_ctx.meldungen);
-}
+void OverviewPage::BitBtnGrundeinstellungSpeichernClick() { m_ctx.session.SetupDatSpeichern(m_ctx.meldungen); }
 
 void OverviewPage::reloadSources() {
   if (!m_ctx.enableTimer) return;

@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 
+#include <QStandardPaths>
 #include <QWidget>
 
 #include "core/Meldungen.h"
@@ -60,6 +61,11 @@ struct PageContext {
   std::function<void(const std::string&)> showPrintout;  // the printout window with this text
 
   TEinstellung& einstellung() { return session.einstellung; }
+  // Where file dialogs start: the working folder for a portable copy, the user's documents
+  // for an installed program.
+  QString dialogFolder() const {
+    return session.paths.portable() ? QString() : QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+  }
   int sprache() const { return session.einstellung.Sprache; }
   // A control of the window by its name; nullptr when there is none.
   template <class T>

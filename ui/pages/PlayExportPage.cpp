@@ -159,6 +159,7 @@ void PlayExportPage::SpeedButtonSpeichernClick() {
     QFileDialog dialog(this);
     dialog.setObjectName("SaveDialogExport");
     dialog.setAcceptMode(QFileDialog::AcceptSave);
+    if (const QString folder = m_ctx.dialogFolder(); !folder.isEmpty()) dialog.setDirectory(folder);
     dialog.setNameFilter(QStringLiteral("Signal (16-Bit) (*.wav)"));
     dialog.setWindowTitle(DialogTitle(m_ctx.window, "SaveDialogExport"));
     if (dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty())

@@ -52,7 +52,7 @@ WelcomePage::WelcomePage(PageContext& ctx) : Page(ctx, "PageControlAllgemeines",
     } else if (name == "LabelAktuellesTiProfilKnopf") {
       // Acts on release by reading the start-up setting again; the press shows page 9.
       onRelease = [this] {
-        m_ctx.session.musikdateiVorgemerkt = SetupDatLesen(m_ctx.session.programFolder, m_ctx.einstellung());
+        m_ctx.session.musikdateiVorgemerkt = SettingLesen(m_ctx.session.paths.setupDatToRead(), m_ctx.einstellung());
       };
     }
     LabelButton made =
@@ -100,7 +100,7 @@ bool WelcomePage::open(const std::string& url) {
 void WelcomePage::openDocument(const char* stem) {
   const bool german = m_ctx.sprache() == 1;
   const std::string file = std::string("Sonaveil_") + stem + (german ? "_de.pdf" : "_en.pdf");
-  const std::string path = DataFilePath(m_ctx.session.programFolder, file);
+  const std::string path = m_ctx.session.dataFile(file);
   // The desktop starts its viewer without waiting, so a missing file is found out here.
   const bool opened = QFileInfo::exists(QString::fromStdString(path)) &&
                       open(QUrl::fromLocalFile(QString::fromStdString(path)).toString().toStdString());

@@ -1,0 +1,58 @@
+#!/usr/bin/env bash
+# Installs the build into a temporary prefix, checks the launcher entry, the AppStream
+# metadata and the icons, then starts the installed program offscreen with the install
+# folder read-only and a fresh home, ends it the way a logout does, and finds Setup.dat
+# in the user's configuration folder.
+set -euo pipefail
+build=$1
+tmp=$(mktemp -d /tmp/sonaveil-install.XXXXXX)
+trap 'rm -rf "$tmp"' EXIT
+prefix=$tmp/usr
+fail() { echo "FAIL: $*" >&2; exit 1; }
+
+cmake --install "$build" --prefix "$prefix" > "$tmp/install.log"
+id=org.example.sonaveil.Sonaveil
+for f in bin/sonaveil bin/sonaveil-render share/sonaveil/sv.dll share/sonaveil/Sonaveil_Manual_de.pdf \
+  share/sonaveil/Sonaveil_Intro_en.pdf share/applications/$id.desktop share/metainfo/$id.metainfo.xml \
+  share/icons/hicolor/scalable/apps/$id.svg share/icons/hicolor/16x16/apps/$id.png \
+  share/icons/hicolor/256x256/apps/$id.png; do
+  [ -e "$prefix/$f" ] || fail "not installed: $f"
+done
+desktop-file-validate "$prefix/share/applications/$id.desktop" || fail "desktop-file-validate"
+appstreamcli validate --no-net "$prefix/share/metainfo/$id.metainfo.xml" || fail "appstreamcli validate"
+
+version=$("$prefix/bin/sonaveil" --version)
+[[ $version == "sonaveil "* ]] || fail "--version printed '$version'"
+"$prefix/bin/sonaveil" --help | grep -q "^Usage: sonaveil" || fail "--help"
+
+# The program, installed read-only: as root through a read-only bind mount in a mount
+# namespace of its own (root writes anywhere otherwise), else by taking the write rights.
+home=$tmp/home
+mkdir -p "$home"
+run() {
+  env -u XDG_CONFIG_HOME HOME="$home" QT_QPA_PLATFORM=offscreen "$prefix/bin/sonaveil" &
+  local pid=$!
+  # Started once the platform plugin is loaded; then a logout's SIGTERM.
+  for _ in $(seq 600); do
+    grep -q libqoffscreen "/proc/$pid/maps" 2>/dev/null && break
+    sleep 0.1
+  done
+  kill -TERM "$pid"
+  wait "$pid"
+}
+export -f run
+export prefix home
+if [ "$(id -u)" -eq 0 ] && unshare -m true 2>/dev/null; then
+  unshare -m bash -c 'mount --bind "$prefix" "$prefix" && mount -o remount,bind,ro "$prefix" &&
+    ! touch "$prefix/bin/probe" 2>/dev/null && run'
+else
+  chmod -R a-w "$prefix"
+  run
+  chmod -R u+w "$prefix"
+fi
+
+setup=$home/.config/sonaveil/Setup.dat
+[ -f "$setup" ] || fail "no Setup.dat in the configuration folder"
+[ "$(stat -c %s "$setup")" -eq 624 ] || fail "Setup.dat is $(stat -c %s "$setup") bytes"
+[ ! -e "$prefix/bin/Setup.dat" ] || fail "Setup.dat written beside the program"
+echo "installed, validated, started read-only; Setup.dat in $setup"
