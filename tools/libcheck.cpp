@@ -1,7 +1,8 @@
 // sonaveil-libcheck: measures every item of a sound library and fails on a loop seam out of
 // line with the item's own sample-to-sample changes (its second differences, which a
 // click raises and a merely steep waveform does not), clipped samples, DC above -90 dBFS,
-// loudness outside -23 +- 1 LUFS, a true peak above -1 dBTP, or a loop below its minimum.
+// loudness outside -23 +- 1 LUFS, a true peak above -1 dBTP, a loop below its minimum, or
+// a nature scene whose loudness envelope repeats itself (repetition score above 0.5).
 //   sonaveil-libcheck sv.dll
 #include <algorithm>
 #include <cmath>
@@ -26,8 +27,8 @@ int main(int argc, char** argv) {
     return 2;
   }
   const sv::LibraryHeader* h = &lib.header();
-  std::printf("%-9s %7s %7s %9s %7s %8s %7s %7s  %s\n", "item", "seconds", "LUFS", "dBTP", "clipped", "DC dBFS", "seam",
-              "p99.99", "verdict");
+  std::printf("%-9s %7s %7s %9s %7s %8s %7s %7s %7s  %s\n", "item", "seconds", "LUFS", "dBTP", "clipped", "DC dBFS",
+              "seam", "p99.99", "repeat", "verdict");
   int failures = 0;
   for (int k = 0; k < h->entryCount(); ++k) {
     const char* group = h->groupOf(k);
@@ -75,8 +76,11 @@ int main(int argc, char** argv) {
     if (std::fabs(m.lufs + 23) > 1) why.push_back("loudness");
     if (m.truePeakDb > -1.0) why.push_back("true peak");
     if (seconds < minSeconds) why.push_back("too short");
-    std::printf("%s%02d %7.1f %7.2f %9.2f %7ld %8.1f %7d %7d  ", group, index, seconds, m.lufs, m.truePeakDb, clipped,
-                dc, seam, p9999);
+    // Nature scenes must not repeat a pattern within the loop; the noises are steady by design.
+    const double repeat = sv::gen::RepetitionScore(l, r);
+    if (nature && repeat > 0.5) why.push_back("repetition");
+    std::printf("%s%02d %7.1f %7.2f %9.2f %7ld %8.1f %7d %7d %7.2f  ", group, index, seconds, m.lufs, m.truePeakDb,
+                clipped, dc, seam, p9999, repeat);
     if (why.empty()) {
       std::printf("ok\n");
     } else {

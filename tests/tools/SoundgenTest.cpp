@@ -43,5 +43,40 @@ TEST(Soundgen, MasteringMeetsTheTargets) {
   EXPECT_EQ(pcm.size(), 2u * 24 * 44100);
 }
 
+// Known envelopes: a level that switches every 5 s repeats at 10 s (its dB envelope is a
+// square wave, correlation 1 at a whole period); a loop whose halves are the same sound
+// correlates fully at half its length; steady noise has independent blocks (about
+// 1/sqrt(1000) each, far below 0.2 even as a maximum over 480 lags).
+TEST(Soundgen, RepetitionScoreOfKnownEnvelopes) {
+  const long n = 44100 * 100;
+  Rng rng(7);
+  std::vector<float> noise(n);
+  for (auto& v : noise) v = static_cast<float>(0.1 * rng.gauss());
+  EXPECT_LT(RepetitionScore(noise, noise), 0.2);
+
+  std::vector<float> beat(noise);
+  for (long i = 0; i < n; ++i)
+    if ((i / (44100 * 5)) % 2 == 1) beat[i] *= 0.25f;
+  EXPECT_GT(RepetitionScore(beat, beat), 0.95);
+
+  std::vector<float> halves(noise);
+  for (long i = 0; i < n / 2; ++i) {
+    const float swell = static_cast<float>(1 + 0.8 * std::sin(i * 1e-5) * std::sin(i * 3.3e-6));
+    halves[i] *= swell;
+    halves[i + n / 2] = halves[i];
+  }
+  EXPECT_GT(RepetitionScore(halves, halves), 0.99);
+}
+
+// The swell of irregular events loops around mean 0 and peaks at magnitude 1.
+TEST(Soundgen, IrregularSwellIsCentredAndScaled) {
+  Rng rng(3);
+  const auto x = IrregularSwell(44100 * 60, rng, 4.0, 0.5, 0.5, 0.3);
+  double mean = 0, peak = 0;
+  for (const float v : x) mean += v, peak = std::max(peak, std::fabs(static_cast<double>(v)));
+  EXPECT_NEAR(mean / static_cast<double>(x.size()), 0.0, 1e-6);
+  EXPECT_NEAR(peak, 1.0, 1e-6);
+}
+
 }  // namespace
 }  // namespace sv::gen

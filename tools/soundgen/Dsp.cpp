@@ -83,6 +83,30 @@ std::vector<float> LoopingLfo(long n, Rng& rng, int minCycles, int maxCycles, in
   return x;
 }
 
+std::vector<float> IrregularSwell(long n, Rng& rng, double meanGapSeconds, double gapSpread, double heightSpread,
+                                  double lullChance) {
+  std::vector<double> e(static_cast<std::size_t>(n), 0.0);
+  const double loop = static_cast<double>(n) / kRate;
+  for (double t = rng.uniform() * meanGapSeconds; t < loop;) {
+    const double width = meanGapSeconds * rng.range(0.7, 1.5), height = 1 + heightSpread * rng.bipolar();
+    const long len = std::max(2L, frames(width)), start = frames(t) - len / 2;
+    for (long i = 0; i < len; ++i) {
+      const double w = 0.5 - 0.5 * std::cos(2 * kPi * i / len);
+      e[static_cast<std::size_t>(((start + i) % n + n) % n)] += height * w;
+    }
+    double gap = meanGapSeconds * (1 + gapSpread * rng.bipolar());
+    if (rng.chance(lullChance)) gap *= rng.range(1.6, 2.6);
+    t += gap;
+  }
+  double mean = 0, peak = 0;
+  for (const double v : e) mean += v;
+  mean /= static_cast<double>(n);
+  for (const double v : e) peak = std::max(peak, std::fabs(v - mean));
+  std::vector<float> x(static_cast<std::size_t>(n));
+  for (long i = 0; i < n; ++i) x[i] = static_cast<float>(peak > 0 ? (e[i] - mean) / peak : 0.0);
+  return x;
+}
+
 namespace {
 
 struct Comb {

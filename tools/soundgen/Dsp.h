@@ -105,6 +105,14 @@ void FilterCircular(Stereo& s, const Biquad& f, long warm = 44100);
 // A smooth random curve that loops: the sum of a few sines with whole cycles per loop.
 std::vector<float> LoopingLfo(long n, Rng& rng, int minCycles, int maxCycles, int partials = 3);
 
+// A looping swell made of events, as gusts, waves and surges come: bumps whose gaps vary
+// by `gapSpread` around `meanGapSeconds` (a fraction: 0.2 is +-20 %), whose heights vary
+// by `heightSpread`, and, with `lullChance`, a longer lull after a bump so they come in
+// groups. Written modulo the loop; mean 0, largest magnitude 1. Unlike LoopingLfo it has
+// no period shorter than the loop.
+std::vector<float> IrregularSwell(long n, Rng& rng, double meanGapSeconds, double gapSpread, double heightSpread,
+                                  double lullChance);
+
 // Freeverb-style stereo reverb, run circularly; returns the wet signal.
 Stereo Reverb(const Stereo& dry, double roomSize, double damping, double width = 1.0);
 

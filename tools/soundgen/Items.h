@@ -70,6 +70,9 @@ void CricketChirp(Stereo& s, long at, double f, int pulses, double pulseDur, dou
 void Breaker(Stereo& s, long at, double seconds, double strength, double pan, Rng& rng, double brightness = 1.0);
 // Shaped noise bed with a looping slow swell.
 Stereo NoiseBed(long n, Rng& rng, double lowHz, double highHz, double swellDepth, int swellCycles);
+// The same bed for nature scenes: its swell comes and goes irregularly, about every
+// `swellGapSeconds`, so it never repeats within the loop.
+Stereo NatureBed(long n, Rng& rng, double lowHz, double highHz, double swellDepth, double swellGapSeconds);
 }  // namespace model
 
 }  // namespace sv::gen

@@ -3,6 +3,7 @@
 #include <ebur128.h>
 
 #include <algorithm>
+#include <cmath>
 #include <memory>
 #include <stdexcept>
 
@@ -57,6 +58,33 @@ void soften(std::vector<float>& x, double knee, double ceiling) {
 }
 
 }  // namespace
+
+double RepetitionScore(const std::vector<float>& left, const std::vector<float>& right) {
+  const long block = frames(0.1);
+  const long blocks = static_cast<long>(left.size()) / block;
+  if (blocks < 4) return 0;
+  std::vector<double> e(static_cast<std::size_t>(blocks));
+  double mean = 0;
+  for (long b = 0; b < blocks; ++b) {
+    double sum = 0;
+    for (long i = b * block; i < (b + 1) * block; ++i)
+      sum += static_cast<double>(left[i]) * left[i] + static_cast<double>(right[i]) * right[i];
+    e[b] = 10 * std::log10(sum / (2.0 * block) + 1e-20);
+    mean += e[b];
+  }
+  mean /= blocks;
+  for (double& v : e) v -= mean;
+  const auto at = [&](long lag) {
+    double sum = 0;
+    for (long b = 0; b < blocks; ++b) sum += e[b] * e[(b + lag) % blocks];
+    return sum;
+  };
+  const double zero = at(0);
+  if (zero <= 0) return 0;
+  double best = -1;
+  for (long lag = 20; lag <= blocks / 2; ++lag) best = std::max(best, at(lag) / zero);
+  return best;
+}
 
 std::vector<int16_t> Master(Stereo s, uint64_t seed, Loudness* result) {
   removeDc(s.L);

@@ -148,18 +148,36 @@ void Breaker(Stereo& s, long at, double seconds, double strength, double pan, Rn
   }
 }
 
-Stereo NoiseBed(long n, Rng& rng, double lowHz, double highHz, double swellDepth, int swellCycles) {
+namespace {
+
+Stereo FilteredPink(long n, Rng& rng, double lowHz, double highHz) {
   Stereo s(n);
   s.L = PinkNoise(n, rng);
   s.R = PinkNoise(n, rng);
   FilterCircular(s, Biquad::highpass(lowHz));
   FilterCircular(s, Biquad::lowpass(highHz));
-  const auto lfo = LoopingLfo(n, rng, swellCycles, swellCycles * 2 + 1);
-  for (long i = 0; i < n; ++i) {
-    const double g = 1 + swellDepth * lfo[i];
+  return s;
+}
+
+void Swell(Stereo& s, const std::vector<float>& lfo, double depth) {
+  for (long i = 0; i < s.size(); ++i) {
+    const double g = 1 + depth * lfo[i];
     s.L[i] *= static_cast<float>(g);
     s.R[i] *= static_cast<float>(g);
   }
+}
+
+}  // namespace
+
+Stereo NoiseBed(long n, Rng& rng, double lowHz, double highHz, double swellDepth, int swellCycles) {
+  Stereo s = FilteredPink(n, rng, lowHz, highHz);
+  Swell(s, LoopingLfo(n, rng, swellCycles, swellCycles * 2 + 1), swellDepth);
+  return s;
+}
+
+Stereo NatureBed(long n, Rng& rng, double lowHz, double highHz, double swellDepth, double swellGapSeconds) {
+  Stereo s = FilteredPink(n, rng, lowHz, highHz);
+  Swell(s, IrregularSwell(n, rng, swellGapSeconds, 0.5, 0.5, 0.25), swellDepth);
   return s;
 }
 

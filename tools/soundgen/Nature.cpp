@@ -29,11 +29,13 @@ Stereo InsectChorus(long n, Rng& rng, double f, double pulseHz, double amp) {
 Stereo Wind(long n, Rng& rng, double strength, int gustCycles) {
   Stereo low = NoiseBed(n, rng, 60, 700, 0.0, 1);
   Stereo leaves = NoiseBed(n, rng, 1800, 9000, 0.0, 1);
-  const auto gust = LoopingLfo(n, rng, gustCycles, gustCycles * 3, 4);
-  const auto flutter = LoopingLfo(n, rng, gustCycles * 8, gustCycles * 20, 3);
+  // Gusts come in irregular groups with lulls between; the leaves flutter on their own time.
+  const auto gust = IrregularSwell(n, rng, 14.0 / gustCycles, 0.6, 0.6, 0.35);
+  const auto flutter = IrregularSwell(n, rng, 0.6, 0.6, 0.6, 0.1);
   Stereo s(n);
   for (long i = 0; i < n; ++i) {
-    const double g = std::pow(0.55 + 0.45 * gust[i], 2);
+    // A steady breeze under the gusts, so the leaves never fall quite silent.
+    const double g = 0.35 + 0.65 * (0.5 + 0.5 * gust[i]);
     const double r = g * g * (0.7 + 0.3 * flutter[i]);
     s.L[i] = static_cast<float>(strength * (g * low.L[i] + 0.8 * r * leaves.L[i]));
     s.R[i] = static_cast<float>(strength * (g * low.R[i] + 0.8 * r * leaves.R[i]));
@@ -55,7 +57,7 @@ void Tick(Stereo& s, long at, double f, double amp, double pan, double decay) {
 Stereo Delphine(uint64_t seed) {
   Rng rng(seed);
   const long n = frames(110);
-  Stereo s = NoiseBed(n, rng, 40, 500, 0.35, 3);
+  Stereo s = NatureBed(n, rng, 40, 500, 0.35, 20);
   s.scale(0.5);
   // Streams of small bubbles.
   Scatter(n, 900, rng, [&](long at) { Bubble(s, at, rng.range(0.0008, 0.003), rng.range(0.02, 0.06), rng.bipolar()); });
@@ -97,13 +99,16 @@ Stereo WaldSchlafen(uint64_t seed) {
 Stereo Ozeanbrandung(uint64_t seed) {
   Rng rng(seed);
   const long n = frames(120);
-  Stereo s = NoiseBed(n, rng, 25, 450, 0.25, 3);
+  Stereo s = NatureBed(n, rng, 25, 450, 0.25, 20);
   s.scale(0.9);
+  // Waves about every 10.5 s (+-20 %), heights +-40 %, and now and then a lull between sets.
   double t = 0;
   while (t < 119) {
-    const double len = rng.range(7.5, 10.5);
-    Breaker(s, frames(t), len, rng.range(0.5, 0.9), rng.bipolar() * 0.5, rng);
-    t += rng.range(8.5, 12.5);
+    const double period = 10.5 * (1 + 0.2 * rng.bipolar());
+    Breaker(s, frames(t), period * rng.range(0.75, 1.0), 0.65 * (1 + 0.4 * rng.bipolar()), rng.bipolar() * 0.5, rng,
+            rng.range(0.7, 1.3));
+    t += period;
+    if (rng.chance(0.15)) t += rng.range(4.0, 9.0);
   }
   s.mix(Reverb(s, 0.6, 0.5), 0.15);
   return s;
@@ -112,7 +117,7 @@ Stereo Ozeanbrandung(uint64_t seed) {
 Stereo Sommerregen(uint64_t seed) {
   Rng rng(seed);
   const long n = frames(110);
-  Stereo s = NoiseBed(n, rng, 900, 6000, 0.3, 4);
+  Stereo s = NatureBed(n, rng, 900, 6000, 0.3, 15);
   s.scale(0.08);
   // Drops on leaves (about 170 a second), drips from the canopy, bubbles in puddles.
   Scatter(n, 170 * 110, rng, [&](long at) {
@@ -136,11 +141,11 @@ Stereo Sommerregen(uint64_t seed) {
 Stereo SanfteWellen(uint64_t seed) {
   Rng rng(seed);
   const long n = frames(100);
-  Stereo s = NoiseBed(n, rng, 30, 300, 0.2, 3);
+  Stereo s = NatureBed(n, rng, 30, 300, 0.2, 20);
   s.scale(0.3);
   double t = 0;
   while (t < 99) {
-    Breaker(s, frames(t), rng.range(3.0, 6.0), rng.range(0.2, 0.45), rng.bipolar() * 0.6, rng, 0.25);
+    Breaker(s, frames(t), rng.range(3.0, 6.0), 0.32 * (1 + 0.4 * rng.bipolar()), rng.bipolar() * 0.6, rng, 0.25);
     t += rng.range(3.5, 8.0);
   }
   s.mix(InsectChorus(n, rng, 4300, 30, 0.015));
@@ -172,7 +177,7 @@ Stereo Spaetsommer(uint64_t seed) {
 Stereo Stadtpark(uint64_t seed) {
   Rng rng(seed);
   const long n = frames(105);
-  Stereo s = NoiseBed(n, rng, 30, 600, 0.3, 4);  // the city's distant traffic
+  Stereo s = NatureBed(n, rng, 30, 600, 0.3, 15);  // the city's distant traffic
   s.scale(0.6);
   for (int sp : {1, 2, 4, 1, 3})
     Scatter(n, 9, rng, [&](long at) { BirdSong(s, at, sp, 0.16, rng.bipolar() * 0.9, rng); });
@@ -199,19 +204,22 @@ Stereo Stadtpark(uint64_t seed) {
 Stereo Felsenkueste(uint64_t seed) {
   Rng rng(seed);
   const long n = frames(115);
-  Stereo s = NoiseBed(n, rng, 25, 600, 0.3, 3);
+  Stereo s = NatureBed(n, rng, 25, 600, 0.3, 20);
   s.scale(0.7);
   double t = 0;
+  // Breakers about every 7.5 s (+-20 %), heights +-40 %, lulls between sets; the spray
+  // follows each crash as hard as the wave struck.
   while (t < 114) {
-    Breaker(s, frames(t), rng.range(4.0, 6.0), rng.range(0.7, 1.0), rng.bipolar() * 0.7, rng, 1.4);
-    // Spray against the rocks right after the crash.
-    const long spray = frames(t + 1.2);
+    const double period = 7.5 * (1 + 0.2 * rng.bipolar()), strength = 0.8 * (1 + 0.4 * rng.bipolar());
+    Breaker(s, frames(t), period * rng.range(0.55, 0.8), strength, rng.bipolar() * 0.7, rng, 1.4);
+    const long spray = frames(t + rng.range(0.9, 1.5));
     Stereo burst = NoiseBed(frames(1.2), rng, 2500, 11000, 0.0, 1);
     for (long i = 0; i < burst.size(); ++i) {
       const double e = std::exp(-i / (kRate * 0.25));
-      s.add(spray + i, 0.5 * e * burst.L[i], 0.5 * e * burst.R[i]);
+      s.add(spray + i, 0.6 * strength * e * burst.L[i], 0.6 * strength * e * burst.R[i]);
     }
-    t += rng.range(6.0, 9.0);
+    t += period;
+    if (rng.chance(0.15)) t += rng.range(3.0, 7.0);
   }
   // Gulls: gliding cries with strong harmonics.
   Scatter(n, 12, rng, [&](long at) {
@@ -251,9 +259,9 @@ Stereo WaldErwacht(uint64_t seed) {
 Stereo Wasserfall(uint64_t seed) {
   Rng rng(seed);
   const long n = frames(100);
-  Stereo s = NoiseBed(n, rng, 250, 7000, 0.05, 6);
-  // Fast fluctuation of falling water.
-  const auto churn = LoopingLfo(n, rng, 400, 900, 5);
+  Stereo s = NatureBed(n, rng, 250, 7000, 0.05, 10);
+  // Fast, never-repeating fluctuation of falling water.
+  const auto churn = IrregularSwell(n, rng, 0.18, 0.6, 0.5, 0.0);
   for (long i = 0; i < n; ++i) {
     const double m = 1 + 0.25 * churn[i];
     s.L[i] *= static_cast<float>(m);
@@ -262,7 +270,7 @@ Stereo Wasserfall(uint64_t seed) {
   s.scale(0.3);
   Scatter(n, 300 * 100, rng,
           [&](long at) { Bubble(s, at, rng.range(0.001, 0.005), rng.range(0.05, 0.16), rng.bipolar()); });
-  Stereo low = NoiseBed(n, rng, 30, 250, 0.25, 5);
+  Stereo low = NatureBed(n, rng, 30, 250, 0.25, 3);
   s.mix(low, 1.4);
   s.mix(Reverb(s, 0.6, 0.5), 0.2);
   return s;
@@ -303,7 +311,7 @@ Stereo AmSee(uint64_t seed) {
 Stereo Waldbach(uint64_t seed) {
   Rng rng(seed);
   const long n = frames(100);
-  Stereo s = NoiseBed(n, rng, 400, 5000, 0.15, 5);
+  Stereo s = NatureBed(n, rng, 400, 5000, 0.15, 12);
   s.scale(0.05);
   // The brook: bubbles of many sizes, bunched in gurgles.
   Scatter(n, 80 * 100, rng,
@@ -320,7 +328,7 @@ Stereo Waldbach(uint64_t seed) {
 Stereo Buckelwale(uint64_t seed) {
   Rng rng(seed);
   const long n = frames(120);
-  Stereo s = NoiseBed(n, rng, 20, 250, 0.3, 3);  // the sea's rumble
+  Stereo s = NatureBed(n, rng, 20, 250, 0.3, 20);  // the sea's rumble
   s.scale(0.5);
   // A theme of five units (moans, whoops, glides) sung in phrases that repeat it.
   struct Unit {

@@ -36,13 +36,15 @@ int main(int argc, char** argv) {
       const auto t0 = std::chrono::steady_clock::now();
       try {
         Loudness m{};
-        const auto pcm = Master(items[k].make(items[k].seed), items[k].seed, &m);
+        Stereo made = items[k].make(items[k].seed);
+        const double repeat = RepetitionScore(made.L, made.R);
+        const auto pcm = Master(std::move(made), items[k].seed, &m);
         const auto path = out / (std::string(items[k].name) + ".wav");
         if (!sv::WriteStereoWav(path.string(), pcm.data(), pcm.size() / 2)) throw std::runtime_error("cannot write");
         const double secs = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
         std::lock_guard lock(print);
-        std::printf("%-28s %6.1f s  %6.2f LUFS  %6.2f dBTP  made in %.1f s\n", items[k].name,
-                    static_cast<double>(pcm.size() / 2) / kRate, m.lufs, m.truePeakDb, secs);
+        std::printf("%-28s %6.1f s  %6.2f LUFS  %6.2f dBTP  repeat %4.2f  made in %.1f s\n", items[k].name,
+                    static_cast<double>(pcm.size() / 2) / kRate, m.lufs, m.truePeakDb, repeat, secs);
       } catch (const std::exception& e) {
         std::lock_guard lock(print);
         std::fprintf(stderr, "%s: %s\n", items[k].name, e.what());
