@@ -197,6 +197,8 @@ void TEinstellungenForm::showEvent(QShowEvent* e) {
 void TEinstellungenForm::FormShow() {
   const bool english = AnzeigeSprache == 2;
   setWindowTitle(english ? QStringLiteral("Settings") : QStringLiteral("Einstellungen"));
+  // A screen reader names the editor as the window is named.
+  Editor->setAccessibleName(windowTitle());
   for (const MenuRow& row : kMenu) {
     if (!row.deutsch) continue;
     const QString caption = QString::fromUtf8(english ? row.english : row.deutsch);

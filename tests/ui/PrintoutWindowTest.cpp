@@ -137,6 +137,7 @@ TEST(Printout, ShowsTheGridsLineByLineInTheSettingsLanguage) {
   EXPECT_EQ(w.printout().windowModality(), Qt::ApplicationModal);
   EXPECT_EQ(w.text(), expectedText());
   EXPECT_EQ(w.printout().windowTitle(), "Einstellungen");
+  EXPECT_NE(test::FindAccessible(w.printout(), QAccessible::EditableText, "Einstellungen"), nullptr);
   EXPECT_EQ(test::Child<QMenu>(w.printout(), "File1").title(), "&Datei");
   EXPECT_EQ(w.item("Selectall1").text(), "Alles &Auswählen");
   EXPECT_EQ(w.item("Delete1").shortcut(), QKeySequence("Ctrl+D"));
