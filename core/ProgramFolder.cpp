@@ -61,7 +61,7 @@ ProgramPaths ResolveProgramPaths(const std::string& programFolder, const char* x
   const bool installed =
       !exists(DataFilePath(programFolder, kSoundLibraryName)) && exists(DataFilePath(p.dataFolder, kSoundLibraryName));
   if (!installed && ::access(programFolder.c_str(), W_OK) == 0) return p;
-  // An absolute XDG_CONFIG_HOME only, as the base directory specification asks.
+  // XDG_CONFIG_HOME counts only as an absolute path; a relative one is ignored.
   if (set(xdgConfigHome) && xdgConfigHome[0] == '/')
     p.settingFolder = std::string(xdgConfigHome) + "/sonaveil";
   else if (set(home))

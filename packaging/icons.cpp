@@ -2,7 +2,6 @@
 // the usual sizes (OUTDIR/scalable.svg, OUTDIR/16.png, ...), painted by the same code as
 // the window's icon.
 #include <QGuiApplication>
-#include <QImage>
 #include <QPainter>
 #include <QSvgGenerator>
 #include <cstdio>
@@ -27,12 +26,7 @@ int main(int argc, char** argv) {
     sv::art::PaintIcon(g, 256);
   }
   for (const int s : {16, 24, 32, 48, 64, 128, 256}) {
-    QImage image(s, s, QImage::Format_ARGB32_Premultiplied);
-    image.fill(Qt::transparent);
-    QPainter g(&image);
-    sv::art::PaintIcon(g, s);
-    g.end();
-    if (!image.save(out + QString("/%1.png").arg(s))) {
+    if (!sv::art::IconImage(s).save(out + QString("/%1.png").arg(s))) {
       std::fprintf(stderr, "sonaveil-icons: cannot write %s/%d.png\n", argv[1], s);
       return 1;
     }

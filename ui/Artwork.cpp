@@ -123,16 +123,17 @@ void PaintIcon(QPainter& g, qreal size) {
   g.restore();
 }
 
+QImage IconImage(int size) {
+  QImage image(size, size, QImage::Format_ARGB32_Premultiplied);
+  image.fill(Qt::transparent);
+  QPainter g(&image);
+  PaintIcon(g, size);
+  return image;
+}
+
 QIcon ProgramIcon() {
   QIcon icon;
-  for (const int s : {16, 32, 48, 64, 128, 256}) {
-    QPixmap p(s, s);
-    p.fill(Qt::transparent);
-    QPainter g(&p);
-    PaintIcon(g, s);
-    g.end();
-    icon.addPixmap(p);
-  }
+  for (const int s : {16, 32, 48, 64, 128, 256}) icon.addPixmap(QPixmap::fromImage(IconImage(s)));
   return icon;
 }
 

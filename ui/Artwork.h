@@ -4,6 +4,7 @@
 
 #include <QColor>
 #include <QIcon>
+#include <QImage>
 #include <QPixmap>
 #include <QSize>
 
@@ -29,6 +30,8 @@ QPixmap Logo(QSize size);
 // The program's icon on a square of `size` pixels: the logo's disc and waves, the lines
 // thicker for small sizes so they still read at 16 pixels.
 void PaintIcon(QPainter& g, qreal size);
+// The icon at one size on a transparent square, and at the usual sizes as the window's icon.
+QImage IconImage(int size);
 QIcon ProgramIcon();
 QPixmap Landscape(QSize size);
 
