@@ -16,7 +16,7 @@ template <class Io>
 void walk(Io& io, auto& e) {
   io.i32(e.EinfuehrungGelesen);
   io.i32(e.Sprache);
-  io.i32(e.Reserved8);
+  io.i32(e.KerbModus);
   for (auto* f : {&e.TinnFreqL, &e.TinnFreqR, &e.TinnFreqVolL, &e.TinnFreqVolR, &e.VibratoStaerkeL, &e.VibratoStaerkeR,
                   &e.TremoloStaerkeL, &e.TremoloStaerkeR, &e.VibFreqL, &e.VibFreqR, &e.TremFreqL, &e.TremFreqR})
     io.f32(*f);
@@ -24,7 +24,8 @@ void walk(Io& io, auto& e) {
     io.f32(pair[0]);
     io.f32(pair[1]);
   }
-  io.raw(e.Reserved156.data(), e.Reserved156.size());
+  io.f32(e.KerbBreite);
+  io.raw(e.Reserved160.data(), e.Reserved160.size());
   io.f32(e.NaturklangVolL);
   io.f32(e.NaturklangVolR);
   io.i32(e.NaturklangNr);
@@ -106,7 +107,7 @@ void EinstellungVorgaben(TEinstellung& e) {
   std::fill(bytes.begin() + 60, bytes.begin() + 356, uint8_t{0});
   TEinstellung d = TEinstellung::fromBytes(bytes);
   d.Sprache = 1;
-  d.Reserved8 = 0;
+  d.KerbModus = 0;
   d.TinnFreqL = d.TinnFreqR = 1000.0f;
   d.TinnFreqVolL = d.TinnFreqVolR = 0.0f;
   d.VibratoStaerkeL = d.VibratoStaerkeR = 0.0f;

@@ -19,7 +19,7 @@ inline constexpr int kNoiseCount = 12;
 struct TEinstellung {
   int32_t EinfuehrungGelesen = 0;
   int32_t Sprache = 0;  // 1 German, 2 English
-  int32_t Reserved8 = 0;
+  int32_t KerbModus = 0;  // the notch: 1 on, anything else off
   float TinnFreqL = 0, TinnFreqR = 0;
   float TinnFreqVolL = 0, TinnFreqVolR = 0;
   float VibratoStaerkeL = 0, VibratoStaerkeR = 0;
@@ -27,7 +27,8 @@ struct TEinstellung {
   float VibFreqL = 0, VibFreqR = 0;
   float TremFreqL = 0, TremFreqR = 0;
   std::array<std::array<float, 2>, kNoiseCount> GeraeuschVol{};  // [i][0] left, [i][1] right
-  std::array<uint8_t, 32> Reserved156{};
+  float KerbBreite = 0;  // the notch's width in octaves; see kerbBreiteOktaven()
+  std::array<uint8_t, 28> Reserved160{};
   float NaturklangVolL = 0, NaturklangVolR = 0;
   int32_t NaturklangNr = 0;
   float MusikVolL = 0, MusikVolR = 0;
@@ -52,6 +53,11 @@ struct TEinstellung {
   std::string musikDateiText() const;
   // False (and the field untouched) when the path does not fit in 259 bytes.
   bool setMusikDatei(const std::string& path);
+
+  // The notch as it is used: on only for 1; the width 0.25 to 1 octave, anything else
+  // (0 in older files, NaN) 1 octave.
+  bool kerbAn() const { return KerbModus == 1; }
+  float kerbBreiteOktaven() const { return KerbBreite >= 0.25f && KerbBreite <= 1.0f ? KerbBreite : 1.0f; }
 
   bool operator==(const TEinstellung& other) const { return toBytes() == other.toBytes(); }
 };

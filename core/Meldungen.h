@@ -11,6 +11,12 @@ class Meldungen {
  public:
   virtual ~Meldungen() = default;
   virtual void zeigen(std::string_view text) = 0;
+  // A yes/no question before something that cannot be undone; true for yes. Where nobody
+  // can answer, the text is shown and the answer is no.
+  virtual bool fragen(std::string_view question) {
+    zeigen(question);
+    return false;
+  }
 };
 
 // Replaces the one %s of a message text, as the fixed texts with a path need.
@@ -40,7 +46,7 @@ inline constexpr Zweisprachig kMeldungErstExport{"Bitte erst eine Wav-Datei erze
 inline constexpr Zweisprachig kMeldungEinfuehrung{
     "Programm startet erst, wenn Sie ein mal die Einführung geöffnet und gelesen haben und danach bestätigen, daß "
     "Sie die Einführung gelesen haben",
-    "Program will only start, if you open and read the introducion at least once and the confirm that you have read "
+    "Program will only start, if you open and read the introduction at least once and the confirm that you have read "
     "it."};
 inline constexpr Zweisprachig kMeldungMusikPegel{"Bitte passen Sie die Lautstärke der ausgewählten Musik an!",
                                                  "Please adjust the volume according to the choosen music!"};
@@ -57,6 +63,10 @@ inline constexpr Zweisprachig kMeldungPfadZuLang{
     "Pfad legen.",
     "The path of the music file is too long (259 characters at most). Please move the file to a folder with a "
     "shorter path."};
+// Ours: asked before "Neu" replaces the whole setting with the defaults.
+inline constexpr Zweisprachig kFrageNeu{"Alle Einstellungen zurücksetzen?", "Reset all settings?"};
+// Ours: the status line after "Speichern" wrote Setup.dat.
+inline constexpr Zweisprachig kStatusGespeichert{"Einstellung gespeichert.", "Setting saved."};
 // Ours: the printer or the PDF file refused the printout.
 inline constexpr Zweisprachig kMeldungDruckfehler{"Das Drucken ist fehlgeschlagen.", "Printing failed."};
 }  // namespace text

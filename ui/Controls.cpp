@@ -23,7 +23,9 @@ Knob::Knob(QWidget* page, const QString& name, int minimum, int maximum, int top
   setFocusPolicy(Qt::NoFocus);  // the keyboard works through Alt + arrows on the page
 }
 
-void Knob::setLeft(int left) { move(left, y()); }
+// A setting may hold a level beyond the track (an archive with a level above 1, NaN): the
+// knob stays on its track where it can be dragged back; the record keeps its value.
+void Knob::setLeft(int left) { move(std::clamp(left, m_min, m_max), y()); }
 
 void Knob::dragTo(int left) {
   move(std::clamp(left, m_min, m_max), y());

@@ -2,7 +2,10 @@
 
 #include <QApplication>
 #include <QKeyEvent>
+#include <QLibraryInfo>
+#include <QLocale>
 #include <QScrollBar>
+#include <QTimer>
 #include <cstring>
 
 #include "core/ProgramFolder.h"
@@ -128,6 +131,8 @@ void TForm1::buildFrame() {
   m_progressBarStart->setGeometry(8, 666, 827, 10);
   m_progressBarStart->setTextVisible(false);
   m_progressBarStart->hide();
+  m_savedWatch.setInterval(250);
+  connect(&m_savedWatch, &QTimer::timeout, this, &TForm1::watchSavedNote);
 
   buildPages();
 }
@@ -148,6 +153,7 @@ void TForm1::buildPages() {
   m_printout = new TEinstellungenForm(this, *m_meldungen, m_deps.printout);
   m_printout->startFolder = m_ctx->dialogFolder();
   m_ctx->showPrintout = [this](const std::string& text) { m_printout->zeigen(text, m_session->einstellung.Sprache); };
+  m_ctx->settingSaved = [this] { showSettingSaved(); };
   m_playExport = new PlayExportPage(*m_ctx);
   m_pageList = {new WelcomePage(*m_ctx),          new StartMenuPage(*m_ctx), new TonePage(*m_ctx, Ear::Left),
                 new TonePage(*m_ctx, Ear::Right), new NoisePage(*m_ctx, 4),  new NoisePage(*m_ctx, 5),
@@ -210,6 +216,8 @@ void TForm1::FormCreate() {
     m_ownPlayer = std::make_unique<QtFilePlayer>();
     player = m_ownPlayer.get();
   }
+  // The key preview serves the tone pages whether or not playback can be had.
+  qApp->installEventFilter(this);
   ShutdownRequest* shutdown = m_deps.shutdown;
   if (!shutdown) {
     m_ownShutdown = std::make_unique<LogindShutdown>();
@@ -233,7 +241,6 @@ void TForm1::FormCreate() {
   m_ctx->TastaturAenderung = 0;
   m_ctx->UebersichtEditAktiv = 0;
   m_ctx->UebersichtWert = 0.0f;
-  qApp->installEventFilter(this);  // key preview
 }
 
 void TForm1::FormDestroy() {
@@ -252,6 +259,12 @@ void TForm1::FormDestroy() {
 void TForm1::SpracheAnwenden() {
   TEinstellung& e = m_session->einstellung;
   e.Sprache = e.Sprache == 2 ? 2 : 1;
+  // Qt's own dialogs (files, printing, fonts, questions) speak the window's language.
+  QCoreApplication::removeTranslator(&m_qtTexts);
+  if (e.Sprache == 1 &&
+      m_qtTexts.load(QLocale(QLocale::German), QStringLiteral("qt"), QStringLiteral("_"),
+                     QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+    QCoreApplication::installTranslator(&m_qtTexts);
   ApplyTexts(this, e.Sprache, &m_meldungstexte);
   for (Page* page : m_pageList) page->textsApplied(e.Sprache);
 }
@@ -284,16 +297,21 @@ bool TForm1::eventFilter(QObject* watched, QEvent* e) {
   const bool travelling = key == m_lastKey && m_lastKeyReceiver && widget->isAncestorOf(m_lastKeyReceiver);
   m_lastKey = key;
   m_lastKeyReceiver = widget;
-  if (!travelling) FormKeyDown(key);
+  // An Alt + arrow that adjusted a tone value is used up: Qt's buttons would otherwise take
+  // it as a plain arrow and move the focus or click the next page tab.
+  if (!travelling) return FormKeyDown(key);
   return false;  // the key goes on to the focused control as usual
 }
 
-void TForm1::FormKeyDown(QKeyEvent* e) {
-  if (e->key() == Qt::Key_Alt || !(e->modifiers() & Qt::AltModifier)) return;
+bool TForm1::FormKeyDown(QKeyEvent* e) {
+  if (e->key() == Qt::Key_Alt || !(e->modifiers() & Qt::AltModifier)) return false;
   m_ctx->TastaturAenderung = 1;
   const int page = m_pages->currentIndex();
-  if (page == 2 || page == 3) static_cast<TonePage*>(m_pageList[static_cast<std::size_t>(page)])->keyAdjust(e->key());
+  bool adjusted = false;
+  if (page == 2 || page == 3)
+    adjusted = static_cast<TonePage*>(m_pageList[static_cast<std::size_t>(page)])->keyAdjust(e->key());
   m_ctx->TastaturAenderung = 0;
+  return adjusted;
 }
 
 bool TForm1::event(QEvent* e) {
@@ -359,6 +377,20 @@ void TForm1::TimerMusikladenTimer() {
     m_session->MusikTimerLaden(*m_meldungen, *m_loadProgress, nullptr);
   }
   ShowLamp(Lamp::Green);
+}
+
+void TForm1::showSettingSaved() {
+  m_savedNote = QString::fromUtf8(text::kStatusGespeichert.in(m_session->einstellung.Sprache).data());
+  m_statusText->setText(m_savedNote);
+  m_savedRecord = m_session->einstellung.toBytes();
+  m_savedWatch.start();
+}
+
+void TForm1::watchSavedNote() {
+  // The note stands until the setting differs from what was saved, whatever changed it.
+  if (m_session && m_session->einstellung.toBytes() == m_savedRecord) return;
+  m_savedWatch.stop();
+  if (m_statusText->text() == m_savedNote) m_statusText->clear();
 }
 
 int TForm1::audioUnderruns() const { return m_ownDevice ? m_ownDevice->underruns() : 0; }

@@ -3,6 +3,8 @@
 #include <QLabel>
 #include <QPointer>
 #include <QProgressBar>
+#include <QTimer>
+#include <QTranslator>
 #include <QToolButton>
 #include <QWidget>
 #include <array>
@@ -54,8 +56,9 @@ class TForm1 : public QWidget, private PlaybackView {
   void SpracheAnwenden();
   // Every knob and scroll bar in line with the setting; the record leaves unchanged.
   void EinstellungAnzeigen();
-  // Alt + arrow keys on the tone pages, before the focused control sees the key.
-  void FormKeyDown(QKeyEvent* e);
+  // Alt + arrow keys on the tone pages, before the focused control sees the key; true
+  // when the key adjusted a value (and is then used up).
+  bool FormKeyDown(QKeyEvent* e);
 
  protected:
   bool event(QEvent* e) override;
@@ -80,6 +83,8 @@ class TForm1 : public QWidget, private PlaybackView {
  private:
   void showPage(int index);
   void pageShown(int index);
+  void showSettingSaved();
+  void watchSavedNote();
 
   // PlaybackView
   void ShowLamp(Lamp lamp) override;
@@ -109,6 +114,10 @@ class TForm1 : public QWidget, private PlaybackView {
   QToolButton* m_roteLampe = nullptr;
   QToolButton* m_grueneLampe = nullptr;
   QProgressBar* m_progressBarStart = nullptr;
+  QTranslator m_qtTexts;  // Qt's own texts in German, installed while the window speaks German
+  QTimer m_savedWatch;  // clears the "saved" note at the next change of the setting
+  QString m_savedNote;
+  TEinstellung::Bytes m_savedRecord{};
 
   std::vector<std::unique_ptr<QtTimer>> m_timers;
   const QKeyEvent* m_lastKey = nullptr;  // key preview: the press being delivered,

@@ -112,7 +112,7 @@ const TEinstellungenForm::MenuRow TEinstellungenForm::kMenu[] = {
     {"Right1", "Character1", "&Rechts Zentriert", "&Right centered", nullptr, &TEinstellungenForm::Right1Click, true},
     {"Center1", "Character1", "&Zentriert", "&Centered", nullptr, &TEinstellungenForm::Center1Click, true},
     {"N4", "Character1", nullptr, nullptr, nullptr, nullptr, false},
-    {"Wordwrap1", "Character1", "&Zeilen Umburch", "&Wordwrap", nullptr, &TEinstellungenForm::Wordwrap1Click, true},
+    {"Wordwrap1", "Character1", "&Zeilen Umbruch", "&Wordwrap", nullptr, &TEinstellungenForm::Wordwrap1Click, true},
     {"N5", "Character1", nullptr, nullptr, nullptr, nullptr, false},
     {"Font1", "Character1", "&Schriftart...", "&Font", nullptr, &TEinstellungenForm::Font1Click, false},
 };
@@ -165,6 +165,8 @@ TEinstellungenForm::TEinstellungenForm(QWidget* owner, Meldungen& meldungen, Pri
   layout->addWidget(Editor);
 
   action("Left1")->setChecked(true);
+  // The alignment menu shows the alignment of the paragraph the cursor is in.
+  connect(Editor, &QTextEdit::cursorPositionChanged, this, &TEinstellungenForm::alignmentMenuFromCursor);
   setWordWrap(true);
   resize(731, 262 + MainMenu1->sizeHint().height());
   FormShow();
@@ -176,8 +178,14 @@ QAction* TEinstellungenForm::action(const char* name) const { return findChild<Q
 
 void TEinstellungenForm::zeigen(const std::string& printout, int sprache) {
   Editor->clear();
+  // clear() keeps the cursor's formats: a new printout starts from the plain ones, left-aligned.
+  QTextCursor cursor = Editor->textCursor();
+  cursor.setBlockFormat(QTextBlockFormat());
+  cursor.setBlockCharFormat(QTextCharFormat());
+  Editor->setTextCursor(cursor);
+  Editor->setCurrentCharFormat(QTextCharFormat());
   Editor->setCurrentFont(editorFont());
-  Editor->setAlignment(Qt::AlignLeft);
+  ausrichten("Left1", Qt::AlignLeft);
   Editor->insertPlainText(QString::fromStdString(printout));
   Editor->moveCursor(QTextCursor::Start);
   Editor->document()->setModified(false);
@@ -190,8 +198,17 @@ void TEinstellungenForm::zeigen(const std::string& printout, int sprache) {
 }
 
 void TEinstellungenForm::showEvent(QShowEvent* e) {
-  FormShow();
+  // The program's own showing only: a window restored from minimised keeps its caption
+  // (the file name after "Speichern unter").
+  if (!e->spontaneous()) FormShow();
   QWidget::showEvent(e);
+}
+
+void TEinstellungenForm::alignmentMenuFromCursor() {
+  const Qt::Alignment a = Editor->alignment() & Qt::AlignHorizontal_Mask;
+  action("Left1")->setChecked(!(a & (Qt::AlignRight | Qt::AlignHCenter)));
+  action("Right1")->setChecked((a & Qt::AlignRight) != 0);
+  action("Center1")->setChecked((a & Qt::AlignHCenter) != 0);
 }
 
 void TEinstellungenForm::FormShow() {

@@ -73,6 +73,7 @@ class TEinstellungenForm : public QWidget {
   static const MenuRow kMenu[];
   QAction* action(const char* name) const;
   void ausrichten(const char* item, Qt::Alignment alignment);
+  void alignmentMenuFromCursor();
   void setWordWrap(bool on);
 
   Meldungen& m_meldungen;

@@ -47,6 +47,12 @@ class MessageBoxMeldungen : public Meldungen {
     QMessageBox::information(m_parent, style::Title(),
                              QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
   }
+  bool fragen(std::string_view question) override {
+    // "No" is the default button: Enter or Escape leaves everything as it is.
+    return QMessageBox::question(m_parent, style::Title(),
+                                 QString::fromUtf8(question.data(), static_cast<qsizetype>(question.size())),
+                                 QMessageBox::Yes | QMessageBox::No, QMessageBox::No) == QMessageBox::Yes;
+  }
 
  private:
   QWidget* m_parent;

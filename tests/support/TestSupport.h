@@ -15,7 +15,13 @@ namespace sv::test {
 class CapturedMeldungen : public Meldungen {
  public:
   void zeigen(std::string_view text) override { texts.emplace_back(text); }
+  bool fragen(std::string_view question) override {
+    questions.emplace_back(question);
+    return answer;
+  }
   std::vector<std::string> texts;
+  std::vector<std::string> questions;
+  bool answer = true;  // what the user answers to every question
 };
 
 // Records every call, e.g. "show", "min 0", "pos 1", "max 12", "lamp red", "hide".

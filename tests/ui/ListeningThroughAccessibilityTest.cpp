@@ -94,6 +94,35 @@ TEST(Listening, LeftFrequencyKnobSetThroughAccessibilityMovesTheLeftToneOnly) {
   EXPECT_NEAR(test::ZeroCrossingFrequency(right, r), played(997), 1.5);
 }
 
+// "Aktuelles Tinnitusprofil" reads the saved setting again: the tone goes back to the saved
+// pitch too, not only the levels.
+TEST(Listening, TheCurrentProfileButtonBringsBackTheSavedPitch) {
+  if (!test::SoundServerAnswers()) GTEST_SKIP() << "no sound server (scripts/test starts one)";
+  Session s([](TEinstellung& e) {
+    e.TinnFreqL = e.TinnFreqR = 997.0f;
+    e.TinnFreqVolL = e.TinnFreqVolR = 0.5f;
+  });
+  test::MonitorRecording rec(s.dir.file("capture.wav"));
+  ASSERT_TRUE(rec.running());
+  test::Press(s.find("Wiedergabe + Export", QAccessible::Button, "endl."));
+  QAccessibleInterface* knob =
+      s.find("Ti. li.", QAccessible::Slider,
+             "['Alt' + Pfeil-Taste 'links' bzw. 'rechts'] Einstellung der Tinnitusfrequenz-Tonhöhe für das linke Ohr");
+  knob->valueInterface()->setCurrentValue(600);  // about 4 kHz
+  ASSERT_GT(s.form->session().einstellung.TinnFreqL, 3500.0f);
+  s.play(3);
+  test::Press(s.find("Willkommen", QAccessible::Button, "Aktuelles Tinnitusprofil"));
+  EXPECT_EQ(s.form->PageControl1()->currentIndex(), 9);
+  EXPECT_EQ(s.form->session().einstellung.TinnFreqL, 997.0f);
+  EXPECT_NEAR(s.form->session().tone.PhaseIncL, 997.0 * 6.28318 / 44100, 1e-6);
+  s.play(8);
+  s.form.reset();
+  const auto [left, right] = rec.stopStereo();
+  const auto l = lastSteady(left, 16383);
+  ASSERT_EQ(l.end - l.begin, 44100u) << "no steady left tone";
+  EXPECT_NEAR(test::ZeroCrossingFrequency(left, l), played(997), 1.5);
+}
+
 TEST(Listening, NoiseSwitchedOnAndRaisedThroughAccessibilityIsHeardOnThatEarOnly) {
   if (!test::SoundServerAnswers()) GTEST_SKIP() << "no sound server (scripts/test starts one)";
   Session s([](TEinstellung&) {});  // every level 0: silence until the noise comes in

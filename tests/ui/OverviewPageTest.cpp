@@ -8,6 +8,8 @@
 #include <QScrollBar>
 #include <QTableWidget>
 #include <QTest>
+#include <filesystem>
+#include <limits>
 
 #include "core/SettingFiles.h"
 #include "tests/support/TestSupport.h"
@@ -70,7 +72,7 @@ TEST(Overview, CellsShowTheRecordInTheirFormats) {
   w.form->overviewPage()->PageControlEinstellungenShow();
   EXPECT_EQ(w.cell(3, 2, 1), "Small Waterfall");
   EXPECT_EQ(w.cell(4, 2, 1), "Moony Sound");
-  EXPECT_EQ(w.cell(2, 8, 0), "Fridgidaire:");
+  EXPECT_EQ(w.cell(2, 8, 0), "Fridge:");
   w.e().NaturklangNr = 15;
   w.form->overviewPage()->PageControlEinstellungenShow();
   EXPECT_EQ(w.cell(3, 2, 1), "Small Waterfall");
@@ -169,6 +171,96 @@ TEST(Overview, KnobOnANoiseRowWithTheEarLinkSetsBothEars) {
   EXPECT_TRUE(test::Child<SwitchPicture>(*w.form, "ImageZikadeGrunL").inFront());
 }
 
+// Knob places worked by hand: the tone level linear (level * 640 + 100), the others over
+// the square root of on * level; levels a setting file may hold but no knob can show stay
+// on the track.
+TEST(Overview, KnobPlacesForLevelCells) {
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  Window w([&](TEinstellung& e) {
+    e.TinnFreqVolL = 0.25f;
+    e.TinnFreqVolR = nan;
+    e.GeraeuschVol[2] = {0.25f, 0.25f};
+    e.GeraeuschEin[2] = {1, 0};
+    e.NaturklangVolL = 0.5625f;
+    e.NaturklangEinL = 1;
+    e.NaturklangVolR = -4.0f;
+    e.NaturklangEinR = 1;
+    e.MusikVolL = 1e30f;
+    e.MusikEinL = 1;
+  });
+  struct Case {
+    int grid, row, column, left;
+  };
+  const Case cases[] = {
+      {1, 2, 1, 260},  // 0.25 * 640 + 100
+      {1, 2, 2, 100},  // NaN
+      {2, 3, 1, 420},  // sqrt(0.25) * 640 + 100
+      {2, 3, 2, 100},  // switched off
+      {3, 1, 1, 580},  // sqrt(0.5625) = 0.75
+      {3, 1, 2, 100},  // negative
+      {4, 1, 1, 740},  // far above 1
+  };
+  for (const Case& c : cases) {
+    w.knob().setLeft(600);
+    w.select(c.grid, c.row, c.column);
+    EXPECT_EQ(w.knob().left(), c.left) << c.grid << "/" << c.row << "/" << c.column;
+  }
+}
+
+// "+ 1 dB" on the left tone level reaches the generator as a drag on the tone page does
+// (amplitude = level / (1 + tremolo strength)); the ear link copies the amplitude.
+TEST(Overview, AToneLevelStepReachesTheGeneratorAndTheLinkedEar) {
+  Window w([](TEinstellung& e) {
+    e.TinnFreqVolL = 0.5f;
+    e.TremoloStaerkeL = 0.25f;
+  });
+  QTest::mouseClick(&test::Child<QCheckBox>(*w.form, "CheckBoxLplusRSeite3"), Qt::LeftButton);
+  w.select(1, 2, 1);
+  w.click("BitBtnEinstellungenPegelPlus");
+  const float level = static_cast<float>(0.5 * 1.122);
+  EXPECT_EQ(w.e().TinnFreqVolL, level);
+  EXPECT_EQ(w.e().TinnFreqVolR, level);
+  EXPECT_NEAR(w.form->session().tone.AmpL, level / 1.25f, 1e-7);
+  EXPECT_EQ(w.form->session().tone.AmpR, w.form->session().tone.AmpL);
+}
+
+// The user's own music: the description cell names the file; a path too long for the cell
+// is shortened in the middle and whole in the tool tip; the column can be widened by a drag
+// on its border.
+TEST(Overview, TheOwnMusicFileIsNamedAndItsColumnCanBeWidened) {
+  const std::string path = "/home/listener/Musik/Entspannung/Sammlung 2026/ein sehr langer Titel.wav";
+  Window w([&](TEinstellung& e) {
+    e.MusikNr = 10;
+    e.MusikVolL = e.MusikVolR = 0.25f;
+    e.setMusikDatei(path);  // loaded at start without a dialog (and missing here)
+  });
+  SV_TRY_VERIFY(test::LoadersDone(*w.form), 5000);
+  w.form->session().musikdateiAktuell = path;  // as if it had been found
+  w.form->overviewPage()->PageControlEinstellungenShow();
+  QTableWidget& music = w.grid(4);
+  EXPECT_EQ(w.cell(4, 2, 1).toStdString(), path);
+  EXPECT_EQ(music.item(2, 1)->toolTip().toStdString(), path);
+  EXPECT_EQ(music.textElideMode(), Qt::ElideMiddle);
+  // Column 1's right border, dragged 60 pixels to the right inside the grid.
+  const int border = music.columnViewportPosition(1) + music.columnWidth(1);
+  const int width = music.columnWidth(1);
+  const int y = music.rowViewportPosition(0) + 5;
+  QWidget* viewport = music.viewport();
+  QTest::mouseMove(viewport, QPoint(border, y));
+  QTest::mousePress(viewport, Qt::LeftButton, {}, QPoint(border, y));
+  QMouseEvent move(QEvent::MouseMove, QPointF(border - 60, y), viewport->mapToGlobal(QPointF(border - 60, y)),
+                   Qt::LeftButton, Qt::LeftButton, {});
+  QCoreApplication::sendEvent(viewport, &move);
+  QTest::mouseRelease(viewport, Qt::LeftButton, {}, QPoint(border - 60, y));
+  EXPECT_EQ(music.columnWidth(1), width - 60);
+  // The tone grid keeps its widths.
+  QTableWidget& tone = w.grid(1);
+  const int toneBorder = tone.columnViewportPosition(0) + tone.columnWidth(0);
+  QTest::mousePress(tone.viewport(), Qt::LeftButton, {}, QPoint(toneBorder, 5));
+  QTest::mouseRelease(tone.viewport(), Qt::LeftButton, {}, QPoint(toneBorder + 40, 5));
+  EXPECT_EQ(tone.columnWidth(0), 120);
+}
+
 TEST(Overview, AFrequencyCellIsHighlightedOnlyBriefly) {
   Window w;
   w.select(1, 1, 1);
@@ -230,6 +322,22 @@ TEST(SettingCommands, ArchiveRoundTripAndADamagedArchive) {
   EXPECT_EQ(test::Child<Knob>(*w.form, "ImageSliderNaturklangVolLinks").left(), 120);
 }
 
+TEST(SettingCommands, NewAsksFirstAndANoChangesNothing) {
+  Window w([](TEinstellung& e) {
+    e.Sprache = 2;
+    e.TinnFreqVolL = 0.7f;
+  });
+  const auto before = w.e().toBytes();
+  w.messages.answer = false;
+  w.click("KnopfSeite2EinstellungNeu");
+  EXPECT_EQ(w.messages.questions, std::vector<std::string>{"Reset all settings?"});
+  EXPECT_EQ(w.e().toBytes(), before);
+  EXPECT_EQ(w.device.opens, 0);
+  w.e().Sprache = 1;
+  w.click("KnopfSeite2EinstellungNeu");
+  EXPECT_EQ(w.messages.questions.back(), "Alle Einstellungen zurücksetzen?");
+}
+
 TEST(SettingCommands, NewGivesGermanSilenceAndStartsEndlessPlayback) {
   Window w([](TEinstellung& e) {
     e.Sprache = 2;
@@ -238,6 +346,7 @@ TEST(SettingCommands, NewGivesGermanSilenceAndStartsEndlessPlayback) {
     e.setMusikDatei("/music/mine.wav");
   });
   w.click("KnopfSeite2EinstellungNeu");
+  EXPECT_EQ(w.messages.questions, std::vector<std::string>{"Reset all settings?"});  // answered yes
   EXPECT_EQ(w.e().Sprache, 1);
   EXPECT_EQ(w.e().TinnFreqVolL, 0.0f);
   EXPECT_EQ(w.e().MusikNr, 0);
@@ -246,6 +355,24 @@ TEST(SettingCommands, NewGivesGermanSilenceAndStartsEndlessPlayback) {
   EXPECT_EQ(w.form->session().musikdateiVorgemerkt, "");
   EXPECT_EQ(test::Child<QLabel>(*w.form, "LabelMusikdatei").text(), "---");
   EXPECT_EQ(w.device.opens, 1);
+}
+
+// "Speichern" says so in the status line until the setting changes.
+TEST(SettingCommands, SaveConfirmsInTheStatusLineUntilTheNextChange) {
+  Window w;
+  auto& status = test::Child<QLabel>(*w.form, "LabelStatus");
+  w.click("BitBtnGrundeinstellungSpeichern");
+  EXPECT_EQ(status.text(), "Einstellung gespeichert.");
+  QTest::qWait(400);  // nothing changed: the note stays
+  EXPECT_EQ(status.text(), "Einstellung gespeichert.");
+  w.select(2, 1, 1);
+  w.click("BitBtnEinstellungenPegelPlus");
+  SV_TRY_VERIFY(status.text().isEmpty(), 2000);
+  // A failed save says nothing of the kind (its message box does).
+  std::filesystem::remove(w.dir.file("Setup.dat"));
+  std::filesystem::create_directory(w.dir.file("Setup.dat"));
+  w.click("BitBtnGrundeinstellungSpeichern");
+  EXPECT_EQ(status.text(), QString());
 }
 
 // As a user: a level changed on the overview, saved, the program closed and started again.

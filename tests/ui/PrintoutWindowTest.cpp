@@ -8,6 +8,7 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTest>
+#include <QtTest/qtestspontaneevent.h>
 #include <QTextBlock>
 #include <filesystem>
 #include <fstream>
@@ -385,6 +386,61 @@ TEST(Printout, EditingCommands) {
   EXPECT_EQ(editor.toPlainText(), "");
   w.item("Close1").trigger();
   EXPECT_FALSE(w.printout().isVisible());
+}
+
+// Formatting pasted at the end of one printout does not carry over into the next, and the
+// alignment menu shows the alignment in force.
+TEST(Printout, ANewPrintoutStartsFromThePlainFormat) {
+  Window w;
+  w.pressPrint("Einstellung drucken");
+  SV_TRY_VERIFY(w.printout().isVisible(), 2000);
+  QTextEdit& editor = *w.printout().Editor;
+  editor.moveCursor(QTextCursor::End);
+  editor.textCursor().insertHtml("<b><span style='color:#c80000'>pasted</span></b>");
+  w.item("Right1").trigger();
+  w.printout().close();
+  w.pressPrint("Einstellung drucken");
+  SV_TRY_VERIFY(w.printout().isVisible(), 2000);
+  EXPECT_EQ(w.text(), expectedText());
+  for (QTextBlock b = editor.document()->begin(); b.isValid(); b = b.next()) {
+    EXPECT_EQ(b.blockFormat().alignment() & Qt::AlignHorizontal_Mask, Qt::AlignLeft) << b.text().toStdString();
+    for (auto f = b.begin(); !f.atEnd(); ++f) {
+      const QTextCharFormat format = f.fragment().charFormat();
+      EXPECT_NE(format.fontWeight(), QFont::Bold) << b.text().toStdString();
+      EXPECT_FALSE(format.hasProperty(QTextFormat::ForegroundBrush)) << b.text().toStdString();
+    }
+  }
+  editor.moveCursor(QTextCursor::End);
+  EXPECT_FALSE(editor.currentCharFormat().hasProperty(QTextFormat::ForegroundBrush));
+  EXPECT_TRUE(w.item("Left1").isChecked());
+  EXPECT_FALSE(w.item("Right1").isChecked());
+  // Moving into a paragraph aligned otherwise shows its alignment in the menu.
+  w.item("Center1").trigger();
+  editor.moveCursor(QTextCursor::Start);
+  EXPECT_TRUE(w.item("Left1").isChecked());
+  EXPECT_FALSE(w.item("Center1").isChecked());
+  editor.moveCursor(QTextCursor::End);
+  EXPECT_TRUE(w.item("Center1").isChecked());
+}
+
+// The window restored from minimised (a show event from the window system) keeps the file
+// name as its caption; the program's own showing sets the caption anew.
+TEST(Printout, TheFileNameCaptionSurvivesARestoredWindow) {
+  Window w;
+  w.saveAnswers = {w.dir.file("mine")};
+  w.pressPrint("Einstellung drucken");
+  SV_TRY_VERIFY(w.printout().isVisible(), 2000);
+  w.item("Saveas1").trigger();
+  ASSERT_EQ(w.printout().windowTitle(), "mine.rtf");
+  // Delivered as the window system delivers it (sendEvent would clear the flag).
+  QShowEvent restored;
+  QSpontaneKeyEvent::setSpontaneous(&restored);
+  static_cast<QObject&>(w.printout()).event(&restored);
+  EXPECT_EQ(w.printout().windowTitle(), "mine.rtf");
+  w.printout().close();
+  w.pressPrint("Einstellung drucken");
+  SV_TRY_VERIFY(w.printout().isVisible(), 2000);
+  EXPECT_EQ(w.printout().windowTitle(), "Einstellungen");
 }
 
 }  // namespace

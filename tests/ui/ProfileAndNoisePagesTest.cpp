@@ -4,7 +4,10 @@
 #include <QCheckBox>
 #include <QLabel>
 #include <QScrollBar>
+#include <QAccessible>
 #include <QTest>
+#include <cmath>
+#include <limits>
 
 #include "core/SettingFiles.h"
 #include "engine/Scales.h"
@@ -152,6 +155,121 @@ TEST(NoisePage, SwitchClickedOffAtAQuarterStaysSilentUntilTheBarMoves) {
   EXPECT_EQ(w.text("LabelRosaVolDBL"), "-12.0 (0.25)");
   test::Child<QScrollBar>(*w.form, "ScrollBarRosaL").setValue(499);
   EXPECT_EQ(w.e().GeraeuschEin[3][0], 1);
+}
+
+// Alt + arrows reach the window through real focus routing (the key goes to the focused
+// control as a window system delivers it): with a page tab or the "L + R" box focused, the
+// adjustment is used up and neither the focus nor the page moves.
+TEST(TonePage, AltArrowsAreUsedUpWhateverHasTheFocus) {
+  Window w([](TEinstellung& e) { e.TinnFreqL = 1000.0f; });
+  w.form->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(w.form.get()));
+  w.page(2);
+  QWidget* tab = w.form->PageControl1()->tab(2);
+  QWidget* box = &test::Child<QCheckBox>(*w.form, "CheckBoxLplusRSeite3");
+  float expected = 1000.0f;
+  for (QWidget* focused : {tab, box}) {
+    focused->setFocus();
+    SV_TRY_VERIFY(focused->hasFocus(), 1000);
+    QTest::keyClick(w.form->windowHandle(), Qt::Key_Right, Qt::AltModifier);
+    expected = static_cast<float>(static_cast<long double>(expected) * 1.0025L);
+    EXPECT_EQ(w.e().TinnFreqL, expected) << focused->objectName().toStdString();
+    EXPECT_TRUE(focused->hasFocus()) << "focus moved away from " << focused->objectName().toStdString();
+    EXPECT_EQ(w.form->PageControl1()->currentIndex(), 2);
+    EXPECT_EQ(w.device.opens, 0);  // no page change, so no playback started
+  }
+  EXPECT_EQ(w.form->context().OhrenKopplung, 0);
+}
+
+// Assistive technology toggles a box without a click: the link follows the box's state.
+TEST(TonePage, TheAccessibleToggleOfAnLPlusRBoxLinksTheEars) {
+  Window w;
+  w.page(2);
+  auto& box = test::Child<QCheckBox>(*w.form, "CheckBoxLplusRSeite3");
+  QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(&box);
+  ASSERT_TRUE(iface && iface->actionInterface());
+  iface->actionInterface()->doAction(QAccessibleActionInterface::toggleAction());
+  EXPECT_EQ(w.form->context().OhrenKopplung, 1);
+  for (const char* name : {"CheckBoxLplusRSeite3", "CheckBoxLplusRSeite4", "CheckBoxLplusRSeite5",
+                           "CheckBoxLplusRSeite6", "CheckBoxLplusRSeite7"})
+    EXPECT_TRUE(test::Child<QCheckBox>(*w.form, name).isChecked()) << name;
+  iface->actionInterface()->doAction(QAccessibleActionInterface::toggleAction());
+  EXPECT_EQ(w.form->context().OhrenKopplung, 0);
+  EXPECT_FALSE(test::Child<QCheckBox>(*w.form, "CheckBoxLplusRSeite7").isChecked());
+}
+
+// Levels a setting file may hold but a knob cannot show: the knob stays on its track, the
+// record keeps the value until the user moves the knob.
+TEST(TonePage, KnobsForAbsurdLevelsStayOnTheirTracks) {
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  Window w([&](TEinstellung& e) {
+    e.TinnFreqVolL = 3.0f;
+    e.TremoloStaerkeR = -1.0f;
+    e.NaturklangVolL = nan;
+    e.MusikVolL = e.MusikVolR = 1e30f;
+    e.TinnFreqR = 1e9f;
+  });
+  const struct {
+    const char* knob;
+    int left;
+  } rows[] = {
+      {"ImageSliderTinnFreqVolumeLinks", 770}, {"ImageSliderTinnTremoloVolRechts", 87},
+      {"ImageSliderNaturklangVolLinks", 120},  {"ImageSliderMusikVol", 760},
+      {"ImageSliderTinnFreqRechts", 770},
+  };
+  for (const auto& r : rows) EXPECT_EQ(w.knob(r.knob).left(), r.left) << r.knob;
+  EXPECT_EQ(w.e().TinnFreqVolL, 3.0f);
+  EXPECT_TRUE(std::isnan(w.e().NaturklangVolL));
+  w.page(2);
+  w.drag("ImageSliderTinnFreqVolumeLinks", -683 / 2);  // dragged back into range
+  EXPECT_LT(w.e().TinnFreqVolL, 1.0f);
+  EXPECT_EQ(w.knob("ImageSliderTinnFreqVolumeLinks").left(), 770 - 683 / 2);
+}
+
+TEST(NoisePage, PageKeysAndTroughClicksStepTheBar) {
+  Window w;
+  w.page(4);
+  auto& bar = test::Child<QScrollBar>(*w.form, "ScrollBarZikadeR");
+  bar.setFocus();
+  QTest::keyClick(&bar, Qt::Key_PageDown);
+  EXPECT_EQ(bar.value(), 1);  // the large change is one step
+  EXPECT_EQ(w.e().GeraeuschEin[0][1], 1);
+  QTest::mouseClick(&bar, Qt::LeftButton, {}, QPoint(bar.width() - 30, bar.height() / 2));
+  SV_TRY_EQ(bar.value(), 2, 2000);
+  QTest::keyClick(&bar, Qt::Key_PageUp);
+  EXPECT_EQ(bar.value(), 1);
+}
+
+// A click on a grey switch switches that noise on: one ear alone, both with the link.
+TEST(NoisePage, AGreySwitchSwitchesOnWithAndWithoutTheEarLink) {
+  for (const bool linked : {false, true}) {
+    Window w;
+    w.page(5);
+    if (linked) test::Click<QCheckBox>(*w.form, "CheckBoxLplusRSeite6");
+    ASSERT_EQ(w.e().GeraeuschEin[11][0], 0);
+    QTest::mouseClick(&test::Child<SwitchPicture>(*w.form, "ImageSolarwindGrauL"), Qt::LeftButton);
+    EXPECT_EQ(w.e().GeraeuschEin[11][0], 1) << linked;
+    EXPECT_EQ(w.e().GeraeuschEin[11][1], linked ? 1 : 0) << linked;
+    EXPECT_TRUE(test::Child<SwitchPicture>(*w.form, "ImageSolarwindGrunL").inFront());
+    EXPECT_EQ(test::Child<SwitchPicture>(*w.form, "ImageSolarwindGrunR").inFront(), linked);
+  }
+}
+
+// The noise page's show handler writes its labels from the record.
+TEST(NoisePage, ShowingThePageRefreshesItsSixteenLabels) {
+  Window w;
+  w.page(4);
+  for (int k = 0; k < 8; ++k) w.e().GeraeuschVol[k] = {0.25f, 0.0f};
+  w.page(0);
+  w.page(4);
+  int checked = 0;
+  for (QLabel* l : w.form->PageControl1()->page(4)->findChildren<QLabel*>()) {
+    const QString name = l->objectName();
+    if (!name.startsWith("Label") || !name.contains("VolDB")) continue;
+    ++checked;
+    EXPECT_EQ(l->text(), name.endsWith("L") ? "-12.0 (0.25)" : "---") << name.toStdString();
+  }
+  EXPECT_EQ(checked, 16);
 }
 
 // Positions from the hand-worked scale values (1000 Hz -> 320 and so on); the record

@@ -159,8 +159,65 @@ TEST(Navigation, EveryRowSitsAtItsPlaceAndLeadsToItsPageWithoutPlayback) {
     ++rows;
   }
   EXPECT_EQ(rows, 22);
+  // The left ear's three headings lead to the right ear's tone page.
+  const struct {
+    int page;
+    const char* heading;
+  } headings[] = {{2, "LabelTFUeberschriftLinkesOhr"},
+                  {4, "LabelTFUeberschriftLinkesOhrGerausche"},
+                  {5, "LabelTFUeberschriftLinkesOhrGerausche2"}};
+  for (const auto& h : headings) {
+    s.form->PageControl1()->setCurrentIndex(h.page);
+    QTest::mouseClick(&test::Child<ButtonLabel>(*s.form, h.heading), Qt::LeftButton, {}, QPoint(5, 5));
+    EXPECT_EQ(s.page(), 3) << h.heading;
+  }
   EXPECT_EQ(s.device.opens, 0);  // buttons never start playback
   EXPECT_TRUE(s.messages.texts.empty());
+}
+
+// A page change by the user starts endless playback when the output is paused, and leaves
+// it alone while it plays.
+TEST(Navigation, ATabChangeResumesAPausedOutputAndLeavesAPlayingOneAlone) {
+  FirstStart s;
+  s.form->session().einstellung.EinfuehrungGelesen = 1;
+  s.tab("Ti. li.");
+  ASSERT_EQ(s.device.opens, 1);
+  s.device.confirmOpen();
+  const OutputStream& out = s.form->playback()->stream();
+  ASSERT_EQ(out.OutOpen, 1);
+  SV_TRY_EQ(s.form->session().mixer.FadeFactor, 1.0f, 5000);
+  s.tab("Ti. re.");  // playing: nothing restarts, the level stays
+  EXPECT_EQ(s.form->session().mixer.FadeFactor, 1.0f);
+  EXPECT_EQ(s.device.restarts, 0);
+  s.form->playback()->KnopfSeite2StopClick();  // fades out, then pauses
+  SV_TRY_EQ(out.OutPaused, 1, 5000);
+  s.tab("Start");
+  EXPECT_EQ(out.OutPaused, 0);
+  EXPECT_EQ(s.device.restarts, 1);
+  EXPECT_EQ(s.device.opens, 1);
+  SV_TRY_EQ(s.form->session().mixer.FadeFactor, 1.0f, 5000);  // faded in again
+}
+
+// Every start-menu entry leads to its page; with the gate closed, to the message instead.
+TEST(StartMenu, EveryEntryLeadsToItsPageAndTheGateHoldsThemAll) {
+  const struct {
+    const char* entry;
+    int page;
+  } entries[] = {{"LabelStartmenuTinnProfil", 2},
+                 {"LabelStartmenuMaskNatur", 6},
+                 {"LabelStartmenuUmprogMusik", 7},
+                 {"LabelStartmenuPruefSpielLad", 8},
+                 {"LabelStartmenuSpeichUeberspiel", 9}};
+  for (const bool open : {true, false}) {
+    FirstStart s;
+    s.form->session().einstellung.EinfuehrungGelesen = open ? 1 : 0;
+    for (const auto& e : entries) {
+      s.form->PageControl1()->setCurrentIndex(1);
+      QTest::mousePress(&test::Child<ButtonLabel>(*s.form, e.entry), Qt::LeftButton);
+      EXPECT_EQ(s.page(), open ? e.page : 0) << e.entry;
+    }
+    EXPECT_EQ(s.messages.texts, open ? std::vector<std::string>{} : std::vector<std::string>(5, kGateDe));
+  }
 }
 
 TEST(Window, KeepsItsFixedOuterSize) {

@@ -7,6 +7,7 @@
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QLabel>
+#include <QMenu>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTest>
@@ -17,6 +18,7 @@
 #include "tests/ui/FakeWindow.h"
 #include "tests/ui/WindowDriver.h"
 #include "ui/MainWindow.h"
+#include "ui/PrintoutWindow.h"
 #include "ui/TextTable.h"
 
 namespace sv {
@@ -54,7 +56,8 @@ std::map<std::string, QString> shownTexts(TForm1& form) {
 }
 
 // The table's size as the interface texts list it: 144 controls, 236 assignments (112
-// captions, 87 hints, 34 grid cells, 3 dialog titles), 166 distinct German/English pairs.
+// captions, 87 hints, 34 grid cells, 3 dialog titles), 167 distinct German/English pairs
+// (the two cricket groups are told apart).
 TEST(WindowTexts, TableHasTheListedSize) {
   std::set<std::string> controls;
   std::set<std::pair<std::string, std::string>> pairs;
@@ -66,7 +69,7 @@ TEST(WindowTexts, TableHasTheListedSize) {
   }
   EXPECT_EQ(InterfaceTexts().size(), 236u);
   EXPECT_EQ(controls.size(), 144u);
-  EXPECT_EQ(pairs.size(), 166u);
+  EXPECT_EQ(pairs.size(), 167u);
   EXPECT_EQ(kinds[TextProperty::Caption], 112);
   EXPECT_EQ(kinds[TextProperty::Hint], 87);
   EXPECT_EQ(kinds[TextProperty::Cell], 34);
@@ -102,6 +105,126 @@ TEST(WindowTexts, EveryEntryNamesAControlAndHasBothLanguages) {
   EXPECT_EQ(ApplyTexts(w.form.get(), 1), QStringList{"LabelLaenge"});
 }
 
+// One loop over the table: every entry is what its control shows, in both languages; where
+// the table writes a control twice (the "Neu" button), the later entry stands.
+TEST(WindowTexts, EveryEntryIsShownByItsControlInBothLanguages) {
+  Window w;
+  for (const int sprache : {2, 1}) {
+    w.form->session().einstellung.Sprache = sprache;
+    w.form->SpracheAnwenden();
+    std::map<std::string, QString> expected;
+    for (const InterfaceText& t : InterfaceTexts()) {
+      const QString text = QString::fromUtf8(sprache == 2 ? t.english : t.deutsch);
+      std::string key = std::string(t.control) + "/caption";
+      if (t.property == TextProperty::Hint) key = std::string(t.control) + "/hint";
+      if (t.property == TextProperty::DialogTitle) key = std::string(t.control) + "/title";
+      if (t.property == TextProperty::Cell)
+        key = std::string(t.control) + "/" + std::to_string(t.row) + "," + std::to_string(t.column);
+      expected[key] = t.property == TextProperty::Hint ? text + "|" + text : text;
+    }
+    const auto shown = shownTexts(*w.form);
+    for (const auto& [key, text] : expected)
+      EXPECT_EQ(shown.at(key).toStdString(), text.toStdString()) << key << " in language " << sprache;
+  }
+}
+
+// The printout window's menus, in the language of the setting it shows.
+TEST(WindowTexts, PrintoutMenusInBothLanguages) {
+  Window w;
+  const struct {
+    const char* item;
+    const char* deutsch;
+    const char* english;
+  } items[] = {
+      {"File1", "&Datei", "&File"},
+      {"Close1", "&Schliessen", "&Close"},
+      {"Save1", "&Speichern", "&Save"},
+      {"Saveas1", "Speichern &als...", "Save &as..."},
+      {"Print1", "&Drucken", "&Print"},
+      {"Printersetup1", "Drucker Einstellungen...", "Printer settings..."},
+      {"Edit1", "&Editieren", "&Edit"},
+      {"Cut1", "Aus&schneiden", "C&ut"},
+      {"Copy1", "&Kopieren", "&Copy"},
+      {"Paste1", "&Einfügen", "&Paste"},
+      {"Delete1", "Lösch&en", "&Delete"},
+      {"Selectall1", "Alles &Auswählen", "&Select all"},
+      {"Character1", "&Format Zeichen", "&Format Charakters"},
+      {"Left1", "&Links Zentriert", "&Left centered"},
+      {"Right1", "&Rechts Zentriert", "&Right centered"},
+      {"Center1", "&Zentriert", "&Centered"},
+      {"Wordwrap1", "&Zeilen Umbruch", "&Wordwrap"},
+      {"Font1", "&Schriftart...", "&Font"},
+  };
+  TEinstellungenForm& printout = *w.form->printoutWindow();
+  for (const int sprache : {1, 2}) {
+    printout.zeigen("x", sprache);
+    for (const auto& i : items) {
+      QString shown;
+      if (auto* menu = printout.findChild<QMenu*>(i.item))
+        shown = menu->title();
+      else
+        shown = test::Child<QAction>(printout, i.item).text();
+      EXPECT_EQ(shown.toStdString(), sprache == 2 ? i.english : i.deutsch) << i.item;
+    }
+    printout.close();
+  }
+}
+
+// Every caption fits its control in both languages (measured with the control's own font).
+TEST(WindowTexts, EveryCaptionFitsItsControl) {
+  Window w;
+  w.form->show();
+  for (const int sprache : {1, 2}) {
+    w.form->session().einstellung.Sprache = sprache;
+    w.form->SpracheAnwenden();
+    for (const InterfaceText& t : InterfaceTexts()) {
+      if (t.property != TextProperty::Caption) continue;
+      auto& c = test::Child<QWidget>(*w.form, t.control);
+      // The control's page in front, so its layout has given it its real size.
+      PageControl& pages = *w.form->PageControl1();
+      for (int i = 0; i < pages.count(); ++i)
+        if (pages.page(i)->isAncestorOf(&c)) pages.setCurrentIndex(i);
+      QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+      c.ensurePolished();
+      const QFontMetrics fm(c.font());
+      const std::string what = std::string(t.control) + " in language " + std::to_string(sprache);
+      if (auto* l = qobject_cast<QLabel*>(&c)) {
+        if (l->wordWrap()) {
+          EXPECT_LE(l->heightForWidth(l->width()), std::max(l->height(), l->minimumSizeHint().height())) << what;
+          // No single word wider than the label.
+          for (const QString& word : l->text().split(' ', Qt::SkipEmptyParts))
+            EXPECT_LE(fm.horizontalAdvance(word), l->contentsRect().width()) << what;
+        } else {
+          EXPECT_LE(l->sizeHint().width(), l->width()) << what << ": " << l->text().toStdString();
+        }
+      } else if (auto* g = qobject_cast<QGroupBox*>(&c)) {
+        EXPECT_LE(fm.horizontalAdvance(g->title()) + 20, g->width()) << what;
+      } else if (auto* b = qobject_cast<QCheckBox*>(&c)) {
+        EXPECT_LE(b->sizeHint().width(), b->width()) << what;
+      } else if (auto* b = qobject_cast<QAbstractButton*>(&c); b && !b->text().isEmpty()) {
+        // Push buttons may wrap their caption onto two lines.
+        const QRect room = b->rect().adjusted(4, 2, -4, -2);
+        const QRect need = fm.boundingRect(room, Qt::AlignCenter | Qt::TextWordWrap, b->text());
+        EXPECT_LE(need.width(), room.width()) << what << ": " << b->text().toStdString();
+        EXPECT_LE(need.height(), room.height()) << what << ": " << b->text().toStdString();
+      }
+    }
+  }
+}
+
+// Qt's own dialogs (file, print, font, page set-up, questions) speak the window's language.
+TEST(WindowTexts, QtsOwnDialogTextsFollowTheLanguage) {
+  Window w;
+  w.form->session().einstellung.Sprache = 1;
+  w.form->SpracheAnwenden();
+  EXPECT_NE(QCoreApplication::translate("QFileDialog", "Look in:"), "Look in:");
+  EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "Cancel"), "Abbrechen");
+  w.form->session().einstellung.Sprache = 2;
+  w.form->SpracheAnwenden();
+  EXPECT_EQ(QCoreApplication::translate("QFileDialog", "Look in:"), "Look in:");
+  EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "Cancel"), "Cancel");
+}
+
 TEST(WindowTexts, SwitchingToEnglishAndBackRestoresEveryGermanText) {
   Window w;
   const auto german = shownTexts(*w.form);
@@ -113,7 +236,7 @@ TEST(WindowTexts, SwitchingToEnglishAndBackRestoresEveryGermanText) {
   const auto english = shownTexts(*w.form);
   EXPECT_EQ(english.at("GroupBoxExport/caption"), "File-export and audit");
   EXPECT_EQ(english.at("PageControlTinnitusFrequenzLinks/caption"), "Ti. le.");
-  EXPECT_EQ(english.at("StringGridEinstellungenGer1/8,0"), "Fridgidaire:");
+  EXPECT_EQ(english.at("StringGridEinstellungenGer1/8,0"), "Fridge:");
   EXPECT_EQ(w.form->meldungstexte().MeldungErstExport, "Please export a wav-file first");
   w.form->session().einstellung.Sprache = 1;
   w.form->SpracheAnwenden();

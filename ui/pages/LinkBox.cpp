@@ -7,10 +7,13 @@ QCheckBox* MakeLinkBox(PageContext& ctx, QWidget* page, const char* name, QRect 
   box->setObjectName(name);
   box->setGeometry(rect);
   box->setStyleSheet("QCheckBox { color: #1c3f60; font: bold 12px 'Tahoma'; }");
-  QObject::connect(box, &QCheckBox::clicked, page, [&ctx] {
-    ctx.OhrenKopplung = ctx.OhrenKopplung == 1 ? 0 : 1;
+  // The box's own state change, not its click: assistive technology toggles the box
+  // without a click. The boxes always show the link, so their new state is the toggled link.
+  QObject::connect(box, &QCheckBox::toggled, page, [&ctx](bool checked) {
+    if ((ctx.OhrenKopplung == 1) == checked) return;  // one of the others being brought into line
+    ctx.OhrenKopplung = checked ? 1 : 0;
     for (const char* n : kLinkBoxes)
-      if (auto* b = ctx.control<QCheckBox>(QString::fromLatin1(n))) b->setChecked(ctx.OhrenKopplung == 1);
+      if (auto* b = ctx.control<QCheckBox>(QString::fromLatin1(n))) b->setChecked(checked);
   });
   return box;
 }

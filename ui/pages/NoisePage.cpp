@@ -100,7 +100,7 @@ NoisePage::NoisePage(PageContext& ctx, int pageIndex)
       s.bar->setObjectName(QStringLiteral("ScrollBar") + row.stem + lr);
       s.bar->setGeometry(left ? 79 : 440, 22, 205, 17);
       s.bar->setRange(0, scale::kScrollRange);
-      s.bar->setPageStep(0);
+      s.bar->setPageStep(1);  // the large change: trough clicks and PgUp/PgDn step by one
       s.bar->setSingleStep(1);
       s.bar->setValue(left ? scale::kScrollRange : 0);
       std::tie(s.green, s.grey) = MakeSwitch(box, QString::fromLatin1(row.stem), lr, QPoint(left ? 290 : 409, 17));

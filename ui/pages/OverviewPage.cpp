@@ -2,10 +2,14 @@
 
 #include <QFileDialog>
 #include <QHeaderView>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QStyleOptionButton>
 #include <QStylePainter>
+#include <climits>
+#include <algorithm>
 #include <cmath>
+#include <cstdlib>
 
 #include "core/Format.h"
 #include "core/Printout.h"
@@ -90,16 +94,62 @@ class WrappingButton : public QPushButton {
   }
 };
 
-constexpr int kKnobLeft = 100, kKnobRight = 740, kKnobSpan = 640;
+
+// Lets the user widen or narrow a grid's columns by dragging a column border, as the grid's
+// column headers are hidden (the fixed first row holds the titles).
+class ColumnSizer : public QObject {
+ public:
+  explicit ColumnSizer(QTableWidget* table) : QObject(table), m_table(table) {
+    table->viewport()->setMouseTracking(true);
+    table->viewport()->installEventFilter(this);
+  }
+
+ protected:
+  bool eventFilter(QObject*, QEvent* e) override {
+    if (e->type() != QEvent::MouseMove && e->type() != QEvent::MouseButtonPress &&
+        e->type() != QEvent::MouseButtonRelease)
+      return false;
+    const auto* mouse = static_cast<QMouseEvent*>(e);
+    const int x = static_cast<int>(mouse->position().x());
+    if (e->type() == QEvent::MouseMove) {
+      if (m_column >= 0) {
+        m_table->setColumnWidth(m_column, std::max(kMinimumWidth, x - m_table->columnViewportPosition(m_column)));
+        return true;
+      }
+      if (borderAt(x) >= 0)
+        m_table->viewport()->setCursor(Qt::SplitHCursor);
+      else
+        m_table->viewport()->unsetCursor();
+      return false;
+    }
+    if (e->type() == QEvent::MouseButtonPress) {
+      if (mouse->button() != Qt::LeftButton) return false;
+      m_column = borderAt(x);
+      return m_column >= 0;
+    }
+    const bool dragging = m_column >= 0;
+    m_column = -1;
+    return dragging;
+  }
+
+ private:
+  static constexpr int kMinimumWidth = 16, kGrip = 3;
+  // The column whose right border lies under x, or -1.
+  int borderAt(int x) const {
+    for (int c = 0; c < m_table->columnCount(); ++c) {
+      const int right = m_table->columnViewportPosition(c) + m_table->columnWidth(c);
+      if (std::abs(x - right) <= kGrip) return c;
+    }
+    return -1;
+  }
+
+  QTableWidget* m_table;
+  int m_column = -1;  // the column being resized
+};
 
 QString dB(float level) { return QString::fromStdString(DezibelText(level)); }
 Ear earOf(int column) { return column == 1 ? Ear::Left : Ear::Right; }
 QString pick(const Description& d, int sprache) { return QString::fromUtf8(sprache == 1 ? d.deutsch : d.english); }
-
-// A knob place for a square-law level: the square root of the level times its switch.
-int squareLawLeft(int32_t on, float level) {
-  return static_cast<int>(std::sqrt(static_cast<float>(on) * level) * kKnobSpan + kKnobLeft);
-}
 
 }  // namespace
 
@@ -115,11 +165,18 @@ OverviewPage::OverviewPage(PageContext& ctx) : Page(ctx, "PageControlEinstellung
     t->verticalHeader()->setDefaultSectionSize(20);
     t->verticalHeader()->setMinimumSectionSize(18);
     for (int c = 0; c < 3; ++c) t->setColumnWidth(c, shape.widths[static_cast<std::size_t>(c)]);
-    // Only the noise, nature and music grids let the user widen their columns.
-    if (g == 0) t->horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    // Only the noise, nature and music grids let the user widen their columns; a name that
+    // does not fit (a long music path) is shortened in the middle, whole in its tool tip.
+    if (g == 0) {
+      t->horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    } else {
+      new ColumnSizer(t);
+      t->setWordWrap(false);
+      t->setTextElideMode(Qt::ElideMiddle);
+    }
     t->setEditTriggers(QAbstractItemView::NoEditTriggers);
     t->setSelectionMode(QAbstractItemView::SingleSelection);
-    t->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    t->setHorizontalScrollBarPolicy(g == 0 ? Qt::ScrollBarAlwaysOff : Qt::ScrollBarAsNeeded);
     // Tahoma 8 point where it is installed, else a narrow face so the values fit their cells.
     QFont font;
     font.setFamilies({QStringLiteral("Tahoma"), QStringLiteral("DejaVu Sans Condensed")});
@@ -188,8 +245,8 @@ OverviewPage::OverviewPage(PageContext& ctx) : Page(ctx, "PageControlEinstellung
 
   // The level row: "<<", the knob over its track, ">>".
   MakeTrackPicture(this, "ImageSliderEinstellungenSpur", QRect(42, 510, 775, 32));
-  new KnobTrack(this, kKnobLeft, kKnobRight, 509);
-  m_knob = new Knob(this, "ImageSliderEinstellungen", kKnobLeft, kKnobRight, 509);
+  new KnobTrack(this, scale::kOverviewLeft, scale::kOverviewRight, 509);
+  m_knob = new Knob(this, "ImageSliderEinstellungen", scale::kOverviewLeft, scale::kOverviewRight, 509);
   m_knob->setLeft(600);
   connect(m_knob, &Knob::pressed, this, [this] { m_ctx.UebersichtEditAktiv = 1; });
   connect(m_knob, &Knob::dragEnded, this, [this] { m_ctx.UebersichtEditAktiv = 0; });
@@ -221,7 +278,9 @@ void OverviewPage::textsApplied(int sprache) {
 }
 
 void OverviewPage::setCell(int g, int row, int column, const QString& text) {
-  grid(g)->item(row, column)->setText(text);
+  QTableWidgetItem* item = grid(g)->item(row, column);
+  item->setText(text);
+  item->setToolTip(text);
 }
 
 void OverviewPage::PageControlEinstellungenShow() {
@@ -275,17 +334,18 @@ void OverviewPage::UebersichtZelleWaehlen(int g, int c, int r) {
   UebersichtZeile = r;
   const TEinstellung& e = m_ctx.einstellung();
   const Ear ear = earOf(c);
-  int left = -1;
+  constexpr int kNoLevel = INT_MIN;  // a NaN level places the knob at 0 (then clamped), not here
+  int left = kNoLevel;
   if (g == 1 && r == 2) {
-    left = static_cast<int>(FieldOf(e, Field::TinnFreqVol, ear) * kKnobSpan + kKnobLeft);
+    left = OverviewKnobFromToneLevel(FieldOf(e, Field::TinnFreqVol, ear));
   } else if (g == 2 && r >= 1 && r <= 12) {
-    left = squareLawLeft(SwitchOf(e, Switch::Geraeusch, ear, r - 1), FieldOf(e, Field::GeraeuschVol, ear, r - 1));
+    left = OverviewKnobFromLevel(SwitchOf(e, Switch::Geraeusch, ear, r - 1), FieldOf(e, Field::GeraeuschVol, ear, r - 1));
   } else if (g == 3 && r == 1) {
-    left = squareLawLeft(SwitchOf(e, Switch::Naturklang, ear), FieldOf(e, Field::NaturklangVol, ear));
+    left = OverviewKnobFromLevel(SwitchOf(e, Switch::Naturklang, ear), FieldOf(e, Field::NaturklangVol, ear));
   } else if (g == 4 && r == 1) {
-    left = squareLawLeft(SwitchOf(e, Switch::Musik, ear), FieldOf(e, Field::MusikVol, ear));
+    left = OverviewKnobFromLevel(SwitchOf(e, Switch::Musik, ear), FieldOf(e, Field::MusikVol, ear));
   }
-  if (left >= 0)
+  if (left != kNoLevel)
     m_knob->setLeft(left);
   else
     m_fokusTimer->start();
@@ -346,7 +406,7 @@ void OverviewPage::knobMoved() {
   // value) counts as one press, move and release.
   const bool single = m_ctx.UebersichtEditAktiv == 0;
   if (single) m_ctx.UebersichtEditAktiv = 1;
-  const float f = static_cast<float>(m_knob->left() - kKnobLeft) / static_cast<float>(kKnobSpan);
+  const float f = OverviewFraction(m_knob->left());
   UebersichtPegelSetzen(UebersichtTabelle, UebersichtSpalte, UebersichtZeile, f);
   QuellenLampenZeigen(m_ctx.window, m_ctx.einstellung());
   PageControlEinstellungenShow();
@@ -385,7 +445,9 @@ std::optional<std::string> OverviewPage::chooseFile(bool save) {
   return file.toStdString();
 }
 
-void OverviewPage::BitBtnGrundeinstellungSpeichernClick() { m_ctx.session.SetupDatSpeichern(m_ctx.meldungen); }
+void OverviewPage::BitBtnGrundeinstellungSpeichernClick() {
+  if (m_ctx.session.SetupDatSpeichern(m_ctx.meldungen) && m_ctx.settingSaved) m_ctx.settingSaved();
+}
 
 void OverviewPage::reloadSources() {
   if (!m_ctx.enableTimer) return;
@@ -407,6 +469,8 @@ void OverviewPage::BitBtnGrundeinstellungLadenClick() {
 }
 
 void OverviewPage::KnopfSeite2EinstellungNeuClick() {
+  // One stray click must not lose a matched profile (the exit would then save over it).
+  if (!m_ctx.meldungen.fragen(text::kFrageNeu.in(m_ctx.sprache()))) return;
   m_ctx.session.Neu();
   if (m_ctx.einstellungAnzeigen) m_ctx.einstellungAnzeigen();
   reloadSources();

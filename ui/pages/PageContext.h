@@ -59,6 +59,7 @@ struct PageContext {
   std::function<void()> spracheAnwenden;                 // the interface texts of the setting's language
   std::function<void(int, Ear)> geraeuschPegelSetzen;    // a noise bar's change handler (noise, ear)
   std::function<void(const std::string&)> showPrintout;  // the printout window with this text
+  std::function<void()> settingSaved;                    // the status line says so until the next change
 
   TEinstellung& einstellung() { return session.einstellung; }
   // Where file dialogs start: the working folder for a portable copy, the user's documents

@@ -83,4 +83,9 @@ bool StartMenuPage::eventFilter(QObject* watched, QEvent* e) {
   return false;
 }
 
+void StartMenuPage::textsApplied(int) {
+  for (const MenuEntry& e : kEntries)
+    if (auto* entry = findChild<QWidget*>(QString::fromLatin1(e.name))) entry->adjustSize();
+}
+
 }  // namespace sv

@@ -11,6 +11,8 @@ class StartMenuPage : public Page {
  public:
   explicit StartMenuPage(PageContext& ctx);
   bool eventFilter(QObject* watched, QEvent* e) override;
+  // Each entry as wide as its caption in the new language.
+  void textsApplied(int sprache) override;
 };
 
 }  // namespace sv

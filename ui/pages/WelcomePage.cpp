@@ -6,7 +6,6 @@
 #include <tuple>
 
 #include "core/ProgramFolder.h"
-#include "core/SettingFiles.h"
 #include "ui/Artwork.h"
 
 namespace sv {
@@ -50,10 +49,10 @@ WelcomePage::WelcomePage(PageContext& ctx) : Page(ctx, "PageControlAllgemeines",
         m_ctx.einstellung().EinfuehrungGelesen = 1;  // opened or not, the gate opens
       };
     } else if (name == "LabelAktuellesTiProfilKnopf") {
-      // Acts on release by reading the start-up setting again; the press shows page 9.
-      onRelease = [this] {
-        m_ctx.session.musikdateiVorgemerkt = SettingLesen(m_ctx.session.paths.setupDatToRead(), m_ctx.einstellung());
-      };
+      // Acts on release by reading the start-up setting again, with the tone derived from
+      // it as restoring does (the generator would otherwise keep the old pitch and speeds);
+      // the press shows page 9.
+      onRelease = [this] { m_ctx.session.Wiederherstellen(); };
     }
     LabelButton made =
         MakeLabelButton(this, b.label, b.picture, QRect(b.x, b.y, b.w, b.h), QString::fromUtf8(b.caption), onRelease);

@@ -1,0 +1,44 @@
+// When the two output buffers cannot be had at start, the window still works for everything
+// but playback: the message says so, and the keyboard still adjusts the tone pages.
+#include <gtest/gtest.h>
+
+#include <QTest>
+#include <cstdlib>
+#include <new>
+
+#include "playback/OutputStream.h"
+#include "tests/ui/FakeWindow.h"
+#include "tests/ui/WindowDriver.h"
+#include "ui/MainWindow.h"
+
+namespace {
+// While armed, a request of exactly one output block's size fails as a full memory would.
+bool g_failBlocks = false;
+}  // namespace
+
+void* operator new(std::size_t size) {
+  if (g_failBlocks && size == sizeof(sv::OutBlock)) throw std::bad_alloc();
+  if (void* p = std::malloc(size ? size : 1)) return p;
+  throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+
+namespace sv {
+namespace {
+
+TEST(NoOutputBuffers, TheMessageThenTheKeyPreviewStillAdjustsTheTone) {
+  g_failBlocks = true;
+  test::FakeWindow w([](TEinstellung& e) { e.TinnFreqL = 1000.0f; });
+  g_failBlocks = false;
+  ASSERT_FALSE(w.messages.texts.empty());
+  EXPECT_EQ(w.messages.texts.back(), text::kOutputBuffers);
+  EXPECT_EQ(w.form->playback(), nullptr);
+  w.form->show();
+  w.form->PageControl1()->setCurrentIndex(2);
+  QTest::keyClick(w.form->PageControl1(), Qt::Key_Right, Qt::AltModifier);
+  EXPECT_EQ(w.form->session().einstellung.TinnFreqL, static_cast<float>(1000.0L * 1.0025L));
+}
+
+}  // namespace
+}  // namespace sv
