@@ -1,5 +1,7 @@
 #include "engine/Mixer.h"
 
+#include <memory>
+
 namespace sv {
 
 namespace {
@@ -31,8 +33,13 @@ void MixSlot(MixBlock& block, const SoundSlot& slot, float gainL, float gainR, i
 void RenderSources(MixBlock& block, ToneMode mode, const MixInputs& in) {
   const TEinstellung& e = in.einstellung;
   in.tone.RenderTone(block.data(), kBlockValues, mode == ToneMode::Export, in.state.ToneFactor, e, in.cosTable);
-  auto mix = [&block](const SoundSlot& slot, float gl, float gr, int32_t& pos) {
-    if (gl > 0.0f || gr > 0.0f) MixSlot(block, slot, gl, gr, pos);  // silent: position stays
+  const bool notched = e.kerbAn() || in.state.notch.engaged();
+  // Without the notch the sources add straight onto the tone, as they always have.
+  std::unique_ptr<MixBlock> apart;
+  if (notched) apart = std::make_unique<MixBlock>();
+  MixBlock& sources = notched ? *apart : block;
+  auto mix = [&sources](const SoundSlot& slot, float gl, float gr, int32_t& pos) {
+    if (gl > 0.0f || gr > 0.0f) MixSlot(sources, slot, gl, gr, pos);  // silent: position stays
   };
   for (int i = 0; i < kNoiseCount; ++i)
     mix(in.slots.noise[i], gain(e.GeraeuschEin[i][0], e.GeraeuschVol[i][0]),
@@ -40,6 +47,9 @@ void RenderSources(MixBlock& block, ToneMode mode, const MixInputs& in) {
   mix(in.slots.nature, gain(e.NaturklangEinL, e.NaturklangVolL), gain(e.NaturklangEinR, e.NaturklangVolR),
       in.state.NaturklangPos);
   mix(in.slots.music, gain(e.MusikEinL, e.MusikVolL), gain(e.MusikEinR, e.MusikVolR), in.state.MusikPos);
+  if (!notched) return;
+  in.state.notch.apply(sources.data(), kBlockFrames, e.kerbAn(), e.TinnFreqL, e.TinnFreqR, e.kerbBreiteOktaven());
+  for (int k = 0; k < kBlockValues; ++k) block[k] += sources[k];
 }
 
 bool ConvertBlock(const MixBlock& block, float fadeFactor, OutBlock& out) {

@@ -5,6 +5,7 @@
 
 #include "core/Einstellung.h"
 #include "core/SoundSlots.h"
+#include "engine/Notch.h"
 #include "engine/ToneGenerator.h"
 
 namespace sv {
@@ -24,11 +25,14 @@ struct MixerState {
   int32_t MusikPos = 0;
   float FadeFactor = 0.0f;
   float ToneFactor = 1.0f;
+  NotchState notch;  // the notch filters' memory from block to block
 
+  // Every source from its start; the notch starts from silence with them.
   void resetPositions() {
     GeraeuschPos.fill(0);
     NaturklangPos = 0;
     MusikPos = 0;
+    notch.reset();
   }
 };
 
@@ -46,7 +50,9 @@ struct MixInputs {
 // starts again at 0.
 void MixSlot(MixBlock& block, const SoundSlot& slot, float gainL, float gainR, int32_t& pos);
 
-// The tone (overwriting the block), noises 0..11, the nature sound and the music.
+// The tone (overwriting the block), noises 0..11, the nature sound and the music. With the
+// notch on (or fading out), the sources are summed apart, notched per ear and then added
+// to the tone, which is never notched.
 void RenderSources(MixBlock& block, ToneMode mode, const MixInputs& in);
 
 // FadeFactor, clipping to +-32767 and truncation to 16 bit; true when anything clipped.

@@ -14,6 +14,7 @@ SONAVEIL_PACKAGES=(
   pulseaudio pulseaudio-utils  # a real sound server for the tests
   xvfb xauth imagemagick  # screenshots of the real window
   libebur128-dev libfluidsynth-dev fluid-soundfont-gm  # making the sound library
+  libliquid-dev           # the notch filter's design
   qt6-translations-l10n   # Qt's own dialogs in German
   libreoffice-writer-nogui poppler-utils  # reading back the printout's RTF and PDF files
   desktop-file-utils appstream dpkg-dev  # the launcher entry, AppStream metadata, the package

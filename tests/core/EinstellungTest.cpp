@@ -34,14 +34,18 @@ TEST(Einstellung, FieldsLieAtTheirOffsetsLittleEndian) {
   e.FreqFaktorR = 2;
   e.FreqFaktorL = -7;
   e.setMusikDatei("/m.wav");
+  e.KerbModus = 1;
+  e.KerbBreite = 0.5f;
   const auto b = e.toBytes();
   const std::pair<std::size_t, uint32_t> expected[] = {
       {0, 1},
       {4, 2},
+      {8, 1},              // the notch on
       {12, 0x447A0000u},   // 1000.0f
       {56, 0x40A00000u},   // TremFreqR 5.0f
       {64, 0x3E800000u},   // noise 0 right 0.25f
       {148, 0x3F000000u},  // noise 11 left at 60 + 8*11
+      {156, 0x3F000000u},  // the notch half an octave wide
       {192, 0x3F400000u},
       {196, 14},
       {208, 10},

@@ -1,0 +1,138 @@
+#include "engine/Notch.h"
+
+#include <liquid/liquid.h>
+
+#include <algorithm>
+#include <cmath>
+#include <complex>
+
+namespace sv {
+
+namespace {
+
+constexpr unsigned kOrder = 8;          // the low-pass prototype's order: eight sections
+constexpr float kPassRipple = 0.1f;     // dB
+constexpr float kStopDepth = 70.0f;     // dB, the elliptic stop band
+constexpr double kEdgeDepth = -60.0;    // what the nominal band edges must reach
+constexpr double kLowest = 20.0;        // Hz
+constexpr double kHighestPart = 0.45;   // of the sample rate
+constexpr double kNarrowest = 0.125;    // octaves left when the top squeezes the band
+constexpr double kDenormalFloor = 1e-18;
+
+NotchDesign designWith(double fc, double f0) {
+  std::array<float, 6 * kOrder> b{}, a{};
+  liquid_iirdes(LIQUID_IIRDES_ELLIP, LIQUID_IIRDES_BANDSTOP, LIQUID_IIRDES_SOS, kOrder, static_cast<float>(fc),
+                static_cast<float>(f0), kPassRipple, kStopDepth, b.data(), a.data());
+  NotchDesign d;
+  for (unsigned i = 0; i < kOrder; ++i)
+    d.sections.push_back({b[3 * i], b[3 * i + 1], b[3 * i + 2], a[3 * i + 1], a[3 * i + 2]});
+  return d;
+}
+
+}  // namespace
+
+double NotchResponseDb(const NotchDesign& d, double hz) {
+  const std::complex<double> z = std::polar(1.0, -2.0 * M_PI * hz / kNotchSampleRate), z2 = z * z;
+  std::complex<double> h = 1.0;
+  for (const auto& s : d.sections) h *= (s.b0 + s.b1 * z + s.b2 * z2) / (1.0 + s.a1 * z + s.a2 * z2);
+  return 20.0 * std::log10(std::max(std::abs(h), 1e-300));
+}
+
+NotchDesign DesignNotch(double centre, double octaves) {
+  const double top = kHighestPart * kNotchSampleRate;
+  if (!(centre > kLowest)) centre = kLowest;  // NaN too
+  centre = std::min(centre, top);
+  double low = std::max(kLowest, centre * std::exp2(-octaves / 2));
+  const double high = std::min(top, centre * std::exp2(octaves / 2));
+  low = std::min(low, high * std::exp2(-kNarrowest));
+  // liquid's band-stop is centred on f0 in the warped (cosine) domain; the stop band's edges
+  // follow from the prototype's cutoff fc, wider as fc falls. The largest fc whose stop band
+  // still reaches the wanted edges is found by a scan and a bisection.
+  const double w1 = 2 * M_PI * low / kNotchSampleRate, w2 = 2 * M_PI * high / kNotchSampleRate;
+  const double f0 = std::acos(std::cos((w2 + w1) / 2) / std::cos((w2 - w1) / 2)) / (2 * M_PI);
+  auto edgesDeep = [&](double fc) {
+    const NotchDesign d = designWith(fc, f0);
+    return std::max(NotchResponseDb(d, low), NotchResponseDb(d, high)) <= kEdgeDepth;
+  };
+  double good = 1e-4, bad = good;
+  for (double fc = good; fc < 0.49; fc *= 1.1) {
+    bad = fc;
+    if (!edgesDeep(fc)) break;
+    good = fc;
+  }
+  for (int i = 0; i < 30; ++i) {
+    const double mid = 0.5 * (good + bad);
+    (edgesDeep(mid) ? good : bad) = mid;
+  }
+  NotchDesign d = designWith(good, f0);
+  d.low = low;
+  d.high = high;
+  return d;
+}
+
+NotchFilter::NotchFilter(float centre, float octaves)
+    : m_design(DesignNotch(centre, octaves)), m_z(m_design.sections.size()), m_centre(centre), m_octaves(octaves) {}
+
+void NotchFilter::process(const float* in, int stride, double* out, int n) {
+  for (int k = 0; k < n; ++k) {
+    double x = in[static_cast<std::ptrdiff_t>(k) * stride];
+    for (std::size_t s = 0; s < m_design.sections.size(); ++s) {
+      const auto& c = m_design.sections[s];
+      auto& z = m_z[s];
+      const double y = c.b0 * x + z[0];
+      z[0] = c.b1 * x - c.a1 * y + z[1];
+      z[1] = c.b2 * x - c.a2 * y;
+      x = y;
+    }
+    out[k] = x;
+  }
+  // A state decaying in silence would reach denormal numbers and slow every sample down.
+  for (auto& z : m_z)
+    for (double& v : z)
+      if (std::fabs(v) < kDenormalFloor) v = 0.0;
+}
+
+void NotchState::reset() { m_ears = {}; }
+
+void NotchState::apply(float* block, int frames, bool on, float centreL, float centreR, float octaves) {
+  std::vector<double> wet(static_cast<std::size_t>(frames)), other(static_cast<std::size_t>(frames));
+  for (int c = 0; c < 2; ++c) {
+    Ear& ear = m_ears[static_cast<std::size_t>(c)];
+    if (!on && !ear.active) continue;
+    float* x = block + c;
+    const float centre = c == 0 ? centreL : centreR;
+    // What the block fades from and to: 0 = unfiltered, 1 = the previous filter, 2 = the current one.
+    int from = 2, to = 2;
+    if (on && !ear.active) {
+      ear.now = NotchFilter(centre, octaves);
+      from = 0;
+    } else if (on && !ear.now.designedFor(centre, octaves)) {
+      ear.before = std::move(ear.now);
+      ear.now = NotchFilter(centre, octaves);
+      if (ear.lastIn.size() == static_cast<std::size_t>(frames)) ear.now.process(ear.lastIn.data(), 1, wet.data(), frames);
+      from = 1;
+    } else if (!on) {
+      to = 0;
+    }
+    ear.now.process(x, 2, wet.data(), frames);
+    if (from == 1) ear.before.process(x, 2, other.data(), frames);
+    const bool fading = from != to;
+    ear.lastIn.resize(static_cast<std::size_t>(frames));
+    for (int k = 0; k < frames; ++k) {
+      const double dry = x[2 * k];
+      ear.lastIn[static_cast<std::size_t>(k)] = x[2 * k];
+      double y = wet[static_cast<std::size_t>(k)];
+      if (fading) {
+        const double t = 0.5 - 0.5 * std::cos(M_PI * (k + 0.5) / frames);  // raised cosine 0 -> 1
+        const double start = from == 0 ? dry : other[static_cast<std::size_t>(k)];
+        const double end = to == 0 ? dry : y;
+        y = start + t * (end - start);
+      }
+      x[2 * k] = static_cast<float>(y);
+    }
+    ear.active = on;
+    if (!on) ear = Ear{};
+  }
+}
+
+}  // namespace sv

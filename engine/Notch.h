@@ -1,0 +1,66 @@
+// The notch of notched sound therapy: per ear, a deep band-stop centred on that ear's
+// tinnitus frequency, applied to the sum of the noises, the nature sound and the music.
+#pragma once
+
+#include <array>
+#include <vector>
+
+namespace sv {
+
+inline constexpr double kNotchSampleRate = 44100.0;
+
+// One band-stop as second-order sections (a0 = 1), designed for the band [low, high] in Hz.
+struct NotchDesign {
+  struct Section {
+    double b0, b1, b2, a1, a2;
+  };
+  std::vector<Section> sections;
+  double low = 0, high = 0;  // the band after clamping to what the sample rate allows
+};
+
+// An elliptic band-stop (liquid-dsp's design) whose stop band covers centre * 2^(+-octaves/2)
+// at least 60 dB deep and whose pass band (within 0.1 dB) begins no more than 1/6 octave
+// outside it. Edges are clamped to 20 Hz ... 0.45 * rate; a band squeezed at the top keeps
+// at least an eighth of an octave.
+NotchDesign DesignNotch(double centre, double octaves);
+// The design's gain in dB at `hz`.
+double NotchResponseDb(const NotchDesign& d, double hz);
+
+// One ear's running filter: the design and its section states.
+class NotchFilter {
+ public:
+  NotchFilter() = default;
+  NotchFilter(float centre, float octaves);
+  bool designedFor(float centre, float octaves) const { return m_centre == centre && m_octaves == octaves; }
+  // Filters n samples taken every `stride` values of `in` into `out` (contiguous).
+  void process(const float* in, int stride, double* out, int n);
+  const NotchDesign& design() const { return m_design; }
+
+ private:
+  NotchDesign m_design;
+  std::vector<std::array<double, 2>> m_z;  // transposed direct form II states
+  float m_centre = 0, m_octaves = 0;
+};
+
+// Both ears' notches as the mixer keeps them from block to block. Every change (on, off, a
+// new frequency or width) is cross-faded over one block; a new design is first run over the
+// previous block so it starts without a transient.
+class NotchState {
+ public:
+  // True while a notch filters or fades out: the mixer then keeps the sources apart.
+  bool engaged() const { return m_ears[0].active || m_ears[1].active; }
+  // Filters one stereo block of interleaved sources in place.
+  void apply(float* block, int frames, bool on, float centreL, float centreR, float octaves);
+  void reset();
+  const NotchFilter& filter(int ear) const { return m_ears[ear].now; }
+
+ private:
+  struct Ear {
+    bool active = false;
+    NotchFilter now, before;
+    std::vector<float> lastIn;  // the previous block's input, to warm a new design
+  };
+  std::array<Ear, 2> m_ears;
+};
+
+}  // namespace sv
