@@ -76,14 +76,27 @@ void benchMix(const sv::CosTable& table) {
   sv::MixInputs in{e, g, table, *slots, state};
   sv::OutBlock out;
   const int blocks = 300;
-  const auto t0 = Clock::now();
-  for (int i = 0; i < blocks; ++i) sv::RenderPlaybackBlock(out, in);
-  const double wall = seconds(t0, Clock::now());
   const double audio = blocks * sv::kBlockFrames / 44100.0;
-  std::printf(
-      "full block (tone, 12 noises, nature, music) rendered and converted: %.1f x real time "
-      "(%.3f ms per block of 185.76 ms)\n",
-      audio / wall, wall * 1000 / blocks);
+  double plain = 0;
+  // The same mix without and with the notch (one design at start, then steady filtering),
+  // and with the notch following a knob that moves every block (a new design each block).
+  for (const int mode : {0, 1, 2}) {
+    e.KerbModus = mode == 0 ? 0 : 1;
+    state.resetPositions();
+    const auto t0 = Clock::now();
+    for (int i = 0; i < blocks; ++i) {
+      if (mode == 2) e.TinnFreqL = static_cast<float>(1000 + 10 * i);
+      sv::RenderPlaybackBlock(out, in);
+    }
+    const double wall = seconds(t0, Clock::now());
+    if (mode == 0) plain = wall;
+    const char* what[] = {"", " with the notch", " with the notch moving every block"};
+    std::printf(
+        "full block (tone, 12 noises, nature, music)%s rendered and converted: %.1f x real time "
+        "(%.3f ms per block of 185.76 ms)%s\n",
+        what[mode], audio / wall, wall * 1000 / blocks,
+        mode == 0 ? "" : (" " + std::to_string(plain / wall).substr(0, 4) + " x the speed without").c_str());
+  }
 }
 
 void benchLoad() {

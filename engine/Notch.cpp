@@ -10,13 +10,13 @@ namespace sv {
 
 namespace {
 
-constexpr unsigned kOrder = 8;          // the low-pass prototype's order: eight sections
-constexpr float kPassRipple = 0.1f;     // dB
-constexpr float kStopDepth = 70.0f;     // dB, the elliptic stop band
-constexpr double kEdgeDepth = -60.0;    // what the nominal band edges must reach
-constexpr double kLowest = 20.0;        // Hz
-constexpr double kHighestPart = 0.45;   // of the sample rate
-constexpr double kNarrowest = 0.125;    // octaves left when the top squeezes the band
+constexpr unsigned kOrder = 8;         // the low-pass prototype's order: eight sections
+constexpr float kPassRipple = 0.1f;    // dB
+constexpr float kStopDepth = 70.0f;    // dB, the elliptic stop band
+constexpr double kEdgeDepth = -60.0;   // what the nominal band edges must reach
+constexpr double kLowest = 20.0;       // Hz
+constexpr double kHighestPart = 0.45;  // of the sample rate
+constexpr double kNarrowest = 0.125;   // octaves left when the top squeezes the band
 constexpr double kDenormalFloor = 1e-18;
 
 NotchDesign designWith(double fc, double f0) {
@@ -74,22 +74,36 @@ NotchFilter::NotchFilter(float centre, float octaves)
     : m_design(DesignNotch(centre, octaves)), m_z(m_design.sections.size()), m_centre(centre), m_octaves(octaves) {}
 
 void NotchFilter::process(const float* in, int stride, double* out, int n) {
+  // Coefficients and states in locals: the compiler keeps them in registers (`out` could
+  // otherwise alias the states and force a reload every sample).
+  constexpr std::size_t kMax = kOrder;
+  const std::size_t sections = std::min(m_design.sections.size(), kMax);
+  // Missing sections (none in practice) pass their input unchanged.
+  std::array<NotchDesign::Section, kMax> c;
+  c.fill({1.0, 0.0, 0.0, 0.0, 0.0});
+  std::array<double, kMax> z0{}, z1{};
+  for (std::size_t s = 0; s < sections; ++s) {
+    c[s] = m_design.sections[s];
+    z0[s] = m_z[s][0];
+    z1[s] = m_z[s][1];
+  }
   for (int k = 0; k < n; ++k) {
     double x = in[static_cast<std::ptrdiff_t>(k) * stride];
-    for (std::size_t s = 0; s < m_design.sections.size(); ++s) {
-      const auto& c = m_design.sections[s];
-      auto& z = m_z[s];
-      const double y = c.b0 * x + z[0];
-      z[0] = c.b1 * x - c.a1 * y + z[1];
-      z[1] = c.b2 * x - c.a2 * y;
+    // Unrolled: all states stay in registers and the sections overlap in the pipeline.
+#pragma GCC unroll 8
+    for (std::size_t s = 0; s < kMax; ++s) {
+      const double y = c[s].b0 * x + z0[s];
+      z0[s] = (c[s].b1 * x + z1[s]) - c[s].a1 * y;  // the product with y last: a shorter chain
+      z1[s] = c[s].b2 * x - c[s].a2 * y;
       x = y;
     }
     out[k] = x;
   }
   // A state decaying in silence would reach denormal numbers and slow every sample down.
-  for (auto& z : m_z)
-    for (double& v : z)
-      if (std::fabs(v) < kDenormalFloor) v = 0.0;
+  for (std::size_t s = 0; s < sections; ++s) {
+    m_z[s][0] = std::fabs(z0[s]) < kDenormalFloor ? 0.0 : z0[s];
+    m_z[s][1] = std::fabs(z1[s]) < kDenormalFloor ? 0.0 : z1[s];
+  }
 }
 
 void NotchState::reset() { m_ears = {}; }
@@ -109,7 +123,8 @@ void NotchState::apply(float* block, int frames, bool on, float centreL, float c
     } else if (on && !ear.now.designedFor(centre, octaves)) {
       ear.before = std::move(ear.now);
       ear.now = NotchFilter(centre, octaves);
-      if (ear.lastIn.size() == static_cast<std::size_t>(frames)) ear.now.process(ear.lastIn.data(), 1, wet.data(), frames);
+      if (ear.lastIn.size() == static_cast<std::size_t>(frames))
+        ear.now.process(ear.lastIn.data(), 1, wet.data(), frames);
       from = 1;
     } else if (!on) {
       to = 0;

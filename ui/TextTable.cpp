@@ -1,6 +1,7 @@
 #include "ui/TextTable.h"
 
 #include <QAbstractButton>
+#include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
 #include <QTableWidget>
@@ -304,6 +305,24 @@ constexpr InterfaceText kTexts[] = {
     {"LabelEinstellungenZurueckZumAnfangKnopf", TextProperty::Caption, "zurück zum Anfang", "back to the beginning"},
     {"LabelEinstellungenZurueckZumAnfangKnopf", TextProperty::Hint, "Seite Start Menü aufrufen",
      "back to the beginning"},
+    // The notch on the playback page (ours).
+    {"GroupBoxKerbfilter", TextProperty::Caption, "Kerbfilter", "Notched sound"},
+    {"GroupBoxKerbfilter", TextProperty::Hint,
+     "Entfernt ein Frequenzband um die Tinnitusfrequenz jedes Ohres aus Geräuschen, Naturklang und Musik; der Ton "
+     "bleibt.",
+     "Removes a band around each ear's tinnitus frequency from the noises, the nature sound and the music; the tone "
+     "stays."},
+    {"CheckBoxKerbfilter", TextProperty::Caption, "Kerbe bei der Tinnitusfrequenz", "Notch at the tinnitus frequency"},
+    {"CheckBoxKerbfilter", TextProperty::Hint,
+     "Schaltet die Kerbe ein: erst den Ton abgleichen, dann einschalten. Eine Option, kein Heilmittel.",
+     "Switches the notch on: match the tone first, then switch it on. An option, not a cure."},
+    {"LabelKerbBreite", TextProperty::Caption, "Breite:", "Width:"},
+    {"ComboBoxKerbBreite", TextProperty::Hint, "Breite der Kerbe in Oktaven", "Width of the notch in octaves"},
+    {"ComboBoxKerbBreite", TextProperty::Item, "¼ Oktave", "¼ octave", 0},
+    {"ComboBoxKerbBreite", TextProperty::Item, "½ Oktave", "½ octave", 1},
+    {"ComboBoxKerbBreite", TextProperty::Item, "1 Oktave", "1 octave", 2},
+    {"LabelKerbfilterOrt", TextProperty::Format, "Linkes Ohr %1 Hz, rechtes Ohr %2 Hz — %3",
+     "Left ear %1 Hz, right ear %2 Hz — %3"},
     {"SaveDialogEinstellung", TextProperty::DialogTitle, "Speichern unter", "Save as"},
     {"OpenDialogEinstellung", TextProperty::DialogTitle, "Öffnen", "Open"},
     {"SaveDialogExport", TextProperty::DialogTitle, "Speichern unter", "Save as"},
@@ -344,6 +363,10 @@ QStringList ApplyTexts(QWidget* window, int sprache, Meldungstexte* meldungen) {
     }
     if (t.property == TextProperty::Caption) {
       setCaption(w, text);
+    } else if (t.property == TextProperty::Item) {
+      if (auto* list = qobject_cast<QComboBox*>(w); list && t.row < list->count()) list->setItemText(t.row, text);
+    } else if (t.property == TextProperty::Format) {
+      w->setProperty("format", text);
     } else if (t.property == TextProperty::Cell) {
       if (auto* grid = qobject_cast<QTableWidget*>(w)) {
         grid->setEditTriggers(QAbstractItemView::NoEditTriggers);  // no cell is ever edited

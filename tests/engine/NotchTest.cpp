@@ -74,9 +74,10 @@ struct Mix {
     s.samples.resize(2 * static_cast<std::size_t>(s.frames));
     for (std::size_t k = 0; k < s.samples.size(); ++k) {
       const double t = static_cast<double>(k / 2) / kRate;
-      s.samples[k] = static_cast<int16_t>(smooth ? 4000 * (std::sin(2 * M_PI * 200 * t) + std::sin(2 * M_PI * 310 * t)) +
-                                                       20000 * std::sin(2 * M_PI * 2000 * t)
-                                                 : white(rng));
+      s.samples[k] =
+          static_cast<int16_t>(smooth ? 4000 * (std::sin(2 * M_PI * 200 * t) + std::sin(2 * M_PI * 310 * t)) +
+                                            20000 * std::sin(2 * M_PI * 2000 * t)
+                                      : white(rng));
     }
     e.GeraeuschVol[5] = {0.25f, 0.25f};
     e.GeraeuschEin[5] = {1, 1};
@@ -255,10 +256,9 @@ TEST(Notch, TheRecordsWidthReadsAsUsed) {
     bool on;
     float octaves;
   };
-  const Case cases[] = {{0, 0.0f, false, 1.0f},  {1, 0.0f, true, 1.0f},   {1, 0.25f, true, 0.25f},
-                        {1, 0.5f, true, 0.5f},   {1, 1.0f, true, 1.0f},   {1, 0.2f, true, 1.0f},
-                        {1, 1.5f, true, 1.0f},   {1, NAN, true, 1.0f},    {2, 0.5f, false, 0.5f},
-                        {-1, -0.5f, false, 1.0f}};
+  const Case cases[] = {{0, 0.0f, false, 1.0f}, {1, 0.0f, true, 1.0f},   {1, 0.25f, true, 0.25f}, {1, 0.5f, true, 0.5f},
+                        {1, 1.0f, true, 1.0f},  {1, 0.2f, true, 1.0f},   {1, 1.5f, true, 1.0f},   {1, NAN, true, 1.0f},
+                        {2, 0.5f, false, 0.5f}, {-1, -0.5f, false, 1.0f}};
   for (const Case& c : cases) {
     TEinstellung e;
     e.KerbModus = c.mode;

@@ -1,9 +1,13 @@
 // The window's export against sonaveil-render, and listening to the exported file.
 #include <gtest/gtest.h>
 
+#include <QAccessible>
+#include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
+#include <functional>
 
 #include "core/SettingFiles.h"
 #include "tests/support/TestLibrary.h"
@@ -17,7 +21,7 @@ namespace {
 
 struct Folder {
   test::TempDir dir;
-  Folder() {
+  explicit Folder(const std::function<void(TEinstellung&)>& change = {}) {
     EXPECT_EQ(test::WriteTestLibrary(dir.file("sv.dll")), "");
     TEinstellung e;
     EinstellungVorgaben(e);
@@ -33,6 +37,7 @@ struct Folder {
     e.MusikNr = 4;
     e.MusikEinL = e.MusikEinR = 1;
     e.MusikVolL = e.MusikVolR = 0.03f;
+    if (change) change(e);
     test::CapturedMeldungen m;
     EXPECT_TRUE(SetupDatSchreiben(dir.path(), e, m));
   }
@@ -75,6 +80,51 @@ TEST(ExportWindow, ExportIsByteIdenticalToSonaveilRenderAndCanBeHeard) {
   EXPECT_GT(loud, 3000) << "the exported file was not heard";
   // Stopped: the last half second is silent.
   for (std::size_t n = x.size() - 22050; n < x.size(); ++n) ASSERT_EQ(x[n], 0) << n;
+}
+
+// The notch switched on and narrowed on the playback page: the window's export equals what
+// sonaveil-render makes of the same setting, and differs from the export without it.
+TEST(ExportWindow, NotchedExportIsByteIdenticalToSonaveilRender) {
+  Folder f;
+  Folder notchedSetting([](TEinstellung& e) {
+    e.KerbModus = 1;
+    e.KerbBreite = 0.5f;
+  });
+  ASSERT_EQ(test::RunCommand(test::BinDir() + "/sonaveil-render --library " + f.dir.file("sv.dll") + " --setting " +
+                             notchedSetting.dir.file("Setup.dat") + " --duration 0,05 -o " + f.dir.file("cli.wav")),
+            0);
+  ASSERT_EQ(test::RunCommand(test::BinDir() + "/sonaveil-render --library " + f.dir.file("sv.dll") + " --setting " +
+                             f.dir.file("Setup.dat") + " --duration 0,05 -o " + f.dir.file("plain.wav")),
+            0);
+  test::CapturedMeldungen messages;
+  TForm1Deps deps;
+  deps.programFolder = f.dir.path();
+  deps.meldungen = &messages;
+  deps.exportFileChooser = [&] { return std::optional<std::string>(f.dir.file("window")); };
+  TForm1 form(deps);
+  form.show();
+  SV_TRY_VERIFY(test::LoadersDone(form), 5000);
+  form.PageControl1()->setCurrentIndex(8);
+  QAccessibleInterface* notch = test::FindAccessible(form, QAccessible::CheckBox, "Kerbe bei der Tinnitusfrequenz");
+  ASSERT_NE(notch, nullptr);
+  notch->actionInterface()->doAction(QAccessibleActionInterface::toggleAction());
+  auto& width = test::Child<QComboBox>(form, "ComboBoxKerbBreite");
+  width.setFocus();
+  QTest::keyClick(&width, Qt::Key_Up);  // from "1 Oktave" to "½ Oktave"
+  EXPECT_EQ(form.session().einstellung.KerbModus, 1);
+  EXPECT_EQ(form.session().einstellung.KerbBreite, 0.5f);
+  EXPECT_EQ(test::Child<QLabel>(form, "LabelKerbfilterOrt").text(),
+            QString::fromUtf8("Linkes Ohr 997 Hz, rechtes Ohr 997 Hz — ½ Oktave"));
+  test::Child<QLineEdit>(form, "RichEditSpielzeit").setText("0,05");
+  test::Click<QPushButton>(form, "SpeedButtonDateiErzeugen");
+  SV_TRY_EQ(form.playback()->ExportRunning(), 0, 10000);
+  const auto window = test::ReadAll(f.dir.file("window.wav"));
+  ASSERT_EQ(window.size(), 44u + 4 * 132300);
+  EXPECT_TRUE(window == test::ReadAll(f.dir.file("cli.wav")));
+  EXPECT_FALSE(window == test::ReadAll(f.dir.file("plain.wav")));
+  // Switched off again: the record says so.
+  notch->actionInterface()->doAction(QAccessibleActionInterface::toggleAction());
+  EXPECT_EQ(form.session().einstellung.KerbModus, 0);
 }
 
 }  // namespace

@@ -2,13 +2,13 @@
 // LibreOffice) and printed to a PDF file (read back by pdftotext).
 #include <gtest/gtest.h>
 
+#include <QtTest/qtestspontaneevent.h>
 #include <QApplication>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTest>
-#include <QtTest/qtestspontaneevent.h>
 #include <QTextBlock>
 #include <filesystem>
 #include <fstream>
@@ -441,6 +441,29 @@ TEST(Printout, TheFileNameCaptionSurvivesARestoredWindow) {
   w.pressPrint("Einstellung drucken");
   SV_TRY_VERIFY(w.printout().isVisible(), 2000);
   EXPECT_EQ(w.printout().windowTitle(), "Einstellungen");
+}
+
+// With the notch on, one more block of the grids' shape says where it sits.
+TEST(Printout, TheNotchHasABlockOnlyWhenItIsOn) {
+  Window w;
+  w.pressPrint("Einstellung drucken");
+  SV_TRY_VERIFY(w.printout().isVisible(), 2000);
+  EXPECT_EQ(w.text(), expectedText());  // off: as always
+  w.printout().close();
+  w.form->session().einstellung.KerbModus = 1;
+  w.form->session().einstellung.KerbBreite = 0.25f;
+  w.form->session().einstellung.TinnFreqL = 1000;
+  w.pressPrint("Einstellung drucken");
+  SV_TRY_VERIFY(w.printout().isVisible(), 2000);
+  const QString block = QStringLiteral(
+      "     ___________________________________________________________________\n"
+      "\n"
+      "     Kerbfilter                                   L                    R\n"
+      "     ___________________________________________________________________\n"
+      "     Frequenz:                              1000 Hz              6300 Hz\n"
+      "     Breite:                           0.25 Oktaven                 dto.\n"
+      "\n\n");
+  EXPECT_EQ(w.text(), expectedText() + block);
 }
 
 }  // namespace

@@ -1,10 +1,10 @@
 // The tone pages and the noise pages, worked as a user works them.
 #include <gtest/gtest.h>
 
+#include <QAccessible>
 #include <QCheckBox>
 #include <QLabel>
 #include <QScrollBar>
-#include <QAccessible>
 #include <QTest>
 #include <cmath>
 #include <limits>

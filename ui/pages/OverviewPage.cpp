@@ -6,8 +6,8 @@
 #include <QPushButton>
 #include <QStyleOptionButton>
 #include <QStylePainter>
-#include <climits>
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <cstdlib>
 
@@ -93,7 +93,6 @@ class WrappingButton : public QPushButton {
     g.drawText(rect().adjusted(4, 2, -4, -2), Qt::AlignCenter | Qt::TextWordWrap, caption);
   }
 };
-
 
 // Lets the user widen or narrow a grid's columns by dragging a column border, as the grid's
 // column headers are hidden (the fixed first row holds the titles).
@@ -339,7 +338,8 @@ void OverviewPage::UebersichtZelleWaehlen(int g, int c, int r) {
   if (g == 1 && r == 2) {
     left = OverviewKnobFromToneLevel(FieldOf(e, Field::TinnFreqVol, ear));
   } else if (g == 2 && r >= 1 && r <= 12) {
-    left = OverviewKnobFromLevel(SwitchOf(e, Switch::Geraeusch, ear, r - 1), FieldOf(e, Field::GeraeuschVol, ear, r - 1));
+    left =
+        OverviewKnobFromLevel(SwitchOf(e, Switch::Geraeusch, ear, r - 1), FieldOf(e, Field::GeraeuschVol, ear, r - 1));
   } else if (g == 3 && r == 1) {
     left = OverviewKnobFromLevel(SwitchOf(e, Switch::Naturklang, ear), FieldOf(e, Field::NaturklangVol, ear));
   } else if (g == 4 && r == 1) {
@@ -495,6 +495,18 @@ void OverviewPage::BitBtnEinstellungenDruckenClick() {
             item ? item->text().toStdString() : std::string();
       }
     grids.push_back(std::move(rows));
+  }
+  // The notch, when it is on, as one more block of the same shape.
+  const TEinstellung& e = m_ctx.einstellung();
+  if (e.kerbAn()) {
+    const bool english = m_ctx.sprache() == 2;
+    const float w = e.kerbBreiteOktaven();
+    const std::string width = FormatC(w == 1.0f ? "%g" : "%.2g", static_cast<double>(w)) +
+                              (english ? (w == 1.0f ? " octave" : " octaves") : (w == 1.0f ? " Oktave" : " Oktaven"));
+    grids.push_back({{english ? "Notched sound" : "Kerbfilter", "L", "R"},
+                     {english ? "Frequency:" : "Frequenz:", FormatC("%3.0f Hz", static_cast<double>(e.TinnFreqL)),
+                      FormatC("%3.0f Hz", static_cast<double>(e.TinnFreqR))},
+                     {english ? "Width:" : "Breite:", width, "dto."}});
   }
   if (m_ctx.showPrintout) m_ctx.showPrintout(PrintoutText(grids));
 }

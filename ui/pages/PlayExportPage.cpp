@@ -6,7 +6,11 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QSignalBlocker>
+#include <cmath>
+#include <iterator>
 
+#include "core/Format.h"
 #include "playback/Export.h"
 #include "ui/Artwork.h"
 #include "ui/TextTable.h"
@@ -113,7 +117,74 @@ PlayExportPage::PlayExportPage(PageContext& ctx) : Page(ctx, "PageControlPlayExp
   toSettings->setGeometry(690, 470, 140, 36);
   toSettings->setCursor(Qt::PointingHandCursor);
   connect(toSettings, &QPushButton::clicked, this, [this] { m_ctx.showPage(9); });
+  buildNotch();
 }
+
+namespace {
+constexpr float kNotchWidths[] = {0.25f, 0.5f, 1.0f};  // the choice list's entries, in octaves
+}  // namespace
+
+void PlayExportPage::buildNotch() {
+  auto* box = new QGroupBox(this);
+  box->setObjectName("GroupBoxKerbfilter");
+  box->setProperty("look", "panel");
+  box->setGeometry(41, 462, 640, 106);  // under the two groups, above the navigation row
+  auto* grid = new QGridLayout(box);
+  grid->setContentsMargins(22, 26, 22, 8);
+  grid->setHorizontalSpacing(10);
+  grid->setVerticalSpacing(4);
+  m_notchSwitch = new QCheckBox(box);
+  m_notchSwitch->setObjectName("CheckBoxKerbfilter");
+  auto* widthLabel = new QLabel(box);
+  widthLabel->setObjectName("LabelKerbBreite");
+  m_notchWidth = new QComboBox(box);
+  m_notchWidth->setObjectName("ComboBoxKerbBreite");
+  for (float w : kNotchWidths) m_notchWidth->addItem(QString::number(static_cast<double>(w)));
+  widthLabel->setBuddy(m_notchWidth);  // the list's accessible name is its caption
+  m_notchLine = new QLabel(box);
+  m_notchLine->setObjectName("LabelKerbfilterOrt");
+  grid->addWidget(m_notchSwitch, 0, 0);
+  grid->addWidget(widthLabel, 0, 1, Qt::AlignRight);
+  grid->addWidget(m_notchWidth, 0, 2);
+  grid->addWidget(m_notchLine, 1, 0, 1, 3);
+  grid->setColumnStretch(0, 1);
+  connect(m_notchSwitch, &QCheckBox::toggled, this, [this](bool on) {
+    m_ctx.einstellung().KerbModus = on ? 1 : 0;
+    notchLine();
+  });
+  connect(m_notchWidth, &QComboBox::activated, this, [this](int index) {
+    if (index < 0 || index >= static_cast<int>(std::size(kNotchWidths))) return;
+    m_ctx.einstellung().KerbBreite = kNotchWidths[index];
+    notchLine();
+  });
+}
+
+void PlayExportPage::showNotch() {
+  const TEinstellung& e = m_ctx.einstellung();
+  const QSignalBlocker quiet(m_notchSwitch);
+  m_notchSwitch->setChecked(e.kerbAn());
+  // The entry nearest to the width in use (a setting file may hold any width in range).
+  const float w = e.kerbBreiteOktaven();
+  int nearest = 0;
+  for (int i = 1; i < static_cast<int>(std::size(kNotchWidths)); ++i)
+    if (std::fabs(kNotchWidths[i] - w) < std::fabs(kNotchWidths[nearest] - w)) nearest = i;
+  m_notchWidth->setCurrentIndex(nearest);
+  notchLine();
+}
+
+void PlayExportPage::notchLine() {
+  const TEinstellung& e = m_ctx.einstellung();
+  const float w = e.kerbBreiteOktaven();
+  QString width = m_notchWidth->currentText();
+  for (int i = 0; i < static_cast<int>(std::size(kNotchWidths)); ++i)
+    if (kNotchWidths[i] == w) width = m_notchWidth->itemText(i);
+  m_notchLine->setText(m_notchLine->property("format").toString().arg(
+      QString::fromStdString(FormatC("%3.0f", static_cast<double>(e.TinnFreqL))),
+      QString::fromStdString(FormatC("%3.0f", static_cast<double>(e.TinnFreqR))), width));
+  m_notchLine->setEnabled(e.kerbAn());
+}
+
+void PlayExportPage::textsApplied(int) { showNotch(); }
 
 void PlayExportPage::playButtonClicked() {
   const QObject* button = sender();

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
 
@@ -15,16 +17,26 @@ class PlayExportPage : public Page {
  public:
   explicit PlayExportPage(PageContext& ctx);
 
+  void onShow() override { showNotch(); }
+  void textsApplied(int sprache) override;
+
   void SpeedButtonSpeichernClick();
   void setExportProgress(int permille) { m_progressBarExport->setValue(permille); }
   bool shutdownChecked() const { return m_checkBoxShutDownPC->isChecked(); }
 
  private:
   void playButtonClicked();  // the button's row of the page's table says what it does
+  void buildNotch();
+  // The notch's switch, width and location line in line with the setting (writing nothing).
+  void showNotch();
+  void notchLine();
 
   QLineEdit* m_richEditSpielzeit = nullptr;
   QCheckBox* m_checkBoxShutDownPC = nullptr;
   QProgressBar* m_progressBarExport = nullptr;
+  QCheckBox* m_notchSwitch = nullptr;
+  QComboBox* m_notchWidth = nullptr;
+  QLabel* m_notchLine = nullptr;
 };
 
 }  // namespace sv
