@@ -1,0 +1,120 @@
+// The guided match run by simulated listeners, a thousand times each.
+#include "engine/PitchMatch.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <random>
+
+namespace sv {
+namespace {
+
+// Answers which tone is nearer its pitch in log frequency, and errs at random. One who
+// confuses the octave hears his pitch an octave lower while the pitch is sought, and truly
+// when two octaves are compared.
+struct Listener {
+  double pitch;
+  double errorRate = 0.05;
+  bool octaveConfused = false;
+  std::mt19937& rng;
+
+  MatchAnswer answer(const PitchMatch& m) {
+    const double heard = octaveConfused && m.step() == MatchStep::Pitch ? pitch / 2 : pitch;
+    const MatchQuestion q = m.question();
+    const bool aNearer = std::fabs(std::log2(q.a / heard)) < std::fabs(std::log2(q.b / heard));
+    const bool slip = std::bernoulli_distribution(errorRate)(rng);
+    return aNearer != slip ? MatchAnswer::A : MatchAnswer::B;
+  }
+};
+
+// One run: the loudness taken as it is, then every question answered; the questions asked.
+int Answer(PitchMatch& m, Listener& l) {
+  int questions = 0;
+  while (m.step() != MatchStep::Result) {
+    if (m.step() == MatchStep::Loudness) {
+      m.loudnessDone();
+      continue;
+    }
+    m.answer(l.answer(m));
+    if (++questions > 200) break;  // a procedure that never ends fails below
+  }
+  return questions;
+}
+
+struct Tally {
+  int within = 0, mostQuestions = 0;
+};
+
+Tally Simulate(bool confused, double lowest, unsigned seed) {
+  std::mt19937 rng(seed);
+  std::uniform_real_distribution<double> logPitch(std::log2(lowest), std::log2(11000.0));
+  Tally t;
+  for (int run = 0; run < 1000; ++run) {
+    Listener l{std::exp2(logPitch(rng)), 0.05, confused, rng};
+    PitchMatch m(false, static_cast<unsigned>(run + 1));
+    const int questions = Answer(m, l);
+    t.mostQuestions = std::max(t.mostQuestions, questions);
+    if (std::fabs(std::log2(m.result() / l.pitch)) <= 1.0 / 12) ++t.within;
+  }
+  return t;
+}
+
+TEST(PitchMatch, ASingleRunFindsThePitchWithinASemitone) {
+  const Tally t = Simulate(false, 300.0, 11);
+  EXPECT_GE(t.within, 950) << "of 1000 runs within 1/12 octave";
+  EXPECT_LE(t.mostQuestions, 30);
+  std::printf("within 1/12 octave: %d of 1000, at most %d questions\n", t.within, t.mostQuestions);
+}
+
+// The octave check can only bring back an octave the pitch search could reach: the true
+// pitch lies where its lower octave is still inside the range searched (from 500 Hz on).
+TEST(PitchMatch, TheOctaveCheckMovesAnOctaveConfusionBack) {
+  const Tally t = Simulate(true, 500.0, 12);
+  EXPECT_GE(t.within, 900) << "of 1000 confused runs moved back";
+  std::printf("confused, moved back: %d of 1000, at most %d questions\n", t.within, t.mostQuestions);
+}
+
+TEST(PitchMatch, RunsGiveTheirMedianAndSayWhenTheyVary) {
+  std::mt19937 rng(5);
+  PitchMatch m;
+  for (const double pitch : {4000.0, 4200.0, 6000.0}) {
+    Listener l{pitch, 0.0, false, rng};
+    if (m.step() == MatchStep::Result) m.oneMoreRun();
+    Answer(m, l);
+  }
+  ASSERT_EQ(m.runs().size(), 3u);
+  EXPECT_FALSE(m.canRunAgain());
+  EXPECT_NEAR(std::log2(m.result() / 4200.0), 0.0, 1.0 / 12);  // the middle one
+  EXPECT_NEAR(m.spreadOctaves(), std::log2(6000.0 / 4000.0), 1.0 / 6);
+  EXPECT_TRUE(m.varies());  // 0.58 octave apart
+}
+
+// The loudness: silent at first, 1 dB a press from the floor, rising about 6 dB a second
+// while held, never above the ceiling, and held where the key was let go.
+TEST(PitchMatch, LoudnessRisesToTheCeilingAndNoFurther) {
+  LoudnessMatch l;
+  EXPECT_TRUE(l.silent());
+  EXPECT_EQ(l.level(), 0.0f);
+  l.quieter();
+  EXPECT_TRUE(l.silent());
+  l.louder();
+  EXPECT_DOUBLE_EQ(l.db(), -60.0);
+  EXPECT_NEAR(l.level(), 0.001, 1e-7);
+  l.rise(5.0);  // 30 dB in 5 s
+  EXPECT_DOUBLE_EQ(l.db(), -30.0);
+  const double held = l.db();
+  EXPECT_EQ(l.db(), held);  // released: stays
+  for (int i = 0; i < 100; ++i) {
+    l.rise(0.1);
+    ASSERT_LE(l.level(), 1.0f);
+  }
+  EXPECT_DOUBLE_EQ(l.db(), 0.0);
+  EXPECT_EQ(l.level(), 1.0f);
+  l.louder();
+  EXPECT_EQ(l.level(), 1.0f);
+  l.quieter();
+  EXPECT_NEAR(l.level(), 0.891251, 1e-6);
+}
+
+}  // namespace
+}  // namespace sv
