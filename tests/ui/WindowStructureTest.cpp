@@ -5,6 +5,7 @@
 #include <QAccessible>
 #include <QAccessibleWidget>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
 #include <QMenu>
@@ -35,6 +36,12 @@ std::map<std::string, QString> shownTexts(TForm1& form) {
     if (t.property == TextProperty::DialogTitle) {
       text = DialogTitle(&form, t.control);
       key = std::string(t.control) + "/title";
+    } else if (t.property == TextProperty::Item) {
+      text = test::Child<QComboBox>(form, t.control).itemText(t.row);
+      key = std::string(t.control) + "/item" + std::to_string(t.row);
+    } else if (t.property == TextProperty::Format) {
+      text = test::Child<QWidget>(form, t.control).property("format").toString();
+      key = std::string(t.control) + "/format";
     } else if (t.property == TextProperty::Cell) {
       auto& grid = test::Child<QTableWidget>(form, t.control);
       text = grid.item(t.row, t.column)->text();
@@ -62,12 +69,16 @@ TEST(WindowTexts, TableHasTheListedSize) {
   std::set<std::string> controls;
   std::set<std::pair<std::string, std::string>> pairs;
   std::map<TextProperty, int> kinds;
+  // Our own rows for the notch come on top of the listed table.
+  const std::set<std::string> ours = {"GroupBoxKerbfilter", "CheckBoxKerbfilter", "LabelKerbBreite",
+                                      "ComboBoxKerbBreite", "LabelKerbfilterOrt"};
   for (const InterfaceText& t : InterfaceTexts()) {
+    if (ours.count(t.control)) continue;
     controls.insert(t.control);
     pairs.insert({t.deutsch, t.english});
     ++kinds[t.property];
   }
-  EXPECT_EQ(InterfaceTexts().size(), 236u);
+  EXPECT_EQ(InterfaceTexts().size(), 236u + 10u);
   EXPECT_EQ(controls.size(), 144u);
   EXPECT_EQ(pairs.size(), 167u);
   EXPECT_EQ(kinds[TextProperty::Caption], 112);
@@ -120,6 +131,8 @@ TEST(WindowTexts, EveryEntryIsShownByItsControlInBothLanguages) {
       if (t.property == TextProperty::DialogTitle) key = std::string(t.control) + "/title";
       if (t.property == TextProperty::Cell)
         key = std::string(t.control) + "/" + std::to_string(t.row) + "," + std::to_string(t.column);
+      if (t.property == TextProperty::Item) key = std::string(t.control) + "/item" + std::to_string(t.row);
+      if (t.property == TextProperty::Format) key = std::string(t.control) + "/format";
       expected[key] = t.property == TextProperty::Hint ? text + "|" + text : text;
     }
     const auto shown = shownTexts(*w.form);
