@@ -25,7 +25,10 @@ void walk(Io& io, auto& e) {
     io.f32(pair[1]);
   }
   io.f32(e.KerbBreite);
-  io.raw(e.Reserved160.data(), e.Reserved160.size());
+  for (auto* f : {&e.AbgleichVonL, &e.AbgleichBisL, &e.AbgleichVonR, &e.AbgleichBisR}) io.f32(*f);
+  io.i32(e.TonAusL);
+  io.i32(e.TonAusR);
+  io.raw(e.Reserved184.data(), e.Reserved184.size());
   io.f32(e.NaturklangVolL);
   io.f32(e.NaturklangVolR);
   io.i32(e.NaturklangNr);

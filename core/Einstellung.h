@@ -18,7 +18,7 @@ inline constexpr int kNoiseCount = 12;
 // exact 624-byte little-endian image that every setting file holds.
 struct TEinstellung {
   int32_t EinfuehrungGelesen = 0;
-  int32_t Sprache = 0;  // 1 German, 2 English
+  int32_t Sprache = 0;    // 1 German, 2 English
   int32_t KerbModus = 0;  // the notch: 1 on, anything else off
   float TinnFreqL = 0, TinnFreqR = 0;
   float TinnFreqVolL = 0, TinnFreqVolR = 0;
@@ -28,7 +28,10 @@ struct TEinstellung {
   float TremFreqL = 0, TremFreqR = 0;
   std::array<std::array<float, 2>, kNoiseCount> GeraeuschVol{};  // [i][0] left, [i][1] right
   float KerbBreite = 0;  // the notch's width in octaves; see kerbBreiteOktaven()
-  std::array<uint8_t, 28> Reserved160{};
+  // The spread of the guided match's runs per ear, in Hz; 0 when there is none.
+  float AbgleichVonL = 0, AbgleichBisL = 0, AbgleichVonR = 0, AbgleichBisR = 0;
+  int32_t TonAusL = 0, TonAusR = 0;  // 1: the ear's tone leaves the mix (its level stays)
+  std::array<uint8_t, 4> Reserved184{};
   float NaturklangVolL = 0, NaturklangVolR = 0;
   int32_t NaturklangNr = 0;
   float MusikVolL = 0, MusikVolR = 0;
@@ -57,6 +60,7 @@ struct TEinstellung {
   // The notch as it is used: on only for 1; the width 0.25 to 1 octave, anything else
   // (0 in older files, NaN) 1 octave.
   bool kerbAn() const { return KerbModus == 1; }
+  bool tonAus(int ear) const { return (ear == 0 ? TonAusL : TonAusR) == 1; }
   float kerbBreiteOktaven() const { return KerbBreite >= 0.25f && KerbBreite <= 1.0f ? KerbBreite : 1.0f; }
 
   bool operator==(const TEinstellung& other) const { return toBytes() == other.toBytes(); }

@@ -32,7 +32,15 @@ void MixSlot(MixBlock& block, const SoundSlot& slot, float gainL, float gainR, i
 
 void RenderSources(MixBlock& block, ToneMode mode, const MixInputs& in) {
   const TEinstellung& e = in.einstellung;
+  if (in.state.match && mode == ToneMode::Live) {
+    in.state.match->render(block.data(), kBlockFrames, in.tone, in.cosTable);
+    return;
+  }
   in.tone.RenderTone(block.data(), kBlockValues, mode == ToneMode::Export, in.state.ToneFactor, e, in.cosTable);
+  // An ear whose tone the user took out of the mix keeps its level in the setting.
+  for (int side = 0; side < 2; ++side)
+    if (e.tonAus(side))
+      for (int k = side; k < kBlockValues; k += 2) block[k] = 0.0f;
   const bool notched = e.kerbAn() || in.state.notch.engaged();
   // Without the notch the sources add straight onto the tone, as they always have.
   std::unique_ptr<MixBlock> apart;

@@ -5,6 +5,7 @@
 
 #include "core/Einstellung.h"
 #include "core/SoundSlots.h"
+#include "engine/MatchTone.h"
 #include "engine/Notch.h"
 #include "engine/ToneGenerator.h"
 
@@ -25,7 +26,8 @@ struct MixerState {
   int32_t MusikPos = 0;
   float FadeFactor = 0.0f;
   float ToneFactor = 1.0f;
-  NotchState notch;  // the notch filters' memory from block to block
+  NotchState notch;            // the notch filters' memory from block to block
+  MatchTone* match = nullptr;  // while a guided match runs, live playback plays only its tone
 
   // Every source from its start; the notch starts from silence with them.
   void resetPositions() {

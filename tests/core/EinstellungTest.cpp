@@ -36,6 +36,9 @@ TEST(Einstellung, FieldsLieAtTheirOffsetsLittleEndian) {
   e.setMusikDatei("/m.wav");
   e.KerbModus = 1;
   e.KerbBreite = 0.5f;
+  e.AbgleichVonL = 1000.0f;
+  e.AbgleichBisR = 5.0f;
+  e.TonAusR = 1;
   const auto b = e.toBytes();
   const std::pair<std::size_t, uint32_t> expected[] = {
       {0, 1},
@@ -46,6 +49,9 @@ TEST(Einstellung, FieldsLieAtTheirOffsetsLittleEndian) {
       {64, 0x3E800000u},   // noise 0 right 0.25f
       {148, 0x3F000000u},  // noise 11 left at 60 + 8*11
       {156, 0x3F000000u},  // the notch half an octave wide
+      {160, 0x447A0000u},  // the left ear's matches from 1000 Hz
+      {172, 0x40A00000u},  // the right ear's up to 5 Hz
+      {180, 1},            // the right tone out of the mix
       {192, 0x3F400000u},
       {196, 14},
       {208, 10},

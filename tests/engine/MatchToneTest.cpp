@@ -1,0 +1,123 @@
+// What the guided match plays, and the tone taken out of the mix.
+#include "engine/MatchTone.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+
+#include "engine/Mixer.h"
+
+namespace sv {
+namespace {
+
+struct Rendered {
+  std::vector<float> left, right;
+};
+
+Rendered Play(MatchTone& m, int blocks) {
+  CosTable table;
+  BuildCosTable(table);
+  TToneGenerator tone;
+  Rendered r;
+  for (int b = 0; b < blocks; ++b) {
+    MixBlock block;
+    block.fill(123.0f);  // replaced, not added to
+    m.render(block.data(), kBlockFrames, tone, table);
+    for (int k = 0; k < kBlockFrames; ++k) {
+      r.left.push_back(block[2 * k]);
+      r.right.push_back(block[2 * k + 1]);
+    }
+  }
+  return r;
+}
+
+// Frequency by rising zero crossings, and the peak, over [from, to) seconds.
+std::pair<double, double> Measure(const std::vector<float>& x, double from, double to) {
+  const std::size_t a = static_cast<std::size_t>(from * 44100), b = static_cast<std::size_t>(to * 44100);
+  int crossings = 0;
+  double first = -1, last = 0, peak = 0;
+  for (std::size_t n = a + 1; n < b; ++n) {
+    peak = std::max(peak, std::fabs(static_cast<double>(x[n])));
+    if (x[n - 1] < 0 && x[n] >= 0) {
+      const double t = static_cast<double>(n - 1) + x[n - 1] / (x[n - 1] - x[n]);
+      if (first < 0) first = t;
+      last = t;
+      ++crossings;
+    }
+  }
+  return {crossings > 1 ? (crossings - 1) * 44100.0 / (last - first) : 0.0, peak};
+}
+
+// The generator's angular factor is 6.28318, not 2 pi: a setting of f plays this.
+double Played(double f) { return f * 6.28318 / (2 * M_PI); }
+
+TEST(MatchTone, AQuestionIsToneAGapToneBThenSilenceOnItsEarOnly) {
+  MatchTone m(Ear::Right);
+  m.pair(997, 2003, 0.5f);
+  const Rendered r = Play(m, 18);  // 3.3 s
+  for (float v : r.left) ASSERT_EQ(v, 0.0f);
+  const auto [fa, pa] = Measure(r.right, 0.1, 0.9);
+  const auto [fgap, pgap] = Measure(r.right, 1.03, 1.28);
+  const auto [fb, pb] = Measure(r.right, 1.4, 2.2);
+  const auto [fend, pend] = Measure(r.right, 2.4, 3.3);
+  EXPECT_NEAR(fa, Played(997), 0.5);
+  EXPECT_NEAR(fb, Played(2003), 0.5);
+  EXPECT_NEAR(pa, 0.5 * 32767, 2);
+  EXPECT_NEAR(pb, 0.5 * 32767, 2);
+  EXPECT_EQ(pgap, 0.0);
+  EXPECT_EQ(pend, 0.0);
+  // Soft edges: no step between samples larger than the 2 kHz tone's own.
+  double jump = 0;
+  for (std::size_t n = 1; n < r.right.size(); ++n)
+    jump = std::max(jump, std::fabs(static_cast<double>(r.right[n] - r.right[n - 1])));
+  EXPECT_LE(jump, 0.5 * 32767 * 2 * std::sin(M_PI * Played(2003) / 44100) + 1);
+  EXPECT_FALSE(m.playing());
+}
+
+TEST(MatchTone, AHeldToneGlidesToANewLevel) {
+  MatchTone m(Ear::Left);
+  m.steady(1000, 0.1f);
+  Play(m, 2);
+  m.steady(1000, 0.2f);
+  const Rendered r = Play(m, 2);
+  // The gain moves at most 1/882 a sample: 20 samples in, at most 0.1 + 20/882 of full scale.
+  double start = 0;
+  for (int n = 0; n < 20; ++n) start = std::max(start, std::fabs(static_cast<double>(r.left[n])));
+  EXPECT_LE(start, (0.1 + 20.0 / 882) * 32767);
+  EXPECT_NEAR(Measure(r.left, 0.1, 0.3).second, 0.2 * 32767, 2);
+  EXPECT_TRUE(m.playing());
+}
+
+// The mix with an ear's tone switched off: that ear without the tone, the other as before;
+// the level stays in the setting.
+TEST(MatchTone, AToneOutOfTheMixLeavesTheOtherEar) {
+  TEinstellung e;
+  EinstellungVorgaben(e);
+  e.FreqFaktorL = e.FreqFaktorR = 1;
+  e.TinnFreqVolL = e.TinnFreqVolR = 0.5f;
+  CosTable table;
+  BuildCosTable(table);
+  auto slots = std::make_unique<SoundSlots>();
+  auto render = [&](int32_t off) {
+    e.TonAusL = off;
+    TToneGenerator tone;
+    tone.DeriveFromSetting(e);
+    MixerState state;
+    MixBlock block;
+    RenderSources(block, ToneMode::Live, {e, tone, table, *slots, state});
+    return block;
+  };
+  const MixBlock on = render(0), off = render(1);
+  float peakOnL = 0;
+  for (int k = 0; k < kBlockValues; k += 2) {
+    ASSERT_EQ(off[k], 0.0f);
+    ASSERT_EQ(off[k + 1], on[k + 1]);
+    peakOnL = std::max(peakOnL, std::fabs(on[k]));
+  }
+  EXPECT_GT(peakOnL, 16000.0f);
+  EXPECT_EQ(e.TinnFreqVolL, 0.5f);
+}
+
+}  // namespace
+}  // namespace sv
