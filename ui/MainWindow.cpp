@@ -15,6 +15,7 @@
 #include "ui/Accessibility.h"
 #include "ui/Artwork.h"
 #include "ui/Controls.h"
+#include "ui/MatchDialog.h"
 #include "ui/Navigation.h"
 #include "ui/Style.h"
 #include "ui/pages/MusicPage.h"
@@ -154,6 +155,11 @@ void TForm1::buildPages() {
   m_printout->startFolder = m_ctx->dialogFolder();
   m_ctx->showPrintout = [this](const std::string& text) { m_printout->zeigen(text, m_session->einstellung.Sprache); };
   m_ctx->settingSaved = [this] { showSettingSaved(); };
+  m_match = new MatchDialog(this, *m_ctx);
+  m_ctx->findTinnitus = [this](Ear ear) { m_match->zeigen(ear); };
+  m_match->take = [this](Ear ear, float hz, float level, float low, float high) {
+    static_cast<TonePage*>(m_pageList[ear == Ear::Left ? 2 : 3])->matched(hz, level, low, high);
+  };
   m_playExport = new PlayExportPage(*m_ctx);
   m_pageList = {new WelcomePage(*m_ctx),          new StartMenuPage(*m_ctx), new TonePage(*m_ctx, Ear::Left),
                 new TonePage(*m_ctx, Ear::Right), new NoisePage(*m_ctx, 4),  new NoisePage(*m_ctx, 5),
@@ -261,9 +267,8 @@ void TForm1::SpracheAnwenden() {
   e.Sprache = e.Sprache == 2 ? 2 : 1;
   // Qt's own dialogs (files, printing, fonts, questions) speak the window's language.
   QCoreApplication::removeTranslator(&m_qtTexts);
-  if (e.Sprache == 1 &&
-      m_qtTexts.load(QLocale(QLocale::German), QStringLiteral("qt"), QStringLiteral("_"),
-                     QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+  if (e.Sprache == 1 && m_qtTexts.load(QLocale(QLocale::German), QStringLiteral("qt"), QStringLiteral("_"),
+                                       QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
     QCoreApplication::installTranslator(&m_qtTexts);
   ApplyTexts(this, e.Sprache, &m_meldungstexte);
   for (Page* page : m_pageList) page->textsApplied(e.Sprache);

@@ -4,8 +4,8 @@
 #include <QPointer>
 #include <QProgressBar>
 #include <QTimer>
-#include <QTranslator>
 #include <QToolButton>
+#include <QTranslator>
 #include <QWidget>
 #include <array>
 #include <memory>
@@ -29,6 +29,7 @@ class NaturePage;
 class MusicPage;
 class OverviewPage;
 class TEinstellungenForm;
+class MatchDialog;
 
 // The one window of ten pages. It assembles the pages and holds what is window-wide: the
 // lamps, the status line, the timers, the layout rule and the page changes.
@@ -43,6 +44,7 @@ class TForm1 : public QWidget, private PlaybackView {
   PlaybackControl* playback() { return m_playback.get(); }
   PageControl* PageControl1() { return m_pages; }
   TEinstellungenForm* printoutWindow() { return m_printout; }
+  MatchDialog* matchDialog() { return m_match; }
   const Meldungstexte& meldungstexte() const { return m_meldungstexte; }
   // Times the sound output ran dry while playing (0 with an injected device).
   int audioUnderruns() const;
@@ -108,6 +110,7 @@ class TForm1 : public QWidget, private PlaybackView {
   std::vector<Page*> m_pageList;
   PlayExportPage* m_playExport = nullptr;
   TEinstellungenForm* m_printout = nullptr;
+  MatchDialog* m_match = nullptr;
   std::vector<LabelButton> m_navigation;
   QWidget* m_statusLine = nullptr;
   QLabel* m_statusText = nullptr;
@@ -115,7 +118,7 @@ class TForm1 : public QWidget, private PlaybackView {
   QToolButton* m_grueneLampe = nullptr;
   QProgressBar* m_progressBarStart = nullptr;
   QTranslator m_qtTexts;  // Qt's own texts in German, installed while the window speaks German
-  QTimer m_savedWatch;  // clears the "saved" note at the next change of the setting
+  QTimer m_savedWatch;    // clears the "saved" note at the next change of the setting
   QString m_savedNote;
   TEinstellung::Bytes m_savedRecord{};
 

@@ -4,11 +4,14 @@
 // chosen and loaded.
 #include <QApplication>
 #include <QDir>
+#include <QPushButton>
 #include <QTimer>
+#include <cmath>
 #include <cstdio>
 
 #include "tests/support/TestSupport.h"
 #include "ui/MainWindow.h"
+#include "ui/MatchDialog.h"
 #include "ui/PrintoutWindow.h"
 #include "ui/pages/OverviewPage.h"
 
@@ -65,6 +68,28 @@ int main(int argc, char** argv) {
   form.printoutWindow()->resize(731, 900);
   for (int i = 0; i < 20; ++i) app.processEvents();
   form.printoutWindow()->grab().save(out + QStringLiteral("/printout-tall.png"));
+  form.printoutWindow()->close();
+  // The guided match: its first step, a question, and a result.
+  form.PageControl1()->setCurrentIndex(2);
+  form.matchDialog()->zeigen(sv::Ear::Left);
+  for (int i = 0; i < 20; ++i) app.processEvents();
+  form.matchDialog()->grab().save(out + QStringLiteral("/match-loudness.png"));
+  for (int i = 0; i < 30; ++i) form.matchDialog()->match()->loudness().louder();
+  form.matchDialog()->findChild<QPushButton*>("ButtonMatchWeiter")->click();
+  for (int i = 0; i < 20; ++i) app.processEvents();
+  form.matchDialog()->grab().save(out + QStringLiteral("/match-question.png"));
+  sv::PitchMatch& m = *form.matchDialog()->match();
+  for (int guard = 0; guard < 60 && m.step() != sv::MatchStep::Result; ++guard) {
+    if (m.step() == sv::MatchStep::Loudness) {
+      form.matchDialog()->findChild<QPushButton*>("ButtonMatchWeiter")->click();
+      continue;
+    }
+    const bool aNearer = std::fabs(std::log2(m.question().a / 4200)) < std::fabs(std::log2(m.question().b / 4200));
+    form.matchDialog()->findChild<QPushButton*>(aNearer ? "ButtonMatchA" : "ButtonMatchB")->click();
+  }
+  for (int i = 0; i < 20; ++i) app.processEvents();
+  form.matchDialog()->grab().save(out + QStringLiteral("/match-result.png"));
+  form.matchDialog()->reject();
   for (const auto& m : messages.texts) std::fprintf(stderr, "message: %s\n", m.c_str());
   return 0;
 }

@@ -60,6 +60,7 @@ struct PageContext {
   std::function<void(int, Ear)> geraeuschPegelSetzen;    // a noise bar's change handler (noise, ear)
   std::function<void(const std::string&)> showPrintout;  // the printout window with this text
   std::function<void()> settingSaved;                    // the status line says so until the next change
+  std::function<void(Ear)> findTinnitus;                 // the guided match of one ear
 
   TEinstellung& einstellung() { return session.einstellung; }
   // Where file dialogs start: the working folder for a portable copy, the user's documents

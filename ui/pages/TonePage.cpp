@@ -3,6 +3,9 @@
 #include <QKeyEvent>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPushButton>
+#include <QSignalBlocker>
+#include <algorithm>
 #include <cmath>
 
 #include "ui/LabelButton.h"
@@ -78,6 +81,21 @@ TonePage::TonePage(PageContext& ctx, Ear ear)
                                      left ? QColor(52, 101, 164) : QColor(214, 132, 107));
   profile->setGeometry(560, 14, 240, 60);
   MakeLinkBox(ctx, this, left ? "CheckBoxLplusRSeite3" : "CheckBoxLplusRSeite4", QRect(415, 64, 60, 18));
+  // The tone in the mix or not; the guided match.
+  m_toneOn = new QCheckBox(this);
+  m_toneOn->setObjectName(left ? "CheckBoxTonAnLinks" : "CheckBoxTonAnRechts");
+  m_toneOn->setGeometry(485, 64, 80, 18);
+  m_toneOn->setStyleSheet("QCheckBox { color: #1c3f60; font: bold 12px 'Tahoma'; }");
+  connect(m_toneOn, &QCheckBox::toggled, this, [this](bool on) {
+    (m_ear == Ear::Left ? m_ctx.einstellung().TonAusL : m_ctx.einstellung().TonAusR) = on ? 0 : 1;
+  });
+  auto* find = new QPushButton(this);
+  find->setObjectName(left ? "KnopfTinnitusFindenLinks" : "KnopfTinnitusFindenRechts");
+  find->setGeometry(580, 74, 200, 28);
+  find->setCursor(Qt::PointingHandCursor);
+  connect(find, &QPushButton::clicked, this, [this] {
+    if (m_ctx.findTinnitus) m_ctx.findTinnitus(m_ear);
+  });
 
   for (const Row& row : kRows) {
     label(this, "Label" + QString::fromLatin1(row.caption) + lr, QRect(87, row.top, 320, 20),
@@ -98,6 +116,8 @@ TonePage::TonePage(PageContext& ctx, Ear ear)
 void TonePage::onShow() {
   // The left page also runs the layout rule; the window does that on every activation.
   showLabels(LabelMoment::PageShown);
+  const QSignalBlocker quiet(m_toneOn);
+  m_toneOn->setChecked(!m_ctx.einstellung().tonAus(m_ear == Ear::Left ? 0 : 1));
 }
 
 void TonePage::showLabels(LabelMoment moment) {
@@ -158,10 +178,26 @@ bool TonePage::keyAdjust(int key) {
     default:
       return false;
   }
+  toneValuesSet({moved});
+  return true;
+}
+
+void TonePage::toneValuesSet(std::initializer_list<Field> moved) {
+  const int32_t before = m_ctx.TastaturAenderung;
+  m_ctx.TastaturAenderung = 1;  // the knobs keep the values written, not their positions' values
   m_ctx.einstellungAnzeigen();
   for (const auto& [c, knob] : m_knobs)
-    if (c->field == moved) knob->moveStepAtCentre();
-  return true;
+    if (std::find(moved.begin(), moved.end(), c->field) != moved.end()) knob->moveStepAtCentre();
+  m_ctx.TastaturAenderung = before;
+}
+
+void TonePage::matched(float hz, float level, float low, float high) {
+  TEinstellung& e = m_ctx.einstellung();
+  FieldOf(e, Field::TinnFreq, m_ear) = hz;
+  FieldOf(e, Field::TinnFreqVol, m_ear) = level;
+  (m_ear == Ear::Left ? e.AbgleichVonL : e.AbgleichVonR) = low;
+  (m_ear == Ear::Left ? e.AbgleichBisL : e.AbgleichBisR) = high;
+  toneValuesSet({Field::TinnFreq, Field::TinnFreqVol});
 }
 
 }  // namespace sv

@@ -25,12 +25,18 @@ class TonePage : public Page {
   void knobMoved(const SettingControl& c, Knob* knob);
   // Alt + arrow keys: true when the key changed something.
   bool keyAdjust(int key);
+  // The guided match's result: pitch and level as the keyboard sets them (knobs, generator,
+  // labels, ear link), the runs' spread kept in the setting.
+  void matched(float hz, float level, float low, float high);
 
  private:
   void showLabels(LabelMoment moment);
+  // Pitch and level already written: the knobs, the generator, the labels and the link follow.
+  void toneValuesSet(std::initializer_list<Field> moved);
 
   Ear m_ear;
   std::vector<std::pair<const SettingControl*, Knob*>> m_knobs;
+  QCheckBox* m_toneOn = nullptr;
 };
 
 }  // namespace sv

@@ -1,0 +1,187 @@
+// The guided match as a user meets it: opened from a tone page, answered through
+// accessibility by a listener whose pitch the test knows, and heard on the sound server.
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QAccessible>
+#include <QCheckBox>
+#include <QLabel>
+#include <QTableWidget>
+#include <QTest>
+#include <cmath>
+
+#include "core/Format.h"
+#include "core/SettingFiles.h"
+#include "engine/Scales.h"
+#include "tests/support/TestLibrary.h"
+#include "tests/ui/Capture.h"
+#include "tests/ui/FakeWindow.h"
+#include "tests/ui/WindowDriver.h"
+#include "ui/Controls.h"
+#include "ui/MainWindow.h"
+#include "ui/MatchDialog.h"
+#include "ui/pages/OverviewPage.h"
+
+namespace sv {
+namespace {
+
+// Presses a push button as assistive technology does, and waits for its click (an
+// accessible press is an animated click, released a moment later).
+void PressNamed(QObject& root, const char* name) {
+  QAccessibleInterface* b = test::FindAccessible(root, QAccessible::Button, QString::fromUtf8(name));
+  if (!b) throw std::runtime_error(std::string("no button ") + name);
+  auto* button = qobject_cast<QAbstractButton*>(b->object());
+  test::Press(b);
+  if (button) {
+    ASSERT_TRUE(QTest::qWaitFor([button] { return !button->isDown(); }, 2000)) << name;
+  }
+}
+
+// Answers every question as a listener with this pitch: the tone nearer in log frequency.
+void AnswerAll(MatchDialog& d, double pitch, int louderPresses) {
+  PitchMatch& m = *d.match();
+  for (int guard = 0; guard < 80 && m.step() != MatchStep::Result; ++guard) {
+    if (m.step() == MatchStep::Loudness) {
+      for (int i = 0; i < louderPresses; ++i) PressNamed(d, "Lauter");
+      PressNamed(d, "Weiter");
+      louderPresses = 0;  // the level found stands at the pitch found too
+      continue;
+    }
+    const MatchQuestion q = m.question();
+    PressNamed(d, std::fabs(std::log2(q.a / pitch)) < std::fabs(std::log2(q.b / pitch)) ? "Ton A ist näher"
+                                                                                        : "Ton B ist näher");
+  }
+}
+
+struct Window : test::FakeWindow {
+  Window()
+      : FakeWindow([](TEinstellung& e) {
+          e.TinnFreqL = 1000.0f;
+          e.TinnFreqVolL = 0.2f;
+          e.VibratoStaerkeL = 0.3f;
+        }) {
+    form->show();
+    form->PageControl1()->setCurrentIndex(2);
+  }
+  MatchDialog& dialog() { return *form->matchDialog(); }
+  TEinstellung& e() { return form->session().einstellung; }
+};
+
+TEST(MatchDialog, TheFoundPitchLandsInTheSettingThePageAndTheOverview) {
+  Window w;
+  PressNamed(*w.form, "Tinnitus finden…");
+  ASSERT_TRUE(w.dialog().isVisible());
+  EXPECT_EQ(w.dialog().windowTitle(), QString::fromUtf8("Tinnitus finden – linkes Ohr"));
+  EXPECT_EQ(w.form->session().mixer.match, w.dialog().tone());
+  AnswerAll(w.dialog(), 3000.0, 40);  // 40 presses: -60 dB + 39 dB
+  ASSERT_EQ(w.dialog().match()->step(), MatchStep::Result);
+  EXPECT_TRUE(test::Child<QLabel>(w.dialog(), "LabelMatchAnleitung").text().startsWith("Ihr Tinnitus: etwa"));
+  PressNamed(w.dialog(), "Übernehmen");
+  EXPECT_FALSE(w.dialog().isVisible());
+  const float f = w.e().TinnFreqL;
+  EXPECT_NEAR(std::log2(f / 3000.0), 0.0, 1.0 / 12);
+  EXPECT_EQ(w.e().TinnFreqVolL, static_cast<float>(std::pow(10.0, -21.0 / 20)));
+  EXPECT_EQ(w.e().VibratoStaerkeL, 0.3f);  // vibrato and tremolo untouched
+  EXPECT_EQ(w.e().AbgleichVonL, f);
+  EXPECT_EQ(w.e().AbgleichBisL, f);
+  // The generator, the knob and the label as the knob would leave them; the mix is back.
+  EXPECT_EQ(w.form->session().mixer.match, nullptr);
+  EXPECT_NEAR(w.form->session().tone.PhaseIncL, f * 6.28318 / 44100, 1e-6);
+  EXPECT_EQ(test::Child<Knob>(*w.form, "ImageSliderTinnFreqLinks").left(), KnobFromToneFrequency(f));
+  EXPECT_EQ(test::Child<QLabel>(*w.form, "LabelTinnFreqL").text().toStdString(),
+            "Frequenz " + FormatC("%3.0f", static_cast<double>(f)) + " Hz");
+  w.form->PageControl1()->setCurrentIndex(9);
+  EXPECT_EQ(test::Child<QTableWidget>(*w.form, "StringGridEinstellungenTinn").item(1, 1)->text().toStdString(),
+            FormatC("%3.0f", static_cast<double>(f)));
+}
+
+TEST(MatchDialog, CancelLeavesTheRecordAsItWas) {
+  Window w;
+  const auto before = w.e().toBytes();
+  PressNamed(*w.form, "Tinnitus finden…");
+  PressNamed(w.dialog(), "Lauter");
+  PressNamed(w.dialog(), "Weiter");
+  PressNamed(w.dialog(), "Ton A ist näher");
+  QTest::keyClick(&w.dialog(), Qt::Key_Escape);
+  EXPECT_FALSE(w.dialog().isVisible());
+  EXPECT_EQ(w.e().toBytes(), before);
+  EXPECT_EQ(w.form->session().mixer.match, nullptr);
+  // Keys 1 and 2 answer, R replays.
+  PressNamed(*w.form, "Tinnitus finden…");
+  PressNamed(w.dialog(), "Weiter");
+  const int asked = w.dialog().match()->asked();
+  QTest::keyClick(&w.dialog(), Qt::Key_2);
+  EXPECT_EQ(w.dialog().match()->asked(), asked + 1);
+  QTest::keyClick(&w.dialog(), Qt::Key_R);
+  EXPECT_EQ(w.dialog().match()->asked(), asked + 1);
+  PressNamed(w.dialog(), "Abbrechen");
+  EXPECT_EQ(w.e().toBytes(), before);
+}
+
+// "Ton an" takes the ear's tone out of the mix and keeps its level.
+TEST(MatchDialog, TheToneSwitchKeepsTheLevel) {
+  Window w;
+  auto& on = test::Child<QCheckBox>(*w.form, "CheckBoxTonAnLinks");
+  EXPECT_TRUE(on.isChecked());
+  QTest::mouseClick(&on, Qt::LeftButton);
+  EXPECT_EQ(w.e().TonAusL, 1);
+  EXPECT_EQ(w.e().TinnFreqVolL, 0.2f);
+  QTest::mouseClick(&on, Qt::LeftButton);
+  EXPECT_EQ(w.e().TonAusL, 0);
+}
+
+// On the test sound server: while a question is asked, the capture holds its two tones on
+// the matched ear and nothing else, although a noise is switched on.
+TEST(MatchDialog, TheQuestionsTwoTonesAreHeardAndNothingElse) {
+  if (!test::SoundServerAnswers()) GTEST_SKIP() << "no sound server (scripts/test starts one)";
+  test::TempDir dir;
+  test::CapturedMeldungen messages;
+  ASSERT_EQ(test::WriteTestLibrary(dir.file("sv.dll")), "");
+  TEinstellung e;
+  EinstellungVorgaben(e);
+  e.EinfuehrungGelesen = 1;
+  e.FreqFaktorL = e.FreqFaktorR = 1;
+  e.TinnFreqVolL = e.TinnFreqVolR = 0.5f;
+  e.GeraeuschEin[3] = {1, 1};
+  e.GeraeuschVol[3] = {0.5f, 0.5f};
+  ASSERT_TRUE(SetupDatSchreiben(dir.path(), e, messages));
+  TForm1Deps deps;
+  deps.programFolder = dir.path();
+  deps.meldungen = &messages;
+  auto form = std::make_unique<TForm1>(deps);
+  form->show();
+  SV_TRY_VERIFY(test::LoadersDone(*form), 5000);
+  form->PageControl1()->setCurrentIndex(3);
+  test::MonitorRecording rec(dir.file("capture.wav"));
+  ASSERT_TRUE(rec.running());
+  PressNamed(*form, "Tinnitus finden…");
+  MatchDialog& d = *form->matchDialog();
+  SV_TRY_EQ(form->session().mixer.FadeFactor, 1.0f, 5000);      // playback faded in
+  for (int i = 0; i < 55; ++i) d.match()->loudness().louder();  // -6 dB: half of full scale
+  PressNamed(d, "Lauter");                                      // and one more through the dialog: -5 dB
+  PressNamed(d, "Weiter");
+  const MatchQuestion q = d.match()->question();
+  SV_TRY_VERIFY(!d.tone()->playing(), 6000);
+  const long rendered = form->playback()->refillStats().count;
+  SV_TRY_VERIFY(form->playback()->refillStats().count >= rendered + 3, 3000);  // the end has left the buffers
+  PressNamed(d, "Abbrechen");
+  form.reset();
+  const auto [left, right] = rec.stopStereo();
+  int peakLeft = 0;
+  for (int16_t v : left) peakLeft = std::max(peakLeft, std::abs(static_cast<int>(v)));
+  EXPECT_EQ(peakLeft, 0) << "the other ear and the noise stay silent";
+  const auto tones = test::Stretches(right, 18200, 18500, 44100 / 2);  // -5 dB: 18427
+  ASSERT_GE(tones.size(), 2u) << "two steady tones on the right ear";
+  auto played = [](double f) { return f * 6.28318 / (2 * M_PI); };
+  const auto& a = tones[tones.size() - 2];
+  const auto& b = tones[tones.size() - 1];
+  EXPECT_NEAR(test::ZeroCrossingFrequency(right, a), played(q.a), played(q.a) * 0.003);
+  EXPECT_NEAR(test::ZeroCrossingFrequency(right, b), played(q.b), played(q.b) * 0.003);
+  // Between and around them only the tones' soft edges: nothing louder than they are.
+  int peakRight = 0;
+  for (int16_t v : right) peakRight = std::max(peakRight, std::abs(static_cast<int>(v)));
+  EXPECT_LE(peakRight, 18500);
+}
+
+}  // namespace
+}  // namespace sv

@@ -1,0 +1,218 @@
+#include "ui/MatchDialog.h"
+
+#include <QAccessible>
+#include <QGridLayout>
+#include <QKeyEvent>
+#include <QVBoxLayout>
+#include <algorithm>
+#include <cmath>
+
+#include "core/Format.h"
+
+namespace sv {
+
+namespace {
+
+// The rows of the instruction's texts (the text table's formats of "LabelMatchAnleitung").
+enum Row { kLoudnessFirst = 0, kQuestion, kOctave, kLoudnessAgain, kResult, kVaries, kLeftEar, kRightEar, kTitle };
+
+QString hz(double f) { return QString::fromStdString(FormatC("%3.0f", f)); }
+
+}  // namespace
+
+MatchDialog::MatchDialog(QWidget* window, PageContext& ctx) : QDialog(window), m_ctx(ctx) {
+  setObjectName("MatchDialog");
+  setWindowModality(Qt::WindowModal);
+  setMinimumWidth(620);
+  auto* layout = new QVBoxLayout(this);
+  layout->setContentsMargins(24, 20, 24, 20);
+  layout->setSpacing(14);
+  m_progress = new QLabel(this);
+  m_progress->setObjectName("LabelMatchSchritt");
+  m_instruction = new QLabel(this);
+  m_instruction->setObjectName("LabelMatchAnleitung");
+  m_instruction->setWordWrap(true);
+  m_instruction->setMinimumHeight(90);
+  m_instruction->setStyleSheet("font: 17px 'Tahoma';");
+  layout->addWidget(m_progress);
+  layout->addWidget(m_instruction);
+  auto* grid = new QGridLayout;
+  grid->setSpacing(10);
+  const struct {
+    const char* name;
+    QPushButton** button;
+    int row, column;
+  } buttons[] = {
+      {"ButtonMatchLauter", &m_louder, 0, 0},
+      {"ButtonMatchLeiser", &m_quieter, 0, 1},
+      {"ButtonMatchA", &m_a, 1, 0},
+      {"ButtonMatchB", &m_b, 1, 1},
+      {"ButtonMatchNochmal", &m_replay, 2, 0},
+      {"ButtonMatchWeiter", &m_next, 2, 1},
+      {"ButtonMatchUebernehmen", &m_use, 3, 0},
+      {"ButtonMatchNochEinDurchgang", &m_again, 3, 1},
+      {"ButtonMatchAbbrechen", &m_cancel, 4, 1},
+  };
+  for (const auto& b : buttons) {
+    auto* button = new QPushButton(this);
+    button->setObjectName(b.name);
+    button->setMinimumHeight(52);
+    button->setStyleSheet("font: 16px 'Tahoma';");
+    button->setAutoDefault(false);
+    grid->addWidget(button, b.row, b.column);
+    *b.button = button;
+  }
+  layout->addLayout(grid);
+  // Held down (mouse or space bar), "Lauter" repeats: about 6 dB a second.
+  m_louder->setAutoRepeat(true);
+  m_louder->setAutoRepeatDelay(300);
+  m_louder->setAutoRepeatInterval(static_cast<int>(1000 / LoudnessMatch::kRisePerSecond));
+  connect(m_louder, &QPushButton::clicked, this, [this] { louder(true); });
+  connect(m_quieter, &QPushButton::clicked, this, [this] { louder(false); });
+  connect(m_next, &QPushButton::clicked, this, [this] {
+    m_match->loudnessDone();
+    showStep();
+  });
+  connect(m_a, &QPushButton::clicked, this, [this] { answer(MatchAnswer::A); });
+  connect(m_b, &QPushButton::clicked, this, [this] { answer(MatchAnswer::B); });
+  connect(m_replay, &QPushButton::clicked, this, [this] { play(); });
+  connect(m_use, &QPushButton::clicked, this, [this] {
+    const auto& runs = m_match->runs();
+    const auto [low, high] = std::minmax_element(runs.begin(), runs.end());
+    if (take && !runs.empty())
+      take(m_ear, static_cast<float>(m_match->result()), m_match->loudness().level(), static_cast<float>(*low),
+           static_cast<float>(*high));
+    accept();
+  });
+  connect(m_again, &QPushButton::clicked, this, [this] {
+    m_match->oneMoreRun();
+    showStep();
+  });
+  connect(m_cancel, &QPushButton::clicked, this, &QDialog::reject);
+  hide();
+}
+
+// The window ends the session (and with it the mixer's pointer) before its dialogs go.
+MatchDialog::~MatchDialog() = default;
+
+QString MatchDialog::format(int row) const {
+  return m_instruction->property(row ? "format" + QByteArray::number(row) : QByteArray("format")).toString();
+}
+
+void MatchDialog::zeigen(Ear ear) {
+  PlaybackControl* playback = m_ctx.playback;
+  // An export renders from the same generator: the match waits for it to end.
+  if (playback && playback->ExportRunning() == 1) return;
+  m_ear = ear;
+  m_match = std::make_unique<PitchMatch>(false, static_cast<unsigned>(std::random_device{}()));
+  m_tone = std::make_unique<MatchTone>(ear);
+  m_ctx.session.mixer.match = m_tone.get();
+  m_startedPlayback = false;
+  if (playback && (playback->stream().OutOpen == 0 || playback->stream().OutPaused == 1)) {
+    playback->KnopfSeite2MinEndlosClick();
+    m_startedPlayback = true;
+  }
+  setWindowTitle(format(kTitle).arg(format(ear == Ear::Left ? kLeftEar : kRightEar)));
+  showStep();
+  show();
+  raise();
+  activateWindow();
+}
+
+void MatchDialog::done(int result) {
+  // Whatever ends the match, the mix and the therapy tone come back.
+  if (m_ctx.session.mixer.match == m_tone.get()) {
+    m_ctx.session.mixer.match = nullptr;
+    m_ctx.session.tone.DeriveFromSetting(m_ctx.einstellung());
+  }
+  if (m_startedPlayback && m_ctx.playback) m_ctx.playback->KnopfSeite2StopClick();
+  m_startedPlayback = false;
+  QDialog::done(result);
+}
+
+void MatchDialog::showStep() {
+  const MatchStep step = m_match->step();
+  const bool loudness = step == MatchStep::Loudness, asking = step == MatchStep::Pitch || step == MatchStep::Octave,
+             result = step == MatchStep::Result;
+  m_louder->setVisible(!result);
+  m_quieter->setVisible(!result);
+  m_next->setVisible(loudness);
+  m_a->setVisible(asking);
+  m_b->setVisible(asking);
+  m_replay->setVisible(asking);
+  m_use->setVisible(result);
+  m_again->setVisible(result && m_match->canRunAgain());
+  QString text;
+  if (loudness) {
+    text = m_match->runs().empty() && m_match->asked() == 0
+               ? format(kLoudnessFirst)
+               : format(kLoudnessAgain).arg(hz(m_match->loudnessFrequency()));
+  } else if (asking) {
+    text = format(step == MatchStep::Octave ? kOctave : kQuestion);
+  } else {
+    QStringList runs;
+    for (double f : m_match->runs()) runs << hz(f) + " Hz";
+    text = format(kResult).arg(hz(m_match->result()), runs.join(", "));
+    if (m_match->varies()) text += "\n" + format(kVaries);
+  }
+  m_progress->setText(m_progress->property("format")
+                          .toString()
+                          .arg(m_match->asked() + 1)
+                          .arg(std::max(m_match->asked() + 1, m_match->expectedSteps())));
+  m_progress->setVisible(asking);
+  m_instruction->setText(text);
+  // Every new step is read out by a screen reader.
+  m_instruction->setAccessibleName(text);
+  QAccessibleEvent changed(m_instruction, QAccessible::NameChanged);
+  QAccessible::updateAccessibility(&changed);
+  QAccessibleEvent alert(m_instruction, QAccessible::Alert);
+  QAccessible::updateAccessibility(&alert);
+  if (asking)
+    m_a->setFocus();
+  else if (loudness)
+    m_louder->setFocus();
+  else
+    m_use->setFocus();
+  play();
+}
+
+void MatchDialog::play() {
+  const float level = m_match->loudness().level();
+  switch (m_match->step()) {
+    case MatchStep::Loudness:
+      m_tone->steady(m_match->loudnessFrequency(), level);
+      break;
+    case MatchStep::Pitch:
+    case MatchStep::Octave:
+      m_tone->pair(m_match->question().a, m_match->question().b, level);
+      break;
+    case MatchStep::Result:
+      m_tone->steady(m_match->result(), level);
+      break;
+  }
+}
+
+void MatchDialog::louder(bool up) {
+  up ? m_match->loudness().louder() : m_match->loudness().quieter();
+  const MatchStep step = m_match->step();
+  // Re-matched during a question: the held tone at the first of the two tones.
+  if (step == MatchStep::Loudness || step == MatchStep::Result)
+    play();
+  else
+    m_tone->steady(m_match->question().a, m_match->loudness().level());
+}
+
+void MatchDialog::answer(MatchAnswer which) {
+  m_match->answer(which);
+  showStep();
+}
+
+void MatchDialog::keyPressEvent(QKeyEvent* e) {
+  const bool asking = m_match && (m_match->step() == MatchStep::Pitch || m_match->step() == MatchStep::Octave);
+  if (asking && e->key() == Qt::Key_1) return m_a->click();
+  if (asking && e->key() == Qt::Key_2) return m_b->click();
+  if (asking && e->key() == Qt::Key_R) return m_replay->click();
+  QDialog::keyPressEvent(e);  // Escape cancels
+}
+
+}  // namespace sv

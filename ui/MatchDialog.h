@@ -1,0 +1,55 @@
+#pragma once
+
+#include <QDialog>
+#include <QLabel>
+#include <QPushButton>
+#include <functional>
+#include <memory>
+
+#include "core/EarFields.h"
+#include "engine/MatchTone.h"
+#include "engine/PitchMatch.h"
+#include "ui/pages/PageContext.h"
+
+namespace sv {
+
+// "Tinnitus finden": the guided match of one ear as a dialog with large buttons, a thin
+// view over the match procedure. While it is open, live playback plays only the match's
+// tones; afterwards the mix comes back. Made once with the window, shown for an ear.
+class MatchDialog : public QDialog {
+  Q_OBJECT
+ public:
+  MatchDialog(QWidget* window, PageContext& ctx);
+  ~MatchDialog() override;
+
+  // Starts a new match of `ear` and shows the dialog (modal to the window).
+  void zeigen(Ear ear);
+  // "Übernehmen": the found pitch and level go to the tone page's routines.
+  std::function<void(Ear, float hz, float level, float low, float high)> take;
+
+  PitchMatch* match() { return m_match.get(); }
+  MatchTone* tone() { return m_tone.get(); }
+
+ protected:
+  void keyPressEvent(QKeyEvent* e) override;
+  void done(int result) override;
+
+ private:
+  void showStep();
+  void play();
+  void louder(bool up);
+  void answer(MatchAnswer which);
+  QString format(int row) const;
+
+  PageContext& m_ctx;
+  Ear m_ear = Ear::Left;
+  std::unique_ptr<PitchMatch> m_match;
+  std::unique_ptr<MatchTone> m_tone;
+  bool m_startedPlayback = false;
+  QLabel* m_progress = nullptr;
+  QLabel* m_instruction = nullptr;
+  QPushButton *m_louder = nullptr, *m_quieter = nullptr, *m_next = nullptr, *m_a = nullptr, *m_b = nullptr,
+              *m_replay = nullptr, *m_use = nullptr, *m_again = nullptr, *m_cancel = nullptr;
+};
+
+}  // namespace sv
