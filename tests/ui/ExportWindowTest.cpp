@@ -8,6 +8,7 @@
 #include <QPushButton>
 #include <QTest>
 #include <functional>
+#include <memory>
 
 #include "core/SettingFiles.h"
 #include "tests/support/TestLibrary.h"
@@ -41,23 +42,35 @@ struct Folder {
     test::CapturedMeldungen m;
     EXPECT_TRUE(SetupDatSchreiben(dir.path(), e, m));
   }
+  // sonaveil-render of `setting` with this folder's library, 0.05 minutes into `out`.
+  int render(const std::string& setting, const std::string& out) const {
+    return test::RunCommand(test::BinDir() + "/sonaveil-render --library " + dir.file("sv.dll") + " --setting " +
+                            setting + " --duration 0,05 -o " + out);
+  }
+};
+
+// The program started on the folder, its export going to "window.wav" there.
+struct Window {
+  test::CapturedMeldungen messages;
+  TForm1Deps deps;
+  std::unique_ptr<TForm1> form;
+  explicit Window(const Folder& f) {
+    deps.programFolder = f.dir.path();
+    deps.meldungen = &messages;
+    deps.exportFileChooser = [&f] { return std::optional<std::string>(f.dir.file("window")); };
+    form = std::make_unique<TForm1>(deps);
+    form->show();
+    EXPECT_TRUE(QTest::qWaitFor([this] { return test::LoadersDone(*form); }, 5000));
+  }
 };
 
 TEST(ExportWindow, ExportIsByteIdenticalToSonaveilRenderAndCanBeHeard) {
   Folder f;
   // sonaveil-render from the same start state (the setting file read as start-up reads it).
-  ASSERT_EQ(test::RunCommand(test::BinDir() + "/sonaveil-render --library " + f.dir.file("sv.dll") + " --setting " +
-                             f.dir.file("Setup.dat") + " --duration 0,05 -o " + f.dir.file("cli.wav")),
-            0);
-
-  test::CapturedMeldungen messages;
-  TForm1Deps deps;
-  deps.programFolder = f.dir.path();
-  deps.meldungen = &messages;
-  deps.exportFileChooser = [&] { return std::optional<std::string>(f.dir.file("window")); };
-  TForm1 form(deps);
-  form.show();
-  SV_TRY_VERIFY(test::LoadersDone(form), 5000);
+  ASSERT_EQ(f.render(f.dir.file("Setup.dat"), f.dir.file("cli.wav")), 0);
+  Window w(f);
+  TForm1& form = *w.form;
+  test::CapturedMeldungen& messages = w.messages;
   test::Child<QLineEdit>(form, "RichEditSpielzeit").setText("0,05");
   test::Click<QPushButton>(form, "SpeedButtonDateiErzeugen");
   EXPECT_EQ(form.playback()->ExportRunning(), 1);
@@ -90,20 +103,10 @@ TEST(ExportWindow, NotchedExportIsByteIdenticalToSonaveilRender) {
     e.KerbModus = 1;
     e.KerbBreite = 0.5f;
   });
-  ASSERT_EQ(test::RunCommand(test::BinDir() + "/sonaveil-render --library " + f.dir.file("sv.dll") + " --setting " +
-                             notchedSetting.dir.file("Setup.dat") + " --duration 0,05 -o " + f.dir.file("cli.wav")),
-            0);
-  ASSERT_EQ(test::RunCommand(test::BinDir() + "/sonaveil-render --library " + f.dir.file("sv.dll") + " --setting " +
-                             f.dir.file("Setup.dat") + " --duration 0,05 -o " + f.dir.file("plain.wav")),
-            0);
-  test::CapturedMeldungen messages;
-  TForm1Deps deps;
-  deps.programFolder = f.dir.path();
-  deps.meldungen = &messages;
-  deps.exportFileChooser = [&] { return std::optional<std::string>(f.dir.file("window")); };
-  TForm1 form(deps);
-  form.show();
-  SV_TRY_VERIFY(test::LoadersDone(form), 5000);
+  ASSERT_EQ(f.render(notchedSetting.dir.file("Setup.dat"), f.dir.file("cli.wav")), 0);
+  ASSERT_EQ(f.render(f.dir.file("Setup.dat"), f.dir.file("plain.wav")), 0);
+  Window w(f);
+  TForm1& form = *w.form;
   form.PageControl1()->setCurrentIndex(8);
   QAccessibleInterface* notch = test::FindAccessible(form, QAccessible::CheckBox, "Kerbe bei der Tinnitusfrequenz");
   ASSERT_NE(notch, nullptr);

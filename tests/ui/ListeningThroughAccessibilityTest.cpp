@@ -51,6 +51,14 @@ struct Session {
   }
 };
 
+// Both tones at 997 Hz, half level.
+void toneAt997(TEinstellung& e) {
+  e.TinnFreqL = e.TinnFreqR = 997.0f;
+  e.TinnFreqVolL = e.TinnFreqVolR = 0.5f;
+}
+constexpr const char* kLeftFrequencyKnob =
+    "['Alt' + Pfeil-Taste 'links' bzw. 'rechts'] Einstellung der Tinnitusfrequenz-Tonhöhe für das linke Ohr";
+
 // The largest magnitude of a channel.
 int Peak(const std::vector<int16_t>& x) {
   int peak = 0;
@@ -66,18 +74,14 @@ test::Segment lastSteady(const std::vector<int16_t>& x, int peak) {
 
 TEST(Listening, LeftFrequencyKnobSetThroughAccessibilityMovesTheLeftToneOnly) {
   if (!test::SoundServerAnswers()) GTEST_SKIP() << "no sound server (scripts/test starts one)";
-  Session s([](TEinstellung& e) {
-    e.TinnFreqL = e.TinnFreqR = 997.0f;
-    e.TinnFreqVolL = e.TinnFreqVolR = 0.5f;
-  });
+  Session s(toneAt997);
   test::MonitorRecording rec(s.dir.file("capture.wav"));
   ASSERT_TRUE(rec.running());
   test::Press(s.find("Wiedergabe + Export", QAccessible::Button, "endl."));
   s.play(4);
   // The knob's slider value is its left edge: 400 stands for a higher tone.
   QAccessibleInterface* knob =
-      s.find("Ti. li.", QAccessible::Slider,
-             "['Alt' + Pfeil-Taste 'links' bzw. 'rechts'] Einstellung der Tinnitusfrequenz-Tonhöhe für das linke Ohr");
+      s.find("Ti. li.", QAccessible::Slider, kLeftFrequencyKnob);
   ASSERT_NE(knob->valueInterface(), nullptr);
   EXPECT_EQ(knob->valueInterface()->minimumValue().toInt(), 87);
   EXPECT_EQ(knob->valueInterface()->maximumValue().toInt(), 770);
@@ -98,16 +102,12 @@ TEST(Listening, LeftFrequencyKnobSetThroughAccessibilityMovesTheLeftToneOnly) {
 // pitch too, not only the levels.
 TEST(Listening, TheCurrentProfileButtonBringsBackTheSavedPitch) {
   if (!test::SoundServerAnswers()) GTEST_SKIP() << "no sound server (scripts/test starts one)";
-  Session s([](TEinstellung& e) {
-    e.TinnFreqL = e.TinnFreqR = 997.0f;
-    e.TinnFreqVolL = e.TinnFreqVolR = 0.5f;
-  });
+  Session s(toneAt997);
   test::MonitorRecording rec(s.dir.file("capture.wav"));
   ASSERT_TRUE(rec.running());
   test::Press(s.find("Wiedergabe + Export", QAccessible::Button, "endl."));
   QAccessibleInterface* knob =
-      s.find("Ti. li.", QAccessible::Slider,
-             "['Alt' + Pfeil-Taste 'links' bzw. 'rechts'] Einstellung der Tinnitusfrequenz-Tonhöhe für das linke Ohr");
+      s.find("Ti. li.", QAccessible::Slider, kLeftFrequencyKnob);
   knob->valueInterface()->setCurrentValue(600);  // about 4 kHz
   ASSERT_GT(s.form->session().einstellung.TinnFreqL, 3500.0f);
   s.play(3);
