@@ -80,8 +80,7 @@ TEST(Listening, LeftFrequencyKnobSetThroughAccessibilityMovesTheLeftToneOnly) {
   test::Press(s.find("Wiedergabe + Export", QAccessible::Button, "endl."));
   s.play(4);
   // The knob's slider value is its left edge: 400 stands for a higher tone.
-  QAccessibleInterface* knob =
-      s.find("Ti. li.", QAccessible::Slider, kLeftFrequencyKnob);
+  QAccessibleInterface* knob = s.find("Ti. li.", QAccessible::Slider, kLeftFrequencyKnob);
   ASSERT_NE(knob->valueInterface(), nullptr);
   EXPECT_EQ(knob->valueInterface()->minimumValue().toInt(), 87);
   EXPECT_EQ(knob->valueInterface()->maximumValue().toInt(), 770);
@@ -106,8 +105,7 @@ TEST(Listening, TheCurrentProfileButtonBringsBackTheSavedPitch) {
   test::MonitorRecording rec(s.dir.file("capture.wav"));
   ASSERT_TRUE(rec.running());
   test::Press(s.find("Wiedergabe + Export", QAccessible::Button, "endl."));
-  QAccessibleInterface* knob =
-      s.find("Ti. li.", QAccessible::Slider, kLeftFrequencyKnob);
+  QAccessibleInterface* knob = s.find("Ti. li.", QAccessible::Slider, kLeftFrequencyKnob);
   knob->valueInterface()->setCurrentValue(600);  // about 4 kHz
   ASSERT_GT(s.form->session().einstellung.TinnFreqL, 3500.0f);
   s.play(3);

@@ -40,8 +40,10 @@ std::map<std::string, QString> shownTexts(TForm1& form) {
       text = test::Child<QComboBox>(form, t.control).itemText(t.row);
       key = std::string(t.control) + "/item" + std::to_string(t.row);
     } else if (t.property == TextProperty::Format) {
-      text = test::Child<QWidget>(form, t.control).property("format").toString();
-      key = std::string(t.control) + "/format";
+      text = test::Child<QWidget>(form, t.control)
+                 .property(t.row ? "format" + QByteArray::number(t.row) : QByteArray("format"))
+                 .toString();
+      key = std::string(t.control) + "/format" + std::to_string(t.row);
     } else if (t.property == TextProperty::Cell) {
       auto& grid = test::Child<QTableWidget>(form, t.control);
       text = grid.item(t.row, t.column)->text();
@@ -69,16 +71,22 @@ TEST(WindowTexts, TableHasTheListedSize) {
   std::set<std::string> controls;
   std::set<std::pair<std::string, std::string>> pairs;
   std::map<TextProperty, int> kinds;
-  // Our own rows for the notch come on top of the listed table.
-  const std::set<std::string> ours = {"GroupBoxKerbfilter", "CheckBoxKerbfilter", "LabelKerbBreite",
-                                      "ComboBoxKerbBreite", "LabelKerbfilterOrt"};
+  // Our own rows (the notch, the guided match, the tone switches) come on top of the listed table.
+  const std::set<std::string> ours = {"GroupBoxKerbfilter",        "CheckBoxKerbfilter", "LabelKerbBreite",
+                                      "ComboBoxKerbBreite",        "LabelKerbfilterOrt", "KnopfTinnitusFindenLinks",
+                                      "KnopfTinnitusFindenRechts", "CheckBoxTonAnLinks", "CheckBoxTonAnRechts"};
+  std::size_t ourRows = 0;
   for (const InterfaceText& t : InterfaceTexts()) {
-    if (ours.count(t.control)) continue;
+    const std::string name = t.control;
+    if (ours.count(name) || name.starts_with("ButtonMatch") || name.starts_with("LabelMatch")) {
+      ++ourRows;
+      continue;
+    }
     controls.insert(t.control);
     pairs.insert({t.deutsch, t.english});
     ++kinds[t.property];
   }
-  EXPECT_EQ(InterfaceTexts().size(), 236u + 10u);
+  EXPECT_EQ(InterfaceTexts().size() - ourRows, 236u);
   EXPECT_EQ(controls.size(), 144u);
   EXPECT_EQ(pairs.size(), 167u);
   EXPECT_EQ(kinds[TextProperty::Caption], 112);
@@ -132,7 +140,7 @@ TEST(WindowTexts, EveryEntryIsShownByItsControlInBothLanguages) {
       if (t.property == TextProperty::Cell)
         key = std::string(t.control) + "/" + std::to_string(t.row) + "," + std::to_string(t.column);
       if (t.property == TextProperty::Item) key = std::string(t.control) + "/item" + std::to_string(t.row);
-      if (t.property == TextProperty::Format) key = std::string(t.control) + "/format";
+      if (t.property == TextProperty::Format) key = std::string(t.control) + "/format" + std::to_string(t.row);
       expected[key] = t.property == TextProperty::Hint ? text + "|" + text : text;
     }
     const auto shown = shownTexts(*w.form);
@@ -197,6 +205,7 @@ TEST(WindowTexts, EveryCaptionFitsItsControl) {
       PageControl& pages = *w.form->PageControl1();
       for (int i = 0; i < pages.count(); ++i)
         if (pages.page(i)->isAncestorOf(&c)) pages.setCurrentIndex(i);
+      if (c.window() != w.form.get()) c.window()->show();  // a dialog of the window, laid out
       QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
       c.ensurePolished();
       const QFontMetrics fm(c.font());
