@@ -109,7 +109,10 @@ void NotchFilter::process(const float* in, int stride, double* out, int n) {
 void NotchState::reset() { m_ears = {}; }
 
 void NotchState::apply(float* block, int frames, bool on, float centreL, float centreR, float octaves) {
-  std::vector<double> wet(static_cast<std::size_t>(frames)), other(static_cast<std::size_t>(frames));
+  m_wet.resize(static_cast<std::size_t>(frames));
+  m_other.resize(static_cast<std::size_t>(frames));
+  std::vector<double>& wet = m_wet;
+  std::vector<double>& other = m_other;
   for (int c = 0; c < 2; ++c) {
     Ear& ear = m_ears[static_cast<std::size_t>(c)];
     if (!on && !ear.active) continue;

@@ -61,6 +61,7 @@ class NotchState {
     std::vector<float> lastIn;  // the previous block's input, to warm a new design
   };
   std::array<Ear, 2> m_ears;
+  std::vector<double> m_wet, m_other;  // one channel's filtered block, kept to spare an allocation a block
 };
 
 }  // namespace sv

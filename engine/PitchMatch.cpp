@@ -33,12 +33,11 @@ void LoudnessMatch::quieter() {
   if (m_db) setDb(*m_db - 1.0);
 }
 
-void LoudnessMatch::rise(double seconds) {
-  if (!(seconds > 0)) return;
-  setDb(m_db ? *m_db + kRisePerSecond * seconds : kFloorDb);
-}
-
 PitchMatch::PitchMatch(bool advanced, unsigned seed) : m_advanced(advanced), m_rng(seed) {}
+
+void PitchMatch::setAdvanced(bool advanced) {
+  if (m_step == MatchStep::Loudness && m_runs.empty() && m_found == 0) m_advanced = advanced;
+}
 
 void PitchMatch::loudnessDone() {
   if (m_step != MatchStep::Loudness) return;

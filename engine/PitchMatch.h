@@ -14,15 +14,14 @@ namespace sv {
 // a floor of -60 dB up to the ceiling 0 dB (the tone level 1.0).
 class LoudnessMatch {
  public:
-  static constexpr double kFloorDb = -60.0, kCeilingDb = 0.0, kRisePerSecond = 6.0;
+  static constexpr double kFloorDb = -60.0, kCeilingDb = 0.0;
+  static constexpr double kRisePerSecond = 6.0;  // while the louder key is held
   bool silent() const { return !m_db; }
   double db() const { return m_db.value_or(kFloorDb); }
   // The tone level 0..1 (0 while silent).
   float level() const;
   void louder();   // +1 dB (from silence: the floor)
   void quieter();  // -1 dB, not below the floor
-  // Held down for `seconds`: rising about 6 dB a second.
-  void rise(double seconds);
   void setDb(double db);
 
  private:
@@ -51,6 +50,9 @@ class PitchMatch {
   LoudnessMatch& loudness() { return m_loudness; }
   // The loudness is as loud as the tinnitus: on to the pitch, or to the result.
   void loudnessDone();
+  // Up to 16000 Hz instead of 12000 Hz; taken until the first pitch question.
+  void setAdvanced(bool advanced);
+  bool advanced() const { return m_advanced; }
 
   MatchQuestion question() const { return m_question; }
   void answer(MatchAnswer which);

@@ -34,8 +34,14 @@ MatchDialog::MatchDialog(QWidget* window, PageContext& ctx) : QDialog(window), m
   m_instruction->setWordWrap(true);
   m_instruction->setMinimumHeight(90);
   m_instruction->setStyleSheet("font: 17px 'Tahoma';");
+  m_advanced = new QCheckBox(this);
+  m_advanced->setObjectName("CheckBoxMatchBis16000");
+  connect(m_advanced, &QCheckBox::toggled, this, [this](bool on) {
+    if (m_match) m_match->setAdvanced(on);
+  });
   layout->addWidget(m_progress);
   layout->addWidget(m_instruction);
+  layout->addWidget(m_advanced);
   auto* grid = new QGridLayout;
   grid->setSpacing(10);
   const struct {
@@ -137,6 +143,9 @@ void MatchDialog::showStep() {
   m_louder->setVisible(!result);
   m_quieter->setVisible(!result);
   m_next->setVisible(loudness);
+  // The range is chosen before the first question.
+  m_advanced->setVisible(loudness && m_match->runs().empty() && m_match->asked() == 0);
+  m_advanced->setChecked(m_match->advanced());
   m_a->setVisible(asking);
   m_b->setVisible(asking);
   m_replay->setVisible(asking);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QCheckBox>
 #include <QDialog>
 #include <QLabel>
 #include <QPushButton>
@@ -48,6 +49,7 @@ class MatchDialog : public QDialog {
   bool m_startedPlayback = false;
   QLabel* m_progress = nullptr;
   QLabel* m_instruction = nullptr;
+  QCheckBox* m_advanced = nullptr;
   QPushButton *m_louder = nullptr, *m_quieter = nullptr, *m_next = nullptr, *m_a = nullptr, *m_b = nullptr,
               *m_replay = nullptr, *m_use = nullptr, *m_again = nullptr, *m_cancel = nullptr;
 };

@@ -359,6 +359,9 @@ constexpr InterfaceText kTexts[] = {
      "Three runs give the surest result"},
     {"ButtonMatchAbbrechen", TextProperty::Caption, "Abbrechen", "Cancel"},
     {"ButtonMatchAbbrechen", TextProperty::Hint, "Nichts ändern (Escape)", "Change nothing (Escape)"},
+    {"CheckBoxMatchBis16000", TextProperty::Caption, "Bis 16000 Hz suchen", "Search up to 16000 Hz"},
+    {"CheckBoxMatchBis16000", TextProperty::Hint, "Für einen sehr hohen Tinnitus; sonst bis 12000 Hz",
+     "For a very high tinnitus; otherwise up to 12000 Hz"},
     {"LabelMatchSchritt", TextProperty::Format, "Schritt %1 von etwa %2", "Step %1 of about %2"},
     {"LabelMatchAnleitung", TextProperty::Format,
      "Halten Sie „Lauter“ (oder die Leertaste) gedrückt, bis der Ton so laut klingt wie Ihr Tinnitus. Mit „Lauter“ "

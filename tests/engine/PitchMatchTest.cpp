@@ -74,6 +74,22 @@ TEST(PitchMatch, TheOctaveCheckMovesAnOctaveConfusionBack) {
   std::printf("confused, moved back: %d of 1000, at most %d questions\n", t.within, t.mostQuestions);
 }
 
+// The advanced range reaches 16 kHz; it is chosen before the first question only.
+TEST(PitchMatch, TheAdvancedRangeReachesSixteenKilohertz) {
+  std::mt19937 rng(9);
+  PitchMatch m;
+  m.setAdvanced(true);
+  Listener l{15000.0, 0.0, false, rng};
+  Answer(m, l);
+  EXPECT_NEAR(std::log2(m.result() / 15000.0), 0.0, 1.0 / 12);
+  m.setAdvanced(false);  // too late: stays
+  EXPECT_TRUE(m.advanced());
+  PitchMatch plain;
+  Listener high{15000.0, 0.0, false, rng};
+  Answer(plain, high);
+  EXPECT_LE(plain.result(), 12000.0 * std::exp2(1.0 / 12));  // the plain range ends at 12 kHz
+}
+
 TEST(PitchMatch, RunsGiveTheirMedianAndSayWhenTheyVary) {
   std::mt19937 rng(5);
   PitchMatch m;
@@ -89,8 +105,8 @@ TEST(PitchMatch, RunsGiveTheirMedianAndSayWhenTheyVary) {
   EXPECT_TRUE(m.varies());  // 0.58 octave apart
 }
 
-// The loudness: silent at first, 1 dB a press from the floor, rising about 6 dB a second
-// while held, never above the ceiling, and held where the key was let go.
+// The loudness: silent at first, 1 dB a press from the floor, never above the ceiling,
+// held where the presses stopped.
 TEST(PitchMatch, LoudnessRisesToTheCeilingAndNoFurther) {
   LoudnessMatch l;
   EXPECT_TRUE(l.silent());
@@ -100,12 +116,11 @@ TEST(PitchMatch, LoudnessRisesToTheCeilingAndNoFurther) {
   l.louder();
   EXPECT_DOUBLE_EQ(l.db(), -60.0);
   EXPECT_NEAR(l.level(), 0.001, 1e-7);
-  l.rise(5.0);  // 30 dB in 5 s
+  for (int i = 0; i < 30; ++i) l.louder();
   EXPECT_DOUBLE_EQ(l.db(), -30.0);
-  const double held = l.db();
-  EXPECT_EQ(l.db(), held);  // released: stays
+  EXPECT_NEAR(l.level(), 0.0316228, 1e-7);
   for (int i = 0; i < 100; ++i) {
-    l.rise(0.1);
+    l.louder();
     ASSERT_LE(l.level(), 1.0f);
   }
   EXPECT_DOUBLE_EQ(l.db(), 0.0);

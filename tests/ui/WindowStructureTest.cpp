@@ -78,7 +78,8 @@ TEST(WindowTexts, TableHasTheListedSize) {
   std::size_t ourRows = 0;
   for (const InterfaceText& t : InterfaceTexts()) {
     const std::string name = t.control;
-    if (ours.count(name) || name.starts_with("ButtonMatch") || name.starts_with("LabelMatch")) {
+    if (ours.count(name) || name.starts_with("ButtonMatch") || name.starts_with("LabelMatch") ||
+        name.starts_with("CheckBoxMatch")) {
       ++ourRows;
       continue;
     }
