@@ -65,6 +65,9 @@ inline constexpr Zweisprachig kMeldungPfadZuLang{
     "shorter path."};
 // Ours: asked before "Neu" replaces the whole setting with the defaults.
 inline constexpr Zweisprachig kFrageNeu{"Alle Einstellungen zurücksetzen?", "Reset all settings?"};
+// Ours: the guided match is asked for while an export runs.
+inline constexpr Zweisprachig kMeldungAbgleichExport{"Bitte warten Sie, bis der Export fertig ist.",
+                                                     "Please wait until the export has finished."};
 // Ours: the status line after "Speichern" wrote Setup.dat.
 inline constexpr Zweisprachig kStatusGespeichert{"Einstellung gespeichert.", "Setting saved."};
 // Ours: the printer or the PDF file refused the printout.

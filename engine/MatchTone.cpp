@@ -45,9 +45,17 @@ void MatchTone::silence() {
   m_plan.push_back({m_hz, 0.0f, -1});
 }
 
-bool MatchTone::playing() const { return m_plan.size() > 1 || (!m_plan.empty() && m_plan.front().level > 0); }
+void MatchTone::handBack() {
+  silence();
+  m_handBack = true;
+}
 
-void MatchTone::render(float* block, int count, TToneGenerator& tone, const CosTable& table) {
+bool MatchTone::playing() const {
+  return std::any_of(m_plan.begin(), m_plan.end(), [](const Segment& s) { return s.level > 0; });
+}
+
+void MatchTone::render(float* block, int count, const CosTable& table) {
+  TToneGenerator& tone = m_tone;
   const double step = 1.0 / (kEdgeSeconds * kRate);  // the gain moves 0 -> 1 in one edge
   const int side = m_ear == Ear::Left ? 0 : 1;
   int done = 0;

@@ -8,8 +8,9 @@
 
 namespace sv {
 
-// What the guided match plays: the tone generator's own tone (without vibrato or tremolo)
-// on one ear, held or as the two tones of a question, with soft edges; nothing else.
+// What the guided match plays: the program's tone generator (an instance of its own, so the
+// therapy tone's state is never touched; without vibrato or tremolo) on one ear, held or as
+// the two tones of a question, with soft edges; nothing else.
 class MatchTone {
  public:
   static constexpr double kToneSeconds = 1.0, kGapSeconds = 0.3, kEdgeSeconds = 0.02;
@@ -20,10 +21,13 @@ class MatchTone {
   // Tone A for a second, a short gap, tone B for a second, then silence.
   void pair(double a, double b, float level);
   void silence();
-  // True while a question's tones are still to be heard.
+  // The match is over and the mix comes back: the tone fades out while the mix fades in.
+  void handBack();
+  bool handingBack() const { return m_handBack; }
+  // True while a tone is still to come (a question's, or a held one).
   bool playing() const;
   // Writes `frames` stereo frames (interleaved) into `block`, replacing what is there.
-  void render(float* block, int frames, TToneGenerator& tone, const CosTable& table);
+  void render(float* block, int frames, const CosTable& table);
   Ear ear() const { return m_ear; }
 
  private:
@@ -37,6 +41,8 @@ class MatchTone {
   Ear m_ear;
   std::deque<Segment> m_plan;
   TEinstellung m_probe;
+  TToneGenerator m_tone;
+  bool m_handBack = false;
   double m_gain = 0;  // the level reached so far
   double m_hz = 1000;
 };

@@ -1,5 +1,6 @@
 #include "engine/Mixer.h"
 
+#include <cmath>
 #include <memory>
 
 namespace sv {
@@ -33,7 +34,20 @@ void MixSlot(MixBlock& block, const SoundSlot& slot, float gainL, float gainR, i
 void RenderSources(MixBlock& block, ToneMode mode, const MixInputs& in) {
   const TEinstellung& e = in.einstellung;
   if (in.state.match && mode == ToneMode::Live) {
-    in.state.match->render(block.data(), kBlockFrames, in.tone, in.cosTable);
+    MatchTone& match = *in.state.match;
+    if (!match.handingBack()) {
+      match.render(block.data(), kBlockFrames, in.cosTable);
+      return;
+    }
+    // The match is over: the mix rises over this block while the match's tone fades out.
+    auto tail = std::make_unique<MixBlock>();
+    match.render(tail->data(), kBlockFrames, in.cosTable);
+    in.state.match = nullptr;
+    RenderSources(block, mode, in);
+    for (int k = 0; k < kBlockValues; ++k) {
+      const float rise = static_cast<float>(0.5 - 0.5 * std::cos(M_PI * (k / 2 + 0.5) / kBlockFrames));
+      block[k] = block[k] * rise + (*tail)[k];
+    }
     return;
   }
   in.tone.RenderTone(block.data(), kBlockValues, mode == ToneMode::Export, in.state.ToneFactor, e, in.cosTable);

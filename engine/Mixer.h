@@ -35,6 +35,7 @@ struct MixerState {
     NaturklangPos = 0;
     MusikPos = 0;
     notch.reset();
+    match = nullptr;  // a match that ended silent gives way to what starts now
   }
 };
 

@@ -107,17 +107,20 @@ QString MatchDialog::format(int row) const {
 
 void MatchDialog::zeigen(Ear ear) {
   PlaybackControl* playback = m_ctx.playback;
-  // An export renders from the same generator: the match waits for it to end.
-  if (playback && playback->ExportRunning() == 1) return;
+  // An export shares the mixer's positions: the match waits for it to end.
+  if (playback && playback->ExportRunning() == 1) {
+    m_ctx.meldungen.zeigen(text::kMeldungAbgleichExport.in(m_ctx.sprache()));
+    return;
+  }
   m_ear = ear;
   m_match = std::make_unique<PitchMatch>(false, static_cast<unsigned>(std::random_device{}()));
   m_tone = std::make_unique<MatchTone>(ear);
-  m_ctx.session.mixer.match = m_tone.get();
   m_startedPlayback = false;
   if (playback && (playback->stream().OutOpen == 0 || playback->stream().OutPaused == 1)) {
     playback->KnopfSeite2MinEndlosClick();
     m_startedPlayback = true;
   }
+  m_ctx.session.mixer.match = m_tone.get();  // after the start, which begins every source anew
   setWindowTitle(format(kTitle).arg(format(ear == Ear::Left ? kLeftEar : kRightEar)));
   showStep();
   show();
@@ -126,12 +129,18 @@ void MatchDialog::zeigen(Ear ear) {
 }
 
 void MatchDialog::done(int result) {
-  // Whatever ends the match, the mix and the therapy tone come back.
+  // Whatever ends the match: playback it started fades out in silence (the next start plays
+  // the mix again); playback that ran before gets its mix back, faded in under the last tone.
   if (m_ctx.session.mixer.match == m_tone.get()) {
-    m_ctx.session.mixer.match = nullptr;
-    m_ctx.session.tone.DeriveFromSetting(m_ctx.einstellung());
+    if (m_startedPlayback && m_ctx.playback) {
+      m_tone->silence();
+      m_ctx.playback->KnopfSeite2StopClick();
+    } else if (m_ctx.playback && m_ctx.playback->stream().OutOpen == 1) {
+      m_tone->handBack();
+    } else {
+      m_ctx.session.mixer.match = nullptr;
+    }
   }
-  if (m_startedPlayback && m_ctx.playback) m_ctx.playback->KnopfSeite2StopClick();
   m_startedPlayback = false;
   QDialog::done(result);
 }

@@ -18,12 +18,11 @@ struct Rendered {
 Rendered Play(MatchTone& m, int blocks) {
   CosTable table;
   BuildCosTable(table);
-  TToneGenerator tone;
   Rendered r;
   for (int b = 0; b < blocks; ++b) {
     MixBlock block;
     block.fill(123.0f);  // replaced, not added to
-    m.render(block.data(), kBlockFrames, tone, table);
+    m.render(block.data(), kBlockFrames, table);
     for (int k = 0; k < kBlockFrames; ++k) {
       r.left.push_back(block[2 * k]);
       r.right.push_back(block[2 * k + 1]);
@@ -87,6 +86,41 @@ TEST(MatchTone, AHeldToneGlidesToANewLevel) {
   EXPECT_LE(start, (0.1 + 20.0 / 882) * 32767);
   EXPECT_NEAR(Measure(r.left, 0.1, 0.3).second, 0.2 * 32767, 2);
   EXPECT_TRUE(m.playing());
+}
+
+// The match handed back while playback runs: the mix rises over one block under the
+// match's fading tone, then plays as it would have, and the therapy tone was never touched.
+TEST(MatchTone, TheMixComesBackFadedInUnderTheLastTone) {
+  TEinstellung e;
+  EinstellungVorgaben(e);
+  e.FreqFaktorL = e.FreqFaktorR = 1;
+  e.TinnFreqVolL = e.TinnFreqVolR = 0.5f;
+  CosTable table;
+  BuildCosTable(table);
+  auto slots = std::make_unique<SoundSlots>();
+  TToneGenerator tone, untouched;
+  tone.DeriveFromSetting(e);
+  untouched.DeriveFromSetting(e);
+  MixerState state;
+  MatchTone match(Ear::Right);
+  match.steady(3000, 0.5f);
+  state.match = &match;
+  MixInputs in{e, tone, table, *slots, state};
+  MixBlock block;
+  RenderSources(block, ToneMode::Live, in);  // the match alone
+  EXPECT_EQ(block[0], 0.0f);                 // the left ear silent
+  match.handBack();
+  RenderSources(block, ToneMode::Live, in);
+  EXPECT_EQ(state.match, nullptr);
+  EXPECT_EQ(block[0], 0.0f);  // the mix starts from nothing
+  // Its last frame: the therapy tone at full height, as a generator never used by the match gives it.
+  MixBlock plain;
+  untouched.RenderTone(plain.data(), kBlockValues, false, 1.0f, e, table);
+  EXPECT_NEAR(block[kBlockValues - 2], plain[kBlockValues - 2], 1.0f);
+  double jump = 0;
+  for (int k = 2; k < kBlockValues; k += 2)
+    jump = std::max(jump, std::fabs(static_cast<double>(block[k] - block[k - 2])));
+  EXPECT_LE(jump, 0.5 * 32767 * 2 * std::sin(M_PI * 1000 * 6.28318 / (2 * M_PI) / 44100) + 2);
 }
 
 // The mix with an ear's tone switched off: that ear without the tone, the other as before;

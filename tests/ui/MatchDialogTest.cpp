@@ -84,8 +84,9 @@ TEST(MatchDialog, TheFoundPitchLandsInTheSettingThePageAndTheOverview) {
   EXPECT_EQ(w.e().VibratoStaerkeL, 0.3f);  // vibrato and tremolo untouched
   EXPECT_EQ(w.e().AbgleichVonL, f);
   EXPECT_EQ(w.e().AbgleichBisL, f);
-  // The generator, the knob and the label as the knob would leave them; the mix is back.
-  EXPECT_EQ(w.form->session().mixer.match, nullptr);
+  // The generator, the knob and the label as the knob would leave them; the match silent
+  // (its playback fades out; the next start plays the mix).
+  EXPECT_FALSE(w.dialog().tone()->playing());
   EXPECT_NEAR(w.form->session().tone.PhaseIncL, f * 6.28318 / 44100, 1e-6);
   EXPECT_EQ(test::Child<Knob>(*w.form, "ImageSliderTinnFreqLinks").left(), KnobFromToneFrequency(f));
   EXPECT_EQ(test::Child<QLabel>(*w.form, "LabelTinnFreqL").text().toStdString(),
@@ -105,7 +106,7 @@ TEST(MatchDialog, CancelLeavesTheRecordAsItWas) {
   QTest::keyClick(&w.dialog(), Qt::Key_Escape);
   EXPECT_FALSE(w.dialog().isVisible());
   EXPECT_EQ(w.e().toBytes(), before);
-  EXPECT_EQ(w.form->session().mixer.match, nullptr);
+  EXPECT_FALSE(w.dialog().tone()->playing());
   // Keys 1 and 2 answer, R replays.
   PressNamed(*w.form, "Tinnitus finden…");
   PressNamed(w.dialog(), "Weiter");
