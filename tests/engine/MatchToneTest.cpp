@@ -88,16 +88,26 @@ TEST(MatchTone, AHeldToneGlidesToANewLevel) {
   EXPECT_TRUE(m.playing());
 }
 
+// Both tones at half level, 1000 Hz; empty slots.
+struct Mix {
+  TEinstellung e;
+  CosTable table{};
+  std::unique_ptr<SoundSlots> slots = std::make_unique<SoundSlots>();
+  Mix() {
+    EinstellungVorgaben(e);
+    e.FreqFaktorL = e.FreqFaktorR = 1;
+    e.TinnFreqVolL = e.TinnFreqVolR = 0.5f;
+    BuildCosTable(table);
+  }
+};
+
 // The match handed back while playback runs: the mix rises over one block under the
 // match's fading tone, then plays as it would have, and the therapy tone was never touched.
 TEST(MatchTone, TheMixComesBackFadedInUnderTheLastTone) {
-  TEinstellung e;
-  EinstellungVorgaben(e);
-  e.FreqFaktorL = e.FreqFaktorR = 1;
-  e.TinnFreqVolL = e.TinnFreqVolR = 0.5f;
-  CosTable table;
-  BuildCosTable(table);
-  auto slots = std::make_unique<SoundSlots>();
+  const Mix m;
+  TEinstellung e = m.e;
+  const CosTable& table = m.table;
+  const SoundSlots& slotsRef = *m.slots;
   TToneGenerator tone, untouched;
   tone.DeriveFromSetting(e);
   untouched.DeriveFromSetting(e);
@@ -105,7 +115,7 @@ TEST(MatchTone, TheMixComesBackFadedInUnderTheLastTone) {
   MatchTone match(Ear::Right);
   match.steady(3000, 0.5f);
   state.match = &match;
-  MixInputs in{e, tone, table, *slots, state};
+  MixInputs in{e, tone, table, slotsRef, state};
   MixBlock block;
   RenderSources(block, ToneMode::Live, in);  // the match alone
   EXPECT_EQ(block[0], 0.0f);                 // the left ear silent
@@ -126,20 +136,17 @@ TEST(MatchTone, TheMixComesBackFadedInUnderTheLastTone) {
 // The mix with an ear's tone switched off: that ear without the tone, the other as before;
 // the level stays in the setting.
 TEST(MatchTone, AToneOutOfTheMixLeavesTheOtherEar) {
-  TEinstellung e;
-  EinstellungVorgaben(e);
-  e.FreqFaktorL = e.FreqFaktorR = 1;
-  e.TinnFreqVolL = e.TinnFreqVolR = 0.5f;
-  CosTable table;
-  BuildCosTable(table);
-  auto slots = std::make_unique<SoundSlots>();
+  const Mix m;
+  TEinstellung e = m.e;
+  const CosTable& table = m.table;
+  const SoundSlots& slotsRef = *m.slots;
   auto render = [&](int32_t off) {
     e.TonAusL = off;
     TToneGenerator tone;
     tone.DeriveFromSetting(e);
     MixerState state;
     MixBlock block;
-    RenderSources(block, ToneMode::Live, {e, tone, table, *slots, state});
+    RenderSources(block, ToneMode::Live, {e, tone, table, slotsRef, state});
     return block;
   };
   const MixBlock on = render(0), off = render(1);

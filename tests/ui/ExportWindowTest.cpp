@@ -23,24 +23,19 @@ namespace {
 struct Folder {
   test::TempDir dir;
   explicit Folder(const std::function<void(TEinstellung&)>& change = {}) {
-    EXPECT_EQ(test::WriteTestLibrary(dir.file("sv.dll")), "");
-    TEinstellung e;
-    EinstellungVorgaben(e);
-    e.EinfuehrungGelesen = 1;
-    e.FreqFaktorL = e.FreqFaktorR = 1;
-    e.TinnFreqL = e.TinnFreqR = 997;
-    e.TinnFreqVolL = e.TinnFreqVolR = 0.5f;
-    e.GeraeuschEin[1] = {1, 0};
-    e.GeraeuschVol[1] = {0.05f, 0.0f};
-    e.NaturklangNr = 3;
-    e.NaturklangEinR = 1;
-    e.NaturklangVolR = 0.04f;
-    e.MusikNr = 4;
-    e.MusikEinL = e.MusikEinR = 1;
-    e.MusikVolL = e.MusikVolR = 0.03f;
-    if (change) change(e);
-    test::CapturedMeldungen m;
-    EXPECT_TRUE(SetupDatSchreiben(dir.path(), e, m));
+    EXPECT_TRUE(test::WriteProgramFolder(dir, [&change](TEinstellung& e) {
+      e.TinnFreqL = e.TinnFreqR = 997;
+      e.TinnFreqVolL = e.TinnFreqVolR = 0.5f;
+      e.GeraeuschEin[1] = {1, 0};
+      e.GeraeuschVol[1] = {0.05f, 0.0f};
+      e.NaturklangNr = 3;
+      e.NaturklangEinR = 1;
+      e.NaturklangVolR = 0.04f;
+      e.MusikNr = 4;
+      e.MusikEinL = e.MusikEinR = 1;
+      e.MusikVolL = e.MusikVolR = 0.03f;
+      if (change) change(e);
+    }));
   }
   // sonaveil-render of `setting` with this folder's library, 0.05 minutes into `out`.
   int render(const std::string& setting, const std::string& out) const {

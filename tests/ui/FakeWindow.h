@@ -26,15 +26,7 @@ struct FakeWindow {
   // `library`: the folder gets the small test sound library, so loads have something to load.
   explicit FakeWindow(const std::function<void(TEinstellung&)>& setting = {}, bool library = false,
                       MusicFileChooser chooser = {}) {
-    if (library) {
-      EXPECT_EQ(WriteTestLibrary(dir.file("sv.dll")), "");
-    }
-    TEinstellung e;
-    EinstellungVorgaben(e);
-    e.EinfuehrungGelesen = 1;
-    e.FreqFaktorL = e.FreqFaktorR = 1;
-    if (setting) setting(e);
-    EXPECT_TRUE(SetupDatSchreiben(dir.path(), e, messages));
+    EXPECT_TRUE(WriteProgramFolder(dir, setting, library));
     deps.programFolder = dir.path();
     deps.meldungen = &messages;
     deps.device = &device;

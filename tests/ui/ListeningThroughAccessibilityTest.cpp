@@ -25,13 +25,7 @@ struct Session {
   test::CapturedMeldungen messages;
   std::unique_ptr<TForm1> form;
   explicit Session(const std::function<void(TEinstellung&)>& setting) {
-    EXPECT_EQ(test::WriteTestLibrary(dir.file("sv.dll")), "");
-    TEinstellung e;
-    EinstellungVorgaben(e);
-    e.EinfuehrungGelesen = 1;
-    e.FreqFaktorL = e.FreqFaktorR = 1;
-    setting(e);
-    EXPECT_TRUE(SetupDatSchreiben(dir.path(), e, messages));
+    EXPECT_TRUE(test::WriteProgramFolder(dir, setting));
     TForm1Deps deps;
     deps.programFolder = dir.path();
     deps.meldungen = &messages;

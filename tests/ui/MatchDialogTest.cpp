@@ -137,15 +137,11 @@ TEST(MatchDialog, TheQuestionsTwoTonesAreHeardAndNothingElse) {
   if (!test::SoundServerAnswers()) GTEST_SKIP() << "no sound server (scripts/test starts one)";
   test::TempDir dir;
   test::CapturedMeldungen messages;
-  ASSERT_EQ(test::WriteTestLibrary(dir.file("sv.dll")), "");
-  TEinstellung e;
-  EinstellungVorgaben(e);
-  e.EinfuehrungGelesen = 1;
-  e.FreqFaktorL = e.FreqFaktorR = 1;
-  e.TinnFreqVolL = e.TinnFreqVolR = 0.5f;
-  e.GeraeuschEin[3] = {1, 1};
-  e.GeraeuschVol[3] = {0.5f, 0.5f};
-  ASSERT_TRUE(SetupDatSchreiben(dir.path(), e, messages));
+  ASSERT_TRUE(test::WriteProgramFolder(dir, [](TEinstellung& e) {
+    e.TinnFreqVolL = e.TinnFreqVolR = 0.5f;
+    e.GeraeuschEin[3] = {1, 1};  // pink noise on both ears, to be silent during the match
+    e.GeraeuschVol[3] = {0.5f, 0.5f};
+  }));
   TForm1Deps deps;
   deps.programFolder = dir.path();
   deps.meldungen = &messages;
