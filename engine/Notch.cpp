@@ -73,77 +73,135 @@ NotchDesign DesignNotch(double centre, double octaves) {
 NotchFilter::NotchFilter(float centre, float octaves)
     : m_design(DesignNotch(centre, octaves)), m_z(m_design.sections.size()), m_centre(centre), m_octaves(octaves) {}
 
-void NotchFilter::process(const float* in, int stride, double* out, int n) {
-  // Coefficients and states in locals: the compiler keeps them in registers (`out` could
-  // otherwise alias the states and force a reload every sample).
-  constexpr std::size_t kMax = kOrder;
-  const std::size_t sections = std::min(m_design.sections.size(), kMax);
-  // Missing sections (none in practice) pass their input unchanged.
-  std::array<NotchDesign::Section, kMax> c;
-  c.fill({1.0, 0.0, 0.0, 0.0, 0.0});
-  std::array<double, kMax> z0{}, z1{};
-  for (std::size_t s = 0; s < sections; ++s) {
-    c[s] = m_design.sections[s];
-    z0[s] = m_z[s][0];
-    z1[s] = m_z[s][1];
+namespace {
+
+// One filter's sections and states, held in locals so the compiler keeps them in registers
+// (the output could otherwise alias the states and force a reload every sample).
+struct Chain {
+  std::array<NotchDesign::Section, kOrder> c;
+  std::array<double, kOrder> z0{}, z1{};
+
+  Chain(const NotchDesign& d, const std::vector<std::array<double, 2>>& z) {
+    c.fill({1.0, 0.0, 0.0, 0.0, 0.0});  // missing sections (none in practice) pass their input
+    for (std::size_t s = 0; s < std::min<std::size_t>(d.sections.size(), kOrder); ++s) {
+      c[s] = d.sections[s];
+      z0[s] = z[s][0];
+      z1[s] = z[s][1];
+    }
   }
-  for (int k = 0; k < n; ++k) {
-    double x = in[static_cast<std::ptrdiff_t>(k) * stride];
-    // Unrolled: all states stay in registers and the sections overlap in the pipeline.
+  double step(double x) {
+    // Unrolled: the sections overlap in the pipeline.
 #pragma GCC unroll 8
-    for (std::size_t s = 0; s < kMax; ++s) {
+    for (std::size_t s = 0; s < kOrder; ++s) {
       const double y = c[s].b0 * x + z0[s];
       z0[s] = (c[s].b1 * x + z1[s]) - c[s].a1 * y;  // the product with y last: a shorter chain
       z1[s] = c[s].b2 * x - c[s].a2 * y;
       x = y;
     }
-    out[k] = x;
+    return x;
   }
   // A state decaying in silence would reach denormal numbers and slow every sample down.
-  for (std::size_t s = 0; s < sections; ++s) {
-    m_z[s][0] = std::fabs(z0[s]) < kDenormalFloor ? 0.0 : z0[s];
-    m_z[s][1] = std::fabs(z1[s]) < kDenormalFloor ? 0.0 : z1[s];
+  void store(std::vector<std::array<double, 2>>& z) const {
+    for (std::size_t s = 0; s < z.size() && s < kOrder; ++s) {
+      z[s][0] = std::fabs(z0[s]) < kDenormalFloor ? 0.0 : z0[s];
+      z[s][1] = std::fabs(z1[s]) < kDenormalFloor ? 0.0 : z1[s];
+    }
   }
+};
+
+}  // namespace
+
+void NotchFilter::process(const float* in, int stride, double* out, int n) {
+  Chain chain(m_design, m_z);
+  for (int k = 0; k < n; ++k) out[k] = chain.step(in[static_cast<std::ptrdiff_t>(k) * stride]);
+  chain.store(m_z);
+}
+
+void NotchFilter::processPair(NotchFilter& right, const float* stereo, double* outLeft, double* outRight, int n) {
+  // Both ears side by side in the two lanes of a vector register: half the instructions.
+  using Pair = double __attribute__((vector_size(16)));
+  const Chain l(m_design, m_z), r(right.m_design, right.m_z);
+  std::array<Pair, kOrder> b0, b1, b2, a1, a2, z0, z1;
+  for (std::size_t s = 0; s < kOrder; ++s) {
+    b0[s] = Pair{l.c[s].b0, r.c[s].b0};
+    b1[s] = Pair{l.c[s].b1, r.c[s].b1};
+    b2[s] = Pair{l.c[s].b2, r.c[s].b2};
+    a1[s] = Pair{l.c[s].a1, r.c[s].a1};
+    a2[s] = Pair{l.c[s].a2, r.c[s].a2};
+    z0[s] = Pair{l.z0[s], r.z0[s]};
+    z1[s] = Pair{l.z1[s], r.z1[s]};
+  }
+  for (int k = 0; k < n; ++k) {
+    Pair x = {stereo[2 * k], stereo[2 * k + 1]};
+#pragma GCC unroll 8
+    for (std::size_t s = 0; s < kOrder; ++s) {
+      const Pair y = b0[s] * x + z0[s];
+      z0[s] = (b1[s] * x + z1[s]) - a1[s] * y;
+      z1[s] = b2[s] * x - a2[s] * y;
+      x = y;
+    }
+    outLeft[k] = x[0];
+    outRight[k] = x[1];
+  }
+  Chain lOut = l, rOut = r;
+  for (std::size_t s = 0; s < kOrder; ++s) {
+    lOut.z0[s] = z0[s][0];
+    lOut.z1[s] = z1[s][0];
+    rOut.z0[s] = z0[s][1];
+    rOut.z1[s] = z1[s][1];
+  }
+  lOut.store(m_z);
+  rOut.store(right.m_z);
 }
 
 void NotchState::reset() { m_ears = {}; }
 
 void NotchState::apply(float* block, int frames, bool on, float centreL, float centreR, float octaves) {
-  m_wet.resize(static_cast<std::size_t>(frames));
-  m_other.resize(static_cast<std::size_t>(frames));
-  std::vector<double>& wet = m_wet;
-  std::vector<double>& other = m_other;
-  for (int c = 0; c < 2; ++c) {
-    Ear& ear = m_ears[static_cast<std::size_t>(c)];
+  // What each ear's block fades from and to: 0 = unfiltered, 1 = the previous filter, 2 = the
+  // current one; -1 = nothing to do.
+  std::array<int, 2> from{-1, -1}, to{2, 2};
+  for (std::size_t c = 0; c < 2; ++c) {
+    Ear& ear = m_ears[c];
+    m_wet[c].resize(static_cast<std::size_t>(frames));
     if (!on && !ear.active) continue;
-    float* x = block + c;
     const float centre = c == 0 ? centreL : centreR;
-    // What the block fades from and to: 0 = unfiltered, 1 = the previous filter, 2 = the current one.
-    int from = 2, to = 2;
+    from[c] = 2;
     if (on && !ear.active) {
       ear.now = NotchFilter(centre, octaves);
-      from = 0;
+      from[c] = 0;
     } else if (on && !ear.now.designedFor(centre, octaves)) {
       ear.before = std::move(ear.now);
       ear.now = NotchFilter(centre, octaves);
       if (ear.lastIn.size() == static_cast<std::size_t>(frames))
-        ear.now.process(ear.lastIn.data(), 1, wet.data(), frames);
-      from = 1;
+        ear.now.process(ear.lastIn.data(), 1, m_wet[c].data(), frames);  // warmed on the last block
+      from[c] = 1;
     } else if (!on) {
-      to = 0;
+      to[c] = 0;
     }
-    ear.now.process(x, 2, wet.data(), frames);
-    if (from == 1) ear.before.process(x, 2, other.data(), frames);
-    const bool fading = from != to;
+  }
+  if (from[0] >= 0 && from[1] >= 0) {
+    m_ears[0].now.processPair(m_ears[1].now, block, m_wet[0].data(), m_wet[1].data(), frames);
+  } else {
+    for (std::size_t c = 0; c < 2; ++c)
+      if (from[c] >= 0) m_ears[c].now.process(block + c, 2, m_wet[c].data(), frames);
+  }
+  m_other.resize(static_cast<std::size_t>(frames));
+  for (std::size_t c = 0; c < 2; ++c) {
+    if (from[c] < 0) continue;
+    Ear& ear = m_ears[c];
+    float* x = block + c;
+    if (from[c] == 1) ear.before.process(x, 2, m_other.data(), frames);
+    const bool fading = from[c] != to[c];
     ear.lastIn.resize(static_cast<std::size_t>(frames));
     for (int k = 0; k < frames; ++k) {
+      const auto i = static_cast<std::size_t>(k);
       const double dry = x[2 * k];
-      ear.lastIn[static_cast<std::size_t>(k)] = x[2 * k];
-      double y = wet[static_cast<std::size_t>(k)];
+      ear.lastIn[i] = x[2 * k];
+      double y = m_wet[c][i];
       if (fading) {
         const double t = 0.5 - 0.5 * std::cos(M_PI * (k + 0.5) / frames);  // raised cosine 0 -> 1
-        const double start = from == 0 ? dry : other[static_cast<std::size_t>(k)];
-        const double end = to == 0 ? dry : y;
+        const double start = from[c] == 0 ? dry : m_other[i];
+        const double end = to[c] == 0 ? dry : y;
         y = start + t * (end - start);
       }
       x[2 * k] = static_cast<float>(y);

@@ -34,6 +34,9 @@ class NotchFilter {
   bool designedFor(float centre, float octaves) const { return m_centre == centre && m_octaves == octaves; }
   // Filters n samples taken every `stride` values of `in` into `out` (contiguous).
   void process(const float* in, int stride, double* out, int n);
+  // This filter on the left and `right` on the right channel of n interleaved frames in one
+  // pass: the two ears' chains of sections overlap in the processor.
+  void processPair(NotchFilter& right, const float* stereo, double* outLeft, double* outRight, int n);
   const NotchDesign& design() const { return m_design; }
 
  private:
@@ -61,7 +64,8 @@ class NotchState {
     std::vector<float> lastIn;  // the previous block's input, to warm a new design
   };
   std::array<Ear, 2> m_ears;
-  std::vector<double> m_wet, m_other;  // one channel's filtered block, kept to spare an allocation a block
+  std::array<std::vector<double>, 2> m_wet;  // each ear's filtered block, kept to spare an allocation a block
+  std::vector<double> m_other;
 };
 
 }  // namespace sv
