@@ -75,83 +75,69 @@ NotchFilter::NotchFilter(float centre, float octaves)
 
 namespace {
 
-// One filter's sections and states, held in locals so the compiler keeps them in registers
-// (the output could otherwise alias the states and force a reload every sample).
-struct Chain {
-  std::array<NotchDesign::Section, kOrder> c;
-  std::array<double, kOrder> z0{}, z1{};
+// Two filters side by side in the two lanes of a vector register: half the instructions.
+using Pair = double __attribute__((vector_size(16)));
 
-  Chain(const NotchDesign& d, const std::vector<std::array<double, 2>>& z) {
-    c.fill({1.0, 0.0, 0.0, 0.0, 0.0});  // missing sections (none in practice) pass their input
-    for (std::size_t s = 0; s < std::min<std::size_t>(d.sections.size(), kOrder); ++s) {
-      c[s] = d.sections[s];
-      z0[s] = z[s][0];
-      z1[s] = z[s][1];
+inline void setLane(double& v, int, double x) { v = x; }
+inline void setLane(Pair& v, int lane, double x) { v[lane] = x; }
+inline double lane(double v, int) { return v; }
+inline double lane(const Pair& v, int lane) { return v[lane]; }
+
+// The sections and states of one filter (V = double) or of two (V = Pair), held in locals
+// so the compiler keeps them in registers (the output could otherwise alias the states).
+template <class V>
+struct Sections {
+  std::array<V, kOrder> b0{}, b1{}, b2{}, a1{}, a2{}, z0{}, z1{};
+
+  // Lane `i` from a filter; missing sections (none in practice) pass their input.
+  void load(int i, const NotchDesign& d, const std::vector<std::array<double, 2>>& z) {
+    for (std::size_t s = 0; s < kOrder; ++s) {
+      const bool has = s < d.sections.size() && s < z.size();
+      const NotchDesign::Section c = has ? d.sections[s] : NotchDesign::Section{1.0, 0.0, 0.0, 0.0, 0.0};
+      setLane(b0[s], i, c.b0), setLane(b1[s], i, c.b1), setLane(b2[s], i, c.b2);
+      setLane(a1[s], i, c.a1), setLane(a2[s], i, c.a2);
+      setLane(z0[s], i, has ? z[s][0] : 0.0), setLane(z1[s], i, has ? z[s][1] : 0.0);
     }
   }
-  double step(double x) {
+  V step(V x) {
     // Unrolled: the sections overlap in the pipeline.
 #pragma GCC unroll 8
     for (std::size_t s = 0; s < kOrder; ++s) {
-      const double y = c[s].b0 * x + z0[s];
-      z0[s] = (c[s].b1 * x + z1[s]) - c[s].a1 * y;  // the product with y last: a shorter chain
-      z1[s] = c[s].b2 * x - c[s].a2 * y;
+      const V y = b0[s] * x + z0[s];
+      z0[s] = (b1[s] * x + z1[s]) - a1[s] * y;  // the product with y last: a shorter chain
+      z1[s] = b2[s] * x - a2[s] * y;
       x = y;
     }
     return x;
   }
   // A state decaying in silence would reach denormal numbers and slow every sample down.
-  void store(std::vector<std::array<double, 2>>& z) const {
-    for (std::size_t s = 0; s < z.size() && s < kOrder; ++s) {
-      z[s][0] = std::fabs(z0[s]) < kDenormalFloor ? 0.0 : z0[s];
-      z[s][1] = std::fabs(z1[s]) < kDenormalFloor ? 0.0 : z1[s];
-    }
+  void store(int i, std::vector<std::array<double, 2>>& z) const {
+    for (std::size_t s = 0; s < z.size() && s < kOrder; ++s)
+      for (const auto& [from, to] : {std::pair{lane(z0[s], i), &z[s][0]}, std::pair{lane(z1[s], i), &z[s][1]}})
+        *to = std::fabs(from) < kDenormalFloor ? 0.0 : from;
   }
 };
 
 }  // namespace
 
 void NotchFilter::process(const float* in, int stride, double* out, int n) {
-  Chain chain(m_design, m_z);
-  for (int k = 0; k < n; ++k) out[k] = chain.step(in[static_cast<std::ptrdiff_t>(k) * stride]);
-  chain.store(m_z);
+  Sections<double> f;
+  f.load(0, m_design, m_z);
+  for (int k = 0; k < n; ++k) out[k] = f.step(in[static_cast<std::ptrdiff_t>(k) * stride]);
+  f.store(0, m_z);
 }
 
 void NotchFilter::processPair(NotchFilter& right, const float* stereo, double* outLeft, double* outRight, int n) {
-  // Both ears side by side in the two lanes of a vector register: half the instructions.
-  using Pair = double __attribute__((vector_size(16)));
-  const Chain l(m_design, m_z), r(right.m_design, right.m_z);
-  std::array<Pair, kOrder> b0, b1, b2, a1, a2, z0, z1;
-  for (std::size_t s = 0; s < kOrder; ++s) {
-    b0[s] = Pair{l.c[s].b0, r.c[s].b0};
-    b1[s] = Pair{l.c[s].b1, r.c[s].b1};
-    b2[s] = Pair{l.c[s].b2, r.c[s].b2};
-    a1[s] = Pair{l.c[s].a1, r.c[s].a1};
-    a2[s] = Pair{l.c[s].a2, r.c[s].a2};
-    z0[s] = Pair{l.z0[s], r.z0[s]};
-    z1[s] = Pair{l.z1[s], r.z1[s]};
-  }
+  Sections<Pair> f;
+  f.load(0, m_design, m_z);
+  f.load(1, right.m_design, right.m_z);
   for (int k = 0; k < n; ++k) {
-    Pair x = {stereo[2 * k], stereo[2 * k + 1]};
-#pragma GCC unroll 8
-    for (std::size_t s = 0; s < kOrder; ++s) {
-      const Pair y = b0[s] * x + z0[s];
-      z0[s] = (b1[s] * x + z1[s]) - a1[s] * y;
-      z1[s] = b2[s] * x - a2[s] * y;
-      x = y;
-    }
-    outLeft[k] = x[0];
-    outRight[k] = x[1];
+    const Pair y = f.step(Pair{stereo[2 * k], stereo[2 * k + 1]});
+    outLeft[k] = y[0];
+    outRight[k] = y[1];
   }
-  Chain lOut = l, rOut = r;
-  for (std::size_t s = 0; s < kOrder; ++s) {
-    lOut.z0[s] = z0[s][0];
-    lOut.z1[s] = z1[s][0];
-    rOut.z0[s] = z0[s][1];
-    rOut.z1[s] = z1[s][1];
-  }
-  lOut.store(m_z);
-  rOut.store(right.m_z);
+  f.store(0, m_z);
+  f.store(1, right.m_z);
 }
 
 void NotchState::reset() { m_ears = {}; }

@@ -55,7 +55,6 @@ class NotchState {
   // Filters one stereo block of interleaved sources in place.
   void apply(float* block, int frames, bool on, float centreL, float centreR, float octaves);
   void reset();
-  const NotchFilter& filter(int ear) const { return m_ears[ear].now; }
 
  private:
   struct Ear {
