@@ -5,9 +5,11 @@
 #include <QSocketNotifier>
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
 #include <string_view>
 
+#include "core/UserConfig.h"
 #include "ui/Application.h"
 #include "ui/MainWindow.h"
 
@@ -68,6 +70,10 @@ bool answeredOption(int argc, char** argv) {
 int main(int argc, char** argv) {
   if (answeredOption(argc, argv)) return 0;
   catchSignals();
+  // The window size the user chose, through Qt's scale factor; one set in the
+  // environment stands.
+  if (const int size = sv::ReadWindowSize(sv::UserConfigFile()); size != 100 && !std::getenv("QT_SCALE_FACTOR"))
+    ::setenv("QT_SCALE_FACTOR", sv::ScaleFactorText(size).c_str(), 1);
   sv::Application app(argc, argv);
   quitOnSignals(app);
   {

@@ -70,6 +70,16 @@ inline constexpr Zweisprachig kMeldungAbgleichExport{"Bitte warten Sie, bis der 
                                                      "Please wait until the export has finished."};
 // Ours: the status line after "Speichern" wrote Setup.dat.
 inline constexpr Zweisprachig kStatusGespeichert{"Einstellung gespeichert.", "Setting saved."};
+// Ours: what the status line says (and screen readers speak) as it happens.
+inline constexpr Zweisprachig kStatusWiedergabeLaeuft{"Wiedergabe läuft.", "Playback started."};
+inline constexpr Zweisprachig kStatusWiedergabeBeendet{"Wiedergabe beendet.", "Playback stopped."};
+inline constexpr Zweisprachig kStatusExportFertig{"Export abgeschlossen.", "Export finished."};
+inline constexpr Zweisprachig kStatusUebersteuert{"Übersteuerung! Bitte die Pegel verringern.",
+                                                  "Clipping! Please lower the levels."};
+inline constexpr Zweisprachig kStatusNaturklangGeladen{"Naturklang geladen.", "Sound of nature loaded."};
+inline constexpr Zweisprachig kStatusMusikGeladen{"Musik geladen.", "Music loaded."};
+inline constexpr Zweisprachig kStatusGroesse{"Die neue Größe gilt ab dem nächsten Start.",
+                                             "The new size takes effect at the next start."};
 // Ours: the printer or the PDF file refused the printout.
 inline constexpr Zweisprachig kMeldungDruckfehler{"Das Drucken ist fehlgeschlagen.", "Printing failed."};
 }  // namespace text

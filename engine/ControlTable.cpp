@@ -1,6 +1,7 @@
 #include "engine/ControlTable.h"
 
 #include <array>
+#include <cmath>
 
 #include "core/Format.h"
 #include "engine/Scales.h"
@@ -188,6 +189,23 @@ std::string ValueLabelText(const SettingControl& c, const TEinstellung& e, int s
       return {};
     default:
       return DezibelText(static_cast<float>(v));
+  }
+}
+
+std::string SpokenValue(const SettingControl& c, float value, int sprache) {
+  const auto v = static_cast<double>(value);
+  switch (c.field) {
+    case Field::TinnFreq:
+      return FormatC("%.0f Hz", v);
+    case Field::VibFreq:
+    case Field::TremFreq:
+      return FormatC("%.2f Hz", v);
+    case Field::VibratoStaerke:
+    case Field::TremoloStaerke:
+      return FormatC("%.2f", v);
+    default:
+      if (!(value > 0.0f)) return sprache == 2 ? "off" : "aus";
+      return FormatC("%.1f dB (%.2f)", 20.0 * std::log10(v), v);
   }
 }
 

@@ -49,6 +49,9 @@ float ValueAt(const SettingControl& c, int position);
 // The value label's text for the record's current value.
 std::string ValueLabelText(const SettingControl& c, const TEinstellung& e, int sprache,
                            LabelMoment moment = LabelMoment::Moving);
+// The control's value as a screen reader says it: "4000 Hz", "2.00 Hz", "0.35",
+// "-6.0 dB (0.50)", "aus" / "off" for a level of 0.
+std::string SpokenValue(const SettingControl& c, float value, int sprache);
 // Runs the control's generator setter for `ear`.
 void ApplySetter(Setter s, Ear ear, TToneGenerator& tone, const TEinstellung& e);
 // The generator member a setter changes, copied from one ear to the other (the ear link).

@@ -42,6 +42,8 @@ void PlaybackControl::RenderPlaybackBlock(OutBlock& out) {
 }
 
 void PlaybackControl::clippingReport() {
+  // Said once as the lamp turns red, not for every clipped block after it.
+  if (!m_timers.clippingInfo.isEnabled()) m_view.announce(Announcement::Clipping);
   m_view.ShowLamp(Lamp::Red);
   // Every clipped block starts the lamp's 500 ms anew, so sustained clipping keeps it red.
   m_timers.clippingInfo.restart();
@@ -68,6 +70,7 @@ void PlaybackControl::StartPlayback() {
   m_stream.KnopfTestInitDAClick();
   BitBtn_StopClick();
   if (m_stream.OutOpen == 1 && m_stream.OutPaused == 1) m_stream.KnopfTestDAPauseClick();
+  if (m_stream.OutOpen == 1) m_view.announce(Announcement::PlaybackStarted);
 }
 
 void PlaybackControl::KnopfSeite2StopClick() {
@@ -93,6 +96,7 @@ void PlaybackControl::AusblendTimerTimer() {
     m_timers.ausblend.setEnabled(false);
     m_stream.KnopfTestDAPauseClick();
     fade = 0.0f;
+    m_view.announce(Announcement::PlaybackEnded);
   }
 }
 
@@ -158,6 +162,7 @@ void PlaybackControl::TimerExportTimer() {
   }
   m_timers.exportTimer.setEnabled(false);
   m_view.ShowLamp(Lamp::Green);
+  if (t == MixExport::Tick::Finished) m_view.announce(Announcement::ExportFinished);
 }
 
 void PlaybackControl::BitBtnStopExportClick() {

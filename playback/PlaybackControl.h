@@ -26,6 +26,9 @@ class Timer {
 enum class Lamp { Red, Green };
 
 // The rest of the window that timed playback and the export drive.
+// What the window tells assistive technology (and its status line) has happened.
+enum class Announcement { PlaybackStarted, PlaybackEnded, ExportFinished, Clipping };
+
 class PlaybackView {
  public:
   virtual ~PlaybackView() = default;
@@ -35,6 +38,7 @@ class PlaybackView {
   virtual void warningBeep() {}
   // Tells the user whether the sound output was lost mid-stream (true) or works again.
   virtual void showOutputLost(bool /*lost*/) {}
+  virtual void announce(Announcement /*what*/) {}
 };
 
 // Asks the system to power the computer off. Tests use a fake: nothing may ever shut

@@ -17,6 +17,10 @@ inline const QColor kDeepBlue{28, 63, 96};
 inline const QColor kTeal{36, 120, 128};
 inline const QColor kLeaf{22, 132, 35};  // the welcome page's caption green
 inline const QColor kSand{246, 241, 230};
+// The chosen tile's frame and tick, and the keyboard focus ring: dark cores with a white
+// edge, so each stands out on light and dark pictures alike.
+inline const QColor kChosen{12, 92, 38};
+inline const QColor kFocusRing{10, 56, 190};
 
 // A transparent pixmap of `size` in logical pixels at the screen's pixel ratio.
 QPixmap Canvas(QSize size);

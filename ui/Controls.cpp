@@ -1,6 +1,8 @@
 #include "ui/Controls.h"
 
+#include <QAccessible>
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QLinearGradient>
 #include <QMouseEvent>
 #include <QPainter>
@@ -20,7 +22,8 @@ Knob::Knob(QWidget* page, const QString& name, int minimum, int maximum, int top
   setObjectName(name);
   setGeometry(minimum, top, kKnobWidth, kKnobHeight);
   setCursor(Qt::SizeHorCursor);
-  setFocusPolicy(Qt::NoFocus);  // the keyboard works through Alt + arrows on the page
+  // Tab reaches it; a mouse click leaves the focus where it was, as before.
+  setFocusPolicy(Qt::TabFocus);
 }
 
 // A setting may hold a level beyond the track (an archive with a level above 1, NaN): the
@@ -36,6 +39,59 @@ void Knob::moveStepAtCentre() {
   m_dragging = true;
   dragTo(x());  // the pointer at the centre: new left = left + width / 2 - width / 2
   m_dragging = false;
+}
+
+void Knob::dragOnceTo(int left) {
+  Q_EMIT pressed();
+  m_dragging = true;
+  dragTo(left);
+  m_dragging = false;
+  Q_EMIT dragEnded();
+}
+
+void Knob::keyPressEvent(QKeyEvent* e) {
+  // Alt + arrows belong to the tone pages' fine adjustment; other modifiers to the window.
+  if (e->modifiers() & ~(Qt::KeypadModifier | Qt::ShiftModifier)) {
+    e->ignore();
+    return;
+  }
+  const int tenth = std::max(1, (m_max - m_min) / 10);
+  int to;
+  switch (e->key()) {
+    case Qt::Key_Left:
+    case Qt::Key_Down:
+      to = x() - 1;
+      break;
+    case Qt::Key_Right:
+    case Qt::Key_Up:
+      to = x() + 1;
+      break;
+    case Qt::Key_PageDown:
+      to = x() - tenth;
+      break;
+    case Qt::Key_PageUp:
+      to = x() + tenth;
+      break;
+    case Qt::Key_Home:
+      to = m_min;
+      break;
+    case Qt::Key_End:
+      to = m_max;
+      break;
+    default:
+      e->ignore();
+      return;
+  }
+  dragOnceTo(to);
+}
+
+void Knob::moveEvent(QMoveEvent* e) {
+  QWidget::moveEvent(e);
+  // Every change of place is a change of value for assistive technology.
+  if (QAccessible::isActive() || QAccessible::queryAccessibleInterface(this)) {
+    QAccessibleValueChangeEvent changed(this, x());
+    QAccessible::updateAccessibility(&changed);
+  }
 }
 
 void Knob::mousePressEvent(QMouseEvent* e) {
@@ -102,12 +158,29 @@ SwitchPicture::SwitchPicture(QWidget* parent, const QString& name, bool green, Q
   setObjectName(name);
   setGeometry(rect);
   setCursor(Qt::PointingHandCursor);
+  setFocusPolicy(Qt::TabFocus);
 }
 
 void SwitchPicture::bringToFront() {
+  const bool partnerFocused = m_partner && m_partner->hasFocus();
   show();
   raise();
   if (m_partner) m_partner->hide();
+  // The switch keeps the keyboard focus across the change of picture.
+  if (partnerFocused) setFocus(Qt::OtherFocusReason);
+  QAccessible::State checked;
+  checked.checked = true;
+  QAccessibleStateChangeEvent changed(this, checked);
+  QAccessible::updateAccessibility(&changed);
+}
+
+void SwitchPicture::keyPressEvent(QKeyEvent* e) {
+  const bool plain = !(e->modifiers() & ~Qt::KeypadModifier);
+  if (plain && !e->isAutoRepeat() &&
+      (e->key() == Qt::Key_Space || e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter))
+    click();
+  else
+    e->ignore();
 }
 
 void SwitchPicture::mouseReleaseEvent(QMouseEvent* e) {

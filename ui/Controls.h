@@ -3,11 +3,14 @@
 #pragma once
 
 #include <QWidget>
+#include <functional>
 
 namespace sv {
 
 // A knob whose left edge is its value, moving along its page between two edges. A drag
 // (any mouse button) centres it under the pointer; assistive technology sees a slider.
+// From the keyboard (Tab reaches it) the arrow keys move it a pixel, PgUp/PgDn a tenth of
+// its track and Home/End to its ends, each as a drag to that place.
 class Knob : public QWidget {
   Q_OBJECT
  public:
@@ -23,6 +26,16 @@ class Knob : public QWidget {
   // The move step with the drag flag set and the pointer at the knob's centre: the knob
   // stays where it is and moved() tells its value once more.
   void moveStepAtCentre();
+  // A whole drag to `left`: pressed, moved, drag ended; what a key does.
+  void dragOnceTo(int left);
+  // What assistive technology reads as the knob's value and its text, where the page
+  // knows better than the knob's place (a value set finer than a pixel).
+  void setValueSource(std::function<double()> value, std::function<QString()> text) {
+    m_value = std::move(value);
+    m_text = std::move(text);
+  }
+  const std::function<double()>& valueSource() const { return m_value; }
+  const std::function<QString()>& textSource() const { return m_text; }
 
  Q_SIGNALS:
   void moved(int left);
@@ -32,6 +45,8 @@ class Knob : public QWidget {
 
  protected:
   void paintEvent(QPaintEvent*) override;
+  void keyPressEvent(QKeyEvent* e) override;
+  void moveEvent(QMoveEvent* e) override;
   void mousePressEvent(QMouseEvent* e) override;
   void mouseMoveEvent(QMouseEvent* e) override;
   void mouseReleaseEvent(QMouseEvent* e) override;
@@ -40,6 +55,8 @@ class Knob : public QWidget {
  private:
   int m_min, m_max;
   bool m_dragging = false;
+  std::function<double()> m_value;
+  std::function<QString()> m_text;
 };
 
 // The groove a knob runs along, drawn behind it.
@@ -52,8 +69,9 @@ class KnobTrack : public QWidget {
 };
 
 // One of the two stacked pictures of a source's on/off switch: green (on) or grey (off).
-// Only the picture in front is shown; a click on it is its click handler. Assistive
-// technology sees the visible one as a check box whose toggle clicks it.
+// Only the picture in front is shown; a click on it (or Space / Enter while it has the
+// keyboard focus) is its click handler. Assistive technology sees the visible one as a
+// check box whose toggle clicks it.
 class SwitchPicture : public QWidget {
   Q_OBJECT
  public:
@@ -72,6 +90,7 @@ class SwitchPicture : public QWidget {
 
  protected:
   void paintEvent(QPaintEvent*) override;
+  void keyPressEvent(QKeyEvent* e) override;
   void mouseReleaseEvent(QMouseEvent* e) override;
 
  private:

@@ -1,10 +1,59 @@
 #include "ui/LabelButton.h"
 
+#include <QAccessible>
+#include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPainter>
 
 #include "ui/Artwork.h"
 
 namespace sv {
+
+ButtonLabel::ButtonLabel(QWidget* parent) : QLabel(parent) { setFocusPolicy(Qt::TabFocus); }
+
+ButtonLabel::ButtonLabel(const QString& text, QWidget* parent) : QLabel(text, parent) { setFocusPolicy(Qt::TabFocus); }
+
+void ButtonLabel::setChosen(bool chosen) {
+  if (chosen == m_chosen) return;
+  m_chosen = chosen;
+  update();
+  QAccessible::State checked;
+  checked.checked = true;
+  QAccessibleStateChangeEvent changed(this, checked);
+  QAccessible::updateAccessibility(&changed);
+}
+
+void ButtonLabel::keyPressEvent(QKeyEvent* e) {
+  const bool plain = !(e->modifiers() & ~Qt::KeypadModifier);
+  if (plain && !e->isAutoRepeat() &&
+      (e->key() == Qt::Key_Space || e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter))
+    click();
+  else
+    QLabel::keyPressEvent(e);
+}
+
+void ButtonLabel::paintEvent(QPaintEvent* e) {
+  QLabel::paintEvent(e);
+  if (!m_chosen) return;
+  // A white-edged dark frame and a tick in the top right corner: seen on light and dark
+  // pictures alike, and by those who cannot tell the caption's colour.
+  QPainter g(this);
+  g.setRenderHint(QPainter::Antialiasing);
+  const QRectF r = QRectF(rect()).adjusted(2, 2, -2, -2);
+  g.setBrush(Qt::NoBrush);
+  g.setPen(QPen(Qt::white, 5));
+  g.drawRoundedRect(r.adjusted(1, 1, -1, -1), 6, 6);
+  g.setPen(QPen(art::kChosen, 3));
+  g.drawRoundedRect(r.adjusted(1, 1, -1, -1), 6, 6);
+  const qreal d = 20;
+  const QRectF badge(r.right() - d - 2, r.top() + 2, d, d);
+  g.setPen(QPen(Qt::white, 2));
+  g.setBrush(art::kChosen);
+  g.drawEllipse(badge);
+  g.setPen(QPen(Qt::white, 2.4, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+  const QPointF c = badge.center();
+  g.drawPolyline(QPolygonF{c + QPointF(-5, 0.5), c + QPointF(-1.5, 4), c + QPointF(5, -3.5)});
+}
 
 void ButtonLabel::click() {
   Q_EMIT pressed();

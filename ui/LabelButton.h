@@ -6,13 +6,18 @@
 namespace sv {
 
 // The caption of a label button: transparent, over its picture, receiving the mouse.
-// Assistive technology sees a push button whose press action presses and releases it.
+// Tab reaches it; Space or Enter click it. Assistive technology sees a push button whose
+// press action presses and releases it. A chosen one (the nature sound or music playing)
+// wears a tick and a frame besides its caption colour.
 class ButtonLabel : public QLabel {
   Q_OBJECT
  public:
-  using QLabel::QLabel;
+  explicit ButtonLabel(QWidget* parent = nullptr);
+  explicit ButtonLabel(const QString& text, QWidget* parent = nullptr);
   // A press and a release, as a click with any mouse button.
   void click();
+  void setChosen(bool chosen);
+  bool chosen() const { return m_chosen; }
 
  Q_SIGNALS:
   void pressed();
@@ -21,6 +26,11 @@ class ButtonLabel : public QLabel {
  protected:
   void mousePressEvent(QMouseEvent* e) override;
   void mouseReleaseEvent(QMouseEvent* e) override;
+  void keyPressEvent(QKeyEvent* e) override;
+  void paintEvent(QPaintEvent* e) override;
+
+ private:
+  bool m_chosen = false;
 };
 
 // The three operations on a label button.

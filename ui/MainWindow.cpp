@@ -1,5 +1,6 @@
 #include "ui/MainWindow.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QKeyEvent>
 #include <QLibraryInfo>
@@ -15,6 +16,7 @@
 #include "ui/Accessibility.h"
 #include "ui/Artwork.h"
 #include "ui/Controls.h"
+#include "ui/Keyboard.h"
 #include "ui/MatchDialog.h"
 #include "ui/Navigation.h"
 #include "ui/Style.h"
@@ -37,6 +39,10 @@ struct TForm1::TimerRow {
 };
 
 namespace {
+// The status line: warnings in dark red, news (what just happened) in the headings' blue.
+constexpr const char* kStatusWarning = "color: #8a1c1c; font: 12px 'Tahoma';";
+constexpr const char* kStatusNews = "color: #1c3f60; font: 12px 'Tahoma';";
+
 template <void (PlaybackControl::*handler)()>
 void toPlayback(TForm1& f) {
   if (f.playback()) (f.playback()->*handler)();
@@ -109,7 +115,7 @@ void TForm1::buildFrame() {
   m_statusText = new QLabel(m_statusLine);
   m_statusText->setObjectName("LabelStatus");
   m_statusText->setGeometry(8, 0, 860, 28);
-  m_statusText->setStyleSheet("color: #8a1c1c; font: 12px 'Tahoma';");
+  m_statusText->setStyleSheet(kStatusWarning);
 
   auto lamp = [this](const char* name, bool red) {
     auto* b = new QToolButton(this);
@@ -136,6 +142,7 @@ void TForm1::buildFrame() {
   connect(&m_savedWatch, &QTimer::timeout, this, &TForm1::watchSavedNote);
 
   buildPages();
+  m_focusRing = new FocusRing(this);
 }
 
 void TForm1::buildPages() {
@@ -155,6 +162,7 @@ void TForm1::buildPages() {
   m_printout->startFolder = m_ctx->dialogFolder();
   m_ctx->showPrintout = [this](const std::string& text) { m_printout->zeigen(text, m_session->einstellung.Sprache); };
   m_ctx->settingSaved = [this] { showSettingSaved(); };
+  m_ctx->announce = [this](const QString& text) { Announce(m_statusText, text); };
   m_match = new MatchDialog(this, *m_ctx);
   m_ctx->findTinnitus = [this](Ear ear) { m_match->zeigen(ear); };
   m_match->take = [this](Ear ear, float hz, float level, float low, float high) {
@@ -172,6 +180,19 @@ void TForm1::buildPages() {
     m_navigation.insert(m_navigation.end(), made.begin(), made.end());
   }
   wireLeftEarHeadings();
+  chainFocus();
+}
+
+void TForm1::chainFocus() {
+  // The shown page's tab, then its page in reading order (the other pages are hidden, so
+  // Tab skips them); after the page's last control Tab comes back to the tab.
+  std::vector<QWidget*> chain;
+  for (int i = 0; i < m_pages->count(); ++i) chain.push_back(m_pages->tab(i));
+  for (int i = 0; i < m_pages->count(); ++i) {
+    const auto order = ReadingOrder(m_pages->page(i));
+    chain.insert(chain.end(), order.begin(), order.end());
+  }
+  ChainFocus(chain);
 }
 
 void TForm1::wireLeftEarHeadings() {
@@ -271,6 +292,7 @@ void TForm1::SpracheAnwenden() {
                                        QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
     QCoreApplication::installTranslator(&m_qtTexts);
   ApplyTexts(this, e.Sprache, &m_meldungstexte);
+  SetSpokenLanguage(e.Sprache);
   for (Page* page : m_pageList) page->textsApplied(e.Sprache);
 }
 
@@ -302,10 +324,40 @@ bool TForm1::eventFilter(QObject* watched, QEvent* e) {
   const bool travelling = key == m_lastKey && m_lastKeyReceiver && widget->isAncestorOf(m_lastKeyReceiver);
   m_lastKey = key;
   m_lastKeyReceiver = widget;
+  if (travelling) return false;  // the key goes on to the focused control as usual
+  if (KeyboardNavigation(key)) return true;
   // An Alt + arrow that adjusted a tone value is used up: Qt's buttons would otherwise take
   // it as a plain arrow and move the focus or click the next page tab.
-  if (!travelling) return FormKeyDown(key);
-  return false;  // the key goes on to the focused control as usual
+  return FormKeyDown(key);
+}
+
+bool TForm1::KeyboardNavigation(QKeyEvent* e) {
+  const Qt::KeyboardModifiers mods = e->modifiers() & ~Qt::KeypadModifier;
+  const int key = e->key();
+  int step = 0;
+  if (mods == Qt::ControlModifier || mods == (Qt::ControlModifier | Qt::ShiftModifier)) {
+    const bool shift = mods & Qt::ShiftModifier;
+    if (key == Qt::Key_Tab) step = shift ? -1 : 1;
+    if (key == Qt::Key_Backtab) step = -1;
+    if (!shift && key == Qt::Key_PageDown) step = 1;
+    if (!shift && key == Qt::Key_PageUp) step = -1;
+  }
+  QWidget* focus = QApplication::focusWidget();
+  const bool onTab = qobject_cast<PageTab*>(focus) != nullptr;
+  if (mods == Qt::NoModifier && onTab && (key == Qt::Key_Left || key == Qt::Key_Right))
+    step = key == Qt::Key_Left ? -1 : 1;
+  if (step != 0) {
+    m_pages->stepPage(step);
+    return true;
+  }
+  // Enter acts on a focused button as Space does (Qt leaves it to dialogs' default buttons).
+  auto* button = qobject_cast<QAbstractButton*>(focus);
+  if (mods == Qt::NoModifier && (key == Qt::Key_Return || key == Qt::Key_Enter) && button && !onTab &&
+      !button->isCheckable() && !e->isAutoRepeat()) {
+    button->animateClick();
+    return true;
+  }
+  return false;
 }
 
 bool TForm1::FormKeyDown(QKeyEvent* e) {
@@ -367,6 +419,7 @@ void TForm1::TimerNaturklangladenTimer() {
   naturePage()->showLoaded(m_session->einstellung.NaturklangNr);
   m_session->NaturklangTimerLaden(*m_meldungen, *m_loadProgress);
   ShowLamp(Lamp::Green);
+  if (!m_session->slots.nature.empty()) announceText(text::kStatusNaturklangGeladen.in(m_session->einstellung.Sprache));
 }
 
 void TForm1::TimerMusikladenTimer() {
@@ -382,11 +435,36 @@ void TForm1::TimerMusikladenTimer() {
     m_session->MusikTimerLaden(*m_meldungen, *m_loadProgress, nullptr);
   }
   ShowLamp(Lamp::Green);
+  if (!m_session->slots.music.empty()) announceText(text::kStatusMusikGeladen.in(e.Sprache));
+}
+
+void TForm1::announceText(std::string_view text) {
+  m_statusText->setStyleSheet(kStatusNews);
+  Announce(m_statusText, QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
+}
+
+void TForm1::announce(Announcement what) {
+  const int s = m_session->einstellung.Sprache;
+  switch (what) {
+    case Announcement::PlaybackStarted:
+      announceText(text::kStatusWiedergabeLaeuft.in(s));
+      break;
+    case Announcement::PlaybackEnded:
+      announceText(text::kStatusWiedergabeBeendet.in(s));
+      break;
+    case Announcement::ExportFinished:
+      announceText(text::kStatusExportFertig.in(s));
+      break;
+    case Announcement::Clipping:
+      announceText(text::kStatusUebersteuert.in(s));
+      break;
+  }
 }
 
 void TForm1::showSettingSaved() {
-  m_savedNote = QString::fromUtf8(text::kStatusGespeichert.in(m_session->einstellung.Sprache).data());
-  m_statusText->setText(m_savedNote);
+  const std::string_view note = text::kStatusGespeichert.in(m_session->einstellung.Sprache);
+  m_savedNote = QString::fromUtf8(note.data(), static_cast<qsizetype>(note.size()));
+  announceText(note);
   m_savedRecord = m_session->einstellung.toBytes();
   m_savedWatch.start();
 }
@@ -415,6 +493,7 @@ void TForm1::warningBeep() { QApplication::beep(); }
 
 void TForm1::showOutputLost(bool lost) {
   const bool english = m_session->einstellung.Sprache == 2;
+  m_statusText->setStyleSheet(kStatusWarning);
   m_statusText->setText(!lost     ? QString()
                         : english ? QStringLiteral("The sound output was interrupted (the sound server went away). "
                                                    "Start playback again to continue.")

@@ -30,6 +30,7 @@ class MusicPage;
 class OverviewPage;
 class TEinstellungenForm;
 class MatchDialog;
+class FocusRing;
 
 // The one window of ten pages. It assembles the pages and holds what is window-wide: the
 // lamps, the status line, the timers, the layout rule and the page changes.
@@ -61,6 +62,10 @@ class TForm1 : public QWidget, private PlaybackView {
   // Alt + arrow keys on the tone pages, before the focused control sees the key; true
   // when the key adjusted a value (and is then used up).
   bool FormKeyDown(QKeyEvent* e);
+  // The window's own keys: Ctrl+Tab, Ctrl+Shift+Tab, Ctrl+PgDn and Ctrl+PgUp change the page
+  // as its tab would; Left and Right on the focused tab too; Enter clicks a focused button.
+  bool KeyboardNavigation(QKeyEvent* e);
+  FocusRing* focusRing() { return m_focusRing; }
 
  protected:
   bool event(QEvent* e) override;
@@ -87,6 +92,8 @@ class TForm1 : public QWidget, private PlaybackView {
   void pageShown(int index);
   void showSettingSaved();
   void watchSavedNote();
+  void announceText(std::string_view text);
+  void chainFocus();
 
   // PlaybackView
   void ShowLamp(Lamp lamp) override;
@@ -94,6 +101,7 @@ class TForm1 : public QWidget, private PlaybackView {
   bool shutdownChecked() const override;
   void warningBeep() override;
   void showOutputLost(bool lost) override;
+  void announce(Announcement what) override;
 
   TForm1Deps m_deps;
   std::unique_ptr<Session> m_session;
@@ -117,6 +125,7 @@ class TForm1 : public QWidget, private PlaybackView {
   QToolButton* m_roteLampe = nullptr;
   QToolButton* m_grueneLampe = nullptr;
   QProgressBar* m_progressBarStart = nullptr;
+  FocusRing* m_focusRing = nullptr;
   QTranslator m_qtTexts;  // Qt's own texts in German, installed while the window speaks German
   QTimer m_savedWatch;    // clears the "saved" note at the next change of the setting
   QString m_savedNote;

@@ -1,5 +1,6 @@
 #include "ui/PageControl.h"
 
+#include <QFocusEvent>
 #include <QResizeEvent>
 
 namespace sv {
@@ -20,7 +21,37 @@ PageControl::PageControl(QWidget* parent)
     m_stack->setCurrentIndex(id);
     Q_EMIT currentChanged(id);
   });
-  connect(m_stack, &QStackedWidget::currentChanged, this, &PageControl::pageShown);
+  connect(m_stack, &QStackedWidget::currentChanged, this, [this](int index) {
+    currentTabFocus();
+    Q_EMIT pageShown(index);
+  });
+}
+
+void PageControl::currentTabFocus() {
+  const int current = m_stack->currentIndex();
+  if (current < 0 || current >= static_cast<int>(m_tabs.size())) return;  // the tab is not made yet
+  for (std::size_t i = 0; i < m_tabs.size(); ++i) {
+    PageTab* tab = m_tabs[i];
+    const bool shown = static_cast<int>(i) == current;
+    if (!shown && tab->hasFocus()) m_tabs[static_cast<std::size_t>(current)]->setFocus(Qt::TabFocusReason);
+    tab->setFocusPolicy(shown ? Qt::TabFocus : Qt::NoFocus);
+  }
+}
+
+void PageControl::focusInEvent(QFocusEvent* event) {
+  QWidget::focusInEvent(event);
+  // The page control's focus is its current tab's: the show handlers' focus step lands there.
+  const int current = m_stack->currentIndex();
+  if (current >= 0 && current < static_cast<int>(m_tabs.size()))
+    m_tabs[static_cast<std::size_t>(current)]->setFocus(event->reason());
+}
+
+void PageControl::stepPage(int delta) {
+  const int n = count();
+  if (n == 0) return;
+  const int target = ((currentIndex() + delta) % n + n) % n;
+  m_tabs[static_cast<std::size_t>(target)]->click();
+  m_tabs[static_cast<std::size_t>(currentIndex())]->setFocus(Qt::TabFocusReason);
 }
 
 PageControl* PageControl::of(QWidget* page) {
@@ -39,6 +70,7 @@ void PageControl::addPage(QWidget* page, const QString& caption) {
   m_group.addButton(tab, index);
   m_tabs.push_back(tab);
   if (index == 0) tab->setChecked(true);
+  currentTabFocus();
   relayout();
 }
 

@@ -9,7 +9,7 @@
 namespace sv {
 
 // One tab of the page control: a page tab for assistive technology; activating it does
-// what a click does.
+// what a click does. Only the shown page's tab is a Tab stop, as in a tab bar.
 class PageTab : public QToolButton {
   Q_OBJECT
  public:
@@ -33,6 +33,9 @@ class PageControl : public QWidget {
   int currentIndex() const { return m_stack->currentIndex(); }
   // A plain change of the active page, as the program makes it: no currentChanged signal.
   void setCurrentIndex(int index);
+  // The page `delta` tabs on (wrapping round), chosen as a click on its tab chooses it;
+  // the keyboard focus goes to the tab of the page then shown.
+  void stepPage(int delta);
   QWidget* page(int index) const { return m_stack->widget(index); }
   PageTab* tab(int index) const { return m_tabs[static_cast<std::size_t>(index)]; }
   QWidget* tabStrip() const { return m_strip; }
@@ -46,9 +49,11 @@ class PageControl : public QWidget {
 
  protected:
   void resizeEvent(QResizeEvent* event) override;
+  void focusInEvent(QFocusEvent* event) override;
 
  private:
   void relayout();
+  void currentTabFocus();
 
   std::vector<PageTab*> m_tabs;
   QButtonGroup m_group;

@@ -93,7 +93,7 @@ struct TEinstellungenForm::MenuRow {
 
 const TEinstellungenForm::MenuRow TEinstellungenForm::kMenu[] = {
     {"File1", nullptr, "&Datei", "&File", nullptr, nullptr, false},
-    {"Close1", "File1", "&Schliessen", "&Close", nullptr, &TEinstellungenForm::Close1Click, false},
+    {"Close1", "File1", "&Schliessen", "&Close", "Esc", &TEinstellungenForm::Close1Click, false},
     {"Save1", "File1", "&Speichern", "&Save", nullptr, &TEinstellungenForm::Save1Click, false},
     {"Saveas1", "File1", "Speichern &als...", "Save &as...", nullptr, &TEinstellungenForm::Saveas1Click, false},
     {"Print1", "File1", "&Drucken", "&Print", nullptr, &TEinstellungenForm::Print1Click, false},

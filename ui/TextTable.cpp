@@ -386,6 +386,34 @@ constexpr InterfaceText kTexts[] = {
     {"LabelMatchAnleitung", TextProperty::Format, "linkes Ohr", "left ear", 6},
     {"LabelMatchAnleitung", TextProperty::Format, "rechtes Ohr", "right ear", 7},
     {"LabelMatchAnleitung", TextProperty::Format, "Tinnitus finden – %1", "Find my tinnitus – %1", 8},
+    {"ImageSliderTinnFreqLinks", TextProperty::Name, "Frequenz, linkes Ohr", "Frequency, left ear"},
+    {"ImageSliderTinnFreqVolumeLinks", TextProperty::Name, "Lautstärke, linkes Ohr", "Volume, left ear"},
+    {"ImageSliderTinnVibratoFreqLinks", TextProperty::Name, "Vibrato-Frequenz, linkes Ohr",
+     "Vibrato frequency, left ear"},
+    {"ImageSliderTinnVibratoVolLinks", TextProperty::Name, "Vibrato-Stärke, linkes Ohr", "Vibrato strength, left ear"},
+    {"ImageSliderTinnTremoloFreqLinks", TextProperty::Name, "Tremolo-Frequenz, linkes Ohr",
+     "Tremolo frequency, left ear"},
+    {"ImageSliderTinnTremoloVolLinks", TextProperty::Name, "Tremolo-Stärke, linkes Ohr", "Tremolo strength, left ear"},
+    {"ImageSliderTinnFreqRechts", TextProperty::Name, "Frequenz, rechtes Ohr", "Frequency, right ear"},
+    {"ImageSliderTinnFreqVolumeRechts", TextProperty::Name, "Lautstärke, rechtes Ohr", "Volume, right ear"},
+    {"ImageSliderTinnVibratoFreqRechts", TextProperty::Name, "Vibrato-Frequenz, rechtes Ohr",
+     "Vibrato frequency, right ear"},
+    {"ImageSliderTinnVibratoVolRechts", TextProperty::Name, "Vibrato-Stärke, rechtes Ohr",
+     "Vibrato strength, right ear"},
+    {"ImageSliderTinnTremoloFreqRechts", TextProperty::Name, "Tremolo-Frequenz, rechtes Ohr",
+     "Tremolo frequency, right ear"},
+    {"ImageSliderTinnTremoloVolRechts", TextProperty::Name, "Tremolo-Stärke, rechtes Ohr",
+     "Tremolo strength, right ear"},
+    {"ImageSliderEinstellungen", TextProperty::Name, "Pegel der gewählten Zeile", "Level of the chosen row"},
+    {"ImageSliderEinstellungen", TextProperty::Hint, "Stellt den Pegel der gewählten Zeile der Übersicht ein",
+     "Sets the level of the row chosen in the overview"},
+    {"BitBtnEinstellungSpeichernDialog", TextProperty::Name, "Einstellung archivieren", "Archive the setting"},
+    {"BitBtnEinstellungLadenDialog", TextProperty::Name, "Archiv laden", "Load an archive"},
+    {"SpeedButtonDateiOeffnen", TextProperty::Name, "Musikdatei öffnen", "Open a music file"},
+    {"LabelGroesse", TextProperty::Caption, "Größe:", "Size:"},
+    {"ComboBoxGroesse", TextProperty::Name, "Größe", "Size"},
+    {"ComboBoxGroesse", TextProperty::Hint, "Größe des Fensters; gilt ab dem nächsten Start",
+     "Size of the window; takes effect at the next start"},
     {"SaveDialogEinstellung", TextProperty::DialogTitle, "Speichern unter", "Save as"},
     {"OpenDialogEinstellung", TextProperty::DialogTitle, "Öffnen", "Open"},
     {"SaveDialogExport", TextProperty::DialogTitle, "Speichern unter", "Save as"},
@@ -428,6 +456,8 @@ QStringList ApplyTexts(QWidget* window, int sprache, Meldungstexte* meldungen) {
       setCaption(w, text);
     } else if (t.property == TextProperty::Item) {
       if (auto* list = qobject_cast<QComboBox*>(w); list && t.row < list->count()) list->setItemText(t.row, text);
+    } else if (t.property == TextProperty::Name) {
+      w->setAccessibleName(text);
     } else if (t.property == TextProperty::Format) {
       w->setProperty(t.row ? "format" + QByteArray::number(t.row) : QByteArray("format"), text);
     } else if (t.property == TextProperty::Cell) {

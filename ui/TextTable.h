@@ -11,8 +11,9 @@ namespace sv {
 
 // Cell: a fixed cell (row 0 or column 0) of an overview grid. DialogTitle: the title a
 // file dialog of the window is opened with. Item: entry `row` of a choice list. Format:
-// what a control's changing text is made from (its "format" property, %1, %2, ...).
-enum class TextProperty { Caption, Hint, Cell, DialogTitle, Item, Format };
+// what a control's changing text is made from (its "format" property, %1, %2, ...). Name:
+// the short name assistive technology says for a control without a caption.
+enum class TextProperty { Caption, Hint, Cell, DialogTitle, Item, Format, Name };
 
 struct InterfaceText {
   const char* control;  // objectName

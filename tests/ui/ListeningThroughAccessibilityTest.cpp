@@ -50,8 +50,7 @@ void toneAt997(TEinstellung& e) {
   e.TinnFreqL = e.TinnFreqR = 997.0f;
   e.TinnFreqVolL = e.TinnFreqVolR = 0.5f;
 }
-constexpr const char* kLeftFrequencyKnob =
-    "['Alt' + Pfeil-Taste 'links' bzw. 'rechts'] Einstellung der Tinnitusfrequenz-Tonhöhe für das linke Ohr";
+constexpr const char* kLeftFrequencyKnob = "Frequenz, linkes Ohr";
 
 // The largest magnitude of a channel.
 int Peak(const std::vector<int16_t>& x) {
@@ -73,13 +72,15 @@ TEST(Listening, LeftFrequencyKnobSetThroughAccessibilityMovesTheLeftToneOnly) {
   ASSERT_TRUE(rec.running());
   test::Press(s.find("Wiedergabe + Export", QAccessible::Button, "endl."));
   s.play(4);
-  // The knob's slider value is its left edge: 400 stands for a higher tone.
+  // The knob's slider value is the frequency in hertz: 200 Hz to 22 kHz along its track.
   QAccessibleInterface* knob = s.find("Ti. li.", QAccessible::Slider, kLeftFrequencyKnob);
   ASSERT_NE(knob->valueInterface(), nullptr);
-  EXPECT_EQ(knob->valueInterface()->minimumValue().toInt(), 87);
-  EXPECT_EQ(knob->valueInterface()->maximumValue().toInt(), 770);
-  knob->valueInterface()->setCurrentValue(400);
+  EXPECT_NEAR(knob->valueInterface()->minimumValue().toDouble(), 200.0, 0.01);
+  EXPECT_NEAR(knob->valueInterface()->maximumValue().toDouble(), 22000.0, 22.0);
+  EXPECT_EQ(knob->text(QAccessible::Value), "997 Hz");
+  // The place nearest to the value asked for, as a drag there: left edge 400.
   const float f = ValueAt(*FindSettingControl("ImageSliderTinnFreqLinks"), 400);
+  knob->valueInterface()->setCurrentValue(static_cast<double>(f) + 0.5);
   EXPECT_EQ(s.form->session().einstellung.TinnFreqL, f);
   s.play(8);
   s.form.reset();
@@ -100,7 +101,7 @@ TEST(Listening, TheCurrentProfileButtonBringsBackTheSavedPitch) {
   ASSERT_TRUE(rec.running());
   test::Press(s.find("Wiedergabe + Export", QAccessible::Button, "endl."));
   QAccessibleInterface* knob = s.find("Ti. li.", QAccessible::Slider, kLeftFrequencyKnob);
-  knob->valueInterface()->setCurrentValue(600);  // about 4 kHz
+  knob->valueInterface()->setCurrentValue(4000.0);
   ASSERT_GT(s.form->session().einstellung.TinnFreqL, 3500.0f);
   s.play(3);
   test::Press(s.find("Willkommen", QAccessible::Button, "Aktuelles Tinnitusprofil"));
@@ -130,9 +131,9 @@ TEST(Listening, NoiseSwitchedOnAndRaisedThroughAccessibilityIsHeardOnThatEarOnly
   onOff = test::FindAccessible(*s.form, QAccessible::CheckBox, QString::fromUtf8("Rosa Rauschen, rechtes Ohr"));
   EXPECT_TRUE(onOff->state().checked);
   QAccessibleInterface* bar =
-      test::FindAccessible(*s.form, QAccessible::ScrollBar, QString::fromUtf8("Rosa Rauschen, rechtes Ohr"));
+      test::FindAccessible(*s.form, QAccessible::Slider, QString::fromUtf8("Rosa Rauschen, rechtes Ohr"));
   ASSERT_NE(bar->valueInterface(), nullptr);
-  bar->valueInterface()->setCurrentValue(1000);
+  bar->valueInterface()->setCurrentValue(1.0);  // full level
   EXPECT_EQ(s.form->session().einstellung.GeraeuschVol[3][1], 1.0f);
   EXPECT_EQ(s.form->session().einstellung.GeraeuschEin[3][0], 0);
   s.play(6);
@@ -157,7 +158,7 @@ TEST(Listening, NatureTileChosenAndRaisedThroughAccessibilityIsHeardOnThatEarOnl
   QAccessibleInterface* knob =
       test::FindAccessible(*s.form, QAccessible::Slider, QString::fromUtf8("Naturklänge, linkes Ohr"));
   ASSERT_NE(knob->valueInterface(), nullptr);
-  knob->valueInterface()->setCurrentValue(760);
+  knob->valueInterface()->setCurrentValue(1.0);
   EXPECT_EQ(s.form->session().einstellung.NaturklangVolL, 1.0f);
   EXPECT_EQ(s.form->session().einstellung.NaturklangEinL, 1);
   s.play(6);
@@ -208,11 +209,9 @@ TEST(Listening, NewUserPassesTheGateAndHisFirstTabChangeStartsPlayback) {
   EXPECT_EQ(form->PageControl1()->currentIndex(), 2);
   SV_TRY_EQ(form->playback()->stream().OutOpen, 1, 5000);
   // Playing from that tab change on: the level raised is heard.
-  QAccessibleInterface* level = test::FindAccessible(
-      *form, QAccessible::Slider,
-      QString::fromUtf8("['Alt' + Pfeil-Taste 'auf' bzw. 'ab'] Einstellung der Tinnitusfrequenz-Lautstärke für das "
-                        "linke Ohr"));
-  level->valueInterface()->setCurrentValue(428);  // about half
+  QAccessibleInterface* level =
+      test::FindAccessible(*form, QAccessible::Slider, QString::fromUtf8("Lautstärke, linkes Ohr"));
+  level->valueInterface()->setCurrentValue(0.5);  // about half
   SV_TRY_EQ(form->session().mixer.FadeFactor, 1.0f, 5000);
   const long start = form->playback()->refillStats().count;
   SV_TRY_VERIFY(form->playback()->refillStats().count >= start + 6, 10000);

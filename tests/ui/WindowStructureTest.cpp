@@ -36,6 +36,9 @@ std::map<std::string, QString> shownTexts(TForm1& form) {
     if (t.property == TextProperty::DialogTitle) {
       text = DialogTitle(&form, t.control);
       key = std::string(t.control) + "/title";
+    } else if (t.property == TextProperty::Name) {
+      text = test::Child<QWidget>(form, t.control).accessibleName();
+      key = std::string(t.control) + "/name";
     } else if (t.property == TextProperty::Item) {
       text = test::Child<QComboBox>(form, t.control).itemText(t.row);
       key = std::string(t.control) + "/item" + std::to_string(t.row);
@@ -72,13 +75,24 @@ TEST(WindowTexts, TableHasTheListedSize) {
   std::set<std::pair<std::string, std::string>> pairs;
   std::map<TextProperty, int> kinds;
   // Our own rows (the notch, the guided match, the tone switches) come on top of the listed table.
-  const std::set<std::string> ours = {"GroupBoxKerbfilter",        "CheckBoxKerbfilter", "LabelKerbBreite",
-                                      "ComboBoxKerbBreite",        "LabelKerbfilterOrt", "KnopfTinnitusFindenLinks",
-                                      "KnopfTinnitusFindenRechts", "CheckBoxTonAnLinks", "CheckBoxTonAnRechts"};
+  const std::set<std::string> ours = {"GroupBoxKerbfilter",
+                                      "CheckBoxKerbfilter",
+                                      "LabelKerbBreite",
+                                      "ComboBoxKerbBreite",
+                                      "LabelKerbfilterOrt",
+                                      "KnopfTinnitusFindenLinks",
+                                      "KnopfTinnitusFindenRechts",
+                                      "CheckBoxTonAnLinks",
+                                      "CheckBoxTonAnRechts",
+                                      "LabelGroesse",
+                                      "ComboBoxGroesse"};
   std::size_t ourRows = 0;
   for (const InterfaceText& t : InterfaceTexts()) {
     const std::string name = t.control;
-    if (ours.count(name) || name.starts_with("ButtonMatch") || name.starts_with("LabelMatch") ||
+    // Short names for screen readers, and the overview knob's hint, are ours too.
+    const bool ourName =
+        t.property == TextProperty::Name || (name == "ImageSliderEinstellungen" && t.property == TextProperty::Hint);
+    if (ours.count(name) || ourName || name.starts_with("ButtonMatch") || name.starts_with("LabelMatch") ||
         name.starts_with("CheckBoxMatch")) {
       ++ourRows;
       continue;
@@ -142,6 +156,7 @@ TEST(WindowTexts, EveryEntryIsShownByItsControlInBothLanguages) {
         key = std::string(t.control) + "/" + std::to_string(t.row) + "," + std::to_string(t.column);
       if (t.property == TextProperty::Item) key = std::string(t.control) + "/item" + std::to_string(t.row);
       if (t.property == TextProperty::Format) key = std::string(t.control) + "/format" + std::to_string(t.row);
+      if (t.property == TextProperty::Name) key = std::string(t.control) + "/name";
       expected[key] = t.property == TextProperty::Hint ? text + "|" + text : text;
     }
     const auto shown = shownTexts(*w.form);

@@ -118,6 +118,7 @@ void MusicPage::showLoaded(int nr) {
     ButtonLabel* title = m_titles[static_cast<std::size_t>(k)];
     const bool loaded = k + 1 == nr;
     SetFontColour(title, loaded ? kFuchsia : kTitles[k].rest);
+    title->setChosen(loaded);
     // A dark halo keeps fuchsia readable on the bar's light fields too.
     if (loaded) {
       auto* halo = new QGraphicsDropShadowEffect(title);

@@ -108,8 +108,11 @@ void NaturePage::showLevels() {
 }
 
 void NaturePage::showLoaded(int nr) {
-  for (int k = 0; k < 15; ++k)
-    SetFontColour(m_tiles[static_cast<std::size_t>(k)].label, k == nr ? kFuchsia : Qt::white);
+  for (int k = 0; k < 15; ++k) {
+    ButtonLabel* tile = m_tiles[static_cast<std::size_t>(k)].label;
+    SetFontColour(tile, k == nr ? kFuchsia : Qt::white);
+    tile->setChosen(k == nr);
+  }
 }
 
 void NaturePage::chooseRecording(int nr) {

@@ -157,6 +157,7 @@ OverviewPage::OverviewPage(PageContext& ctx) : Page(ctx, "PageControlEinstellung
   for (int g = 0; g < 4; ++g) {
     const GridShape& shape = kGrids[g];
     auto* t = new QTableWidget(shape.rows, 3, this);
+    t->setTabKeyNavigation(false);  // Tab leaves the grid; the arrow keys move within it
     t->setObjectName(shape.name);
     t->setGeometry(shape.rect);
     t->horizontalHeader()->hide();

@@ -37,6 +37,8 @@ struct TForm1Deps {
   // Asks for a setting archive to write (`save`) or to read; empty: the file dialogs.
   std::function<std::optional<std::string>(bool save)> settingFileChooser;
   PrintoutDeps printout;  // the printout window's dialogs
+  // The user's preferences file (the window size); empty: the one in the configuration folder.
+  std::string userConfigFile;
 };
 
 struct PageContext {
@@ -61,6 +63,7 @@ struct PageContext {
   std::function<void(const std::string&)> showPrintout;  // the printout window with this text
   std::function<void()> settingSaved;                    // the status line says so until the next change
   std::function<void(Ear)> findTinnitus;                 // the guided match of one ear
+  std::function<void(const QString&)> announce;          // the status line says it, screen readers speak it
 
   TEinstellung& einstellung() { return session.einstellung; }
   // Where file dialogs start: the working folder for a portable copy, the user's documents

@@ -108,6 +108,12 @@ TonePage::TonePage(PageContext& ctx, Ear ear)
       new KnobTrack(this, c.minimum, c.maximum, row.top + 22);
       auto* knob = new Knob(this, QString::fromLatin1(c.objectName), c.minimum, c.maximum, row.top + 22);
       connect(knob, &Knob::moved, this, [this, &c, knob] { knobMoved(c, knob); });
+      // The record holds values finer than a pixel (Alt + arrows): screen readers read those.
+      knob->setValueSource([this, &c] { return static_cast<double>(FieldOf(m_ctx.einstellung(), c.field, c.ear)); },
+                           [this, &c] {
+                             return QString::fromStdString(
+                                 SpokenValue(c, FieldOf(m_ctx.einstellung(), c.field, c.ear), m_ctx.sprache()));
+                           });
       m_knobs.emplace_back(&c, knob);
     }
   }

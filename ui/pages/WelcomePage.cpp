@@ -6,6 +6,7 @@
 #include <tuple>
 
 #include "core/ProgramFolder.h"
+#include "core/UserConfig.h"
 #include "ui/Artwork.h"
 
 namespace sv {
@@ -82,6 +83,22 @@ WelcomePage::WelcomePage(PageContext& ctx) : Page(ctx, "PageControlAllgemeines",
   m_language->setIconSize(QSize(44, 36));
   m_language->setCursor(Qt::PointingHandCursor);
   connect(m_language, &QToolButton::clicked, this, &WelcomePage::KnopfSeite1SpracheClick);
+  // The window's size, for those who need everything larger.
+  auto* sizeLabel = new QLabel(this);
+  sizeLabel->setObjectName("LabelGroesse");
+  sizeLabel->setGeometry(640, 14, 70, 24);
+  sizeLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+  sizeLabel->setStyleSheet("color: rgb(22,132,35); font: 13px 'Tahoma';");
+  m_size = new QComboBox(this);
+  m_size->setObjectName("ComboBoxGroesse");
+  m_size->setGeometry(716, 14, 80, 24);
+  sizeLabel->setBuddy(m_size);
+  const int stored = ReadWindowSize(configFile());
+  for (const int percent : kWindowSizes) {
+    m_size->addItem(QStringLiteral("%1 %").arg(percent), percent);
+    if (percent == stored) m_size->setCurrentIndex(m_size->count() - 1);
+  }
+  connect(m_size, &QComboBox::activated, this, [this](int index) { sizeChosen(m_size->itemData(index).toInt()); });
   auto* contact = new ButtonLabel(QStringLiteral("eMail: ") + QString::fromLatin1(KontaktAdresse), this);
   contact->setObjectName("LabelQUORVELDE");
   contact->move(89, 18);
@@ -106,6 +123,22 @@ void WelcomePage::openDocument(const char* stem) {
   if (opened) return;
   m_ctx.meldungen.zeigen(german ? "Browser oder Datei '" + file + "' konnte nicht gefunden werden !"
                                 : "Browser or file '" + file + "' could not be found !");
+}
+
+std::string WelcomePage::configFile() const {
+  return m_ctx.deps.userConfigFile.empty() ? UserConfigFile() : m_ctx.deps.userConfigFile;
+}
+
+void WelcomePage::sizeChosen(int percent) {
+  if (percent == ReadWindowSize(configFile())) return;
+  if (!WriteWindowSize(configFile(), percent)) {
+    m_ctx.meldungen.zeigen(mitPfad(text::kCouldNotWritePath, configFile()));
+    return;
+  }
+  if (m_ctx.announce) {
+    const std::string_view note = text::kStatusGroesse.in(m_ctx.sprache());
+    m_ctx.announce(QString::fromUtf8(note.data(), static_cast<qsizetype>(note.size())));
+  }
 }
 
 void WelcomePage::KnopfSeite1SpracheClick() {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QComboBox>
 #include <QToolButton>
 #include <vector>
 
@@ -26,12 +27,17 @@ class WelcomePage : public Page {
   // The language button: German to English and back.
   void KnopfSeite1SpracheClick();
   void textsApplied(int sprache) override;
+  // The window size chosen (100, 125, 150 or 200 %): stored in the user's preferences and
+  // used from the next start.
+  void sizeChosen(int percent);
 
  private:
   bool open(const std::string& url);
+  std::string configFile() const;
 
   std::vector<LabelButton> m_buttons;
   QToolButton* m_language = nullptr;
+  QComboBox* m_size = nullptr;
 };
 
 }  // namespace sv

@@ -1,0 +1,69 @@
+#include "core/UserConfig.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <sstream>
+
+#include "core/FileIo.h"
+#include "core/ProgramFolder.h"
+
+namespace sv {
+
+namespace {
+
+constexpr const char* kSizeKey = "size=";
+
+bool offered(int percent) {
+  return std::find(std::begin(kWindowSizes), std::end(kWindowSizes), percent) != std::end(kWindowSizes);
+}
+
+bool set(const char* s) { return s && *s; }
+
+}  // namespace
+
+std::string UserConfigFile(const char* xdgConfigHome, const char* home) {
+  if (set(xdgConfigHome) && xdgConfigHome[0] == '/') return std::string(xdgConfigHome) + "/sonaveil/sonaveil.conf";
+  if (set(home)) return std::string(home) + "/.config/sonaveil/sonaveil.conf";
+  return {};
+}
+
+std::string UserConfigFile() { return UserConfigFile(std::getenv("XDG_CONFIG_HOME"), std::getenv("HOME")); }
+
+int ReadWindowSize(const std::string& configFile) {
+  // A preference file is small; anything longer than this is not ours.
+  const auto bytes = ReadFileHead(configFile, 64 * 1024);
+  if (!bytes) return 100;
+  std::istringstream in(std::string(bytes->begin(), bytes->end()));
+  int size = 100;
+  for (std::string line; std::getline(in, line);) {
+    if (line.rfind(kSizeKey, 0) != 0) continue;
+    const std::string value = line.substr(std::char_traits<char>::length(kSizeKey));
+    char* end = nullptr;
+    const long v = std::strtol(value.c_str(), &end, 10);
+    size = end != value.c_str() && (*end == '\0' || *end == '\r') && offered(static_cast<int>(v)) ? static_cast<int>(v)
+                                                                                                  : 100;
+  }
+  return size;
+}
+
+bool WriteWindowSize(const std::string& configFile, int percent) {
+  if (!offered(percent) || configFile.empty()) return false;
+  std::string kept;
+  if (const auto bytes = ReadFileHead(configFile, 64 * 1024)) {
+    std::istringstream in(std::string(bytes->begin(), bytes->end()));
+    for (std::string line; std::getline(in, line);)
+      if (line.rfind(kSizeKey, 0) != 0) kept += line + "\n";
+  }
+  kept += kSizeKey + std::to_string(percent) + "\n";
+  if (!MakeFolder(std::filesystem::path(configFile).parent_path().string())) return false;
+  return WriteFileAtomically(configFile, reinterpret_cast<const uint8_t*>(kept.data()), kept.size());
+}
+
+std::string ScaleFactorText(int percent) {
+  const int p = offered(percent) ? percent : 100;
+  std::string text = std::to_string(p / 100) + "." + std::to_string(p % 100 / 10) + std::to_string(p % 10);
+  return text;
+}
+
+}  // namespace sv

@@ -1,0 +1,27 @@
+// The user's own preferences that belong to this person's desktop rather than to a
+// setting: kept in <config home>/sonaveil/sonaveil.conf as "key=value" lines, never in the
+// setting record or its archives.
+#pragma once
+
+#include <string>
+
+namespace sv {
+
+// The window sizes offered, in percent.
+inline constexpr int kWindowSizes[] = {100, 125, 150, 200};
+
+// <XDG_CONFIG_HOME>/sonaveil/sonaveil.conf (an absolute XDG_CONFIG_HOME only), else
+// <home>/.config/sonaveil/sonaveil.conf; empty when neither is known.
+std::string UserConfigFile(const char* xdgConfigHome, const char* home);
+// The same with the process's environment.
+std::string UserConfigFile();
+
+// The stored window size; 100 when the file, the key or a valid value is missing.
+int ReadWindowSize(const std::string& configFile);
+// Stores the size (one of kWindowSizes) and keeps the file's other lines; false when the
+// value is not offered or the file could not be written.
+bool WriteWindowSize(const std::string& configFile, int percent);
+// "1.25" for 125: what Qt's scale factor takes.
+std::string ScaleFactorText(int percent);
+
+}  // namespace sv

@@ -1,0 +1,133 @@
+#include "ui/Keyboard.h"
+
+#include <QApplication>
+#include <QEvent>
+#include <QPainter>
+#include <algorithm>
+
+#include "ui/Artwork.h"
+
+namespace sv {
+
+namespace {
+constexpr int kRingOutside = 4;  // how far the ring reaches beyond its widget
+constexpr int kRowTolerance = 12;
+
+bool tabStop(const QWidget* w) { return (w->focusPolicy() & Qt::TabFocus) && !w->isWindow(); }
+
+// The reading-order items directly below `area`: controls, and groups that hold some.
+void collect(QWidget* area, std::vector<QWidget*>& out) {
+  struct Item {
+    QWidget* w;
+    QPoint at;
+  };
+  std::vector<Item> items;
+  for (QObject* child : area->children()) {
+    auto* w = qobject_cast<QWidget*>(child);
+    if (!w || w->isWindow() || qobject_cast<FocusRing*>(w)) continue;
+    if (tabStop(w)) {
+      items.push_back({w, w->pos()});
+    } else {
+      std::vector<QWidget*> inner;
+      collect(w, inner);
+      if (!inner.empty() && !w->isHidden()) items.push_back({w, w->pos()});
+    }
+  }
+  std::stable_sort(items.begin(), items.end(), [](const Item& a, const Item& b) { return a.at.y() < b.at.y(); });
+  // Rows: items whose tops lie within a few pixels of the row's first; each row left to right.
+  for (std::size_t start = 0; start < items.size();) {
+    std::size_t end = start + 1;
+    while (end < items.size() && items[end].at.y() - items[start].at.y() <= kRowTolerance) ++end;
+    std::stable_sort(items.begin() + static_cast<std::ptrdiff_t>(start),
+                     items.begin() + static_cast<std::ptrdiff_t>(end),
+                     [](const Item& a, const Item& b) { return a.at.x() < b.at.x(); });
+    start = end;
+  }
+  for (const Item& item : items) {
+    if (tabStop(item.w))
+      out.push_back(item.w);
+    else
+      collect(item.w, out);
+  }
+}
+
+}  // namespace
+
+std::vector<QWidget*> ReadingOrder(QWidget* area) {
+  std::vector<QWidget*> out;
+  collect(area, out);
+  return out;
+}
+
+void ChainFocus(const std::vector<QWidget*>& widgets) {
+  for (std::size_t i = 1; i < widgets.size(); ++i) QWidget::setTabOrder(widgets[i - 1], widgets[i]);
+}
+
+FocusRing::FocusRing(QWidget* window) : QWidget(window), m_window(window) {
+  setObjectName("FocusRing");
+  setAttribute(Qt::WA_TransparentForMouseEvents);
+  setAttribute(Qt::WA_NoSystemBackground);
+  setFocusPolicy(Qt::NoFocus);
+  hide();
+  qApp->installEventFilter(this);
+  connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) { follow(now); });
+}
+
+void FocusRing::follow(QWidget* now) {
+  if (m_target) m_target->removeEventFilter(this);
+  m_target = now && now != m_window && now->window() == m_window ? now : nullptr;
+  if (m_target) m_target->installEventFilter(this);
+  place();
+}
+
+void FocusRing::place() {
+  if (!m_target || !m_keyboard || !m_target->isVisible()) {
+    hide();
+    return;
+  }
+  const QRect r(m_target->mapTo(m_window, QPoint(0, 0)), m_target->size());
+  setGeometry(r.adjusted(-kRingOutside, -kRingOutside, kRingOutside, kRingOutside));
+  show();
+  raise();
+  update();
+}
+
+bool FocusRing::eventFilter(QObject* watched, QEvent* e) {
+  switch (e->type()) {
+    case QEvent::KeyPress:
+      if (watched->isWidgetType() && static_cast<QWidget*>(watched)->window() == m_window && !m_keyboard) {
+        m_keyboard = true;
+        place();
+      }
+      break;
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonDblClick:
+      if (watched->isWidgetType() && static_cast<QWidget*>(watched)->window() == m_window && m_keyboard) {
+        m_keyboard = false;
+        place();
+      }
+      break;
+    case QEvent::Move:
+    case QEvent::Resize:
+    case QEvent::Show:
+    case QEvent::Hide:
+      if (watched == m_target) place();
+      break;
+    default:
+      break;
+  }
+  return false;
+}
+
+void FocusRing::paintEvent(QPaintEvent*) {
+  QPainter g(this);
+  g.setRenderHint(QPainter::Antialiasing);
+  const QRectF r = QRectF(rect()).adjusted(2.5, 2.5, -2.5, -2.5);
+  g.setBrush(Qt::NoBrush);
+  g.setPen(QPen(Qt::white, 5));
+  g.drawRoundedRect(r, 5, 5);
+  g.setPen(QPen(art::kFocusRing, 3));
+  g.drawRoundedRect(r, 5, 5);
+}
+
+}  // namespace sv

@@ -1,0 +1,42 @@
+// What makes the window usable from the keyboard alone: a focus ring that follows the
+// keyboard focus, and Tab moving through each page in reading order.
+#pragma once
+
+#include <QPointer>
+#include <QWidget>
+#include <vector>
+
+namespace sv {
+
+// A ring drawn around the widget that has the keyboard focus in `window`, over every
+// background (a dark blue core between white edges) and at the screen's pixel ratio. It
+// shows while the user works with the keys and hides at the next mouse press, so mouse
+// users see the window as before.
+class FocusRing : public QWidget {
+  Q_OBJECT
+ public:
+  explicit FocusRing(QWidget* window);
+  QWidget* target() const { return m_target; }
+  bool showing() const { return isVisible(); }
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* e) override;
+  void paintEvent(QPaintEvent*) override;
+
+ private:
+  void follow(QWidget* now);
+  void place();
+
+  QWidget* m_window;
+  QPointer<QWidget> m_target;
+  bool m_keyboard = false;  // the last input in the window was a key
+};
+
+// The controls of `area` that Tab reaches, in reading order: top to bottom, and left to
+// right within a row; a group of controls (a group box, a row of a page) is read whole
+// where it stands.
+std::vector<QWidget*> ReadingOrder(QWidget* area);
+// Tab and Shift+Tab follow `widgets` in this order.
+void ChainFocus(const std::vector<QWidget*>& widgets);
+
+}  // namespace sv
