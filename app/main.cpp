@@ -72,8 +72,7 @@ int main(int argc, char** argv) {
   catchSignals();
   // The window size the user chose, through Qt's scale factor; one set in the
   // environment stands.
-  if (const int size = sv::ReadWindowSize(sv::UserConfigFile()); size != 100 && !std::getenv("QT_SCALE_FACTOR"))
-    ::setenv("QT_SCALE_FACTOR", sv::ScaleFactorText(size).c_str(), 1);
+  sv::ApplyWindowSize(sv::UserConfigFile());
   sv::Application app(argc, argv);
   quitOnSignals(app);
   {

@@ -1,5 +1,6 @@
 #include "core/UserConfig.h"
 
+#include <stdlib.h>
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
@@ -58,6 +59,13 @@ bool WriteWindowSize(const std::string& configFile, int percent) {
   kept += kSizeKey + std::to_string(percent) + "\n";
   if (!MakeFolder(std::filesystem::path(configFile).parent_path().string())) return false;
   return WriteFileAtomically(configFile, reinterpret_cast<const uint8_t*>(kept.data()), kept.size());
+}
+
+void ApplyWindowSize(const std::string& configFile) {
+  const char* set = std::getenv("QT_SCALE_FACTOR");
+  if (set && *set) return;
+  const int size = ReadWindowSize(configFile);
+  if (size != 100) ::setenv("QT_SCALE_FACTOR", ScaleFactorText(size).c_str(), 1);
 }
 
 std::string ScaleFactorText(int percent) {

@@ -23,5 +23,8 @@ int ReadWindowSize(const std::string& configFile);
 bool WriteWindowSize(const std::string& configFile, int percent);
 // "1.25" for 125: what Qt's scale factor takes.
 std::string ScaleFactorText(int percent);
+// Before the window library starts: the stored size becomes QT_SCALE_FACTOR, unless the
+// environment already sets one (the user's own choice stands).
+void ApplyWindowSize(const std::string& configFile);
 
 }  // namespace sv

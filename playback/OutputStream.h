@@ -48,6 +48,8 @@ class OutputStream : private AudioDeviceListener {
   void KnopfTestDAPauseClick();
   // Both buffers to silence; what the device still holds of them plays as silence too.
   void ClearOutBuffers();
+  // Open, or asked to open and not refused (the device confirms later).
+  bool openOrOpening() const { return OutOpen == 1 || m_openPending; }
 
   int32_t OutSampleRate = 0;
   int32_t OutOpen = 0;

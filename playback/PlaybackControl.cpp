@@ -70,7 +70,7 @@ void PlaybackControl::StartPlayback() {
   m_stream.KnopfTestInitDAClick();
   BitBtn_StopClick();
   if (m_stream.OutOpen == 1 && m_stream.OutPaused == 1) m_stream.KnopfTestDAPauseClick();
-  if (m_stream.OutOpen == 1) m_view.announce(Announcement::PlaybackStarted);
+  if (m_stream.openOrOpening()) m_view.announce(Announcement::PlaybackStarted);
 }
 
 void PlaybackControl::KnopfSeite2StopClick() {

@@ -16,6 +16,7 @@ SONAVEIL_PACKAGES=(
   libebur128-dev libfluidsynth-dev fluid-soundfont-gm  # making the sound library
   libliquid-dev           # the notch filter's design
   qt6-translations-l10n   # Qt's own dialogs in German
+  qt6-base-private-dev    # the window tests switch Qt's accessibility on to record its events
   libreoffice-writer-nogui poppler-utils  # reading back the printout's RTF and PDF files
   desktop-file-utils appstream dpkg-dev  # the launcher entry, AppStream metadata, the package
 )

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QEvent>
+#include <QLayout>
 #include <QPainter>
 #include <algorithm>
 
@@ -11,7 +12,7 @@ namespace sv {
 
 namespace {
 constexpr int kRingOutside = 4;  // how far the ring reaches beyond its widget
-constexpr int kRowTolerance = 12;
+constexpr int kRowReach = 20;
 
 bool tabStop(const QWidget* w) { return (w->focusPolicy() & Qt::TabFocus) && !w->isWindow(); }
 
@@ -20,24 +21,27 @@ void collect(QWidget* area, std::vector<QWidget*>& out) {
   struct Item {
     QWidget* w;
     QPoint at;
+    int height;
   };
   std::vector<Item> items;
   for (QObject* child : area->children()) {
     auto* w = qobject_cast<QWidget*>(child);
     if (!w || w->isWindow() || qobject_cast<FocusRing*>(w)) continue;
     if (tabStop(w)) {
-      items.push_back({w, w->pos()});
+      items.push_back({w, w->pos(), w->height()});
     } else {
       std::vector<QWidget*> inner;
       collect(w, inner);
-      if (!inner.empty() && !w->isHidden()) items.push_back({w, w->pos()});
+      if (!inner.empty() && !w->isHidden()) items.push_back({w, w->pos(), w->height()});
     }
   }
   std::stable_sort(items.begin(), items.end(), [](const Item& a, const Item& b) { return a.at.y() < b.at.y(); });
-  // Rows: items whose tops lie within a few pixels of the row's first; each row left to right.
+  // Rows: items whose tops lie in the upper part of the row's first (its upper half, at most
+  // a few pixels down); each row left to right.
   for (std::size_t start = 0; start < items.size();) {
+    const int reach = std::min(items[start].height / 2, kRowReach);
     std::size_t end = start + 1;
-    while (end < items.size() && items[end].at.y() - items[start].at.y() <= kRowTolerance) ++end;
+    while (end < items.size() && items[end].at.y() - items[start].at.y() < reach) ++end;
     std::stable_sort(items.begin() + static_cast<std::ptrdiff_t>(start),
                      items.begin() + static_cast<std::ptrdiff_t>(end),
                      [](const Item& a, const Item& b) { return a.at.x() < b.at.x(); });
@@ -54,6 +58,8 @@ void collect(QWidget* area, std::vector<QWidget*>& out) {
 }  // namespace
 
 std::vector<QWidget*> ReadingOrder(QWidget* area) {
+  // Controls placed by a layout have their places only once it has run.
+  for (QLayout* layout : area->findChildren<QLayout*>()) layout->activate();
   std::vector<QWidget*> out;
   collect(area, out);
   return out;

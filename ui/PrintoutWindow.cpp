@@ -7,6 +7,7 @@
 #include <QFontDialog>
 #include <QFontInfo>
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QPageSetupDialog>
 #include <QPrintDialog>
 #include <QScreen>
@@ -93,7 +94,7 @@ struct TEinstellungenForm::MenuRow {
 
 const TEinstellungenForm::MenuRow TEinstellungenForm::kMenu[] = {
     {"File1", nullptr, "&Datei", "&File", nullptr, nullptr, false},
-    {"Close1", "File1", "&Schliessen", "&Close", "Esc", &TEinstellungenForm::Close1Click, false},
+    {"Close1", "File1", "&Schliessen", "&Close", nullptr, &TEinstellungenForm::Close1Click, false},
     {"Save1", "File1", "&Speichern", "&Save", nullptr, &TEinstellungenForm::Save1Click, false},
     {"Saveas1", "File1", "Speichern &als...", "Save &as...", nullptr, &TEinstellungenForm::Saveas1Click, false},
     {"Print1", "File1", "&Drucken", "&Print", nullptr, &TEinstellungenForm::Print1Click, false},
@@ -195,6 +196,14 @@ void TEinstellungenForm::zeigen(const std::string& printout, int sprache) {
   show();
   raise();
   activateWindow();
+}
+
+void TEinstellungenForm::keyPressEvent(QKeyEvent* e) {
+  // Escape closes the window, as "Schliessen" does; the editor leaves the key to it.
+  if (e->key() == Qt::Key_Escape && !(e->modifiers() & ~Qt::KeypadModifier))
+    Close1Click();
+  else
+    QWidget::keyPressEvent(e);
 }
 
 void TEinstellungenForm::showEvent(QShowEvent* e) {

@@ -67,6 +67,7 @@ class TEinstellungenForm : public QWidget {
 
  protected:
   void showEvent(QShowEvent* e) override;
+  void keyPressEvent(QKeyEvent* e) override;
 
  private:
   struct MenuRow;

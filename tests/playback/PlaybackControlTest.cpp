@@ -180,17 +180,22 @@ TEST(TimedPlayback, ClippingLampTurnsRedAndBackAfterTheTimer) {
   r.tone.DeriveFromSetting(r.e);  // uncompensated: peaks at twice full scale
   r.playing();
   r.fadeInTicks();
+  r.view.announced.clear();
   r.device.blockPlayed();
   EXPECT_EQ(r.view.lamps, std::vector<Lamp>{Lamp::Red});
   EXPECT_TRUE(r.clipping.enabled);
-  // Sustained clipping: each clipped block starts the lamp's countdown anew.
+  // Sustained clipping: each clipped block starts the lamp's countdown anew; it is
+  // announced once, as the lamp turns red.
   r.device.blockPlayed();
   r.device.blockPlayed();
   EXPECT_EQ(r.clipping.restarts, 3);
+  EXPECT_EQ(r.view.announced, std::vector<Announcement>{Announcement::Clipping});
   r.view.lamps = {Lamp::Red};
   r.pc->TimerClippingInfoTimer();
   EXPECT_EQ(r.view.lamps, (std::vector<Lamp>{Lamp::Red, Lamp::Green}));
   EXPECT_FALSE(r.clipping.enabled);
+  r.device.blockPlayed();  // red again: said again
+  EXPECT_EQ(r.view.announced, (std::vector<Announcement>{Announcement::Clipping, Announcement::Clipping}));
 }
 
 TEST(TimedPlayback, LostDeviceStopsPlaybackAndTheNextStartOpensAFreshStream) {

@@ -56,7 +56,9 @@ class FakeView : public PlaybackView {
   bool shutdownChecked() const override { return shutdownBox; }
   void warningBeep() override { ++beeps; }
   void showOutputLost(bool lost) override { outputLost = lost; }
+  void announce(Announcement what) override { announced.push_back(what); }
   bool outputLost = false;
+  std::vector<Announcement> announced;
   std::vector<Lamp> lamps;
   int progress = -1;
   bool shutdownBox = false;

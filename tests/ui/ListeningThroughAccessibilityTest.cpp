@@ -1,7 +1,9 @@
-// A screen-reader user's way through the pages, checked by what the sound server played.
+// A screen-reader user's and a keyboard user's way through the pages, checked by what the
+// sound server played.
 #include <gtest/gtest.h>
 
 #include <QAccessible>
+#include <QApplication>
 #include <QPushButton>
 #include <QTest>
 #include <cmath>
@@ -12,6 +14,7 @@
 #include "tests/support/TestSupport.h"
 #include "tests/ui/Capture.h"
 #include "tests/ui/WindowDriver.h"
+#include "ui/Controls.h"
 #include "ui/MainWindow.h"
 
 namespace sv {
@@ -223,6 +226,74 @@ TEST(Listening, NewUserPassesTheGateAndHisFirstTabChangeStartsPlayback) {
   TEinstellung saved;
   SetupDatLesen(dir.path(), saved);
   EXPECT_EQ(saved.EinfuehrungGelesen, 1);
+}
+
+// A new user without a mouse: every step a key sent to the widget with the focus, as the
+// keyboard sends it; the tone he set is what the sound server plays, on his left ear.
+TEST(Listening, KeyboardOnlyNewUserFromFirstStartToPlayback) {
+  if (!test::SoundServerAnswers()) GTEST_SKIP() << "no sound server (scripts/test starts one)";
+  test::TempDir dir;
+  ASSERT_EQ(test::WriteTestLibrary(dir.file("sv.dll")), "");
+  test::WriteAll(dir.file("Sonaveil_Intro_de.pdf"), test::ReadAll(test::BinDir() + "/Sonaveil_Intro_de.pdf"));
+  test::CapturedMeldungen messages;
+  std::vector<std::string> opened;
+  TForm1Deps deps;
+  deps.programFolder = dir.path();
+  deps.meldungen = &messages;
+  deps.opener = [&](const std::string& url) {
+    opened.push_back(url);
+    return true;
+  };
+  auto form = std::make_unique<TForm1>(deps);
+  form->show();
+  QApplication::setActiveWindow(form.get());
+  SV_TRY_VERIFY(test::LoadersDone(*form), 5000);
+  test::MonitorRecording rec(dir.file("capture.wav"));
+  ASSERT_TRUE(rec.running());
+  auto key = [](Qt::Key k, Qt::KeyboardModifiers mods = Qt::NoModifier) {
+    QWidget* focus = QApplication::focusWidget();
+    ASSERT_NE(focus, nullptr) << "nothing has the keyboard focus";
+    QTest::keyClick(focus, k, mods);
+  };
+  auto tabTo = [&](const char* name) {
+    for (int i = 0; i < 60 && QApplication::focusWidget()->objectName() != QLatin1String(name); ++i) key(Qt::Key_Tab);
+    return QApplication::focusWidget()->objectName() == QLatin1String(name);
+  };
+  ASSERT_TRUE(tabTo("LabelEinfuhrungKnopf"));
+  key(Qt::Key_Space);
+  ASSERT_EQ(opened.size(), 1u);
+  EXPECT_EQ(form->session().einstellung.EinfuehrungGelesen, 1);
+  key(Qt::Key_Tab, Qt::ControlModifier);  // the start menu: the first page change starts playback
+  key(Qt::Key_Tab, Qt::ControlModifier);
+  ASSERT_EQ(form->PageControl1()->currentIndex(), 2);
+  ASSERT_TRUE(tabTo("ImageSliderTinnFreqLinks"));
+  key(Qt::Key_End);
+  key(Qt::Key_PageDown);  // a tenth of the track (683 / 10 = 68 pixels) down from the end
+  ASSERT_EQ(test::Child<Knob>(*form, "ImageSliderTinnFreqLinks").left(), 770 - 68);
+  // The profile scale: x = (left - 87) * 21800 / 683 + 200, f = 200 * 1.0002156496047974^(x - 200).
+  const long double x = (702.0L - 87) * 21800 / 683 + 200;
+  const double f = static_cast<double>(200 * std::pow(1.0002156496047974L, x - 200));
+  EXPECT_NEAR(form->session().einstellung.TinnFreqL, f, f * 1e-6);
+  ASSERT_TRUE(tabTo("ImageSliderTinnFreqVolumeLinks"));
+  for (int i = 0; i < 5; ++i) key(Qt::Key_PageUp);  // 5 * 68 pixels: a level of 340 / 683
+  EXPECT_NEAR(form->session().einstellung.TinnFreqVolL, 340.0 / 683, 1e-6);
+  for (int i = 0; i < 6; ++i) key(Qt::Key_PageDown, Qt::ControlModifier);
+  ASSERT_EQ(form->PageControl1()->currentIndex(), 8);
+  ASSERT_TRUE(tabTo("KnopfSeite2Min15"));
+  key(Qt::Key_Return);
+  SV_TRY_EQ(form->playback()->stream().OutOpen, 1, 5000);
+  SV_TRY_EQ(form->session().mixer.FadeFactor, 1.0f, 5000);
+  const long start = form->playback()->refillStats().count;
+  SV_TRY_VERIFY(form->playback()->refillStats().count >= start + 8, 10000);
+  form.reset();
+  const auto [left, right] = rec.stopStereo();
+  const int peak = Peak(left);
+  EXPECT_NEAR(peak, 340.0 / 683 * 32767, 40);
+  const auto steady = test::Stretches(left, peak * 98 / 100, peak, 44100);
+  ASSERT_FALSE(steady.empty()) << "no steady left tone";
+  const test::Segment last{steady.back().end - 44100, steady.back().end};
+  EXPECT_NEAR(test::ZeroCrossingFrequency(left, last), played(f), 2.0);
+  EXPECT_EQ(Peak(right), 0) << "the right ear must stay silent";
 }
 
 }  // namespace

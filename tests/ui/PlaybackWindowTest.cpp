@@ -129,7 +129,8 @@ TEST(PlaybackWindow, SoundServerGoneAndBackPlaysAgainAtTheNextStart) {
   }
   ASSERT_EQ(form->playback()->stream().OutOpen, 1);
   for (const auto& m : messages.texts) EXPECT_EQ(m, "Fehler beim Öffnen des Ausgabegeräts");
-  EXPECT_TRUE(test::Child<QLabel>(*form, "LabelStatus").text().isEmpty());
+  // The note of the lost output gives way to the news of the start.
+  EXPECT_EQ(test::Child<QLabel>(*form, "LabelStatus").text(), QString::fromUtf8("Wiedergabe läuft."));
   playSteadyBlocks(*form, 8);
   form.reset();
   const auto x = rec.stopLeft();

@@ -1,9 +1,11 @@
 // Writes a PNG of every page of the window, for looking at the program as a user would:
 //   sonaveil-screenshots OUTDIR [PROGRAMFOLDER [--lively] [--english]]
 // --lively first sets a setting in use: levels on every page, a recording and a title
-// chosen and loaded.
+// chosen and loaded. --focus adds focus-pageN.png: the keyboard focus ring on a control of
+// each page (run with QT_SCALE_FACTOR=2 for the ring at twice the pixels).
 #include <QApplication>
 #include <QDir>
+#include <QKeyEvent>
 #include <QPushButton>
 #include <QTimer>
 #include <cmath>
@@ -56,10 +58,26 @@ int main(int argc, char** argv) {
       form.SpracheAnwenden();
     }
   for (int i = 0; i < 20; ++i) app.processEvents();
+  bool focus = false;
+  for (int a = 2; a < argc; ++a) focus = focus || QString::fromLatin1(argv[a]) == QLatin1String("--focus");
+  // A control of each page on its hardest background: pictures, colours, the plain page.
+  const char* focused[] = {"LabelEinfuhrungKnopf",      "LabelStartmenuTinnProfil", "ImageSliderTinnFreqLinks",
+                           "KnopfTinnitusFindenRechts", "ScrollBarRosaR",           "ImageBienenkolonieGrauL",
+                           "LabelWasserfall",           "LabelMusikMondklang",      "KnopfSeite2Min15",
+                           "ImageSliderEinstellungen"};
   for (int page = 0; page < form.PageControl1()->count(); ++page) {
     form.PageControl1()->setCurrentIndex(page);
     app.processEvents();
     form.grab().save(out + QStringLiteral("/page%1.png").arg(page));
+    if (!focus) continue;
+    QWidget* target = form.findChild<QWidget*>(QString::fromLatin1(focused[page]));
+    if (!target) continue;
+    // The ring shows once the keyboard is in use: a key press first, then the focus.
+    QKeyEvent shift(QEvent::KeyPress, Qt::Key_Shift, Qt::ShiftModifier);
+    QApplication::sendEvent(&form, &shift);
+    target->setFocus(Qt::TabFocusReason);
+    for (int i = 0; i < 5; ++i) app.processEvents();
+    form.grab().save(out + QStringLiteral("/focus-page%1.png").arg(page));
   }
   // The printout window over the overview page, as its print button shows it.
   form.overviewPage()->BitBtnEinstellungenDruckenClick();

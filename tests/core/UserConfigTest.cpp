@@ -1,0 +1,81 @@
+// The user's preferences file: the window size read, written beside other lines, and
+// handed to Qt as its scale factor before the window starts.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+
+#include "core/UserConfig.h"
+#include "tests/support/TestSupport.h"
+
+namespace sv {
+namespace {
+
+std::string text(const std::string& path) {
+  const auto bytes = test::ReadAll(path);
+  return std::string(bytes.begin(), bytes.end());
+}
+
+void write(const std::string& path, const std::string& s) {
+  test::WriteAll(path, std::vector<uint8_t>(s.begin(), s.end()));
+}
+
+TEST(UserConfig, FileFollowsTheConfigurationFolder) {
+  EXPECT_EQ(UserConfigFile("/x/cfg", "/home/u"), "/x/cfg/sonaveil/sonaveil.conf");
+  EXPECT_EQ(UserConfigFile("relative", "/home/u"), "/home/u/.config/sonaveil/sonaveil.conf");
+  EXPECT_EQ(UserConfigFile(nullptr, "/home/u"), "/home/u/.config/sonaveil/sonaveil.conf");
+  EXPECT_EQ(UserConfigFile(nullptr, nullptr), "");
+}
+
+// What a file says, and what is read from it: only the offered sizes count.
+TEST(UserConfig, SizeReadOnlyWhenOffered) {
+  test::TempDir dir;
+  const std::string file = dir.file("sonaveil.conf");
+  EXPECT_EQ(ReadWindowSize(file), 100);  // no file yet
+  const struct {
+    const char* content;
+    int size;
+  } cases[] = {
+      {"size=125\n", 125},           {"size=200", 200},         {"other=1\nsize=150\r\n", 150},
+      {"size=130\n", 100},           {"size=\n", 100},          {"size=150x\n", 100},
+      {"size=-100\n", 100},          {"\x01\xff garbage", 100}, {"", 100},
+      {"size=125\nsize=200\n", 200},
+  };
+  for (const auto& c : cases) {
+    write(file, c.content);
+    EXPECT_EQ(ReadWindowSize(file), c.size) << c.content;
+  }
+}
+
+TEST(UserConfig, WritingKeepsTheOtherLinesAndMakesTheFolder) {
+  test::TempDir dir;
+  const std::string file = dir.file("cfg/sonaveil/sonaveil.conf");
+  EXPECT_TRUE(WriteWindowSize(file, 150));
+  EXPECT_EQ(text(file), "size=150\n");
+  write(file, "theme=dark\nsize=150\nnote=x\n");
+  EXPECT_TRUE(WriteWindowSize(file, 200));
+  EXPECT_EQ(text(file), "theme=dark\nnote=x\nsize=200\n");
+  EXPECT_FALSE(WriteWindowSize(file, 175));  // not offered: nothing written
+  EXPECT_EQ(ReadWindowSize(file), 200);
+}
+
+TEST(UserConfig, StoredSizeBecomesQtsScaleFactorUnlessOneIsSet) {
+  test::TempDir dir;
+  const std::string file = dir.file("sonaveil.conf");
+  ::unsetenv("QT_SCALE_FACTOR");
+  ApplyWindowSize(file);  // nothing stored: no factor
+  EXPECT_EQ(std::getenv("QT_SCALE_FACTOR"), nullptr);
+  ASSERT_TRUE(WriteWindowSize(file, 125));
+  ApplyWindowSize(file);
+  ASSERT_NE(std::getenv("QT_SCALE_FACTOR"), nullptr);
+  EXPECT_STREQ(std::getenv("QT_SCALE_FACTOR"), "1.25");
+  ::setenv("QT_SCALE_FACTOR", "3", 1);  // the user's own stands
+  ApplyWindowSize(file);
+  EXPECT_STREQ(std::getenv("QT_SCALE_FACTOR"), "3");
+  ::unsetenv("QT_SCALE_FACTOR");
+  EXPECT_EQ(ScaleFactorText(200), "2.00");
+  EXPECT_EQ(ScaleFactorText(150), "1.50");
+}
+
+}  // namespace
+}  // namespace sv
