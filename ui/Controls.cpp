@@ -88,7 +88,7 @@ void Knob::keyPressEvent(QKeyEvent* e) {
 void Knob::moveEvent(QMoveEvent* e) {
   QWidget::moveEvent(e);
   // Every change of place is a change of value for assistive technology.
-  if (QAccessible::isActive() || QAccessible::queryAccessibleInterface(this)) {
+  if (QAccessible::isActive()) {
     QAccessibleValueChangeEvent changed(this, x());
     QAccessible::updateAccessibility(&changed);
   }
@@ -168,6 +168,7 @@ void SwitchPicture::bringToFront() {
   if (m_partner) m_partner->hide();
   // The switch keeps the keyboard focus across the change of picture.
   if (partnerFocused) setFocus(Qt::OtherFocusReason);
+  if (!QAccessible::isActive()) return;
   QAccessible::State checked;
   checked.checked = true;
   QAccessibleStateChangeEvent changed(this, checked);

@@ -17,6 +17,7 @@ void ButtonLabel::setChosen(bool chosen) {
   if (chosen == m_chosen) return;
   m_chosen = chosen;
   update();
+  if (!QAccessible::isActive()) return;
   QAccessible::State checked;
   checked.checked = true;
   QAccessibleStateChangeEvent changed(this, checked);

@@ -8,6 +8,7 @@
 #include <cmath>
 
 #include "core/Format.h"
+#include "ui/Keyboard.h"
 
 namespace sv {
 
@@ -23,6 +24,7 @@ QString hz(double f) { return QString::fromStdString(FormatC("%3.0f", f)); }
 MatchDialog::MatchDialog(QWidget* window, PageContext& ctx) : QDialog(window), m_ctx(ctx) {
   setObjectName("MatchDialog");
   setWindowModality(Qt::WindowModal);
+  new FocusRing(this);  // the keyboard focus as plainly marked as in the window
   setMinimumWidth(620);
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(24, 20, 24, 20);

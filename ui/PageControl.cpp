@@ -1,5 +1,6 @@
 #include "ui/PageControl.h"
 
+#include <QAccessible>
 #include <QFocusEvent>
 #include <QResizeEvent>
 
@@ -34,7 +35,15 @@ void PageControl::currentTabFocus() {
     PageTab* tab = m_tabs[i];
     const bool shown = static_cast<int>(i) == current;
     if (!shown && tab->hasFocus()) m_tabs[static_cast<std::size_t>(current)]->setFocus(Qt::TabFocusReason);
+    const bool wasShown = tab->focusPolicy() != Qt::NoFocus;
     tab->setFocusPolicy(shown ? Qt::TabFocus : Qt::NoFocus);
+    if (wasShown != shown && QAccessible::isActive()) {
+      // Screen readers hear which page is shown now.
+      QAccessible::State selected;
+      selected.selected = true;
+      QAccessibleStateChangeEvent changed(tab, selected);
+      QAccessible::updateAccessibility(&changed);
+    }
   }
 }
 

@@ -73,6 +73,7 @@ int main(int argc, char** argv) {
     QWidget* target = form.findChild<QWidget*>(QString::fromLatin1(focused[page]));
     if (!target) continue;
     // The ring shows once the keyboard is in use: a key press first, then the focus.
+    QApplication::setActiveWindow(&form);
     QKeyEvent shift(QEvent::KeyPress, Qt::Key_Shift, Qt::ShiftModifier);
     QApplication::sendEvent(&form, &shift);
     target->setFocus(Qt::TabFocusReason);
