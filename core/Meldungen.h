@@ -78,6 +78,14 @@ inline constexpr Zweisprachig kStatusUebersteuert{"Übersteuerung! Bitte die Peg
                                                   "Clipping! Please lower the levels."};
 inline constexpr Zweisprachig kStatusNaturklangGeladen{"Naturklang geladen.", "Sound of nature loaded."};
 inline constexpr Zweisprachig kStatusMusikGeladen{"Musik geladen.", "Music loaded."};
+inline constexpr Zweisprachig kStatusNichtsZuHoeren{"Alle Pegel stehen auf 0 – nichts zu hören",
+                                                    "All levels are at 0 – nothing to hear"};
+inline constexpr Zweisprachig kStatusExportPause{
+    "Die Wiedergabe ruht während des Exports; danach mit einer Wiedergabe-Taste fortsetzen.",
+    "Playback rests during the export; press a playback button afterwards to continue."};
+inline constexpr Zweisprachig kStatusSitzungBeendet{"Sitzung beendet", "Session finished"};
+// The notice's text: the session's length in minutes for %d.
+inline constexpr Zweisprachig kSitzungLaenge{"%d Minuten Klangtherapie.", "%d minutes of sound therapy."};
 inline constexpr Zweisprachig kStatusGroesse{"Die neue Größe gilt ab dem nächsten Start.",
                                              "The new size takes effect at the next start."};
 // Ours: the printer or the PDF file refused the printout.

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <chrono>
 
+#include "engine/Titles.h"
+
 namespace sv {
 
 PlaybackControl::PlaybackControl(MixInputs inputs, AudioDevice& device, PlaybackTimers timers, PlaybackView& view,
@@ -50,12 +52,26 @@ void PlaybackControl::clippingReport() {
 }
 
 void PlaybackControl::startFor(int ms) {
+  m_length = ms;
   m_timers.stop.setInterval(ms);
   StartPlayback();
 }
 
+PlaybackStatus PlaybackControl::status() const {
+  if (m_stream.OutOpen == 1 && m_stream.OutPaused == 0) return PlaybackStatus::Playing;
+  if (m_pausedForExport && m_export.ExportRunning == 1 && m_stream.OutOpen == 1) return PlaybackStatus::Paused;
+  return PlaybackStatus::Stopped;
+}
+
+int PlaybackControl::timedLength() const {
+  if (status() != PlaybackStatus::Playing || m_length == kEndless) return 0;
+  return m_length;
+}
+
 void PlaybackControl::StartPlayback() {
   if (m_export.ExportRunning == 1) return;
+  m_pausedForExport = false;
+  m_timedEnd = false;
   m_view.showOutputLost(false);
   if (m_stream.OutOpen == 0 || m_stream.OutPaused == 1) {
     m_in.state.FadeFactor = 0.0f;
@@ -70,10 +86,13 @@ void PlaybackControl::StartPlayback() {
   m_stream.KnopfTestInitDAClick();
   BitBtn_StopClick();
   if (m_stream.OutOpen == 1 && m_stream.OutPaused == 1) m_stream.KnopfTestDAPauseClick();
-  if (m_stream.openOrOpening()) m_view.announce(Announcement::PlaybackStarted);
+  if (m_stream.openOrOpening())
+    m_view.announce(AnythingAudible(m_in.einstellung) ? Announcement::PlaybackStarted : Announcement::NothingToHear);
 }
 
 void PlaybackControl::KnopfSeite2StopClick() {
+  m_timedEnd = false;
+  m_pausedForExport = false;
   if (m_stream.OutOpen == 1 && m_stream.OutPaused == 0) m_timers.ausblend.setEnabled(true);
   m_timers.einblend.setEnabled(false);
 }
@@ -96,12 +115,14 @@ void PlaybackControl::AusblendTimerTimer() {
     m_timers.ausblend.setEnabled(false);
     m_stream.KnopfTestDAPauseClick();
     fade = 0.0f;
-    m_view.announce(Announcement::PlaybackEnded);
+    m_view.announce(m_timedEnd ? Announcement::SessionFinished : Announcement::PlaybackEnded);
+    m_timedEnd = false;
   }
 }
 
 void PlaybackControl::StopTimerTimer() {
   KnopfSeite2StopClick();
+  m_timedEnd = m_timers.ausblend.isEnabled();  // the session fades out by itself
   if (m_view.shutdownChecked()) m_shutdown.powerOff();
 }
 
@@ -124,11 +145,15 @@ void PlaybackControl::SpeedButtonSpeichernClick(const std::optional<std::string>
   m_exportFileName = ExportFileNameRule(*chosen);
   m_timers.einblend.setEnabled(false);
   m_timers.ausblend.setEnabled(false);
-  if (m_stream.OutOpen == 1 && m_stream.OutPaused == 0) m_stream.KnopfTestDAPauseClick();
+  if (m_stream.OutOpen == 1 && m_stream.OutPaused == 0) {
+    m_stream.KnopfTestDAPauseClick();
+    m_pausedForExport = true;
+  }
   const auto started = m_export.start(m_exportFileName, durationText, m_in, m_meldungen, m_in.einstellung.Sprache);
   if (started != MixExport::Start::Started) return;
   m_view.ShowLamp(Lamp::Red);
   m_timers.exportTimer.setEnabled(true);
+  if (m_pausedForExport) m_view.announce(Announcement::PausedForExport);
 }
 
 void PlaybackControl::secondExport(const std::optional<std::string>& chosen, const std::string& durationText) {

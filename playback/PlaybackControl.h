@@ -27,7 +27,18 @@ enum class Lamp { Red, Green };
 
 // The rest of the window that timed playback and the export drive.
 // What the window tells assistive technology (and its status line) has happened.
-enum class Announcement { PlaybackStarted, PlaybackEnded, ExportFinished, Clipping };
+enum class Announcement {
+  PlaybackStarted,
+  PlaybackEnded,
+  ExportFinished,
+  Clipping,
+  NothingToHear,    // a start while every source is off or at level 0
+  PausedForExport,  // an export paused the playing session
+  SessionFinished,  // a timed session ended by itself (its fade-out is over)
+};
+
+// What the desktop's media controls show.
+enum class PlaybackStatus { Playing, Paused, Stopped };
 
 class PlaybackView {
  public:
@@ -76,7 +87,8 @@ class PlaybackControl {
   void KnopfSeite2Min15Click() { startFor(900000); }
   void KnopfSeite2Min30Click() { startFor(1800000); }
   void KnopfSeite2Min60Click() { startFor(3600000); }
-  void KnopfSeite2MinEndlosClick() { startFor(60000000); }
+  void KnopfSeite2MinEndlosClick() { startFor(kEndless); }
+  static constexpr int kEndless = 60000000;  // "endless": a stop timer of 1000 minutes
   void StartPlayback();
   void KnopfSeite2StopClick();
   void EinblendTimerTimer();
@@ -95,6 +107,12 @@ class PlaybackControl {
   MixExport& exportJob() { return m_export; }
   const std::string& ExportFileName() const { return m_exportFileName; }
   int32_t ExportRunning() const { return m_export.ExportRunning; }
+  // Playing while the output runs; Paused while an export holds the session it paused.
+  PlaybackStatus status() const;
+  // The playing session's length in milliseconds; 0 for endless playback or none.
+  int timedLength() const;
+  // Whether the computer must stay awake: playback or an export runs.
+  bool busy() const { return status() == PlaybackStatus::Playing || m_export.ExportRunning == 1; }
 
   // One live block for the output stream, with the clipping lamp.
   void RenderPlaybackBlock(OutBlock& out);
@@ -122,6 +140,9 @@ class PlaybackControl {
   MixExport m_export;
   std::string m_exportFileName;
   RefillStats m_refillStats;
+  bool m_pausedForExport = false;  // the export paused a playing session
+  bool m_timedEnd = false;         // the stop timer, not the user, began the fade-out
+  int m_length = 0;                // the length chosen at the start, in milliseconds
 };
 
 }  // namespace sv

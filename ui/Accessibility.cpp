@@ -208,7 +208,8 @@ QAccessibleInterface* factory(const QString& className, QObject* object) {
   if (className == QLatin1String("QScrollBar"))
     if (const SettingControl* c = FindSettingControl(object->objectName().toStdString()))
       return new LevelBarAccessible(static_cast<QScrollBar*>(object), *c);
-  if (className == QLatin1String("QLabel") && object->objectName() == QLatin1String("LabelStatus"))
+  if (className == QLatin1String("QLabel") && (object->objectName() == QLatin1String("LabelStatus") ||
+                                               object->objectName() == QLatin1String("LabelStatusZeit")))
     return new StatusAccessible(static_cast<QLabel*>(object));
   if (className == QLatin1String("sv::SwitchPicture")) return new SwitchAccessible(static_cast<SwitchPicture*>(object));
   if (className == QLatin1String("QWidget") && object->objectName() == QLatin1String("PageControl1Tabs"))

@@ -5,12 +5,16 @@
 #include <QKeyEvent>
 #include <QLibraryInfo>
 #include <QLocale>
+#include <QRegularExpression>
 #include <QScrollBar>
 #include <QTimer>
 #include <cstring>
 
+#include "core/Format.h"
 #include "core/ProgramFolder.h"
 #include "engine/ControlTable.h"
+#include "engine/Titles.h"
+#include "playback/DesktopSession.h"
 #include "playback/QtAudioDevice.h"
 #include "playback/QtFilePlayer.h"
 #include "ui/Accessibility.h"
@@ -18,6 +22,7 @@
 #include "ui/Controls.h"
 #include "ui/Keyboard.h"
 #include "ui/MatchDialog.h"
+#include "ui/MediaControls.h"
 #include "ui/Navigation.h"
 #include "ui/Style.h"
 #include "ui/pages/MusicPage.h"
@@ -114,7 +119,12 @@ void TForm1::buildFrame() {
   m_statusLine->setPalette(white);
   m_statusText = new QLabel(m_statusLine);
   m_statusText->setObjectName("LabelStatus");
-  m_statusText->setGeometry(8, 0, 860, 28);
+  m_statusText->setGeometry(8, 0, 620, 28);
+  m_timeText = new QLabel(m_statusLine);
+  m_timeText->setObjectName("LabelStatusZeit");
+  m_timeText->setGeometry(632, 0, 237, 28);
+  m_timeText->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+  m_timeText->setStyleSheet(kStatusNews);
   m_statusText->setStyleSheet(kStatusWarning);
 
   auto lamp = [this](const char* name, bool red) {
@@ -250,6 +260,19 @@ void TForm1::FormCreate() {
     m_ownShutdown = std::make_unique<LogindShutdown>();
     shutdown = m_ownShutdown.get();
   }
+  // The sleep lock goes before the computer is asked to power off.
+  m_inhibitor = std::make_unique<SleepInhibitor>();
+  struct ReleasingShutdown : ShutdownRequest {
+    ShutdownRequest& inner;
+    SleepInhibitor& inhibitor;
+    ReleasingShutdown(ShutdownRequest& s, SleepInhibitor& i) : inner(s), inhibitor(i) {}
+    void powerOff() override {
+      inhibitor.hold(false);
+      inner.powerOff();
+    }
+  };
+  m_releasingShutdown = std::make_unique<ReleasingShutdown>(*shutdown, *m_inhibitor);
+  shutdown = m_releasingShutdown.get();
   try {
     m_playback = std::make_unique<PlaybackControl>(
         m_session->inputs(), *device,
@@ -261,6 +284,7 @@ void TForm1::FormCreate() {
     return;  // steps 10 and 11 are skipped; playback stays unavailable
   }
   m_ctx->playback = m_playback.get();
+  buildDesktopSession();
   // 10: the ear link off, every control in line with the setting.
   m_ctx->OhrenKopplung = 0;
   EinstellungAnzeigen();
@@ -272,6 +296,8 @@ void TForm1::FormCreate() {
 
 void TForm1::FormDestroy() {
   if (!m_session) return;
+  m_desktopWatch.stop();
+  if (m_inhibitor) m_inhibitor->hold(false);
   // The stream must not render from slots that are being freed.
   if (!m_timers.empty()) timer("TimerExport").setEnabled(false);
   if (m_playback) m_playback->exportJob().stop();
@@ -458,7 +484,85 @@ void TForm1::announce(Announcement what) {
     case Announcement::Clipping:
       announceText(text::kStatusUebersteuert.in(s));
       break;
+    case Announcement::NothingToHear:
+      announceText(text::kStatusNichtsZuHoeren.in(s));
+      break;
+    case Announcement::PausedForExport:
+      announceText(text::kStatusExportPause.in(s));
+      break;
+    case Announcement::SessionFinished: {
+      const std::string_view summary = text::kStatusSitzungBeendet.in(s);
+      announceText(summary);
+      const std::string body = FormatC(std::string(text::kSitzungLaenge.in(s)).c_str(), m_sessionLength / 60000);
+      NotifyDesktop(QString::fromUtf8(summary.data(), static_cast<qsizetype>(summary.size())),
+                    QString::fromStdString(body));
+      break;
+    }
   }
+}
+
+void TForm1::buildDesktopSession() {
+  MediaControls::Hooks hooks;
+  hooks.status = [this] { return m_playback->status(); };
+  hooks.title = [this] {
+    return QString::fromStdString(
+        SessionTitle(m_session->einstellung, m_session->einstellung.Sprache, m_session->musikdateiAktuell));
+  };
+  hooks.lengthMs = [this] { return static_cast<qint64>(m_playback->timedLength()); };
+  // Play starts as a page change does: endless, with the fade-in.
+  hooks.play = [this] { m_playback->KnopfSeite2MinEndlosClick(); };
+  hooks.stop = [this] { m_playback->KnopfSeite2StopClick(); };
+  hooks.raise = [this] {
+    showNormal();
+    raise();
+    activateWindow();
+  };
+  hooks.quit = [this] { close(); };  // the normal way out: Setup.dat is written
+  m_media = new MediaControls(std::move(hooks), this);
+  m_desktopWatch.setInterval(250);
+  connect(&m_desktopWatch, &QTimer::timeout, this, &TForm1::desktopTick);
+  m_desktopWatch.start();
+}
+
+QString TForm1::timeLineText() {
+  const QLabel* line = m_playExport->timeLine();
+  auto format = [line](int row) {
+    return line->property(row ? "format" + QByteArray::number(row) : QByteArray("format")).toString();
+  };
+  switch (m_playback->status()) {
+    case PlaybackStatus::Stopped:
+      return {};
+    case PlaybackStatus::Paused:
+      return format(3);
+    case PlaybackStatus::Playing:
+      break;
+  }
+  if (timer("AusblendTimer").isEnabled()) return format(2);
+  if (m_playback->timedLength() == 0) return format(1);
+  const int remaining = timer("StopTimer").qtimer().remainingTime();
+  const int seconds = std::max(0, (remaining + 999) / 1000);
+  return format(0).arg(QStringLiteral("%1:%2").arg(seconds / 60).arg(seconds % 60, 2, 10, QLatin1Char('0')));
+}
+
+void TForm1::desktopTick() {
+  if (!m_playback) return;
+  const bool playing = m_playback->status() == PlaybackStatus::Playing;
+  if (playing && m_playback->timedLength() > 0) m_sessionLength = m_playback->timedLength();
+  const QString text = timeLineText();
+  // The count changes every second; only a change of state is announced.
+  static const QRegularExpression count(QStringLiteral("[0-9:]"));
+  const QString state = QString(text).remove(count);
+  m_playExport->timeLine()->setText(text);
+  if (state != m_timeState) {
+    m_timeState = state;
+    Announce(m_timeText, text);
+  } else {
+    m_timeText->setText(text);
+  }
+  const QString title = playing ? QStringLiteral("▶ ") + style::Title() : style::Title();
+  if (windowTitle() != title) setWindowTitle(title);
+  m_inhibitor->hold(m_playback->busy());
+  m_media->refresh();
 }
 
 void TForm1::showSettingSaved() {

@@ -31,6 +31,8 @@ class OverviewPage;
 class TEinstellungenForm;
 class MatchDialog;
 class FocusRing;
+class MediaControls;
+class SleepInhibitor;
 
 // The one window of ten pages. It assembles the pages and holds what is window-wide: the
 // lamps, the status line, the timers, the layout rule and the page changes.
@@ -66,6 +68,11 @@ class TForm1 : public QWidget, private PlaybackView {
   // as its tab would; Left and Right on the focused tab too; Enter clicks a focused button.
   bool KeyboardNavigation(QKeyEvent* e);
   FocusRing* focusRing() { return m_focusRing; }
+  MediaControls* mediaControls() { return m_media; }
+  SleepInhibitor* sleepInhibitor() { return m_inhibitor.get(); }
+  // What the desktop shows of the session, looked at four times a second: the time left,
+  // the title's play mark, the media controls, the sleep inhibitor.
+  void desktopTick();
 
  protected:
   bool event(QEvent* e) override;
@@ -94,6 +101,8 @@ class TForm1 : public QWidget, private PlaybackView {
   void watchSavedNote();
   void announceText(std::string_view text);
   void chainFocus();
+  void buildDesktopSession();
+  QString timeLineText();
 
   // PlaybackView
   void ShowLamp(Lamp lamp) override;
@@ -126,8 +135,15 @@ class TForm1 : public QWidget, private PlaybackView {
   QToolButton* m_grueneLampe = nullptr;
   QProgressBar* m_progressBarStart = nullptr;
   FocusRing* m_focusRing = nullptr;
-  QTranslator m_qtTexts;  // Qt's own texts in German, installed while the window speaks German
-  QTimer m_savedWatch;    // clears the "saved" note at the next change of the setting
+  QLabel* m_timeText = nullptr;  // the status line's right part: the time left
+  MediaControls* m_media = nullptr;
+  std::unique_ptr<SleepInhibitor> m_inhibitor;
+  std::unique_ptr<ShutdownRequest> m_releasingShutdown;  // lets the computer sleep, then asks to power off
+  QTimer m_desktopWatch;
+  QString m_timeState;      // what the time line says apart from the count
+  int m_sessionLength = 0;  // the timed session's length in milliseconds, while it plays
+  QTranslator m_qtTexts;    // Qt's own texts in German, installed while the window speaks German
+  QTimer m_savedWatch;      // clears the "saved" note at the next change of the setting
   QString m_savedNote;
   TEinstellung::Bytes m_savedRecord{};
 

@@ -6,6 +6,7 @@
 #include <QObject>
 #include <QTest>
 #include <QTimer>
+#include <ostream>
 #include <stdexcept>
 #include <string>
 
@@ -16,6 +17,9 @@
 #define SV_TRY_EQ(actual, expected, ms)                                    \
   ASSERT_TRUE(QTest::qWaitFor([&] { return (actual) == (expected); }, ms)) \
       << "waited " << (ms) << " ms for " #actual " == " #expected "; it is " << (actual)
+
+// QStrings in failure messages, as text.
+inline std::ostream& operator<<(std::ostream& os, const QString& s) { return os << s.toStdString(); }
 
 namespace sv::test {
 

@@ -16,6 +16,7 @@
 #include "core/SettingFiles.h"
 #include "engine/ControlTable.h"
 #include "engine/Scales.h"
+#include "engine/Titles.h"
 #include "ui/Artwork.h"
 #include "ui/TextTable.h"
 #include "ui/pages/NoisePage.h"
@@ -46,34 +47,6 @@ struct ToneRow {
 constexpr ToneRow kToneRows[6] = {
     {Field::TinnFreq, "%3.0f"}, {Field::TinnFreqVol, ""},         {Field::VibratoStaerke, "%1.2f"},
     {Field::VibFreq, "%1.2f"},  {Field::TremoloStaerke, "%1.2f"}, {Field::TremFreq, "%1.2f"},
-};
-
-// The grid's own descriptions (the nature page's captions differ).
-struct Description {
-  const char* deutsch;
-  const char* english;
-};
-constexpr Description kNatureDescriptions[15] = {
-    {"Delphine unter Wasser", "Dolphins under water"},
-    {"Der Wald geht Schlafen", "The forest goes asleep"},
-    {"Ozeanbrandung", "Ocean surge"},
-    {"Regen im Sommerwald", "Summer-rain in the forest"},
-    {"Sanfte Wellen am Abend", "Mellow waves in the evening"},
-    {"Spätsommerstimmung", "Late summer mood"},
-    {"Stadtpark Honkong morgens", "City park Honkong in the morning"},
-    {"An der Felsenküste", "Rocky Coast"},
-    {"Der Wald erwacht", "The forest awakes"},
-    {"Kleiner Wasserfall", "Small Waterfall"},
-    {"Am See", "At the lake"},
-    {"Waldbach", "Forest stream"},
-    {"Buckelwale - Plettenberg Bay", "Chanting humpback whales"},
-    {"Wind im Wald", "Wind in the forest"},
-    {"Abend in den Bäumen", "Evening in the trees"},
-};
-constexpr Description kMusicDescriptions[5] = {
-    {"Silberklang", "Silvery Sound"},    {"Mondklang", "Moony Sound"},
-    {"Blaues Fließen", "Blue Floating"}, {"Shanti", "Shanti"},
-    {"Magische Flöte", "Magic Flute"},
 };
 
 // A push button whose caption wraps onto a second line ("Wieder- herstellen").
@@ -148,7 +121,7 @@ class ColumnSizer : public QObject {
 
 QString dB(float level) { return QString::fromStdString(DezibelText(level)); }
 Ear earOf(int column) { return column == 1 ? Ear::Left : Ear::Right; }
-QString pick(const Description& d, int sprache) { return QString::fromUtf8(sprache == 1 ? d.deutsch : d.english); }
+QString fromView(std::string_view s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); }
 
 }  // namespace
 
@@ -301,18 +274,20 @@ void OverviewPage::PageControlEinstellungenShow() {
                  FieldOf(e, Field::GeraeuschVol, earOf(c), k)));
   setCell(3, 1, 1, dB(e.NaturklangVolL));
   setCell(3, 1, 2, dB(e.NaturklangVolR));
-  if (e.NaturklangNr >= 0 && e.NaturklangNr <= 14) setCell(3, 2, 1, pick(kNatureDescriptions[e.NaturklangNr], sprache));
+  // The grid's own descriptions (the nature page's captions differ).
+  if (e.NaturklangNr >= 0 && e.NaturklangNr <= 14)
+    setCell(3, 2, 1, fromView(NatureDescription(e.NaturklangNr, sprache)));
   if (e.NaturklangVolL == 0.0f && e.NaturklangVolR == 0.0f) setCell(3, 2, 1, "---");
   setCell(3, 2, 2, "dto.");
   setCell(4, 1, 1, dB(e.MusikVolL));
   setCell(4, 1, 2, dB(e.MusikVolR));
   QString music;
   if (e.MusikNr >= 1 && e.MusikNr <= 5)
-    music = pick(kMusicDescriptions[e.MusikNr - 1], sprache);
+    music = fromView(MusicDescription(e.MusikNr, sprache));
   else if (e.MusikNr == 10)
     music = QString::fromStdString(m_ctx.session.musikdateiAktuell);
   else
-    music = pick(kMusicDescriptions[1], sprache);
+    music = fromView(MusicDescription(2, sprache));
   setCell(4, 2, 1, music);
   if (e.MusikVolL == 0.0f && e.MusikVolR == 0.0f) setCell(4, 2, 1, "---");
   setCell(4, 2, 2, "dto.");

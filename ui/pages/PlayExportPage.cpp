@@ -83,6 +83,10 @@ PlayExportPage::PlayExportPage(PageContext& ctx) : Page(ctx, "PageControlPlayExp
   m_checkBoxShutDownPC = new QCheckBox(play);
   m_checkBoxShutDownPC->setObjectName("CheckBoxShutDownPC");
   pg->addWidget(m_checkBoxShutDownPC, 3, 0, 1, 2);
+  m_timeLine = new QLabel(play);
+  m_timeLine->setObjectName("LabelRestzeit");
+  m_timeLine->setStyleSheet("color: #1c3f60; font: bold 14px 'Tahoma';");
+  pg->addWidget(m_timeLine, 4, 0, 1, 2);
 
   auto* laenge = new QLabel(exp);
   laenge->setObjectName("LabelLaenge");

@@ -23,6 +23,8 @@ class PlayExportPage : public Page {
   void SpeedButtonSpeichernClick();
   void setExportProgress(int permille) { m_progressBarExport->setValue(permille); }
   bool shutdownChecked() const { return m_checkBoxShutDownPC->isChecked(); }
+  // The line under the playback buttons: the state and the time left ("format" rows 0-3).
+  QLabel* timeLine() const { return m_timeLine; }
 
  private:
   void playButtonClicked();  // the button's row of the page's table says what it does
@@ -37,6 +39,7 @@ class PlayExportPage : public Page {
   QCheckBox* m_notchSwitch = nullptr;
   QComboBox* m_notchWidth = nullptr;
   QLabel* m_notchLine = nullptr;
+  QLabel* m_timeLine = nullptr;
 };
 
 }  // namespace sv

@@ -1,0 +1,35 @@
+// The desktop services a sound session uses: the login manager keeps the computer awake
+// while it plays, and the notification server says when a timed session is over. Either
+// may be missing; nothing is shown then.
+#pragma once
+
+#include <QDBusUnixFileDescriptor>
+#include <QObject>
+#include <QString>
+
+namespace sv {
+
+// Keeps the computer from sleeping while held: a logind "sleep" inhibitor lock in block
+// mode (the screen may still lock). The lock is the file descriptor logind hands out;
+// closing it releases the lock.
+class SleepInhibitor : public QObject {
+  Q_OBJECT
+ public:
+  SleepInhibitor() = default;
+  ~SleepInhibitor() override;
+  // Asks for the lock (once, without waiting for the answer) or lets it go at once.
+  void hold(bool wanted);
+  bool held() const { return m_lock.isValid(); }
+  // The descriptor of the lock while held, else -1.
+  int descriptor() const { return m_lock.isValid() ? m_lock.fileDescriptor() : -1; }
+
+ private:
+  bool m_wanted = false;
+  bool m_asking = false;
+  QDBusUnixFileDescriptor m_lock;
+};
+
+// A desktop notification with the program's icon; no answer is awaited.
+void NotifyDesktop(const QString& summary, const QString& body);
+
+}  // namespace sv

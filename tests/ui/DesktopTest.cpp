@@ -1,0 +1,302 @@
+// Sonaveil on the desktop's services, on buses of its own: two private D-Bus daemons stand
+// in for the session and the system bus; the login manager and the notification server are
+// python3-dbusmock's fakes, the media controls are driven by playerctl.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+
+#include <QDBusConnection>
+#include <QDBusConnectionInterface>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProcess>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+#include <cerrno>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+
+#include "playback/DesktopSession.h"
+#include "tests/support/TestLibrary.h"
+#include "tests/support/TestSupport.h"
+#include "tests/ui/Capture.h"
+#include "tests/ui/FakeWindow.h"
+#include "tests/ui/WindowDriver.h"
+#include "ui/Application.h"
+#include "ui/Controls.h"
+#include "ui/MainWindow.h"
+#include "ui/MediaControls.h"
+#include "ui/pages/PlayExportPage.h"
+
+namespace sv {
+namespace {
+
+// A command's standard output; the event loop runs meanwhile (the program answers the
+// command's own calls).
+QString run(const QString& program, const QStringList& args) {
+  QProcess p;
+  p.start(program, args);
+  if (!p.waitForStarted(5000)) return QStringLiteral("<not started>");
+  (void)QTest::qWaitFor([&] { return p.state() == QProcess::NotRunning; }, 10000);
+  return QString::fromUtf8(p.readAllStandardOutput()).trimmed();
+}
+
+QString playerctl(const QString& what) {
+  return run(QStringLiteral("playerctl"), {QStringLiteral("-p"), QStringLiteral("sonaveil"), what});
+}
+
+std::string fileText(const std::string& path) {
+  std::ifstream in(path);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+// A python3-dbusmock fake on the session or the system bus, logging its calls.
+struct FakeService {
+  QProcess process;
+  std::string log;
+  FakeService(const char* tmpl, const char* name, bool system, const std::string& logFile) : log(logFile) {
+    QStringList args{"-m", "dbusmock"};
+    if (system) args << "--system";
+    args << "--template" << tmpl << "-l" << QString::fromStdString(logFile);
+    // Debian's own interpreter, which has the module (not another python3 on the PATH).
+    process.start(QStringLiteral("/usr/bin/python3"), args);
+    QDBusConnection bus = system ? QDBusConnection::systemBus() : QDBusConnection::sessionBus();
+    (void)QTest::qWaitFor([&] { return bus.interface()->isServiceRegistered(QString::fromLatin1(name)).value(); },
+                          10000);
+  }
+  ~FakeService() {
+    process.terminate();
+    process.waitForFinished(3000);
+  }
+  int calls(const std::string& method) const {
+    const std::string text = fileText(log);
+    int n = 0;
+    for (std::size_t at = text.find(method); at != std::string::npos; at = text.find(method, at + 1)) ++n;
+    return n;
+  }
+};
+
+bool closed(int fd) { return ::fcntl(fd, F_GETFD) == -1 && errno == EBADF; }
+
+// The window over a folder with a 997 Hz tone on both ears.
+struct ToneWindow : test::FakeWindow {
+  explicit ToneWindow(bool fakeDevice = true)
+      : FakeWindow(
+            [](TEinstellung& e) {
+              e.TinnFreqL = e.TinnFreqR = 997.0f;
+              e.TinnFreqVolL = e.TinnFreqVolR = 0.5f;
+            },
+            true) {
+    if (!fakeDevice) {
+      form.reset();
+      deps.device = nullptr;
+      form = std::make_unique<TForm1>(deps);
+    }
+    form->show();
+    EXPECT_TRUE(QTest::qWaitFor([this] { return test::LoadersDone(*form); }, 5000));
+  }
+  QString timeLine() { return test::Child<QLabel>(*form, "LabelRestzeit").text(); }
+  QString status() { return test::Child<QLabel>(*form, "LabelStatus").text(); }
+  // The stop timer runs out in `ms` (as it would after its 15 minutes).
+  void stopTimerEndsIn(int ms) { test::Child<QTimer>(*form, "StopTimer").start(ms); }
+};
+
+TEST(Desktop, MediaControlsStartAndStopTheSessionAndTellEveryChange) {
+  if (!test::SoundServerAnswers()) GTEST_SKIP() << "no sound server (scripts/test starts one)";
+  QProcess monitor;
+  // Line-buffered, so nothing is lost when it is ended.
+  monitor.start(QStringLiteral("stdbuf"), {"-oL", "dbus-monitor", "--session",
+                                           "type='signal',interface='org.freedesktop.DBus.Properties',member='"
+                                           "PropertiesChanged'"});
+  ASSERT_TRUE(monitor.waitForStarted(5000));
+  ToneWindow w(false);
+  test::MonitorRecording rec(w.dir.file("capture.wav"));
+  ASSERT_TRUE(rec.running());
+  EXPECT_EQ(w.form->mediaControls()->serviceName(), "org.mpris.MediaPlayer2.sonaveil");
+  EXPECT_EQ(playerctl("status"), "Stopped");
+  playerctl("play");
+  SV_TRY_EQ(w.form->playback()->stream().OutOpen, 1, 200 + 1000);
+  SV_TRY_EQ(playerctl("status"), QStringLiteral("Playing"), 2000);
+  EXPECT_EQ(run("playerctl", {"-p", "sonaveil", "metadata", "xesam:title"}),
+            QString::fromUtf8("Tinnitus 997 Hz / 997 Hz"));
+  SV_TRY_EQ(w.form->windowTitle(), QString::fromUtf8("▶ Sonaveil"), 1000);
+  // A new pitch while playing: a new title.
+  test::Child<Knob>(*w.form, "ImageSliderTinnFreqLinks").dragOnceTo(400);
+  const QString title =
+      QStringLiteral("Tinnitus %1 Hz / 997 Hz").arg(std::lround(w.form->session().einstellung.TinnFreqL));
+  SV_TRY_EQ(run("playerctl", {"-p", "sonaveil", "metadata", "xesam:title"}), title, 2000);
+  SV_TRY_EQ(w.form->session().mixer.FadeFactor, 1.0f, 3000);
+  QTest::qWait(1500);
+  playerctl("stop");
+  SV_TRY_EQ(w.form->playback()->stream().OutPaused, 1, 3000);  // the Stop button's fade-out
+  SV_TRY_EQ(playerctl("status"), QStringLiteral("Stopped"), 2000);
+  QTest::qWait(500);  // the change goes out at the next look
+  w.form.reset();
+  const auto [left, right] = rec.stopStereo();
+  int peak = 0;
+  for (int16_t v : left) peak = std::max(peak, std::abs(static_cast<int>(v)));
+  EXPECT_GT(peak, 16000) << "the tone was not heard";
+  QTest::qWait(300);
+  monitor.terminate();
+  monitor.waitForFinished(3000);
+  const QString signals = QString::fromUtf8(monitor.readAllStandardOutput());
+  EXPECT_GE(signals.count(QStringLiteral("org.mpris.MediaPlayer2.Player")), 2);
+  EXPECT_TRUE(signals.contains(QStringLiteral("\"Playing\""))) << signals.toStdString();
+  EXPECT_TRUE(signals.contains(QStringLiteral("\"Stopped\"")));
+  EXPECT_TRUE(signals.contains(title));
+}
+
+TEST(Desktop, SleepIsBlockedWhilePlaybackOrAnExportRuns) {
+  ToneWindow w;
+  SleepInhibitor* lock = w.form->sleepInhibitor();
+  // No login manager on the bus: nothing is taken, nothing is said.
+  w.messages.texts.clear();
+  test::Click<QPushButton>(*w.form, "KnopfSeite2Min15");
+  w.device.confirmOpen();
+  QTest::qWait(600);
+  EXPECT_FALSE(lock->held());
+  EXPECT_TRUE(w.messages.texts.empty());
+  test::Click<QPushButton>(*w.form, "KnopfSeite2Stop");
+  SV_TRY_EQ(w.form->playback()->stream().OutPaused, 1, 3000);
+
+  FakeService logind("logind", "org.freedesktop.login1", true, w.dir.file("logind.log"));
+  // Stop: the lock taken at the start, given back within a second of the fade-out's end.
+  test::Click<QPushButton>(*w.form, "KnopfSeite2Min15");
+  SV_TRY_VERIFY(lock->held(), 1000);
+  EXPECT_EQ(logind.calls("Inhibit \"sleep\" \"Sonaveil\" \"Sound therapy session\" \"block\""), 1)
+      << fileText(logind.log);
+  int fd = lock->descriptor();
+  test::Click<QPushButton>(*w.form, "KnopfSeite2Stop");
+  SV_TRY_EQ(w.form->playback()->stream().OutPaused, 1, 3000);
+  SV_TRY_VERIFY(!lock->held(), 1000);
+  EXPECT_TRUE(closed(fd));
+  // The timer's end.
+  test::Click<QPushButton>(*w.form, "KnopfSeite2Min15");
+  SV_TRY_VERIFY(lock->held(), 1000);
+  fd = lock->descriptor();
+  w.stopTimerEndsIn(50);
+  SV_TRY_EQ(w.form->playback()->stream().OutPaused, 1, 3000);
+  SV_TRY_VERIFY(!lock->held(), 1000);
+  EXPECT_TRUE(closed(fd));
+  // An export.
+  w.deps.exportFileChooser = [&] { return std::optional<std::string>(w.dir.file("out")); };
+  w.restart();
+  w.form->show();
+  lock = w.form->sleepInhibitor();
+  test::Child<QLineEdit>(*w.form, "RichEditSpielzeit").setText("0,2");
+  test::Click<QPushButton>(*w.form, "SpeedButtonDateiErzeugen");
+  SV_TRY_VERIFY(lock->held(), 1000);
+  fd = lock->descriptor();
+  SV_TRY_EQ(w.form->playback()->ExportRunning(), 0, 20000);
+  SV_TRY_VERIFY(!lock->held(), 1000);
+  EXPECT_TRUE(closed(fd));
+}
+
+TEST(Desktop, TimeLeftCountsDownInTheWindowAndTheStatusLine) {
+  ToneWindow w;
+  EXPECT_EQ(w.timeLine(), "");
+  test::Click<QPushButton>(*w.form, "KnopfSeite2Min15");
+  w.device.confirmOpen();
+  SV_TRY_EQ(w.timeLine(), QString::fromUtf8("Wiedergabe läuft – noch 15:00"), 1000);
+  EXPECT_EQ(test::Child<QLabel>(*w.form, "LabelStatusZeit").text(), w.timeLine());
+  SV_TRY_EQ(w.timeLine(), QString::fromUtf8("Wiedergabe läuft – noch 14:59"), 2500);
+  w.stopTimerEndsIn(50);
+  SV_TRY_EQ(w.timeLine(), QString::fromUtf8("Wiedergabe klingt aus"), 1000);
+  SV_TRY_EQ(w.timeLine(), QString(), 3000);
+  EXPECT_EQ(w.form->windowTitle(), "Sonaveil");
+  test::Click<QPushButton>(*w.form, "KnopfSeite2MinEndlos");
+  w.form->session().einstellung.Sprache = 2;
+  w.form->SpracheAnwenden();
+  SV_TRY_EQ(w.timeLine(), QString::fromUtf8("Playing – endless"), 1000);
+}
+
+TEST(Desktop, AFinishedTimedSessionIsNotifiedOnceAndAStopNever) {
+  ToneWindow w;
+  FakeService notices("notification_daemon", "org.freedesktop.Notifications", false, w.dir.file("notify.log"));
+  test::Click<QPushButton>(*w.form, "KnopfSeite2Min15");
+  w.device.confirmOpen();
+  QTest::qWait(300);
+  w.stopTimerEndsIn(50);
+  SV_TRY_EQ(w.form->playback()->stream().OutPaused, 1, 3000);
+  SV_TRY_EQ(notices.calls("Notify"), 1, 2000);
+  EXPECT_NE(fileText(notices.log).find("Sitzung beendet"), std::string::npos) << fileText(notices.log);
+  EXPECT_NE(fileText(notices.log).find("15 Minuten Klangtherapie."), std::string::npos) << fileText(notices.log);
+  EXPECT_EQ(w.status(), "Sitzung beendet");
+  // The user's own Stop: no notice.
+  test::Click<QPushButton>(*w.form, "KnopfSeite2Min15");
+  QTest::qWait(300);
+  test::Click<QPushButton>(*w.form, "KnopfSeite2Stop");
+  SV_TRY_EQ(w.form->playback()->stream().OutPaused, 1, 3000);
+  QTest::qWait(500);
+  EXPECT_EQ(notices.calls("Notify"), 1);
+  EXPECT_EQ(w.status(), QString::fromUtf8("Wiedergabe beendet."));
+}
+
+TEST(Desktop, TheStatusLineSaysWhenNothingIsHeardAndWhenAnExportPausesTheSession) {
+  test::FakeWindow silent([](TEinstellung&) {}, true);  // every level 0
+  silent.form->show();
+  SV_TRY_VERIFY(test::LoadersDone(*silent.form), 5000);
+  test::Click<QPushButton>(*silent.form, "KnopfSeite2MinEndlos");
+  EXPECT_EQ(test::Child<QLabel>(*silent.form, "LabelStatus").text(),
+            QString::fromUtf8("Alle Pegel stehen auf 0 – nichts zu hören"));
+  silent.form.reset();
+
+  ToneWindow w;
+  w.deps.exportFileChooser = [&] { return std::optional<std::string>(w.dir.file("out")); };
+  w.restart();
+  w.form->show();
+  test::Click<QPushButton>(*w.form, "KnopfSeite2MinEndlos");
+  w.device.confirmOpen();
+  EXPECT_EQ(w.status(), QString::fromUtf8("Wiedergabe läuft."));
+  test::Child<QLineEdit>(*w.form, "RichEditSpielzeit").setText("0,2");
+  test::Click<QPushButton>(*w.form, "SpeedButtonDateiErzeugen");
+  EXPECT_EQ(w.status(), QString::fromUtf8(
+                            "Die Wiedergabe ruht während des Exports; danach mit einer Wiedergabe-Taste fortsetzen."));
+  EXPECT_EQ(w.form->playback()->status(), PlaybackStatus::Paused);
+  SV_TRY_EQ(w.timeLine(), QString::fromUtf8("Wiedergabe ruht während des Exports"), 1000);
+  SV_TRY_EQ(w.form->playback()->ExportRunning(), 0, 20000);
+  EXPECT_EQ(w.form->playback()->status(), PlaybackStatus::Stopped);
+}
+
+// A private D-Bus daemon: its address, and its end with the process.
+struct PrivateBus {
+  QProcess daemon;
+  QString address;
+  PrivateBus() {
+    daemon.start(QStringLiteral("dbus-daemon"), {"--session", "--nofork", "--print-address=1"});
+    if (daemon.waitForReadyRead(10000)) address = QString::fromUtf8(daemon.readLine()).trimmed();
+  }
+  ~PrivateBus() {
+    daemon.terminate();
+    daemon.waitForFinished(3000);
+  }
+};
+
+}  // namespace
+}  // namespace sv
+
+int main(int argc, char** argv) {
+  if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
+  ::testing::InitGoogleTest(&argc, argv);
+  int result = 1;
+  {
+    // The buses first: Qt connects to each on its first use, from the environment.
+    sv::Application app(argc, argv);
+    app.setExceptionDisplay(
+        [](const QString& text) { ADD_FAILURE() << "exception escaped an event handler: " << text.toStdString(); });
+    sv::PrivateBus session, system;
+    if (session.address.isEmpty() || system.address.isEmpty()) {
+      std::fprintf(stderr, "could not start the private buses\n");
+      return 1;
+    }
+    setenv("DBUS_SESSION_BUS_ADDRESS", session.address.toUtf8().constData(), 1);
+    setenv("DBUS_SYSTEM_BUS_ADDRESS", system.address.toUtf8().constData(), 1);
+    result = RUN_ALL_TESTS();
+  }
+  return result;
+}
