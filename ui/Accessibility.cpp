@@ -219,6 +219,14 @@ QAccessibleInterface* factory(const QString& className, QObject* object) {
 
 }  // namespace
 
+void NotifyStateChange(QObject* object, bool selected) {
+  if (!QAccessible::isActive()) return;  // nobody listens: no interface is made for it
+  QAccessible::State changedState;
+  (selected ? changedState.selected : changedState.checked) = true;
+  QAccessibleStateChangeEvent changed(object, changedState);
+  QAccessible::updateAccessibility(&changed);
+}
+
 void SetSpokenLanguage(int sprache) { g_sprache = sprache == 2 ? 2 : 1; }
 
 void Announce(QLabel* status, const QString& text) {

@@ -6,6 +6,7 @@
 #include <QString>
 
 class QLabel;
+class QObject;
 
 namespace sv {
 
@@ -13,6 +14,8 @@ namespace sv {
 void InstallAccessibility();
 // The language values are spoken in (1 German, 2 English), switched with the texts.
 void SetSpokenLanguage(int sprache);
+// Tells assistive technology that `object`'s checked (or `selected`) state changed.
+void NotifyStateChange(QObject* object, bool selected = false);
 // Tells assistive technology that `status` now says `text` (a status line's news: the
 // playback started or stopped, an export ended, a load finished, clipping).
 void Announce(QLabel* status, const QString& text);

@@ -8,7 +8,9 @@
 #include <QPainter>
 #include <algorithm>
 
+#include "ui/Accessibility.h"
 #include "ui/Artwork.h"
+#include "ui/Keyboard.h"
 
 namespace sv {
 
@@ -168,17 +170,11 @@ void SwitchPicture::bringToFront() {
   if (m_partner) m_partner->hide();
   // The switch keeps the keyboard focus across the change of picture.
   if (partnerFocused) setFocus(Qt::OtherFocusReason);
-  if (!QAccessible::isActive()) return;
-  QAccessible::State checked;
-  checked.checked = true;
-  QAccessibleStateChangeEvent changed(this, checked);
-  QAccessible::updateAccessibility(&changed);
+  NotifyStateChange(this);
 }
 
 void SwitchPicture::keyPressEvent(QKeyEvent* e) {
-  const bool plain = !(e->modifiers() & ~Qt::KeypadModifier);
-  if (plain && !e->isAutoRepeat() &&
-      (e->key() == Qt::Key_Space || e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter))
+  if (IsClickKey(e))
     click();
   else
     e->ignore();

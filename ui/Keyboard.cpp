@@ -57,6 +57,12 @@ void collect(QWidget* area, std::vector<QWidget*>& out) {
 
 }  // namespace
 
+bool IsClickKey(const QKeyEvent* e) {
+  const bool plain = !(e->modifiers() & ~Qt::KeypadModifier);
+  return plain && !e->isAutoRepeat() &&
+         (e->key() == Qt::Key_Space || e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter);
+}
+
 std::vector<QWidget*> ReadingOrder(QWidget* area) {
   // Controls placed by a layout have their places only once it has run.
   for (QLayout* layout : area->findChildren<QLayout*>()) layout->activate();

@@ -2,6 +2,7 @@
 // keyboard focus, and Tab moving through each page in reading order.
 #pragma once
 
+#include <QKeyEvent>
 #include <QPointer>
 #include <QWidget>
 #include <vector>
@@ -31,6 +32,9 @@ class FocusRing : public QWidget {
   QPointer<QWidget> m_target;
   bool m_keyboard = false;  // the last input in the window was a key
 };
+
+// Space, Enter or Return without a modifier, not repeated: a click on a focused control.
+bool IsClickKey(const QKeyEvent* e);
 
 // The controls of `area` that Tab reaches, in reading order: top to bottom, and left to
 // right within a row; a group of controls (a group box, a row of a page) is read whole

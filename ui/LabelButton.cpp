@@ -1,11 +1,12 @@
 #include "ui/LabelButton.h"
 
-#include <QAccessible>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 
+#include "ui/Accessibility.h"
 #include "ui/Artwork.h"
+#include "ui/Keyboard.h"
 
 namespace sv {
 
@@ -17,17 +18,11 @@ void ButtonLabel::setChosen(bool chosen) {
   if (chosen == m_chosen) return;
   m_chosen = chosen;
   update();
-  if (!QAccessible::isActive()) return;
-  QAccessible::State checked;
-  checked.checked = true;
-  QAccessibleStateChangeEvent changed(this, checked);
-  QAccessible::updateAccessibility(&changed);
+  NotifyStateChange(this);
 }
 
 void ButtonLabel::keyPressEvent(QKeyEvent* e) {
-  const bool plain = !(e->modifiers() & ~Qt::KeypadModifier);
-  if (plain && !e->isAutoRepeat() &&
-      (e->key() == Qt::Key_Space || e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter))
+  if (IsClickKey(e))
     click();
   else
     QLabel::keyPressEvent(e);

@@ -1,8 +1,9 @@
 #include "ui/PageControl.h"
 
-#include <QAccessible>
 #include <QFocusEvent>
 #include <QResizeEvent>
+
+#include "ui/Accessibility.h"
 
 namespace sv {
 
@@ -37,13 +38,7 @@ void PageControl::currentTabFocus() {
     if (!shown && tab->hasFocus()) m_tabs[static_cast<std::size_t>(current)]->setFocus(Qt::TabFocusReason);
     const bool wasShown = tab->focusPolicy() != Qt::NoFocus;
     tab->setFocusPolicy(shown ? Qt::TabFocus : Qt::NoFocus);
-    if (wasShown != shown && QAccessible::isActive()) {
-      // Screen readers hear which page is shown now.
-      QAccessible::State selected;
-      selected.selected = true;
-      QAccessibleStateChangeEvent changed(tab, selected);
-      QAccessible::updateAccessibility(&changed);
-    }
+    if (wasShown != shown) NotifyStateChange(tab, true);  // screen readers hear which page is shown now
   }
 }
 

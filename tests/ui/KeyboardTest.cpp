@@ -426,7 +426,7 @@ TEST(Accessibility, KnobsAndLevelBarsSayTheirValuesAndTheirChanges) {
 
 // What happens is said in the status line and sent to assistive technology.
 TEST(Accessibility, PlaybackExportAndLoadsAreAnnounced) {
-  Window w({}, true);
+  Window w([](TEinstellung& e) { e.TinnFreqVolL = 0.3f; }, true);  // a tone to hear
   w.deps.exportFileChooser = [&] { return std::optional<std::string>(w.dir.file("out")); };
   test::AccessibilityRecorder events;
   w.restart();

@@ -173,23 +173,38 @@ TEST(Listening, NatureTileChosenAndRaisedThroughAccessibilityIsHeardOnThatEarOnl
   EXPECT_GT(peakL, 10000) << "the recording was not heard on the left ear";
 }
 
-// A first start as a new user makes it: no Setup.dat yet, the real sound output.
-TEST(Listening, NewUserPassesTheGateAndHisFirstTabChangeStartsPlayback) {
-  if (!test::SoundServerAnswers()) GTEST_SKIP() << "no sound server (scripts/test starts one)";
+// A first start: no Setup.dat yet, the real sound output, the documents opened nowhere.
+struct NewUser {
   test::TempDir dir;
-  ASSERT_EQ(test::WriteTestLibrary(dir.file("sv.dll")), "");
-  test::WriteAll(dir.file("Sonaveil_Intro_de.pdf"), test::ReadAll(test::BinDir() + "/Sonaveil_Intro_de.pdf"));
   test::CapturedMeldungen messages;
   std::vector<std::string> opened;
   TForm1Deps deps;
-  deps.programFolder = dir.path();
-  deps.meldungen = &messages;
-  deps.opener = [&](const std::string& url) {
-    opened.push_back(url);
-    return true;
-  };
-  auto form = std::make_unique<TForm1>(deps);
-  form->show();
+  std::unique_ptr<TForm1> form;
+  bool ready = false;
+  NewUser() {
+    if (!test::WriteTestLibrary(dir.file("sv.dll")).empty()) return;
+    test::WriteAll(dir.file("Sonaveil_Intro_de.pdf"), test::ReadAll(test::BinDir() + "/Sonaveil_Intro_de.pdf"));
+    deps.programFolder = dir.path();
+    deps.meldungen = &messages;
+    deps.opener = [this](const std::string& url) {
+      opened.push_back(url);
+      return true;
+    };
+    form = std::make_unique<TForm1>(deps);
+    form->show();
+    ready = true;
+  }
+};
+
+// A first start as a new user makes it: no Setup.dat yet, the real sound output.
+TEST(Listening, NewUserPassesTheGateAndHisFirstTabChangeStartsPlayback) {
+  if (!test::SoundServerAnswers()) GTEST_SKIP() << "no sound server (scripts/test starts one)";
+  NewUser user;
+  ASSERT_TRUE(user.ready);
+  test::TempDir& dir = user.dir;
+  test::CapturedMeldungen& messages = user.messages;
+  std::vector<std::string>& opened = user.opened;
+  std::unique_ptr<TForm1>& form = user.form;
   SV_TRY_VERIFY(test::LoadersDone(*form), 5000);
   test::MonitorRecording rec(dir.file("capture.wav"));
   ASSERT_TRUE(rec.running());
@@ -232,20 +247,11 @@ TEST(Listening, NewUserPassesTheGateAndHisFirstTabChangeStartsPlayback) {
 // keyboard sends it; the tone he set is what the sound server plays, on his left ear.
 TEST(Listening, KeyboardOnlyNewUserFromFirstStartToPlayback) {
   if (!test::SoundServerAnswers()) GTEST_SKIP() << "no sound server (scripts/test starts one)";
-  test::TempDir dir;
-  ASSERT_EQ(test::WriteTestLibrary(dir.file("sv.dll")), "");
-  test::WriteAll(dir.file("Sonaveil_Intro_de.pdf"), test::ReadAll(test::BinDir() + "/Sonaveil_Intro_de.pdf"));
-  test::CapturedMeldungen messages;
-  std::vector<std::string> opened;
-  TForm1Deps deps;
-  deps.programFolder = dir.path();
-  deps.meldungen = &messages;
-  deps.opener = [&](const std::string& url) {
-    opened.push_back(url);
-    return true;
-  };
-  auto form = std::make_unique<TForm1>(deps);
-  form->show();
+  NewUser user;
+  ASSERT_TRUE(user.ready);
+  test::TempDir& dir = user.dir;
+  std::vector<std::string>& opened = user.opened;
+  std::unique_ptr<TForm1>& form = user.form;
   QApplication::setActiveWindow(form.get());
   SV_TRY_VERIFY(test::LoadersDone(*form), 5000);
   test::MonitorRecording rec(dir.file("capture.wav"));
