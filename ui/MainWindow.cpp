@@ -264,14 +264,17 @@ void TForm1::FormCreate() {
   m_inhibitor = std::make_unique<SleepInhibitor>();
   struct ReleasingShutdown : ShutdownRequest {
     ShutdownRequest& inner;
-    SleepInhibitor& inhibitor;
-    ReleasingShutdown(ShutdownRequest& s, SleepInhibitor& i) : inner(s), inhibitor(i) {}
+    std::function<void()> before;
+    ReleasingShutdown(ShutdownRequest& s, std::function<void()> b) : inner(s), before(std::move(b)) {}
     void powerOff() override {
-      inhibitor.hold(false);
+      before();
       inner.powerOff();
     }
   };
-  m_releasingShutdown = std::make_unique<ReleasingShutdown>(*shutdown, *m_inhibitor);
+  m_releasingShutdown = std::make_unique<ReleasingShutdown>(*shutdown, [this] {
+    m_shutdownAsked = true;  // the fade-out that follows takes no new lock
+    m_inhibitor->hold(false);
+  });
   shutdown = m_releasingShutdown.get();
   try {
     m_playback = std::make_unique<PlaybackControl>(
@@ -561,7 +564,8 @@ void TForm1::desktopTick() {
   }
   const QString title = playing ? QStringLiteral("▶ ") + style::Title() : style::Title();
   if (windowTitle() != title) setWindowTitle(title);
-  m_inhibitor->hold(m_playback->busy());
+  if (!m_playback->busy()) m_shutdownAsked = false;
+  m_inhibitor->hold(m_playback->busy() && !m_shutdownAsked);
   m_media->refresh();
 }
 

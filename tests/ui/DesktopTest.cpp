@@ -4,6 +4,7 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 
+#include <QCheckBox>
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
 #include <QLabel>
@@ -175,14 +176,18 @@ TEST(Desktop, SleepIsBlockedWhilePlaybackOrAnExportRuns) {
   SV_TRY_EQ(w.form->playback()->stream().OutPaused, 1, 3000);
   SV_TRY_VERIFY(!lock->held(), 1000);
   EXPECT_TRUE(closed(fd));
-  // The timer's end.
+  // The timer's end, with the shutdown afterwards: the lock goes before the power-off is asked for.
+  test::Child<QCheckBox>(*w.form, "CheckBoxShutDownPC").setChecked(true);
   test::Click<QPushButton>(*w.form, "KnopfSeite2Min15");
   SV_TRY_VERIFY(lock->held(), 1000);
   fd = lock->descriptor();
   w.stopTimerEndsIn(50);
-  SV_TRY_EQ(w.form->playback()->stream().OutPaused, 1, 3000);
-  SV_TRY_VERIFY(!lock->held(), 1000);
+  SV_TRY_EQ(w.shutdown.requests, 1, 2000);
+  EXPECT_FALSE(lock->held());
   EXPECT_TRUE(closed(fd));
+  SV_TRY_EQ(w.form->playback()->stream().OutPaused, 1, 3000);
+  QTest::qWait(400);
+  EXPECT_FALSE(lock->held());  // not taken again while the fade-out ends
   // An export.
   w.deps.exportFileChooser = [&] { return std::optional<std::string>(w.dir.file("out")); };
   w.restart();
