@@ -18,6 +18,7 @@ SONAVEIL_PACKAGES=(
   qt6-translations-l10n   # Qt's own dialogs in German
   qt6-base-private-dev    # the window tests switch Qt's accessibility on to record its events
   dbus playerctl python3-dbusmock  # private buses, the media-control client, fake login manager and notices
+  at-spi2-core python3-pyatspi  # reading the running window as a screen reader does
   libreoffice-writer-nogui poppler-utils  # reading back the printout's RTF and PDF files
   desktop-file-utils appstream dpkg-dev  # the launcher entry, AppStream metadata, the package
 )

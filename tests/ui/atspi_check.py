@@ -1,0 +1,68 @@
+# What a screen reader reads of the running program over AT-SPI: every push button, slider,
+# check box and page tab has a name; the knobs and noise bars say the numbers they set.
+import sys
+import time
+
+import pyatspi
+
+ROLES = ("push button", "slider", "check box", "page tab", "status bar")
+
+
+def find_app():
+    for _ in range(60):
+        desktop = pyatspi.Registry.getDesktop(0)
+        for i in range(desktop.childCount):
+            app = desktop.getChildAtIndex(i)
+            if app is not None and (app.name or "").lower() == "sonaveil":
+                return app
+        time.sleep(0.5)
+    return None
+
+
+def controls(node, out, depth=0):
+    if node is None or depth > 14:
+        return
+    role = node.getRoleName()
+    if role in ROLES:
+        value = None
+        try:
+            value = node.queryValue().currentValue
+        except NotImplementedError:
+            pass
+        out.append((role, node.name, value))
+    for i in range(node.childCount):
+        controls(node.getChildAtIndex(i), out, depth + 1)
+
+
+def main():
+    app = find_app()
+    if app is None:
+        print("the program did not appear on the accessibility bus")
+        return 1
+    found = []
+    controls(app, found)
+    # A status bar is empty while there is no news; every control has a name.
+    failures = [f"{role} without a name" for role, name, _ in found if not name and role != "status bar"]
+    by_name = {(role, name): value for role, name, value in found}
+    expected = {
+        ("slider", "Frequenz, linkes Ohr"): 1000.0,  # a new user's setting
+        ("slider", "Lautstärke, linkes Ohr"): 0.0,
+        ("slider", "Rosa Rauschen, rechtes Ohr"): 0.0,
+    }
+    for key, value in expected.items():
+        if key not in by_name:
+            failures.append(f"no {key[0]} named {key[1]}")
+        elif abs(by_name[key] - value) > 1e-3:
+            failures.append(f"{key[1]} reads {by_name[key]}, not {value}")
+    tabs = [name for role, name, _ in found if role == "page tab"]
+    if len(tabs) != 10:
+        failures.append(f"{len(tabs)} page tabs")
+    if not any(role == "status bar" for role, _, _ in found):
+        failures.append("no status bar")
+    print(f"{len(found)} controls read")
+    for f in failures:
+        print("FAIL:", f)
+    return 1 if failures else 0
+
+
+sys.exit(main())

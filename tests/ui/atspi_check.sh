@@ -1,0 +1,27 @@
+#!/bin/bash
+# Starts the program on a fresh folder under Xvfb with an accessibility bus of its own and
+# reads it as a screen reader does (atspi_check.py). Usage: atspi_check.sh BINDIR
+set -u
+bin="$1"
+here="$(cd "$(dirname "$0")" && pwd)"
+dir="$(mktemp -d)"
+trap 'rm -rf "$dir"' EXIT
+cp "$bin/sonaveil" "$dir/"
+ln -s "$bin/sv.dll" "$dir/sv.dll"
+inner="$dir/inner.sh"
+cat > "$inner" <<INNER
+#!/bin/bash
+/usr/libexec/at-spi-bus-launcher --launch-immediately &
+launcher=\$!
+sleep 1
+QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 QT_QPA_PLATFORM=xcb HOME="$dir" XDG_CONFIG_HOME="$dir/cfg" "$dir/sonaveil" &
+program=\$!
+/usr/bin/python3 "$here/atspi_check.py"
+status=\$?
+kill -TERM \$program; wait \$program
+kill \$launcher 2>/dev/null
+exit \$status
+INNER
+chmod +x "$inner"
+xvfb-run -a -s "-screen 0 1024x768x24" dbus-run-session -- "$inner" 2>&1 | grep -v '^dbus-daemon\|SpiRegistry'
+exit "${PIPESTATUS[0]}"
