@@ -14,9 +14,11 @@ void SleepInhibitor::hold(bool wanted) {
   m_wanted = wanted;
   if (!wanted) {
     m_lock = {};  // closes the descriptor: logind lets the computer sleep again
+    m_refused = false;
     return;
   }
-  if (m_lock.isValid() || m_asking) return;
+  // Asked once a session: a missing or refusing login manager is not asked again and again.
+  if (m_lock.isValid() || m_asking || m_refused) return;
   QDBusConnection bus = QDBusConnection::systemBus();
   if (!bus.isConnected()) return;
   QDBusMessage call = QDBusMessage::createMethodCall("org.freedesktop.login1", "/org/freedesktop/login1",
@@ -30,7 +32,11 @@ void SleepInhibitor::hold(bool wanted) {
     m_asking = false;
     QDBusPendingReply<QDBusUnixFileDescriptor> reply = *w;
     // An answer after the session ended is let go at once; an error leaves things as they are.
-    if (reply.isError() || !m_wanted) return;
+    if (reply.isError()) {
+      m_refused = m_wanted;
+      return;
+    }
+    if (!m_wanted) return;
     m_lock = reply.value();
   });
 }

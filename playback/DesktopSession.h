@@ -26,6 +26,7 @@ class SleepInhibitor : public QObject {
  private:
   bool m_wanted = false;
   bool m_asking = false;
+  bool m_refused = false;  // this session's request failed
   QDBusUnixFileDescriptor m_lock;
 };
 
