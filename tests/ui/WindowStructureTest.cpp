@@ -74,18 +74,14 @@ TEST(WindowTexts, TableHasTheListedSize) {
   std::set<std::string> controls;
   std::set<std::pair<std::string, std::string>> pairs;
   std::map<TextProperty, int> kinds;
-  // Our own rows (the notch, the guided match, the tone switches) come on top of the listed table.
-  const std::set<std::string> ours = {"GroupBoxKerbfilter",
-                                      "CheckBoxKerbfilter",
-                                      "LabelKerbBreite",
-                                      "ComboBoxKerbBreite",
-                                      "LabelKerbfilterOrt",
-                                      "KnopfTinnitusFindenLinks",
-                                      "KnopfTinnitusFindenRechts",
-                                      "CheckBoxTonAnLinks",
-                                      "CheckBoxTonAnRechts",
-                                      "LabelGroesse",
-                                      "ComboBoxGroesse"};
+  // Our own rows (the notch, the guided match, the tone switches, the window size, the time left) come on top of
+  // the listed table.
+  const std::set<std::string> ours = {"GroupBoxKerbfilter",        "CheckBoxKerbfilter",
+                                      "LabelKerbBreite",           "ComboBoxKerbBreite",
+                                      "LabelKerbfilterOrt",        "KnopfTinnitusFindenLinks",
+                                      "KnopfTinnitusFindenRechts", "CheckBoxTonAnLinks",
+                                      "CheckBoxTonAnRechts",       "LabelGroesse",
+                                      "ComboBoxGroesse",           "LabelRestzeit"};
   std::size_t ourRows = 0;
   for (const InterfaceText& t : InterfaceTexts()) {
     const std::string name = t.control;
