@@ -20,6 +20,8 @@ class SleepInhibitor : public QObject {
   // Asks for the lock (once, without waiting for the answer) or lets it go at once.
   void hold(bool wanted);
   bool held() const { return m_lock.isValid(); }
+  // A new session: a login manager that refused (or was missing) is asked again.
+  void retry() { m_refused = false; }
   // The descriptor of the lock while held, else -1.
   int descriptor() const { return m_lock.isValid() ? m_lock.fileDescriptor() : -1; }
 

@@ -26,7 +26,8 @@ class Timer {
 enum class Lamp { Red, Green };
 
 // The rest of the window that timed playback and the export drive.
-// What the window tells assistive technology (and its status line) has happened.
+// What the window tells assistive technology (and its status line) has happened; the
+// window's table of texts follows this order.
 enum class Announcement {
   PlaybackStarted,
   PlaybackEnded,

@@ -473,35 +473,20 @@ void TForm1::announceText(std::string_view text) {
 }
 
 void TForm1::announce(Announcement what) {
+  // In the order of the announcements.
+  static constexpr const text::Zweisprachig* kSaid[] = {
+      &text::kStatusWiedergabeLaeuft, &text::kStatusWiedergabeBeendet, &text::kStatusExportFertig,
+      &text::kStatusUebersteuert,     &text::kStatusNichtsZuHoeren,    &text::kStatusExportPause,
+      &text::kStatusSitzungBeendet,
+  };
   const int s = m_session->einstellung.Sprache;
-  switch (what) {
-    case Announcement::PlaybackStarted:
-      announceText(text::kStatusWiedergabeLaeuft.in(s));
-      break;
-    case Announcement::PlaybackEnded:
-      announceText(text::kStatusWiedergabeBeendet.in(s));
-      break;
-    case Announcement::ExportFinished:
-      announceText(text::kStatusExportFertig.in(s));
-      break;
-    case Announcement::Clipping:
-      announceText(text::kStatusUebersteuert.in(s));
-      break;
-    case Announcement::NothingToHear:
-      announceText(text::kStatusNichtsZuHoeren.in(s));
-      break;
-    case Announcement::PausedForExport:
-      announceText(text::kStatusExportPause.in(s));
-      break;
-    case Announcement::SessionFinished: {
-      const std::string_view summary = text::kStatusSitzungBeendet.in(s);
-      announceText(summary);
-      const std::string body = FormatC(std::string(text::kSitzungLaenge.in(s)).c_str(), m_sessionLength / 60000);
-      NotifyDesktop(QString::fromUtf8(summary.data(), static_cast<qsizetype>(summary.size())),
-                    QString::fromStdString(body));
-      break;
-    }
-  }
+  const std::string_view said = kSaid[static_cast<std::size_t>(what)]->in(s);
+  announceText(said);
+  if (what == Announcement::PlaybackStarted || what == Announcement::NothingToHear) m_inhibitor->retry();
+  if (what != Announcement::SessionFinished) return;
+  // A timed session that ended by itself is told to the desktop too.
+  const std::string body = FormatC(std::string(text::kSitzungLaenge.in(s)).c_str(), m_sessionLength / 60000);
+  NotifyDesktop(QString::fromUtf8(said.data(), static_cast<qsizetype>(said.size())), QString::fromStdString(body));
 }
 
 void TForm1::buildDesktopSession() {
