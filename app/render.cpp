@@ -1,6 +1,6 @@
-// sonaveil-render: writes the therapy mix of a setting into a WAV file without opening
-// the window. The file is byte for byte what the program's own export writes right after
-// start-up with the same setting, library and music.
+// sonaveil-render: writes the therapy mix of a setting into a WAV, FLAC, MP3 or Opus file
+// without opening the window. The file is what the program's own export writes right after
+// start-up with the same setting, library and music (a WAV file byte for byte).
 #include <unistd.h>
 
 #include <cstdio>
@@ -17,8 +17,9 @@ namespace {
 
 int usage() {
   std::fprintf(stderr,
-               "usage: sonaveil-render [--library FILE] [--setting FILE] [--music FILE] --duration TEXT -o OUT.wav\n"
-               "  --duration  minutes, as typed in the program's duration field (\"30\", \"1,5\")\n");
+               "usage: sonaveil-render [--library FILE] [--setting FILE] [--music FILE] --duration TEXT -o OUT\n"
+               "  --duration  minutes, as typed in the program's duration field (\"30\", \"1,5\")\n"
+               "  -o          the file to write; its extension chooses the format: .wav, .flac, .mp3 or .opus\n");
   return 2;
 }
 
@@ -65,6 +66,13 @@ int main(int argc, char** argv) {
     if (!ok) return usage();
   }
   if (!duration || !output) return usage();
+  if (!sv::ExportFormatOfName(*output)) {
+    std::fprintf(stderr,
+                 "sonaveil-render: %s: the file name must end in .wav, .flac, .mp3 or .opus, which chooses the "
+                 "format\n",
+                 output->c_str());
+    return 2;
+  }
 
   sv::StderrMeldungen meldungen;
   sv::LoadProgress silent;

@@ -86,6 +86,8 @@ inline constexpr Zweisprachig kStatusExportPause{
 inline constexpr Zweisprachig kStatusSitzungBeendet{"Sitzung beendet", "Session finished"};
 // The notice's text: the session's length in minutes for %d.
 inline constexpr Zweisprachig kSitzungLaenge{"%d Minuten Klangtherapie.", "%d minutes of sound therapy."};
+// The comment tag of an exported FLAC, MP3 or Opus file under a minute long.
+inline constexpr Zweisprachig kSitzungLaengeSekunden{"%d Sekunden Klangtherapie.", "%d seconds of sound therapy."};
 inline constexpr Zweisprachig kStatusGroesse{"Die neue Größe gilt ab dem nächsten Start.",
                                              "The new size takes effect at the next start."};
 // Ours: the printer or the PDF file refused the printout.

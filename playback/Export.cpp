@@ -3,8 +3,9 @@
 #include <charconv>
 #include <cmath>
 
-#include "core/LittleEndian.h"
+#include "core/Format.h"
 #include "core/Wav.h"
+#include "engine/Titles.h"
 
 namespace sv {
 
@@ -57,37 +58,59 @@ std::optional<uint32_t> ExportFrames(std::string_view text) {
 }
 
 std::string ExportFileNameRule(const std::string& chosen) {
+  if (const auto f = ExportFormatOfName(chosen); f && *f != ExportFormat::Wav) return chosen;
   if (chosen.size() >= 3 && chosen.compare(chosen.size() - 3, 3, "wav") == 0) return chosen;
   return chosen + ".wav";
 }
 
+std::string ExportNameForType(const std::string& chosen, ExportFormat type) {
+  const bool named =
+      ExportFormatOfName(chosen) || (chosen.size() >= 3 && chosen.compare(chosen.size() - 3, 3, "wav") == 0);
+  if (named || type == ExportFormat::Wav) return chosen;
+  return chosen + std::string(ExportExtension(type));
+}
+
+ExportFormat ExportFormatOfExportName(const std::string& name) {
+  return ExportFormatOfName(name).value_or(ExportFormat::Wav);
+}
+
+ExportTags ExportTagsFor(const TEinstellung& e, int sprache, uint32_t frames) {
+  const uint32_t seconds = (frames + kSampleRate / 2) / kSampleRate;
+  const bool minutes = seconds >= 60;
+  const std::string_view format = (minutes ? text::kSitzungLaenge : text::kSitzungLaengeSekunden).in(sprache);
+  char length[96];
+  std::snprintf(length, sizeof length, std::string(format).c_str(),
+                static_cast<int>(minutes ? (seconds + 30) / 60 : seconds));
+  return {SessionTitle(e, sprache, e.musikDateiText()), "Sonaveil", length};
+}
+
 MixExport::~MixExport() {
-  if (m_file) closeFile(true);
+  if (m_writer) closeFile(false);
 }
 
 std::optional<MixExport::Opened> MixExport::Open(const std::string& fileName, std::string_view durationText,
-                                                 Meldungen& m, int sprache, Start* refusal) {
+                                                 Meldungen& m, const TEinstellung& e, int sprache, Start* refusal) {
   const auto frames = ExportFrames(durationText);
   if (!frames) {
     m.zeigen(text::kMeldungZeitdauer.in(sprache));
     if (refusal) *refusal = Start::DurationRefused;
     return std::nullopt;
   }
-  std::FILE* f = std::fopen(fileName.c_str(), "wb");
-  if (!f || !WriteWavHeader(f, 2, kSampleRate, 16, *frames)) {
-    if (f) std::fclose(f);
+  auto writer =
+      CreateExportWriter(fileName, ExportFormatOfExportName(fileName), *frames, ExportTagsFor(e, sprache, *frames));
+  if (!writer) {
     m.zeigen(text::kCouldNotWriteFile);
     if (refusal) *refusal = Start::CannotCreate;
     return std::nullopt;
   }
-  return Opened{f, *frames};
+  return Opened{std::move(writer), *frames};
 }
 
 void MixExport::begin(Opened opened, MixInputs in) {
   stop();
   in.state.FadeFactor = 0.0f;
   in.state.resetPositions();
-  m_file = opened.file;
+  m_writer = std::move(opened.writer);
   ExportTotal = 2 * int64_t{opened.frames};
   ExportWritten = 0;
   ExportRunning = 1;
@@ -99,9 +122,9 @@ MixExport::Start MixExport::start(const std::string& fileName, std::string_view 
   in.state.FadeFactor = 0.0f;
   in.state.resetPositions();
   Start refusal = Start::Started;
-  auto opened = Open(fileName, durationText, m, sprache, &refusal);
+  auto opened = Open(fileName, durationText, m, in.einstellung, sprache, &refusal);
   if (!opened) return refusal;
-  begin(*opened, in);
+  begin(std::move(*opened), in);
   return Start::Started;
 }
 
@@ -112,10 +135,10 @@ int MixExport::progress() const {
 
 MixExport::Tick MixExport::tick(MixInputs in, bool& clipped, Meldungen& m) {
   clipped = false;
-  if (!m_file) return Tick::Finished;
+  if (!m_writer) return Tick::Finished;
   if (ExportWritten >= ExportTotal) {
     ExportRunning = 0;
-    if (closeFile(false)) return Tick::Finished;
+    if (closeFile(true)) return Tick::Finished;
     m.zeigen(text::kCouldNotWriteFile);  // the last buffered bytes did not reach the disk
     return Tick::WriteFailed;
   }
@@ -124,7 +147,7 @@ MixExport::Tick MixExport::tick(MixInputs in, bool& clipped, Meldungen& m) {
   float& fade = in.state.FadeFactor;
   float& tone = in.state.ToneFactor;
   const int64_t total = ExportTotal;
-  std::array<uint8_t, 2 * kBlockValues> bytes;
+  std::array<int16_t, kBlockValues> values;
   std::size_t used = 0;
   for (int k = 0; k < kBlockValues && ExportWritten < total; ++k) {
     const int64_t w = ExportWritten;
@@ -132,14 +155,13 @@ MixExport::Tick MixExport::tick(MixInputs in, bool& clipped, Meldungen& m) {
     if (w > total - 200000) fade = static_cast<float>(double{fade} - 0.000005);
     if (w < 200000) tone = static_cast<float>(double{tone} + 0.000005);
     if (w > total - 400000) tone = static_cast<float>(double{tone} - 0.0000025);
-    le::put16(&bytes[used], static_cast<uint16_t>(ClipSample(fade, block[k], clipped)));
-    used += 2;
+    values[used++] = ClipSample(fade, block[k], clipped);
     ExportWritten = w + 1;
   }
-  if (std::fwrite(bytes.data(), 1, used, m_file) != used) {
-    // A full disk: stop here and say so, with the file made a valid WAV of what it holds.
-    ExportWritten -= static_cast<int64_t>(used / 2);
-    closeFile(true);
+  if (!m_writer->write(values.data(), used)) {
+    // A full disk: stop here and say so, with the file made a valid file of what it holds.
+    ExportWritten -= static_cast<int64_t>(used);
+    closeFile(false);
     ExportRunning = 0;
     m.zeigen(text::kCouldNotWriteFile);
     return Tick::WriteFailed;
@@ -149,20 +171,13 @@ MixExport::Tick MixExport::tick(MixInputs in, bool& clipped, Meldungen& m) {
 
 void MixExport::stop() {
   if (!running()) return;
-  closeFile(true);
+  closeFile(false);
   ExportRunning = 0;
 }
 
-bool MixExport::closeFile(bool rewriteSizes) {
-  bool ok = std::fflush(m_file) == 0;
-  if (rewriteSizes) {
-    const auto frames = static_cast<uint32_t>(ExportWritten / 2);
-    const auto header = MakeWavHeader(2, kSampleRate, 16, frames);
-    ok = std::fseek(m_file, 4, SEEK_SET) == 0 && std::fwrite(header.data() + 4, 1, 4, m_file) == 4 && ok;
-    ok = std::fseek(m_file, 40, SEEK_SET) == 0 && std::fwrite(header.data() + 40, 1, 4, m_file) == 4 && ok;
-  }
-  ok = std::fclose(m_file) == 0 && ok;
-  m_file = nullptr;
+bool MixExport::closeFile(bool complete) {
+  const bool ok = m_writer->finish(complete, ExportWritten);
+  m_writer.reset();
   return ok;
 }
 

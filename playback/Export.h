@@ -2,13 +2,14 @@
 #pragma once
 
 #include <cstdint>
-#include <cstdio>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 
 #include "core/Meldungen.h"
 #include "engine/Mixer.h"
+#include "playback/ExportWriter.h"
 
 namespace sv {
 
@@ -25,11 +26,21 @@ std::optional<long double> ReadDurationMinutes(std::string_view text);
 // is 0, negative, not a number, or too long for the header's 32-bit sizes.
 std::optional<uint32_t> ExportFrames(std::string_view text);
 
-// The export file name rule: ".wav" is appended unless the name ends in exactly "wav".
+// The export file name rule: a name ending in .flac, .mp3 or .opus (in any case) is kept;
+// otherwise ".wav" is appended unless the name ends in exactly "wav".
 std::string ExportFileNameRule(const std::string& chosen);
+// The save dialog's choice of type: a name without one of the four extensions gets the
+// chosen type's; the WAV type leaves it to ExportFileNameRule.
+std::string ExportNameForType(const std::string& chosen, ExportFormat type);
+// The format an export name (after ExportFileNameRule) is written in.
+ExportFormat ExportFormatOfExportName(const std::string& name);
 
-// The export of the mix into a WAV file, driven one block per tick by the window's timer
-// (or by a loop in the command-line renderer).
+// The tags of an encoded export: the setting in words, "Sonaveil", its length.
+ExportTags ExportTagsFor(const TEinstellung& e, int sprache, uint32_t frames);
+
+// The export of the mix into a file, driven one block per tick by the window's timer (or
+// by a loop in the command-line renderer). One rendering path for every format: the
+// writer behind ExportWriter only stores the values.
 class MixExport {
  public:
   enum class Start { Started, DurationRefused, CannotCreate };
@@ -39,13 +50,14 @@ class MixExport {
 
   // A new export's file, created with its header, before anything else changes.
   struct Opened {
-    std::FILE* file = nullptr;
+    std::unique_ptr<ExportWriter> writer;
     uint32_t frames = 0;
   };
   // Checks the duration and creates the file: the duration message or "Could not write
   // the file!" on failure, with nothing else changed (a running export goes on).
+  // The format follows the name (ExportFormatOfExportName); the tags come from `e`.
   static std::optional<Opened> Open(const std::string& fileName, std::string_view durationText, Meldungen& m,
-                                    int sprache, Start* refusal = nullptr);
+                                    const TEinstellung& e, int sprache, Start* refusal = nullptr);
   // Makes `opened` the running export (a running one is stopped first).
   void begin(Opened opened, MixInputs in);
 
@@ -67,9 +79,9 @@ class MixExport {
   int64_t ExportWritten = 0;  // 16-bit values written so far
 
  private:
-  bool closeFile(bool rewriteSizes);
+  bool closeFile(bool complete);
 
-  std::FILE* m_file = nullptr;
+  std::unique_ptr<ExportWriter> m_writer;
 };
 
 }  // namespace sv

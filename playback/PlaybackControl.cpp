@@ -167,12 +167,12 @@ void PlaybackControl::secondExport(const std::optional<std::string>& chosen, con
   }
   // The same file: the running export must let go of it before it is created anew.
   if (name == m_exportFileName) BitBtnStopExportClick();
-  auto opened = MixExport::Open(name, durationText, m_meldungen, m_in.einstellung.Sprache);
+  auto opened = MixExport::Open(name, durationText, m_meldungen, m_in.einstellung, m_in.einstellung.Sprache);
   if (!opened) return;
   BitBtnStopExportClick();
   m_exportFileName = name;
   m_view.setExportProgress(0);
-  m_export.begin(*opened, m_in);
+  m_export.begin(std::move(*opened), m_in);
   m_view.ShowLamp(Lamp::Red);
   m_timers.exportTimer.setEnabled(true);
 }

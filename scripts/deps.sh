@@ -10,11 +10,13 @@ SONAVEIL_PACKAGES=(
   clang-format git        # the formatting check
   locales                 # a German locale for the number-format test
   sox                     # benchmark reference and sound checks
+  ffmpeg                  # an independent decoder and tag reader for the exported FLAC, MP3 and Opus files
   qt6-base-dev qt6-multimedia-dev qt6-svg-dev libqt6opengl6-dev  # the window, the sound output, the icon
   pulseaudio pulseaudio-utils  # a real sound server for the tests
   xvfb xauth imagemagick  # screenshots of the real window
   libebur128-dev libfluidsynth-dev fluid-soundfont-gm  # making the sound library
   libliquid-dev           # the notch filter's design
+  libsndfile1-dev libsamplerate0-dev  # FLAC, MP3 and Opus export and own music in those formats
   qt6-translations-l10n   # Qt's own dialogs in German
   qt6-base-private-dev    # the window tests switch Qt's accessibility on to record its events
   dbus playerctl python3-dbusmock  # private buses, the media-control client, fake login manager and notices

@@ -9,9 +9,83 @@
 #include "core/FileIo.h"
 #include "core/LittleEndian.h"
 #include "core/Wav.h"
+#include "sources/AudioDecoder.h"
 #include "sources/Descrambler.h"
 
 namespace sv {
+
+namespace {
+
+// At most what a WAV file's 32-bit sizes can describe, as for the program's own format.
+constexpr int64_t kMaxMusicFrames = (int64_t{0xFFFFFFFF} - 36) / 4;
+
+// MP3, FLAC, Ogg Vorbis and Opus: decoded whole into memory first, so that a file that
+// turns out unreadable changes nothing; then moved into the slot.
+MusikImport DecodeCompressed(const std::string& path, SoundSlot& music, int32_t& musikPos, TEinstellung& e,
+                             Meldungen& meldungen, LoadProgress& progress) {
+  struct stat st {};
+  if (::stat(path.c_str(), &st) != 0) return MusikImport::NotOpened;
+  auto decoder = AudioDecoder::Open(path);
+  if (!decoder) {
+    meldungen.zeigen(text::kMeldungWavFormat.in(e.Sprache));
+    return MusikImport::FormatRefused;
+  }
+  // The path is checked now and stored once the file has proved readable.
+  if (TEinstellung probe; !probe.setMusikDatei(path)) {
+    meldungen.zeigen(text::kMeldungPfadZuLang.in(e.Sprache));
+    return MusikImport::PathTooLong;
+  }
+  const int64_t estimate = std::min(decoder->estimatedFrames(), kMaxMusicFrames);
+  progress.busyLamp(true);
+  progress.show();
+  progress.setMinimum(0);
+  progress.setMaximum(10);
+  auto done = [&] {
+    progress.setPosition(0);
+    progress.busyLamp(false);
+    progress.hide();
+  };
+  std::vector<int16_t> decoded;
+  bool tooLong = false;
+  try {
+    decoded.reserve(2 * static_cast<std::size_t>(estimate) + 2 * 65536);
+    while (decoder->read(decoded, 16384)) {
+      const int64_t frames = static_cast<int64_t>(decoded.size() / 2);
+      if (frames > kMaxMusicFrames) {
+        tooLong = true;
+        break;
+      }
+      if (estimate > 0) progress.setPosition(static_cast<int>(std::min<int64_t>(9, frames * 10 / estimate)));
+    }
+  } catch (const std::bad_alloc&) {
+    tooLong = true;
+  } catch (const std::length_error&) {
+    tooLong = true;
+  }
+  done();
+  if (tooLong) {
+    e.setMusikDatei(path);
+    music.clear();
+    meldungen.zeigen(text::kSpeicherZuKlein);
+    return MusikImport::OutOfMemory;
+  }
+  const auto frames = static_cast<int64_t>(decoded.size() / 2);
+  // A stream that breaks off early keeps what came before the break, as a short WAV file
+  // does; one that breaks off before half of its announced length is called damaged.
+  if (frames == 0 || (decoder->error() && 2 * frames < estimate)) {
+    meldungen.zeigen(frames == 0 ? text::kMeldungWavFormat.in(e.Sprache)
+                                 : text::kMeldungMusikdateiBeschaedigt.in(e.Sprache));
+    return frames == 0 ? MusikImport::FormatRefused : MusikImport::Damaged;
+  }
+  e.setMusikDatei(path);
+  music.samples = std::move(decoded);
+  music.frames = static_cast<int32_t>(frames);
+  musikPos = 0;
+  e.MusikNr = 10;
+  return MusikImport::Loaded;
+}
+
+}  // namespace
 
 MusikImport MusikDateiLaden(const std::string& path, SoundSlot& music, int32_t& musikPos, TEinstellung& e,
                             Meldungen& meldungen, LoadProgress& progress) {
@@ -19,6 +93,7 @@ MusikImport MusikDateiLaden(const std::string& path, SoundSlot& music, int32_t& 
     meldungen.zeigen(text::kMeldungWavFormat.in(e.Sprache));
     return why;
   };
+  if (IsCompressedMusicName(path)) return DecodeCompressed(path, music, musikPos, e, meldungen, progress);
   const char last = path.empty() ? '\0' : path.back();
   const bool plain = last == 'v' || last == 'V';
   const bool scrambled = last == 's' || last == 'S';

@@ -69,6 +69,22 @@ TEST(Duration, ExportNameRule) {
   EXPECT_EQ(ExportFileNameRule("/x/mix"), "/x/mix.wav");
   EXPECT_EQ(ExportFileNameRule("/x/mix.WAV"), "/x/mix.WAV.wav");
   EXPECT_EQ(ExportFileNameRule("/x/mix.wav"), "/x/mix.wav");
+  // The encoded formats keep their extension, in any case; anything else is a WAV name.
+  for (const char* kept : {"/x/mix.mp3", "/x/mix.FLAC", "/x/mix.Opus"}) EXPECT_EQ(ExportFileNameRule(kept), kept);
+  EXPECT_EQ(ExportFileNameRule("/x/mix.ogg"), "/x/mix.ogg.wav");
+  EXPECT_EQ(ExportFormatOfExportName("/x/mix.FLAC"), ExportFormat::Flac);
+  EXPECT_EQ(ExportFormatOfExportName("/x/mixwav"), ExportFormat::Wav);
+  // The dialog's type adds its extension to a name that has none of the four.
+  struct {
+    const char* chosen;
+    ExportFormat type;
+    const char* name;
+  } typed[] = {{"/x/mix", ExportFormat::Mp3, "/x/mix.mp3"},
+               {"/x/mix.v2", ExportFormat::Opus, "/x/mix.v2.opus"},
+               {"/x/mix.flac", ExportFormat::Mp3, "/x/mix.flac"},
+               {"/x/mix", ExportFormat::Wav, "/x/mix"},
+               {"/x/mixwav", ExportFormat::Flac, "/x/mixwav"}};
+  for (const auto& c : typed) EXPECT_EQ(ExportNameForType(c.chosen, c.type), c.name) << c.chosen;
 }
 
 struct World {

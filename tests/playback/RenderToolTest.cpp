@@ -1,5 +1,6 @@
 // sonaveil-render against the export as the program runs it after start-up.
 #include <gtest/gtest.h>
+#include <sndfile.h>
 
 #include <filesystem>
 
@@ -69,6 +70,19 @@ TEST(RenderTool, OutputIsByteIdenticalToTheProgramsExport) {
             0);
   EXPECT_EQ(test::ReadAll(f.dir.file("cli.wav")), expected);
   EXPECT_EQ(expected.size(), 44u + 4 * 529200);
+  // The extension chooses the format: FLAC holds the same values.
+  ASSERT_EQ(test::RunCommand(render() + " --library " + f.dir.file("sv.dll") + " --setting " +
+                             f.dir.file("setting.sv") + " --duration 0,2 -o " + f.dir.file("cli.FLAC")),
+            0);
+  SF_INFO info{};
+  SNDFILE* sf = sf_open(f.dir.file("cli.FLAC").c_str(), SFM_READ, &info);
+  ASSERT_NE(sf, nullptr);
+  EXPECT_EQ(info.format, SF_FORMAT_FLAC | SF_FORMAT_PCM_16);
+  std::vector<int16_t> flac(2 * 529200 + 2);
+  EXPECT_EQ(sf_readf_short(sf, flac.data(), 529201), 529200);
+  sf_close(sf);
+  for (std::size_t i = 0; i < 2 * 529200; ++i)
+    ASSERT_EQ(flac[i], static_cast<int16_t>(expected[44 + 2 * i] | expected[45 + 2 * i] << 8)) << i;
 }
 
 TEST(RenderTool, OwnMusicFileAsTheOpenButtonLoadsIt) {
@@ -99,6 +113,10 @@ TEST(RenderTool, FailuresExitNonZeroWithTheirMessages) {
   EXPECT_NE(out.find("File-Error"), std::string::npos);
   EXPECT_NE(out.find("Could not write the file!"), std::string::npos);
   EXPECT_EQ(test::RunCommand(render() + " --bogus"), 2);
+  out.clear();
+  EXPECT_EQ(test::RunCommand(render() + " --duration 1 -o " + dir.file("x.ogg"), &out), 2);
+  EXPECT_NE(out.find("must end in .wav, .flac, .mp3 or .opus"), std::string::npos) << out;
+  EXPECT_FALSE(std::filesystem::exists(dir.file("x.ogg")));
   // Without a library or setting: the defaults, all silent, still a valid file.
   ASSERT_EQ(test::RunCommand(render() + " --duration 0,05 -o " + dir.file("quiet.wav")), 0);
   const auto bytes = test::ReadAll(dir.file("quiet.wav"));

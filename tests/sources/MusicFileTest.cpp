@@ -2,7 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <sndfile.h>
+
 #include <algorithm>
+#include <cmath>
+#include <numbers>
 
 #include "core/LittleEndian.h"
 #include "core/Wav.h"
@@ -105,7 +109,7 @@ TEST(MusicFile, OtherFormatsAreRefusedAndChangeNothing) {
 
 TEST(MusicFile, KindByLastLetterMissingFileIsSilent) {
   Import t;
-  EXPECT_EQ(t.load(t.dir.file("song.mp3")), MusikImport::KindRefused);
+  EXPECT_EQ(t.load(t.dir.file("song.m4a")), MusikImport::KindRefused);
   EXPECT_EQ(t.load(""), MusikImport::KindRefused);
   EXPECT_EQ(t.m.texts, (std::vector<std::string>{kFormatDe, kFormatDe}));
   t.m.texts.clear();
@@ -113,7 +117,7 @@ TEST(MusicFile, KindByLastLetterMissingFileIsSilent) {
   EXPECT_TRUE(t.m.texts.empty());
   t.expectUnchanged("kind and missing");
   t.e.Sprache = 2;
-  t.load(t.dir.file("song.ogg"));
+  t.load(t.dir.file("song.aac"));
   EXPECT_EQ(t.m.texts, std::vector<std::string>{"Only 16-Bit-Stereo-WAV-Files are supported."});
 }
 
@@ -189,6 +193,99 @@ TEST(MusicFile, PathLongerThanTheRecordHoldsIsRefused) {
   ASSERT_EQ(t.m.texts.size(), 1u);
   EXPECT_NE(t.m.texts[0].find("259"), std::string::npos);
   t.expectUnchanged("long path");
+}
+
+}  // namespace
+}  // namespace sv
+
+namespace sv {
+namespace {
+
+// A known signal with a spread spectrum: a sweep from 100 Hz to 8 kHz over the three
+// seconds on the left, another sweep down on the right.
+std::vector<int16_t> Sweeps(int frames) {
+  std::vector<int16_t> s(2 * static_cast<std::size_t>(frames));
+  const double T = frames / 44100.0, k = std::log(80.0);
+  for (int n = 0; n < frames; ++n) {
+    const double t = n / 44100.0;
+    const double up = 2 * std::numbers::pi * 100.0 * T / k * (std::exp(k * t / T) - 1);
+    const double down = 2 * std::numbers::pi * (6000.0 * t - 2500.0 * t * t / T);
+    s[2 * n] = static_cast<int16_t>(std::lrint(9000 * std::sin(up)));
+    s[2 * n + 1] = static_cast<int16_t>(std::lrint(9000 * std::sin(down)));
+  }
+  return s;
+}
+
+// The largest normalised correlation of one ear of `got` with `want` over lags of up to
+// 3000 frames either way (codecs and resamplers may shift the start).
+double BestCorrelation(const std::vector<int16_t>& want, const std::vector<int16_t>& got, int ear) {
+  const long n = static_cast<long>(std::min(want.size(), got.size()) / 2);
+  double best = 0;
+  for (long lag = -3000; lag <= 3000; ++lag) {
+    double xy = 0, xx = 0, yy = 0;
+    for (long i = 3000; i < n - 3000; i += 3) {
+      const double x = want[2 * i + ear], y = got[2 * (i + lag) + ear];
+      xy += x * y, xx += x * x, yy += y * y;
+    }
+    best = std::max(best, xy / std::sqrt(xx * yy + 1e-9));
+  }
+  return best;
+}
+
+TEST(MusicFile, CompressedFilesAreDecodedToTheSlotsFormat) {
+  Import t;
+  const auto known = Sweeps(3 * 44100);
+  const std::string wav = t.wav("known.wav", known);
+  // MP3 through libsndfile (written as floats), a 48 kHz mono FLAC by sox's own converter.
+  {
+    SF_INFO info{};
+    info.channels = 2;
+    info.samplerate = 44100;
+    info.format = SF_FORMAT_MPEG | SF_FORMAT_MPEG_LAYER_III;
+    SNDFILE* sf = sf_open(t.dir.file("known.mp3").c_str(), SFM_WRITE, &info);
+    ASSERT_NE(sf, nullptr);
+    std::vector<float> f(known.begin(), known.end());
+    for (auto& v : f) v /= 32768.0f;
+    sf_writef_float(sf, f.data(), 3 * 44100);
+    sf_close(sf);
+  }
+  ASSERT_EQ(test::RunCommand("sox '" + wav + "' -r 48000 -c 1 '" + t.dir.file("mono48k.flac") + "'"), 0);
+
+  ASSERT_EQ(t.load(t.dir.file("known.mp3")), MusikImport::Loaded);
+  EXPECT_TRUE(t.m.texts.empty());
+  EXPECT_EQ(t.e.MusikNr, 10);
+  EXPECT_EQ(t.e.musikDateiText(), t.dir.file("known.mp3"));
+  EXPECT_EQ(t.pos, 0);
+  EXPECT_NEAR(t.music.frames, 3 * 44100, 1152);
+  EXPECT_EQ(t.p.calls.front(), "lamp red");
+  EXPECT_EQ(t.p.calls.back(), "hide");
+  EXPECT_GT(BestCorrelation(known, t.music.samples, 0), 0.99);
+  EXPECT_GT(BestCorrelation(known, t.music.samples, 1), 0.99);
+
+  ASSERT_EQ(t.load(t.dir.file("mono48k.flac")), MusikImport::Loaded);
+  EXPECT_NEAR(t.music.frames, 3 * 44100, 2);
+  // sox made the mono file as the mean of the ears; both ears now hold it.
+  std::vector<int16_t> mean(known.size());
+  for (std::size_t i = 0; i < known.size(); i += 2)
+    mean[i] = mean[i + 1] = static_cast<int16_t>((known[i] + known[i + 1]) / 2);
+  EXPECT_GT(BestCorrelation(mean, t.music.samples, 0), 0.999);
+  for (int32_t i = 0; i < t.music.frames; ++i) ASSERT_EQ(t.music.samples[2 * i], t.music.samples[2 * i + 1]) << i;
+}
+
+TEST(MusicFile, CompressedNamesThatCannotBeReadChangeNothing) {
+  Import t;
+  test::WriteAll(t.dir.file("noise.mp3"), std::vector<uint8_t>(5000, 0x5A));
+  test::WriteAll(t.dir.file("empty.opus"), {});
+  for (const char* name : {"noise.mp3", "empty.opus"}) {
+    t.m.texts.clear();
+    EXPECT_EQ(t.load(t.dir.file(name)), MusikImport::FormatRefused) << name;
+    EXPECT_EQ(t.m.texts, std::vector<std::string>{kFormatDe}) << name;
+    t.expectUnchanged(name);
+  }
+  t.m.texts.clear();
+  EXPECT_EQ(t.load(t.dir.file("gone.flac")), MusikImport::NotOpened);
+  EXPECT_TRUE(t.m.texts.empty());
+  t.expectUnchanged("missing");
 }
 
 }  // namespace

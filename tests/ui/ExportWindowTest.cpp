@@ -1,5 +1,6 @@
 // The window's export against sonaveil-render, and listening to the exported file.
 #include <gtest/gtest.h>
+#include <sndfile.h>
 
 #include <QAccessible>
 #include <QComboBox>
@@ -7,6 +8,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
+#include <filesystem>
 #include <functional>
 #include <memory>
 
@@ -44,15 +46,16 @@ struct Folder {
   }
 };
 
-// The program started on the folder, its export going to "window.wav" there.
+// The program started on the folder, its export going to `name` there ("window" becomes
+// "window.wav").
 struct Window {
   test::CapturedMeldungen messages;
   TForm1Deps deps;
   std::unique_ptr<TForm1> form;
-  explicit Window(const Folder& f) {
+  explicit Window(const Folder& f, const std::string& name = "window") {
     deps.programFolder = f.dir.path();
     deps.meldungen = &messages;
-    deps.exportFileChooser = [&f] { return std::optional<std::string>(f.dir.file("window")); };
+    deps.exportFileChooser = [&f, name] { return std::optional<std::string>(f.dir.file(name)); };
     form = std::make_unique<TForm1>(deps);
     form->show();
     EXPECT_TRUE(QTest::qWaitFor([this] { return test::LoadersDone(*form); }, 5000));
@@ -87,6 +90,39 @@ TEST(ExportWindow, ExportIsByteIdenticalToSonaveilRenderAndCanBeHeard) {
   for (int16_t v : x) loud = std::max(loud, std::abs(static_cast<int>(v)));
   EXPECT_GT(loud, 3000) << "the exported file was not heard";
   // Stopped: the last half second is silent.
+  for (std::size_t n = x.size() - 22050; n < x.size(); ++n) ASSERT_EQ(x[n], 0) << n;
+}
+
+// A name ending in .mp3 (as the dialog's MP3 type makes it) gives an MP3 file of the same
+// length, which "Prüfen" plays.
+TEST(ExportWindow, Mp3NameGivesAnMp3FileThatCanBeHeard) {
+  Folder f;
+  Window w(f, "window.mp3");
+  TForm1& form = *w.form;
+  test::Child<QLineEdit>(form, "RichEditSpielzeit").setText("0,05");
+  test::Click<QPushButton>(form, "SpeedButtonDateiErzeugen");
+  SV_TRY_EQ(form.playback()->ExportRunning(), 0, 10000);
+  EXPECT_TRUE(w.messages.texts.empty());
+  EXPECT_EQ(form.playback()->ExportFileName(), f.dir.file("window.mp3"));
+  SF_INFO info{};
+  SNDFILE* sf = sf_open(f.dir.file("window.mp3").c_str(), SFM_READ, &info);
+  ASSERT_NE(sf, nullptr);
+  sf_close(sf);
+  EXPECT_EQ(info.format & SF_FORMAT_TYPEMASK, SF_FORMAT_MPEG);
+  EXPECT_NEAR(static_cast<double>(info.frames), 132300, 1152);
+  EXPECT_FALSE(std::filesystem::exists(f.dir.file("window.mp3.wav")));
+
+  test::MonitorRecording rec(f.dir.file("capture.wav"));
+  if (!rec.running()) GTEST_SKIP() << "no sound server for listening";
+  test::Click<QPushButton>(form, "BitBtnAnhoeren");
+  QTest::qWait(2000);
+  test::Click<QPushButton>(form, "BitBtn_Stop");
+  QTest::qWait(1000);
+  const auto x = rec.stopLeft();
+  ASSERT_GT(x.size(), 44100u * 2);
+  int loud = 0;
+  for (int16_t v : x) loud = std::max(loud, std::abs(static_cast<int>(v)));
+  EXPECT_GT(loud, 3000) << "the exported MP3 was not heard";
   for (std::size_t n = x.size() - 22050; n < x.size(); ++n) ASSERT_EQ(x[n], 0) << n;
 }
 

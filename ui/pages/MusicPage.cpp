@@ -149,7 +149,9 @@ void MusicPage::SpeedButtonDateiOeffnenClick() {
     choose = [this]() -> std::optional<std::string> {
       const QString file =
           QFileDialog::getOpenFileName(window(), QString(), m_ctx.dialogFolder(),
-                                       QStringLiteral("Signal (16-Bit) (*.wav *.WAV);;Sonaveil (*.vas *.VAS)"));
+                                       QStringLiteral("Signal (16-Bit) (*.wav *.WAV);;Sonaveil (*.vas *.VAS);;"
+                                                      "MP3, FLAC, Ogg, Opus (*.mp3 *.MP3 *.flac *.FLAC *.ogg *.OGG "
+                                                      "*.oga *.opus *.OPUS)"));
       if (file.isEmpty()) return std::nullopt;
       return file.toStdString();
     };

@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QSignalBlocker>
+#include <algorithm>
 #include <cmath>
 #include <iterator>
 
@@ -18,6 +19,16 @@
 namespace sv {
 
 namespace {
+
+// The export dialog's file types, the program's own WAV first; the same in both languages.
+struct ExportType {
+  const char* filter;
+  ExportFormat format;
+};
+constexpr ExportType kExportTypes[] = {{"Signal (16-Bit) (*.wav)", ExportFormat::Wav},
+                                       {"FLAC (*.flac)", ExportFormat::Flac},
+                                       {"MP3 (*.mp3)", ExportFormat::Mp3},
+                                       {"Opus (*.opus)", ExportFormat::Opus}};
 
 // What a button of the page does.
 enum class Action { Min15, Min30, Min60, Endless, Stop, Export, StopExport, Listen, StopListening };
@@ -235,10 +246,15 @@ void PlayExportPage::SpeedButtonSpeichernClick() {
     dialog.setObjectName("SaveDialogExport");
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     if (const QString folder = m_ctx.dialogFolder(); !folder.isEmpty()) dialog.setDirectory(folder);
-    dialog.setNameFilter(QStringLiteral("Signal (16-Bit) (*.wav)"));
+    QStringList filters;
+    for (const auto& t : kExportTypes) filters << QLatin1String(t.filter);
+    dialog.setNameFilters(filters);
     dialog.setWindowTitle(DialogTitle(m_ctx.window, "SaveDialogExport"));
-    if (dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty())
-      chosen = dialog.selectedFiles().front().toStdString();
+    if (dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty()) {
+      // A name without one of the four extensions takes the chosen type's.
+      const qsizetype type = std::max<qsizetype>(0, filters.indexOf(dialog.selectedNameFilter()));
+      chosen = ExportNameForType(dialog.selectedFiles().front().toStdString(), kExportTypes[type].format);
+    }
   }
   m_ctx.playback->SpeedButtonSpeichernClick(chosen, DurationFieldBytes(m_richEditSpielzeit->text().toStdU16String()));
 }

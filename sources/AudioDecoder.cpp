@@ -1,0 +1,84 @@
+#include "sources/AudioDecoder.h"
+
+#include <sndfile.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+
+#include "core/Wav.h"
+
+namespace sv {
+
+bool IsCompressedMusicName(const std::string& path) {
+  const auto dot = path.rfind('.');
+  if (dot == std::string::npos || path.find('/', dot) != std::string::npos) return false;
+  std::string ext = path.substr(dot + 1);
+  for (auto& c : ext) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return ext == "mp3" || ext == "flac" || ext == "ogg" || ext == "oga" || ext == "opus";
+}
+
+struct AudioDecoder::File {
+  SNDFILE* sf = nullptr;
+};
+
+std::unique_ptr<AudioDecoder> AudioDecoder::Open(const std::string& path) {
+  SF_INFO info{};
+  SNDFILE* sf = sf_open(path.c_str(), SFM_READ, &info);
+  if (!sf) return nullptr;
+  std::unique_ptr<AudioDecoder> d(new AudioDecoder);
+  d->m_file = new File{sf};
+  if (info.channels < 1 || info.samplerate < 1) return nullptr;
+  d->m_rate = info.samplerate;
+  d->m_channels = info.channels;
+  d->m_frames = info.frames;
+  // Decoded as floats (full scale 1.0), so that the resampler keeps the full precision; a
+  // 16-bit source at 44100 Hz comes back exactly.
+  if (info.samplerate != kSampleRate) {
+    d->m_resampler = StereoResampler::Make(info.samplerate, kSampleRate);
+    if (!d->m_resampler) return nullptr;
+  }
+  return d;
+}
+
+AudioDecoder::~AudioDecoder() {
+  if (m_file) sf_close(m_file->sf);
+  delete m_file;
+}
+
+int64_t AudioDecoder::estimatedFrames() const {
+  if (m_frames <= 0 || m_frames >= (int64_t{1} << 40)) return 0;
+  return static_cast<int64_t>(std::llround(static_cast<double>(m_frames) * kSampleRate / m_rate));
+}
+
+bool AudioDecoder::read(std::vector<int16_t>& out, long frames) {
+  if (m_ended) return false;
+  frames = std::max(frames, 64L);
+  m_in.resize(static_cast<std::size_t>(frames) * m_channels);
+  const sf_count_t got = sf_readf_float(m_file->sf, m_in.data(), frames);
+  if (got < 0 || sf_error(m_file->sf) != SF_ERR_NO_ERROR) m_error = true;
+  const bool last = got < frames || m_error;
+  m_stereo.resize(2 * static_cast<std::size_t>(std::max<sf_count_t>(got, 0)));
+  for (sf_count_t i = 0; i < got; ++i) {
+    const float* f = &m_in[static_cast<std::size_t>(i * m_channels)];
+    m_stereo[2 * i] = f[0];
+    m_stereo[2 * i + 1] = m_channels > 1 ? f[1] : f[0];
+  }
+  const std::vector<float>* converted = &m_stereo;
+  if (m_resampler) {
+    m_out.clear();
+    if (!m_resampler->process(m_stereo.data(), static_cast<long>(m_stereo.size() / 2), last, m_out)) m_error = true;
+    converted = &m_out;
+  }
+  const std::size_t at = out.size();
+  out.resize(at + converted->size());
+  for (std::size_t i = 0; i < converted->size(); ++i) {
+    float v = (*converted)[i] * 32768.0f;
+    if (!(v >= -32768.0f)) v = std::isnan(v) ? 0.0f : -32768.0f;  // a float file may hold anything
+    out[at + i] = static_cast<int16_t>(std::lrint(std::min(v, 32767.0f)));
+  }
+  if (last) m_ended = true;
+  return !converted->empty() || !last;
+}
+
+}  // namespace sv
