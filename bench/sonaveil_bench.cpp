@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/Mixer.h"
+#include "playback/Export.h"
 #include "sources/Descrambler.h"
 #include "sources/SoundLibrary.h"
 #include "tools/LibraryWriter.h"
@@ -50,30 +51,44 @@ void benchTone(const sv::CosTable& table) {
               wall * 1000 / blocks);
 }
 
-void benchMix(const sv::CosTable& table) {
+// The mix of the speed figures: a tone with vibrato and tremolo, all twelve noises, the
+// nature sound and the music, each a loop of white noise.
+struct BusyMix {
   sv::TEinstellung e;
-  sv::EinstellungVorgaben(e);
-  e.FreqFaktorL = e.FreqFaktorR = 1;
-  e.TinnFreqVolL = e.TinnFreqVolR = 0.2f;
-  e.VibratoStaerkeL = e.TremoloStaerkeR = 0.3f;
-  auto slots = std::make_unique<sv::SoundSlots>();
-  for (int i = 0; i < 12; ++i) {
-    slots->noise[i].samples = noiseSamples(20 * 44100 + i, 7 + i);
-    slots->noise[i].frames = 20 * 44100 + i;
-    e.GeraeuschEin[i] = {1, 1};
-    e.GeraeuschVol[i] = {0.01f, 0.01f};
-  }
-  slots->nature.samples = noiseSamples(90 * 44100, 99);
-  slots->nature.frames = 90 * 44100;
-  slots->music.samples = noiseSamples(150 * 44100, 123);
-  slots->music.frames = 150 * 44100;
-  e.NaturklangEinL = e.NaturklangEinR = e.MusikEinL = e.MusikEinR = 1;
-  e.NaturklangVolL = e.NaturklangVolR = e.MusikVolL = e.MusikVolR = 0.05f;
+  std::unique_ptr<sv::SoundSlots> slots = std::make_unique<sv::SoundSlots>();
   sv::TToneGenerator g;
-  g.DeriveFromSetting(e);
   sv::MixerState state;
+  explicit BusyMix(const sv::CosTable& table) : table_(table) {
+    sv::EinstellungVorgaben(e);
+    e.FreqFaktorL = e.FreqFaktorR = 1;
+    e.TinnFreqVolL = e.TinnFreqVolR = 0.2f;
+    e.VibratoStaerkeL = e.TremoloStaerkeR = 0.3f;
+    for (int i = 0; i < 12; ++i) {
+      slots->noise[i].samples = noiseSamples(20 * 44100 + i, 7 + i);
+      slots->noise[i].frames = 20 * 44100 + i;
+      e.GeraeuschEin[i] = {1, 1};
+      e.GeraeuschVol[i] = {0.01f, 0.01f};
+    }
+    slots->nature.samples = noiseSamples(90 * 44100, 99);
+    slots->nature.frames = 90 * 44100;
+    slots->music.samples = noiseSamples(150 * 44100, 123);
+    slots->music.frames = 150 * 44100;
+    e.NaturklangEinL = e.NaturklangEinR = e.MusikEinL = e.MusikEinR = 1;
+    e.NaturklangVolL = e.NaturklangVolR = e.MusikVolL = e.MusikVolR = 0.05f;
+    g.DeriveFromSetting(e);
+  }
+  sv::MixInputs in() { return {e, g, table_, *slots, state}; }
+
+ private:
+  const sv::CosTable& table_;
+};
+
+void benchMix(const sv::CosTable& table) {
+  BusyMix mix(table);
+  sv::TEinstellung& e = mix.e;
+  sv::MixerState& state = mix.state;
   state.FadeFactor = 1.0f;
-  sv::MixInputs in{e, g, table, *slots, state};
+  sv::MixInputs in = mix.in();
   sv::OutBlock out;
   const int blocks = 300;
   const double audio = blocks * sv::kBlockFrames / 44100.0;
@@ -97,6 +112,34 @@ void benchMix(const sv::CosTable& table) {
         what[mode], audio / wall, wall * 1000 / blocks,
         mode == 0 ? "" : (" " + std::to_string(plain / wall).substr(0, 4) + " x the speed without").c_str());
   }
+}
+
+// The export of two minutes of the busy mix into each format, as the window's timer drives
+// it (one block a tick), on one core.
+void benchExport(const sv::CosTable& table) {
+  const auto dir = std::filesystem::temp_directory_path() / "sonaveil-bench-export";
+  std::filesystem::create_directories(dir);
+  Quiet m;
+  double wavSpeed = 0;
+  for (const char* name : {"mix.wav", "mix.flac", "mix.mp3", "mix.opus"}) {
+    BusyMix mix(table);
+    const std::string path = (dir / name).string();
+    sv::MixExport job;
+    const auto t0 = Clock::now();
+    if (job.start(path, "2", mix.in(), m, 1) != sv::MixExport::Start::Started) return;
+    bool clipped;
+    while (job.tick(mix.in(), clipped, m) == sv::MixExport::Tick::Rendered) {
+    }
+    const double wall = seconds(t0, Clock::now());
+    const double speed = 120.0 / wall;
+    if (wavSpeed == 0) wavSpeed = speed;
+    const double mbPerHour = static_cast<double>(std::filesystem::file_size(path)) * 30 / 1e6;
+    std::printf(
+        "export to %-9s %6.1f x real time (%.2f x the WAV export's speed), a 60-minute session %4.0f s and "
+        "%5.1f MB\n",
+        name, speed, speed / wavSpeed, 3600.0 / speed, mbPerHour);
+  }
+  std::filesystem::remove_all(dir);
 }
 
 void benchLoad() {
@@ -142,6 +185,7 @@ int main() {
   sv::BuildCosTable(table);
   benchTone(table);
   benchMix(table);
+  benchExport(table);
   benchLoad();
   return 0;
 }

@@ -62,8 +62,8 @@ class WavWriter : public ExportWriter {
 };
 
 // The file under libsndfile's encoders. A write either lands whole or not at all (a partial
-// one is cut off again), and after the first failure nothing more is appended; rewriting
-// bytes already in the file (the headers' final sizes) is still let through. Every write
+// one is cut off again), and after the first failure nothing more is written, not even the
+// final headers: the stream then says it is of unknown length, as at its start. Every write
 // of the FLAC and MP3 encoders is a whole frame, so a full disk leaves a file of whole
 // frames; Ogg writes a page as header and body, so the Opus writer cuts a torn page off.
 class EncodedFile {
@@ -125,8 +125,8 @@ class EncodedFile {
     return r;
   }
   sf_count_t write(const void* ptr, sf_count_t count) {
+    if (m_failed) return 0;
     const bool appends = m_pos + count > m_size;
-    if (m_failed && appends) return 0;
     sf_count_t done = 0;
     while (done < count) {
       const ssize_t r =
@@ -185,10 +185,10 @@ class SndfileWriter : public ExportWriter {
     // be noise. FLAC keeps the 16-bit values as they are.
     w->m_floats = format != ExportFormat::Flac;
     if (format == ExportFormat::Mp3) {
-      // 192 kbit/s at a constant rate: libsndfile maps the level 0..1 linearly onto
-      // 320..32 kbit/s; half a kbit/s above 192 so that its truncation lands on 192.
-      int mode = SF_BITRATE_MODE_CONSTANT;
-      double level = (320.0 - 192.5) / (320.0 - 32.0);
+      // LAME's variable rate at quality 2 (libsndfile: level * 10), its "V2" of about
+      // 190 kbit/s on music; more than twice as fast as a constant 192 kbit/s here.
+      int mode = SF_BITRATE_MODE_VARIABLE;
+      double level = 0.2;
       sf_command(sf, SFC_SET_BITRATE_MODE, &mode, sizeof mode);
       sf_command(sf, SFC_SET_COMPRESSION_LEVEL, &level, sizeof level);
     } else if (format == ExportFormat::Opus) {

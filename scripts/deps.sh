@@ -16,7 +16,7 @@ SONAVEIL_PACKAGES=(
   xvfb xauth imagemagick  # screenshots of the real window
   libebur128-dev libfluidsynth-dev fluid-soundfont-gm  # making the sound library
   libliquid-dev           # the notch filter's design
-  libsndfile1-dev libsamplerate0-dev  # FLAC, MP3 and Opus export and own music in those formats
+  libsndfile1-dev libsoxr-dev  # FLAC, MP3 and Opus export and own music in those formats
   qt6-translations-l10n   # Qt's own dialogs in German
   qt6-base-private-dev    # the window tests switch Qt's accessibility on to record its events
   dbus playerctl python3-dbusmock  # private buses, the media-control client, fake login manager and notices

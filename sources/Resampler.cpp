@@ -1,57 +1,57 @@
 #include "sources/Resampler.h"
 
-#include <samplerate.h>
+#include <soxr.h>
 
 namespace sv {
 
 struct StereoResampler::State {
-  SRC_STATE* src = nullptr;
+  soxr_t soxr = nullptr;
 };
 
 std::unique_ptr<StereoResampler> StereoResampler::Make(int fromRate, int toRate) {
-  if (fromRate <= 0 || toRate <= 0) return nullptr;
-  const double ratio = static_cast<double>(toRate) / fromRate;
-  if (src_is_valid_ratio(ratio) == 0) return nullptr;
-  int error = 0;
-  // Medium quality: 121 dB of stop-band rejection and a pass band to 90 % of the lower
-  // Nyquist frequency (19.8 kHz at 44100 Hz), fast enough to run far ahead of real time.
-  SRC_STATE* src = src_new(SRC_SINC_MEDIUM_QUALITY, 2, &error);
-  if (!src) return nullptr;
+  if (fromRate <= 0 || toRate <= 0 || fromRate > 16 * toRate || toRate > 16 * fromRate) return nullptr;
+  // High quality: 20-bit precision (about 120 dB of rejection), linear phase, a pass band
+  // to 91 % of the lower Nyquist frequency (20 kHz at 44100 Hz); several hundred times
+  // faster than real time.
+  const soxr_io_spec_t io = soxr_io_spec(SOXR_FLOAT32_I, SOXR_FLOAT32_I);
+  const soxr_quality_spec_t quality = soxr_quality_spec(SOXR_HQ, 0);
+  soxr_error_t error = nullptr;
+  soxr_t soxr = soxr_create(fromRate, toRate, 2, &error, &io, &quality, nullptr);
+  if (!soxr || error) return nullptr;
   std::unique_ptr<StereoResampler> r(new StereoResampler);
-  r->m_state = new State{src};
-  r->m_ratio = ratio;
+  r->m_state = new State{soxr};
+  r->m_ratio = static_cast<double>(toRate) / fromRate;
   return r;
 }
 
 StereoResampler::~StereoResampler() {
-  if (m_state) src_delete(m_state->src);
+  if (m_state) soxr_delete(m_state->soxr);
   delete m_state;
 }
 
 bool StereoResampler::process(const float* in, long frames, bool last, std::vector<float>& out) {
-  SRC_DATA d{};
-  d.data_in = in;
-  d.input_frames = frames;
-  d.src_ratio = m_ratio;
-  d.end_of_input = last ? 1 : 0;
-  // Room for this call's share and the converter's held-back tail; called again until the
-  // input is used up (and, at the end, until nothing more comes out).
-  for (;;) {
-    const long room = static_cast<long>(static_cast<double>(d.input_frames) * m_ratio) + 4096;
+  // One call: `n` frames in (none, with a null input, to have the converter's tail out).
+  auto step = [&](const float* input, std::size_t n, std::size_t& used, std::size_t& made) {
+    const std::size_t room = static_cast<std::size_t>(static_cast<double>(n) * m_ratio) + 4096;
     const std::size_t at = out.size();
-    out.resize(at + 2 * static_cast<std::size_t>(room));
-    d.data_out = out.data() + at;
-    d.output_frames = room;
-    if (src_process(m_state->src, &d) != 0) {
-      out.resize(at);
-      return false;
-    }
-    out.resize(at + 2 * static_cast<std::size_t>(d.output_frames_gen));
-    d.data_in += 2 * d.input_frames_used;
-    d.input_frames -= d.input_frames_used;
-    if (d.input_frames > 0) continue;
-    if (!last || d.output_frames_gen == 0) return true;
+    out.resize(at + 2 * room);
+    const soxr_error_t error = soxr_process(m_state->soxr, input, n, &used, out.data() + at, room, &made);
+    out.resize(at + 2 * made);
+    return error == nullptr;
+  };
+  std::size_t left = frames > 0 ? static_cast<std::size_t>(frames) : 0;
+  while (left > 0) {
+    std::size_t used = 0, made = 0;
+    if (!step(in, left, used, made) || (used == 0 && made == 0)) return false;
+    in += 2 * used;
+    left -= used;
   }
+  for (std::size_t made = 1; last && made > 0;) {
+    std::size_t used = 0;
+    made = 0;
+    if (!step(nullptr, 0, used, made)) return false;
+  }
+  return true;
 }
 
 }  // namespace sv

@@ -1,6 +1,6 @@
-// A streaming sample-rate converter for interleaved stereo, on libsamplerate's band-limited
-// sinc converter: the decoder brings other rates to the slots' 44100 Hz with it, and the Opus
-// export brings the mix to the 48000 Hz Opus runs at.
+// A streaming sample-rate converter for interleaved stereo, on libsoxr: the decoder brings
+// other rates to the slots' 44100 Hz with it, and the Opus export brings the mix to the
+// 48000 Hz Opus runs at.
 #pragma once
 
 #include <memory>
@@ -10,7 +10,7 @@ namespace sv {
 
 class StereoResampler {
  public:
-  // nullptr when the ratio is out of libsamplerate's range or its state cannot be had.
+  // nullptr for rates more than 16 times apart or when the converter cannot be had.
   static std::unique_ptr<StereoResampler> Make(int fromRate, int toRate);
   ~StereoResampler();
   StereoResampler(const StereoResampler&) = delete;
