@@ -54,5 +54,26 @@ TEST(Session, CoreStepsFromSetupDatAndShutdownWritesItBack) {
   EXPECT_TRUE(m.texts.empty());
 }
 
+// Own music in a compressed format is loaded again at the next start from the path the
+// setting keeps, as a WAV file is.
+TEST(Session, OwnFlacMusicIsLoadedAgainAtTheNextStart) {
+  test::TempDir dir;
+  test::CapturedMeldungen m;
+  const std::string flac = dir.file("own.flac");
+  ASSERT_EQ(test::RunCommand("sox -n -r 44100 -c 2 -b 16 '" + flac + "' synth 0.5 sine 440"), 0);
+  TEinstellung saved;
+  EinstellungVorgaben(saved);
+  saved.MusikNr = 10;
+  saved.setMusikDatei(flac);
+  ASSERT_TRUE(SetupDatSchreiben(dir.path(), saved, m));
+  auto s = Session::Start(dir.path());
+  LoadProgress none;
+  s->MusikTimerLaden(m, none, nullptr, dir.file("sv.dll"));
+  EXPECT_TRUE(m.texts.empty());
+  EXPECT_EQ(s->slots.music.frames, 22050);
+  EXPECT_EQ(s->einstellung.MusikNr, 10);
+  EXPECT_EQ(s->einstellung.musikDateiText(), flac);
+}
+
 }  // namespace
 }  // namespace sv

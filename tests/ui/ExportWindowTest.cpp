@@ -4,10 +4,12 @@
 
 #include <QAccessible>
 #include <QComboBox>
+#include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -124,6 +126,42 @@ TEST(ExportWindow, Mp3NameGivesAnMp3FileThatCanBeHeard) {
   for (int16_t v : x) loud = std::max(loud, std::abs(static_cast<int>(v)));
   EXPECT_GT(loud, 3000) << "the exported MP3 was not heard";
   for (std::size_t n = x.size() - 22050; n < x.size(); ++n) ASSERT_EQ(x[n], 0) << n;
+}
+
+// The save dialog itself: its four types with WAV first, and a name typed without an
+// extension under the MP3 type becomes an MP3 file.
+TEST(ExportWindow, DialogTypeGivesTheFormatOfANameWithoutExtension) {
+  Folder f;
+  test::CapturedMeldungen messages;
+  TForm1Deps deps;
+  deps.programFolder = f.dir.path();
+  deps.meldungen = &messages;
+  TForm1 form(deps);  // no chooser: the program's own dialog
+  form.show();
+  ASSERT_TRUE(QTest::qWaitFor([&form] { return test::LoadersDone(form); }, 5000));
+  QStringList filters;
+  bool answered = false;
+  QTimer::singleShot(0, [&] {
+    auto* dialog = form.findChild<QFileDialog*>("SaveDialogExport");
+    if (!dialog) return;
+    filters = dialog->nameFilters();
+    dialog->setDirectory(QString::fromStdString(f.dir.path()));
+    dialog->selectNameFilter(QStringLiteral("MP3 (*.mp3)"));
+    dialog->selectFile(QStringLiteral("mix"));
+    static_cast<QDialog*>(dialog)->accept();
+    answered = true;
+  });
+  test::Child<QLineEdit>(form, "RichEditSpielzeit").setText("0,05");
+  test::Click<QPushButton>(form, "SpeedButtonDateiErzeugen");
+  ASSERT_TRUE(answered) << "the save dialog was not found";
+  EXPECT_EQ(filters, (QStringList{"Signal (16-Bit) (*.wav)", "FLAC (*.flac)", "MP3 (*.mp3)", "Opus (*.opus)"}));
+  SV_TRY_EQ(form.playback()->ExportRunning(), 0, 10000);
+  EXPECT_EQ(form.playback()->ExportFileName(), f.dir.file("mix.mp3"));
+  SF_INFO info{};
+  SNDFILE* sf = sf_open(f.dir.file("mix.mp3").c_str(), SFM_READ, &info);
+  ASSERT_NE(sf, nullptr);
+  sf_close(sf);
+  EXPECT_EQ(info.format & SF_FORMAT_TYPEMASK, SF_FORMAT_MPEG);
 }
 
 // The notch switched on and narrowed on the playback page: the window's export equals what
