@@ -1,7 +1,7 @@
 # Fails when a file includes a header of a folder above its own. The folders, from the
 # bottom up: core <- sources <- engine <- session <- playback <- ui <- app. tools/ may use
-# everything below ui/; packaging/ (the icon tool) may use ui/; tests/ and bench/ may use
-# everything.
+# everything below ui/; packaging/ (the icon tool) and docs/ (the manual's pictures) may use ui/;
+# tests/ and bench/ may use everything.
 #   cmake -DROOT=<repository> -P scripts/check-layers.cmake
 set(order core sources engine session playback ui app)
 set(allowed_core core)
@@ -13,9 +13,10 @@ set(allowed_ui core sources engine session playback ui)
 set(allowed_app core sources engine session playback ui app)
 set(allowed_tools core sources engine session playback tools)
 set(allowed_packaging core sources engine session playback ui packaging)
+set(allowed_docs core sources engine session playback ui docs)
 
 set(violations 0)
-foreach(folder core sources engine session playback ui app tools packaging)
+foreach(folder core sources engine session playback ui app tools packaging docs)
   file(GLOB_RECURSE files "${ROOT}/${folder}/*.h" "${ROOT}/${folder}/*.cpp")
   foreach(f ${files})
     file(STRINGS "${f}" includes REGEX "^#include \"[a-z]+/")

@@ -11,6 +11,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "docs/Showcase.h"
 #include "tests/support/TestSupport.h"
 #include "ui/MainWindow.h"
 #include "ui/MatchDialog.h"
@@ -34,20 +35,7 @@ int main(int argc, char** argv) {
   form.move(0, 0);
   form.show();
   if (argc > 3 && QString::fromLatin1(argv[3]) == QLatin1String("--lively")) {
-    sv::TEinstellung& e = form.session().einstellung;
-    e.EinfuehrungGelesen = 1;
-    e.TinnFreqL = 4000.0f;
-    e.TinnFreqR = 6300.0f;
-    e.TinnFreqVolL = 0.3f;
-    e.TinnFreqVolR = 0.25f;
-    e.GeraeuschVol[3][0] = e.GeraeuschVol[3][1] = 0.2f;
-    e.GeraeuschEin[3][0] = e.GeraeuschEin[3][1] = 1;
-    e.NaturklangNr = 9;
-    e.NaturklangVolL = e.NaturklangVolR = 0.36f;
-    e.NaturklangEinL = e.NaturklangEinR = 1;
-    e.MusikNr = 2;
-    e.MusikVolL = e.MusikVolR = 0.1f;
-    e.MusikEinL = e.MusikEinR = 1;
+    sv::ApplyShowcaseSetting(form.session().einstellung);
     form.EinstellungAnzeigen();
     form.TimerNaturklangladenTimer();
     form.TimerMusikladenTimer();

@@ -1,0 +1,325 @@
+// sonaveil-manual: renders one of the program's documents from Markdown into an A4 PDF.
+//   sonaveil-manual IN.md OUT.pdf TITLE [--language de|en] [--pictures DIR]
+// A line "@picture NAME [CONTROL...]" becomes a picture of the real window in the document's
+// language, taken at twice the pixels: NAME is page0..page9, printout, match-loudness or
+// match-question; each CONTROL (an objectName) gets a numbered circle, 1, 2, ... in the
+// order given, which the text explains (SONAVEIL_MANUAL_LIST=1 lists the controls each
+// picture shows). Beside the PDF, OUT.chapters tells on which PDF page
+// the chapter of each window page starts ("page3 7"), for the window's F1 help.
+#include <QAbstractTextDocumentLayout>
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QPageLayout>
+#include <QPageSize>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QTextStream>
+#include <QUrl>
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <map>
+#include <memory>
+
+#include "docs/Showcase.h"
+#include "ui/MainWindow.h"
+#include "ui/MatchDialog.h"
+#include "ui/PrintoutWindow.h"
+#include "ui/pages/OverviewPage.h"
+
+namespace {
+
+// Nothing is shown while the pictures are taken; messages go to stderr.
+struct Quiet : sv::Meldungen {
+  void zeigen(std::string_view text) override {
+    std::fprintf(stderr, "sonaveil-manual: %.*s\n", int(text.size()), text.data());
+  }
+  bool fragen(std::string_view) override { return false; }
+};
+
+// A sound output that takes everything and plays nothing: page changes start playback, and
+// making the manual must stay silent. The open is never confirmed, so no block is asked for.
+struct SilentDevice : sv::AudioDevice {
+  bool open(sv::AudioDeviceListener&) override { return true; }
+  void write(const sv::OutBlock&) override {}
+  void pause() override {}
+  void restart() override {}
+  void discardQueued() override {}
+};
+
+// Numbered circles on the picture, at the top left corner of each named control.
+void PaintMarks(QImage& image, QWidget& top, const QStringList& controls) {
+  QPainter p(&image);
+  p.setRenderHint(QPainter::Antialiasing);
+  QFont font(QStringLiteral("DejaVu Sans"));
+  font.setBold(true);
+  font.setPixelSize(13);
+  p.setFont(font);
+  const QSizeF size = image.deviceIndependentSize();
+  for (int i = 0; i < controls.size(); ++i) {
+    QWidget* w = top.findChild<QWidget*>(controls[i]);
+    if (!w || !w->isVisible()) {
+      std::fprintf(stderr, "sonaveil-manual: no visible control %s for a mark\n", qPrintable(controls[i]));
+      continue;
+    }
+    // Left of the control, at the middle of its first line; inside its corner where the
+    // picture ends on the left.
+    const QPoint at = w->mapTo(&top, QPoint(0, 0));
+    const double r = 11;
+    QPointF c(at.x() - r - 2, at.y() + std::min(w->height(), 28) / 2.0);
+    if (c.x() < r + 1) c.setX(at.x() + r + 1);
+    c = QPointF(std::clamp(c.x(), r + 1, size.width() - r - 1), std::clamp(c.y(), r + 1, size.height() - r - 1));
+    p.setPen(QPen(Qt::white, 2));
+    p.setBrush(QColor(176, 24, 48));
+    p.drawEllipse(c, r, r);
+    p.setPen(Qt::white);
+    p.drawText(QRectF(c.x() - r, c.y() - r, 2 * r, 2 * r), Qt::AlignCenter, QString::number(i + 1));
+  }
+}
+
+// The real window with the showcase setting, in the document's language.
+class Pictures {
+ public:
+  Pictures(int sprache, QString dir) : m_dir(std::move(dir)) {
+    QDir().mkpath(m_dir);
+    m_deps.programFolder = m_temp.path().toStdString();
+    m_deps.meldungen = &m_quiet;
+    m_deps.device = &m_silent;
+    m_deps.exportFileChooser = [] { return std::optional<std::string>(); };
+    m_form = std::make_unique<sv::TForm1>(m_deps);
+    m_form->move(0, 0);
+    m_form->show();
+    sv::TEinstellung& e = m_form->session().einstellung;
+    sv::ApplyShowcaseSetting(e);
+    e.Sprache = sprache;
+    m_form->SpracheAnwenden();
+    m_form->EinstellungAnzeigen();
+    settle();
+  }
+  ~Pictures() {
+    if (m_form->matchDialog()) m_form->matchDialog()->reject();
+    if (m_form->printoutWindow()) m_form->printoutWindow()->close();
+  }
+
+  // Takes the picture NAME with its marks; the file's path, or empty when NAME is unknown.
+  QString take(const QString& name, const QStringList& marks) {
+    QWidget* top = m_form.get();
+    if (name.startsWith(QLatin1String("page"))) {
+      bool ok = false;
+      const int page = name.mid(4).toInt(&ok);
+      if (!ok || page < 0 || page >= m_form->PageControl1()->count()) return {};
+      m_form->PageControl1()->setCurrentIndex(page);
+    } else if (name == QLatin1String("printout")) {
+      m_form->overviewPage()->BitBtnEinstellungenDruckenClick();
+      top = m_form->printoutWindow();
+    } else if (name.startsWith(QLatin1String("match-"))) {
+      m_form->PageControl1()->setCurrentIndex(2);
+      sv::MatchDialog* d = m_form->matchDialog();
+      d->zeigen(sv::Ear::Left);
+      if (name == QLatin1String("match-question")) {
+        for (int i = 0; i < 30; ++i) d->match()->loudness().louder();
+        d->findChild<QPushButton*>(QStringLiteral("ButtonMatchWeiter"))->click();
+      }
+      top = d;
+    } else {
+      return {};
+    }
+    settle();
+    if (qEnvironmentVariableIsSet("SONAVEIL_MANUAL_LIST")) {
+      // For writing the manual: the controls a mark can point at.
+      for (QWidget* w : top->findChildren<QWidget*>()) {
+        if (w->objectName().isEmpty() || !w->isVisible() || w->objectName().startsWith(QLatin1String("qt_"))) continue;
+        const QPoint at = w->mapTo(top, QPoint(0, 0));
+        std::printf("%s %s %d %d %d %d\n", qPrintable(name), qPrintable(w->objectName()), at.x(), at.y(), w->width(),
+                    w->height());
+      }
+    }
+    QImage image = top->grab().toImage();
+    PaintMarks(image, *top, marks);
+    const QString file = m_dir + QLatin1Char('/') + name + QStringLiteral(".png");
+    image.save(file);
+    if (top == m_form->printoutWindow()) m_form->printoutWindow()->close();
+    if (top == m_form->matchDialog()) m_form->matchDialog()->reject();
+    settle();
+    return file;
+  }
+
+ private:
+  void settle() {
+    for (int i = 0; i < 30; ++i) QApplication::processEvents();
+  }
+  QString m_dir;
+  QTemporaryDir m_temp;  // an empty program folder: the window starts without a sound library
+  Quiet m_quiet;
+  SilentDevice m_silent;
+  sv::TForm1Deps m_deps;
+  std::unique_ptr<sv::TForm1> m_form;
+};
+
+struct Picture {
+  QString name, file;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc < 4) {
+    std::fprintf(stderr, "usage: sonaveil-manual IN.md OUT.pdf TITLE [--language de|en] [--pictures DIR]\n");
+    return 2;
+  }
+  // The pictures at twice the pixels, for a sharp print.
+  qputenv("QT_SCALE_FACTOR", "2");
+  QApplication app(argc, argv);
+  int sprache = 1;
+  QString pictureDir = QString::fromLocal8Bit(argv[2]) + QStringLiteral(".pictures");
+  for (int a = 4; a + 1 < argc; a += 2) {
+    const QString option = QString::fromLatin1(argv[a]);
+    if (option == QLatin1String("--language"))
+      sprache = QString::fromLatin1(argv[a + 1]) == QLatin1String("en") ? 2 : 1;
+    if (option == QLatin1String("--pictures")) pictureDir = QString::fromLocal8Bit(argv[a + 1]);
+  }
+  QFile in(QString::fromLocal8Bit(argv[1]));
+  if (!in.open(QIODevice::ReadOnly)) {
+    std::fprintf(stderr, "sonaveil-manual: cannot read %s\n", argv[1]);
+    return 1;
+  }
+  // The pictures first: each directive becomes a Markdown image of the picture's file.
+  std::unique_ptr<Pictures> pictures;
+  std::vector<Picture> taken;
+  QStringList lines = QString::fromUtf8(in.readAll()).split(QLatin1Char('\n'));
+  for (QString& line : lines) {
+    if (!line.startsWith(QLatin1String("@picture "))) continue;
+    QStringList words = line.mid(9).split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    if (words.isEmpty()) continue;
+    if (!pictures) pictures = std::make_unique<Pictures>(sprache, pictureDir);
+    const QString name = words.takeFirst();
+    const QString file = pictures->take(name, words);
+    if (file.isEmpty()) {
+      std::fprintf(stderr, "sonaveil-manual: unknown picture %s\n", qPrintable(name));
+      return 1;
+    }
+    taken.push_back({name, file});
+    line = QStringLiteral("![%1](%2)").arg(name, QUrl::fromLocalFile(file).toString());
+  }
+  pictures.reset();
+
+  QPdfWriter pdf(QString::fromLocal8Bit(argv[2]));
+  pdf.setTitle(QString::fromUtf8(argv[3]));
+  pdf.setCreator(QStringLiteral("Sonaveil"));
+  pdf.setPageLayout(
+      QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(20, 18, 20, 14), QPageLayout::Millimeter));
+  pdf.setResolution(300);
+
+  QTextDocument doc;
+  doc.setDefaultStyleSheet(
+      "body { font-family: 'DejaVu Sans'; font-size: 10.5pt; color: #1c2a33; }"
+      "h1 { color: #1c3f60; font-size: 20pt; } h2 { color: #247880; font-size: 14pt; }"
+      "h3 { color: #1c3f60; font-size: 11.5pt; }");
+  // Laid out on the PDF's own pages, so that the chapters' page numbers are those printed.
+  doc.documentLayout()->setPaintDevice(&pdf);
+  // The page's text area, less a line at the foot for the page number.
+  const double footer = 0.04 * pdf.height();
+  const double pageHeight = pdf.height() - footer;
+  doc.setPageSize(QSizeF(pdf.width(), pageHeight));
+  doc.setDocumentMargin(0);
+  doc.setMarkdown(lines.join(QLatin1Char('\n')));
+  // Every chapter starts on a new page: no heading is left alone at the foot of a page, and
+  // F1 opens the viewer at the chapter's first page.
+  {
+    QTextCursor c(&doc);
+    bool first = true;
+    for (QTextBlock b = doc.begin(); b.isValid(); b = b.next()) {
+      if (b.blockFormat().headingLevel() != 2) continue;
+      if (first) {
+        first = false;
+        continue;
+      }
+      QTextBlockFormat f = b.blockFormat();
+      f.setPageBreakPolicy(QTextFormat::PageBreak_AlwaysBefore);
+      c.setPosition(b.position());
+      c.setBlockFormat(f);
+    }
+  }
+  // Pictures twice as sharp as the screen, as wide as the text (the dialogs smaller).
+  std::map<QString, QString> pageOfPicture;  // file URL -> picture name
+  for (const auto& p : taken) pageOfPicture[QUrl::fromLocalFile(p.file).toString()] = p.name;
+  std::map<QString, int> chapters;
+  QTextCursor cursor(&doc);
+  const auto keepHeadingsWithText = [&] {
+    // A section heading in the last sixth of a page moves to the next page.
+    for (QTextBlock b = doc.begin(); b.isValid(); b = b.next()) {
+      if (b.blockFormat().headingLevel() != 3) continue;
+      const double top = doc.documentLayout()->blockBoundingRect(b).top();
+      if (top - std::floor(top / pageHeight) * pageHeight < pageHeight * 5 / 6) continue;
+      QTextBlockFormat f = b.blockFormat();
+      f.setPageBreakPolicy(QTextFormat::PageBreak_AlwaysBefore);
+      cursor.setPosition(b.position());
+      cursor.setBlockFormat(f);
+    }
+  };
+  for (QTextBlock b = doc.begin(); b.isValid(); b = b.next()) {
+    for (auto it = b.begin(); !it.atEnd(); ++it) {
+      const QTextFragment f = it.fragment();
+      if (!f.charFormat().isImageFormat()) continue;
+      QTextImageFormat image = f.charFormat().toImageFormat();
+      QImage picture(QUrl(image.name()).toLocalFile());
+      picture.setDevicePixelRatio(2);
+      doc.addResource(QTextDocument::ImageResource, QUrl(image.name()), picture);
+      const QSizeF logical = picture.deviceIndependentSize();
+      // In the 96-dpi units the layout scales images by to the PDF's resolution.
+      const double width = std::min<double>(pdf.width() * 96.0 / pdf.resolution(), logical.width() * 0.75);
+      image.setWidth(width);
+      image.setHeight(width * logical.height() / logical.width());
+      cursor.setPosition(f.position());
+      cursor.setPosition(f.position() + f.length(), QTextCursor::KeepAnchor);
+      cursor.setCharFormat(image);
+    }
+  }
+  keepHeadingsWithText();
+  // The page of the heading before each window page's picture: that page's chapter.
+  int headingPage = 1;
+  for (QTextBlock b = doc.begin(); b.isValid(); b = b.next()) {
+    if (const int level = b.blockFormat().headingLevel(); level == 2 || level == 3)
+      headingPage = 1 + static_cast<int>(doc.documentLayout()->blockBoundingRect(b).top() / pageHeight);
+    for (auto it = b.begin(); !it.atEnd(); ++it) {
+      const QTextFragment f = it.fragment();
+      if (!f.charFormat().isImageFormat()) continue;
+      const auto named = pageOfPicture.find(f.charFormat().toImageFormat().name());
+      if (named != pageOfPicture.end() && named->second.startsWith(QLatin1String("page")))
+        chapters.emplace(named->second, headingPage);
+    }
+  }
+  // Page by page, exactly as laid out above (printing would lay the document out anew).
+  QPainter painter(&pdf);
+  QFont small(QStringLiteral("DejaVu Sans"));
+  small.setPointSizeF(8);
+  const int pages = doc.pageCount();
+  for (int i = 0; i < pages; ++i) {
+    if (i > 0) pdf.newPage();
+    painter.save();
+    painter.setClipRect(QRectF(0, 0, pdf.width(), pageHeight));
+    painter.translate(0, -i * pageHeight);
+    doc.drawContents(&painter, QRectF(0, i * pageHeight, pdf.width(), pageHeight));
+    painter.restore();
+    painter.setFont(small);
+    painter.setPen(QColor(0x1c, 0x2a, 0x33));
+    painter.drawText(QRectF(0, pageHeight, pdf.width(), footer), Qt::AlignRight | Qt::AlignBottom,
+                     QString::number(i + 1));
+  }
+  painter.end();
+  if (!chapters.empty()) {
+    // Page numbers once the pictures have their sizes.
+    QFile index(QString::fromLocal8Bit(argv[2]).replace(QLatin1String(".pdf"), QLatin1String(".chapters")));
+    if (index.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+      QTextStream out(&index);
+      for (const auto& [name, page] : chapters) out << name << ' ' << page << '\n';
+    }
+  }
+  return 0;
+}
