@@ -8,6 +8,7 @@
 // the chapter of each window page starts ("page3 7"), for the window's F1 help.
 #include <QAbstractTextDocumentLayout>
 #include <QApplication>
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QPageLayout>
@@ -313,6 +314,25 @@ int main(int argc, char** argv) {
                      QString::number(i + 1));
   }
   painter.end();
+  // The same bytes on every build: the writer's creation date becomes SOURCE_DATE_EPOCH (or
+  // a fixed date), a string of the same length so that no offset moves.
+  {
+    QFile out(QString::fromLocal8Bit(argv[2]));
+    if (out.open(QIODevice::ReadWrite)) {
+      QByteArray bytes = out.readAll();
+      const qint64 epoch = qEnvironmentVariableIsSet("SOURCE_DATE_EPOCH")
+                               ? qgetenv("SOURCE_DATE_EPOCH").toLongLong()
+                               : QDateTime(QDate(2026, 1, 1), QTime(0, 0), Qt::UTC).toSecsSinceEpoch();
+      const QByteArray fixed =
+          QDateTime::fromSecsSinceEpoch(epoch, Qt::UTC).toString(QStringLiteral("yyyyMMddHHmmss")).toLatin1();
+      const qsizetype at = bytes.indexOf("/CreationDate (D:");
+      if (at >= 0 && fixed.size() == 14) {
+        bytes.replace(at + 17, 14, fixed);
+        out.seek(0);
+        out.write(bytes);
+      }
+    }
+  }
   if (!chapters.empty()) {
     // Page numbers once the pictures have their sizes.
     QFile index(QString::fromLocal8Bit(argv[2]).replace(QLatin1String(".pdf"), QLatin1String(".chapters")));

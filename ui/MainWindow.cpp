@@ -20,6 +20,7 @@
 #include "ui/Accessibility.h"
 #include "ui/Artwork.h"
 #include "ui/Controls.h"
+#include "ui/Help.h"
 #include "ui/Keyboard.h"
 #include "ui/MatchDialog.h"
 #include "ui/MediaControls.h"
@@ -379,6 +380,10 @@ bool TForm1::KeyboardNavigation(QKeyEvent* e) {
     m_pages->stepPage(step);
     return true;
   }
+  if (mods == Qt::NoModifier && key == Qt::Key_F1 && !e->isAutoRepeat()) {
+    helpForPage();
+    return true;
+  }
   // Enter acts on a focused button as Space does (Qt leaves it to dialogs' default buttons).
   auto* button = qobject_cast<QAbstractButton*>(focus);
   if (mods == Qt::NoModifier && (key == Qt::Key_Return || key == Qt::Key_Enter) && button && !onTab &&
@@ -387,6 +392,14 @@ bool TForm1::KeyboardNavigation(QKeyEvent* e) {
     return true;
   }
   return false;
+}
+
+void TForm1::helpForPage() {
+  // The manual in the language in force, at the chapter of the page in view.
+  const char* language = m_session->einstellung.Sprache == 2 ? "en" : "de";
+  const std::string chapters = m_session->dataFile(std::string("Sonaveil_Manual_") + language + ".chapters");
+  const int page = ChapterPage(QString::fromStdString(chapters), m_pages->currentIndex());
+  static_cast<WelcomePage*>(m_pageList[0])->openDocument("Manual", page);
 }
 
 bool TForm1::FormKeyDown(QKeyEvent* e) {

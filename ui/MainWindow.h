@@ -67,6 +67,8 @@ class TForm1 : public QWidget, private PlaybackView {
   // The window's own keys: Ctrl+Tab, Ctrl+Shift+Tab, Ctrl+PgDn and Ctrl+PgUp change the page
   // as its tab would; Left and Right on the focused tab too; Enter clicks a focused button.
   bool KeyboardNavigation(QKeyEvent* e);
+  // F1: the manual at the chapter of the page in view.
+  void helpForPage();
   FocusRing* focusRing() { return m_focusRing; }
   MediaControls* mediaControls() { return m_media; }
   SleepInhibitor* sleepInhibitor() { return m_inhibitor.get(); }

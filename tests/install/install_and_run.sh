@@ -15,7 +15,9 @@ id=org.example.sonaveil.Sonaveil
 for f in bin/sonaveil bin/sonaveil-render share/sonaveil/sv.dll share/sonaveil/Sonaveil_Manual_de.pdf \
   share/sonaveil/Sonaveil_Intro_en.pdf share/applications/$id.desktop share/metainfo/$id.metainfo.xml \
   share/icons/hicolor/scalable/apps/$id.svg share/icons/hicolor/16x16/apps/$id.png \
-  share/icons/hicolor/256x256/apps/$id.png; do
+  share/icons/hicolor/256x256/apps/$id.png share/sonaveil/Sonaveil_Manual_de.chapters \
+  share/sonaveil/Sonaveil_Manual_en.chapters share/man/man1/sonaveil.1.gz share/man/man1/sonaveil-render.1.gz \
+  share/man/man1/sonaveil-library.1.gz; do
   [ -e "$prefix/$f" ] || fail "not installed: $f"
 done
 desktop-file-validate "$prefix/share/applications/$id.desktop" || fail "desktop-file-validate"
@@ -24,6 +26,17 @@ appstreamcli validate --no-net "$prefix/share/metainfo/$id.metainfo.xml" || fail
 version=$("$prefix/bin/sonaveil" --version)
 [[ $version == "sonaveil "* ]] || fail "--version printed '$version'"
 "$prefix/bin/sonaveil" --help | grep -q "^Usage: sonaveil" || fail "--help"
+
+# The manual pages render without a warning, and every option --help names is in the page.
+for page in sonaveil sonaveil-render sonaveil-library; do
+  gz=$prefix/share/man/man1/$page.1.gz
+  warnings=$(zcat "$gz" | groff -ww -z -man 2>&1)
+  [ -z "$warnings" ] || fail "groff warns on $page.1: $warnings"
+  MANWIDTH=80 man -l "$gz" 2>&1 | grep -q "^NAME" || fail "man -l $page.1"
+done
+for option in $("$prefix/bin/sonaveil" --help | grep -o -- '--[a-z-]*' | sort -u); do
+  zcat "$prefix/share/man/man1/sonaveil.1.gz" | grep -q -- "${option//-/\\\\-}" || fail "sonaveil.1 lacks $option"
+done
 
 # The program, installed read-only: as root through a read-only bind mount in a mount
 # namespace of its own (root writes anywhere otherwise), else by taking the write rights.

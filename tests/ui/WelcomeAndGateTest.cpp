@@ -230,6 +230,37 @@ TEST(Window, KeepsItsFixedOuterSize) {
   EXPECT_EQ(s.form->size(), size);
 }
 
+// F1 opens the manual of the language in force at the chapter of the page in view, as the
+// index beside the manual tells it; without an index, or for a page it lacks, at its start.
+TEST(Help, F1OpensTheManualAtThePagesChapter) {
+  FirstStart s;
+  for (const char* f : {"Sonaveil_Manual_de.pdf", "Sonaveil_Manual_en.pdf"})
+    test::WriteAll(s.dir.file(f), {'%', 'P', 'D', 'F'});
+  const std::string index = "page0 1\npage2 4\ngarbage\npage8 11\n";
+  test::WriteAll(s.dir.file("Sonaveil_Manual_de.chapters"), std::vector<uint8_t>(index.begin(), index.end()));
+  s.form->session().einstellung.EinfuehrungGelesen = 1;
+  struct {
+    int page;
+    int sprache;
+    std::string url;
+  } cases[] = {
+      {2, 1, "file://" + s.dir.file("Sonaveil_Manual_de.pdf") + "#page=4"},
+      {8, 1, "file://" + s.dir.file("Sonaveil_Manual_de.pdf") + "#page=11"},
+      {5, 1, "file://" + s.dir.file("Sonaveil_Manual_de.pdf")},  // not in the index: the start
+      {2, 2, "file://" + s.dir.file("Sonaveil_Manual_en.pdf")},  // no English index here
+  };
+  for (const auto& c : cases) {
+    s.form->session().einstellung.Sprache = c.sprache;
+    s.form->PageControl1()->setCurrentIndex(c.page);
+    QWidget* focus = QApplication::focusWidget() ? QApplication::focusWidget() : s.form.get();
+    QTest::keyClick(focus, Qt::Key_F1);
+    ASSERT_FALSE(s.opened.empty());
+    EXPECT_EQ(s.opened.back(), c.url) << c.page;
+    s.opened.clear();
+  }
+  EXPECT_TRUE(s.messages.texts.empty());
+}
+
 // The build makes the four documents beside the program, and the welcome page finds them.
 TEST(Documents, MadeBesideTheProgramAndOpenedByLanguage) {
   for (const char* f :
@@ -237,6 +268,67 @@ TEST(Documents, MadeBesideTheProgramAndOpenedByLanguage) {
     const auto bytes = test::ReadAll(test::BinDir() + "/" + f);
     ASSERT_GT(bytes.size(), 10000u) << f;
     EXPECT_EQ(std::string(bytes.begin(), bytes.begin() + 5), "%PDF-") << f;
+  }
+}
+
+// The manuals as the build made them, read back by poppler: every chapter, every page's
+// tab caption in the manual's language, a picture for each page of the window, the printout
+// and the guided match, and an F1 index for all ten pages.
+TEST(Documents, ManualsShowEveryPageAndNameEveryChapterAndCaption) {
+  FirstStart s;
+  // Lines joined by spaces (a caption may break at its " - "), the fi and fl ligatures of
+  // the PDF's font as letters.
+  const auto normalised = [](std::string text) {
+    for (const auto& [ligature, letters] : {std::pair{"\xEF\xAC\x81", "fi"}, std::pair{"\xEF\xAC\x82", "fl"}})
+      for (std::size_t at; (at = text.find(ligature)) != std::string::npos;) text.replace(at, 3, letters);
+    std::string out;
+    for (char c : text) {
+      if (c == '\n' || c == '\f' || c == '\t') c = ' ';
+      if (c == ' ' && !out.empty() && out.back() == ' ') continue;
+      out += c;
+    }
+    return out;
+  };
+  struct Manual {
+    int sprache;
+    const char* stem;
+    std::vector<std::string> chapters;
+  } manuals[] = {
+      {1,
+       "Sonaveil_Manual_de",
+       {"Der Anfang", "Ihre ersten zehn Minuten", "Das Startmenü", "Den Tinnitus abstimmen",
+        "Schritt für Schritt mit den Schiebern", "Die geführte Abstimmung", "Klänge wählen", "Geräusche", "Naturklänge",
+        "Musik", "Hören", "Wie laut", "Wie lange", "Auf dem Telefon", "Kerbfilter", "Die Seite „Einstellungen“",
+        "Tastatur", "Wenn etwas nicht geht", "Wo Ihre Einstellung liegt"}},
+      {2,
+       "Sonaveil_Manual_en",
+       {"Getting started", "Your first ten minutes", "The start menu", "Matching your tinnitus",
+        "Step by step with the sliders", "The guided match", "Choosing sounds", "Noises", "Sounds of nature", "Music",
+        "Listening", "How loud", "How long", "On your phone", "Notched sound", "The settings page", "Keyboard",
+        "When something goes wrong", "Where your setting is kept"}},
+  };
+  for (const auto& m : manuals) {
+    const std::string pdf = test::BinDir() + "/" + m.stem + ".pdf";
+    std::string text, images;
+    ASSERT_EQ(test::RunCommand("pdftotext -raw -enc UTF-8 '" + pdf + "' -", &text), 0) << m.stem;
+    text = normalised(text);
+    for (const auto& chapter : m.chapters)
+      EXPECT_NE(text.find(chapter), std::string::npos) << m.stem << ": " << chapter;
+    s.form->session().einstellung.Sprache = m.sprache;
+    s.form->SpracheAnwenden();
+    for (int page = 0; page < s.form->PageControl1()->count(); ++page) {
+      const std::string caption = s.form->PageControl1()->tabText(page).toStdString();
+      EXPECT_NE(text.find(caption), std::string::npos) << m.stem << ": the caption " << caption;
+    }
+    EXPECT_NE(text.find("80 dB(A)"), std::string::npos) << m.stem;  // the safe-listening limit
+    ASSERT_EQ(test::RunCommand("pdfimages -list '" + pdf + "'", &images), 0);
+    int pictures = 0;
+    for (std::size_t at = 0; (at = images.find(" image ", at)) != std::string::npos; ++at) ++pictures;
+    EXPECT_GE(pictures, 13) << m.stem << ": ten pages, the printout and two steps of the match";
+    const auto index = test::ReadAll(test::BinDir() + "/" + m.stem + ".chapters");
+    const std::string lines(index.begin(), index.end());
+    for (int page = 0; page < 10; ++page)
+      EXPECT_NE(lines.find("page" + std::to_string(page) + " "), std::string::npos) << m.stem << " page " << page;
   }
 }
 

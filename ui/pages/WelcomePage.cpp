@@ -8,6 +8,7 @@
 #include "core/ProgramFolder.h"
 #include "core/UserConfig.h"
 #include "ui/Artwork.h"
+#include "ui/Help.h"
 
 namespace sv {
 
@@ -110,16 +111,21 @@ WelcomePage::WelcomePage(PageContext& ctx) : Page(ctx, "PageControlAllgemeines",
 
 bool WelcomePage::open(const std::string& url) {
   if (m_ctx.deps.opener) return m_ctx.deps.opener(url);
-  return QDesktopServices::openUrl(QUrl(QString::fromStdString(url)));
+  const QUrl u(QString::fromStdString(url));
+  // A page of a PDF: the desktop's opener knows no pages, so the viewer is asked itself.
+  if (u.isLocalFile() && u.fragment().startsWith(QLatin1String("page=")))
+    return OpenPdfAtPage(u.toLocalFile(), u.fragment().mid(5).toInt());
+  return QDesktopServices::openUrl(u);
 }
 
-void WelcomePage::openDocument(const char* stem) {
+void WelcomePage::openDocument(const char* stem, int pdfPage) {
   const bool german = m_ctx.sprache() == 1;
   const std::string file = std::string("Sonaveil_") + stem + (german ? "_de.pdf" : "_en.pdf");
   const std::string path = m_ctx.session.dataFile(file);
   // The desktop starts its viewer without waiting, so a missing file is found out here.
-  const bool opened = QFileInfo::exists(QString::fromStdString(path)) &&
-                      open(QUrl::fromLocalFile(QString::fromStdString(path)).toString().toStdString());
+  QUrl url = QUrl::fromLocalFile(QString::fromStdString(path));
+  if (pdfPage > 1) url.setFragment(QStringLiteral("page=%1").arg(pdfPage));
+  const bool opened = QFileInfo::exists(QString::fromStdString(path)) && open(url.toString().toStdString());
   if (opened) return;
   m_ctx.meldungen.zeigen(german ? "Browser oder Datei '" + file + "' konnte nicht gefunden werden !"
                                 : "Browser or file '" + file + "' could not be found !");

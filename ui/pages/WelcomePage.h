@@ -22,7 +22,8 @@ class WelcomePage : public Page {
 
   // The document of `stem` ("Manual", "Intro") in the language of the setting, with the
   // failure message when it cannot be opened.
-  void openDocument(const char* stem);
+  // Opens Sonaveil_<stem>_<de|en>.pdf, at `pdfPage` when it is past the first.
+  void openDocument(const char* stem, int pdfPage = 1);
   void LabelQUORVELDEClick();
   // The language button: German to English and back.
   void KnopfSeite1SpracheClick();

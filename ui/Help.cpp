@@ -1,0 +1,68 @@
+#include "ui/Help.h"
+
+#include <QDesktopServices>
+#include <QFile>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QStringList>
+#include <QTextStream>
+#include <QUrl>
+
+namespace sv {
+
+int ChapterPage(const QString& chaptersFile, int windowPage) {
+  QFile f(chaptersFile);
+  if (!f.open(QIODevice::ReadOnly)) return 1;
+  const QString wanted = QStringLiteral("page%1").arg(windowPage);
+  QTextStream in(&f);
+  for (QString line; in.readLineInto(&line);) {
+    const QStringList parts = line.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    bool ok = false;
+    const int page = parts.size() == 2 ? parts[1].toInt(&ok) : 0;
+    if (ok && parts[0] == wanted && page >= 1 && page < 10000) return page;
+  }
+  return 1;
+}
+
+namespace {
+
+// How each viewer is told the page: its launcher name as the desktop knows it, the program,
+// and the arguments before the file.
+struct Viewer {
+  const char* desktopId;
+  const char* program;
+  const char* pageArgument;  // %1: the page, counted from 1
+};
+constexpr Viewer kViewers[] = {
+    {"evince", "evince", "--page-index=%1"}, {"okular", "okular", "--page=%1"},
+    {"atril", "atril", "--page-index=%1"},   {"xreader", "xreader", "--page-index=%1"},
+    {"zathura", "zathura", "--page=%1"},     {"mupdf", "mupdf-gl", ""},
+};
+
+QString DefaultPdfViewer() {
+  QProcess query;
+  query.start(QStringLiteral("xdg-mime"), {QStringLiteral("query"), QStringLiteral("default"),
+                                           QStringLiteral("application/pdf")});
+  if (!query.waitForFinished(2000)) return {};
+  return QString::fromUtf8(query.readAllStandardOutput()).trimmed().toLower();
+}
+
+}  // namespace
+
+bool OpenPdfAtPage(const QString& path, int page) {
+  const QString viewer = DefaultPdfViewer();
+  for (const Viewer& v : kViewers) {
+    if (!viewer.contains(QLatin1String(v.desktopId))) continue;
+    const QString program = QStandardPaths::findExecutable(QString::fromLatin1(v.program));
+    if (program.isEmpty()) break;
+    QStringList args;
+    if (*v.pageArgument) args << QString::fromLatin1(v.pageArgument).arg(page);
+    args << path;
+    if (!*v.pageArgument) args << QString::number(page);  // MuPDF: the page after the file
+    if (QProcess::startDetached(program, args)) return true;
+    break;
+  }
+  return QDesktopServices::openUrl(QUrl::fromLocalFile(path));
+}
+
+}  // namespace sv

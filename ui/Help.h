@@ -1,0 +1,18 @@
+// F1 help: the manual opened at the chapter of the page in view.
+#pragma once
+
+#include <QString>
+
+namespace sv {
+
+// The PDF page on which the manual's chapter for window page `windowPage` starts, from the
+// index made beside the manual ("page3 7" a line); 1 (the start) when the index or the
+// page is not there.
+int ChapterPage(const QString& chaptersFile, int windowPage);
+
+// Opens the PDF at `page` in the desktop's PDF viewer where that viewer takes a page on its
+// command line (Evince, Okular, Atril, Xreader, Zathura, MuPDF); any other
+// viewer opens it at its start. False when nothing could be started.
+bool OpenPdfAtPage(const QString& path, int page);
+
+}  // namespace sv
