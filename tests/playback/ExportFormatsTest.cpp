@@ -14,6 +14,7 @@
 #include "core/LittleEndian.h"
 #include "playback/Export.h"
 #include "sources/AudioDecoder.h"
+#include "tests/playback/ExportWorld.h"
 #include "tests/support/TestSupport.h"
 
 namespace sv {
@@ -38,17 +39,9 @@ std::vector<int16_t> PinkNoise(int frames, uint32_t seed) {
   return s;
 }
 
-struct World {
-  test::TempDir dir;
-  TEinstellung e;
-  CosTable table{};
-  TToneGenerator tone;
-  std::unique_ptr<SoundSlots> slots = std::make_unique<SoundSlots>();
-  MixerState state;
-  test::CapturedMeldungen m;
+// A tone on each ear and pink noise on both.
+struct World : test::ExportWorld {
   World() {
-    EinstellungVorgaben(e);
-    e.FreqFaktorL = e.FreqFaktorR = 1;
     e.TinnFreqL = 1000;
     e.TinnFreqR = 3000;
     e.TinnFreqVolL = e.TinnFreqVolR = 0.1f;
@@ -56,9 +49,7 @@ struct World {
     slots->noise[0].frames = 441000;
     e.GeraeuschEin[0] = {1, 1};
     e.GeraeuschVol[0] = {0.8f, 0.8f};
-    BuildCosTable(table);
   }
-  MixInputs in() { return {e, tone, table, *slots, state}; }
   // The whole export into `name`, as the window's timer drives it, each from the same
   // start (the tone's phases run on from one export to the next).
   void render(const std::string& name, const std::string& minutes) {

@@ -9,6 +9,7 @@
 
 #include "core/Format.h"
 #include "core/LittleEndian.h"
+#include "tests/playback/ExportWorld.h"
 #include "tests/support/TestSupport.h"
 
 namespace sv {
@@ -87,21 +88,8 @@ TEST(Duration, ExportNameRule) {
   for (const auto& c : typed) EXPECT_EQ(ExportNameForType(c.chosen, c.type), c.name) << c.chosen;
 }
 
-struct World {
-  test::TempDir dir;
-  TEinstellung e;
-  CosTable table{};
-  TToneGenerator tone;
-  std::unique_ptr<SoundSlots> slots = std::make_unique<SoundSlots>();
-  MixerState state;
-  test::CapturedMeldungen m;
+struct World : test::ExportWorld {
   MixExport job;
-  World() {
-    EinstellungVorgaben(e);
-    e.FreqFaktorL = e.FreqFaktorR = 1;
-    BuildCosTable(table);
-  }
-  MixInputs in() { return {e, tone, table, *slots, state}; }
   MixExport::Start start(const std::string& duration, const std::string& name = "out.wav") {
     tone.DeriveFromSetting(e);
     return job.start(dir.file(name), duration, in(), m, e.Sprache);

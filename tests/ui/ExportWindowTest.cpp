@@ -64,6 +64,30 @@ struct Window {
   }
 };
 
+// What libsndfile reads of a file's format and length; format 0 when it cannot read it.
+SF_INFO SoundFileInfo(const std::string& path) {
+  SF_INFO info{};
+  if (SNDFILE* sf = sf_open(path.c_str(), SFM_READ, &info)) sf_close(sf);
+  return info;
+}
+
+// "Prüfen": two seconds of the exported file are heard on the sound server's monitor, then
+// Stop, after which the last half second is silent.
+void ListenAndStop(TForm1& form, const Folder& f) {
+  test::MonitorRecording rec(f.dir.file("capture.wav"));
+  if (!rec.running()) GTEST_SKIP() << "no sound server for listening";
+  test::Click<QPushButton>(form, "BitBtnAnhoeren");
+  QTest::qWait(2000);
+  test::Click<QPushButton>(form, "BitBtn_Stop");
+  QTest::qWait(1000);
+  const auto x = rec.stopLeft();
+  ASSERT_GT(x.size(), 44100u * 2);
+  int loud = 0;
+  for (int16_t v : x) loud = std::max(loud, std::abs(static_cast<int>(v)));
+  EXPECT_GT(loud, 3000) << "the exported file was not heard";
+  for (std::size_t n = x.size() - 22050; n < x.size(); ++n) ASSERT_EQ(x[n], 0) << n;
+}
+
 TEST(ExportWindow, ExportIsByteIdenticalToSonaveilRenderAndCanBeHeard) {
   Folder f;
   // sonaveil-render from the same start state (the setting file read as start-up reads it).
@@ -80,19 +104,7 @@ TEST(ExportWindow, ExportIsByteIdenticalToSonaveilRenderAndCanBeHeard) {
   ASSERT_EQ(window.size(), 44u + 4 * 132300);
   EXPECT_TRUE(window == test::ReadAll(f.dir.file("cli.wav")));
 
-  test::MonitorRecording rec(f.dir.file("capture.wav"));
-  if (!rec.running()) GTEST_SKIP() << "no sound server for listening";
-  test::Click<QPushButton>(form, "BitBtnAnhoeren");
-  QTest::qWait(2000);  // two seconds of the file heard
-  test::Click<QPushButton>(form, "BitBtn_Stop");
-  QTest::qWait(1000);  // and a second of silence after Stop
-  const auto x = rec.stopLeft();
-  ASSERT_GT(x.size(), 44100u * 2);
-  int loud = 0;
-  for (int16_t v : x) loud = std::max(loud, std::abs(static_cast<int>(v)));
-  EXPECT_GT(loud, 3000) << "the exported file was not heard";
-  // Stopped: the last half second is silent.
-  for (std::size_t n = x.size() - 22050; n < x.size(); ++n) ASSERT_EQ(x[n], 0) << n;
+  ListenAndStop(form, f);
 }
 
 // A name ending in .mp3 (as the dialog's MP3 type makes it) gives an MP3 file of the same
@@ -106,26 +118,12 @@ TEST(ExportWindow, Mp3NameGivesAnMp3FileThatCanBeHeard) {
   SV_TRY_EQ(form.playback()->ExportRunning(), 0, 10000);
   EXPECT_TRUE(w.messages.texts.empty());
   EXPECT_EQ(form.playback()->ExportFileName(), f.dir.file("window.mp3"));
-  SF_INFO info{};
-  SNDFILE* sf = sf_open(f.dir.file("window.mp3").c_str(), SFM_READ, &info);
-  ASSERT_NE(sf, nullptr);
-  sf_close(sf);
+  const SF_INFO info = SoundFileInfo(f.dir.file("window.mp3"));
   EXPECT_EQ(info.format & SF_FORMAT_TYPEMASK, SF_FORMAT_MPEG);
   EXPECT_NEAR(static_cast<double>(info.frames), 132300, 1152);
   EXPECT_FALSE(std::filesystem::exists(f.dir.file("window.mp3.wav")));
 
-  test::MonitorRecording rec(f.dir.file("capture.wav"));
-  if (!rec.running()) GTEST_SKIP() << "no sound server for listening";
-  test::Click<QPushButton>(form, "BitBtnAnhoeren");
-  QTest::qWait(2000);
-  test::Click<QPushButton>(form, "BitBtn_Stop");
-  QTest::qWait(1000);
-  const auto x = rec.stopLeft();
-  ASSERT_GT(x.size(), 44100u * 2);
-  int loud = 0;
-  for (int16_t v : x) loud = std::max(loud, std::abs(static_cast<int>(v)));
-  EXPECT_GT(loud, 3000) << "the exported MP3 was not heard";
-  for (std::size_t n = x.size() - 22050; n < x.size(); ++n) ASSERT_EQ(x[n], 0) << n;
+  ListenAndStop(form, f);
 }
 
 // The save dialog itself: its four types with WAV first, and a name typed without an
@@ -157,11 +155,7 @@ TEST(ExportWindow, DialogTypeGivesTheFormatOfANameWithoutExtension) {
   EXPECT_EQ(filters, (QStringList{"Signal (16-Bit) (*.wav)", "FLAC (*.flac)", "MP3 (*.mp3)", "Opus (*.opus)"}));
   SV_TRY_EQ(form.playback()->ExportRunning(), 0, 10000);
   EXPECT_EQ(form.playback()->ExportFileName(), f.dir.file("mix.mp3"));
-  SF_INFO info{};
-  SNDFILE* sf = sf_open(f.dir.file("mix.mp3").c_str(), SFM_READ, &info);
-  ASSERT_NE(sf, nullptr);
-  sf_close(sf);
-  EXPECT_EQ(info.format & SF_FORMAT_TYPEMASK, SF_FORMAT_MPEG);
+  EXPECT_EQ(SoundFileInfo(f.dir.file("mix.mp3")).format & SF_FORMAT_TYPEMASK, SF_FORMAT_MPEG);
 }
 
 // The notch switched on and narrowed on the playback page: the window's export equals what
