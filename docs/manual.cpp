@@ -23,7 +23,6 @@
 #include <QTextStream>
 #include <QUrl>
 #include <algorithm>
-#include <cmath>
 #include <cstdio>
 #include <map>
 #include <memory>
@@ -253,11 +252,17 @@ int main(int argc, char** argv) {
   std::map<QString, int> chapters;
   QTextCursor cursor(&doc);
   const auto keepHeadingsWithText = [&] {
-    // A section heading in the last sixth of a page moves to the next page.
+    // A section heading moves to the next page when it stands in the last sixth of its page,
+    // or when the picture after it does not end on its page (the picture moves on anyway).
     for (QTextBlock b = doc.begin(); b.isValid(); b = b.next()) {
-      if (b.blockFormat().headingLevel() != 3) continue;
-      const double top = doc.documentLayout()->blockBoundingRect(b).top();
-      if (top - std::floor(top / pageHeight) * pageHeight < pageHeight * 5 / 6) continue;
+      if (b.blockFormat().headingLevel() != 3 || !b.next().isValid()) continue;
+      const QRectF heading = doc.documentLayout()->blockBoundingRect(b);
+      const QRectF next = doc.documentLayout()->blockBoundingRect(b.next());
+      const int page = static_cast<int>(heading.top() / pageHeight);
+      const bool low = heading.top() - page * pageHeight > pageHeight * 5 / 6;
+      const bool picture =
+          b.next().begin() != b.next().end() && b.next().begin().fragment().charFormat().isImageFormat();
+      if (!low && !(picture && static_cast<int>(next.bottom() / pageHeight) != page)) continue;
       QTextBlockFormat f = b.blockFormat();
       f.setPageBreakPolicy(QTextFormat::PageBreak_AlwaysBefore);
       cursor.setPosition(b.position());
