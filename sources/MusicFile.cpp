@@ -48,7 +48,11 @@ MusikImport DecodeCompressed(const std::string& path, SoundSlot& music, int32_t&
   std::vector<int16_t> decoded;
   bool tooLong = false;
   try {
-    decoded.reserve(2 * static_cast<std::size_t>(estimate) + 2 * 65536);
+    // Room for what the header announces, but no more than the file can plausibly hold (16
+    // bytes of sound for each byte of file, well above MP3's ratio): a damaged header must
+    // not make us reserve gigabytes. A longer stream grows the buffer as it decodes.
+    const int64_t plausible = static_cast<int64_t>(st.st_size) * 4;
+    decoded.reserve(2 * static_cast<std::size_t>(std::min(estimate, plausible)) + 2 * 65536);
     while (decoder->read(decoded, 16384)) {
       const int64_t frames = static_cast<int64_t>(decoded.size() / 2);
       if (frames > kMaxMusicFrames) {
