@@ -35,10 +35,12 @@
 
 namespace {
 
-// Nothing is shown while the pictures are taken; messages go to stderr.
+// Nothing is shown while the pictures are taken: the window runs without a sound library,
+// so its loaders' messages are expected (SONAVEIL_MANUAL_LIST=1 prints them).
 struct Quiet : sv::Meldungen {
   void zeigen(std::string_view text) override {
-    std::fprintf(stderr, "sonaveil-manual: %.*s\n", int(text.size()), text.data());
+    if (qEnvironmentVariableIsSet("SONAVEIL_MANUAL_LIST"))
+      std::fprintf(stderr, "sonaveil-manual: %.*s\n", int(text.size()), text.data());
   }
   bool fragen(std::string_view) override { return false; }
 };

@@ -41,8 +41,8 @@ constexpr Viewer kViewers[] = {
 
 QString DefaultPdfViewer() {
   QProcess query;
-  query.start(QStringLiteral("xdg-mime"), {QStringLiteral("query"), QStringLiteral("default"),
-                                           QStringLiteral("application/pdf")});
+  query.start(QStringLiteral("xdg-mime"),
+              {QStringLiteral("query"), QStringLiteral("default"), QStringLiteral("application/pdf")});
   if (!query.waitForFinished(2000)) return {};
   return QString::fromUtf8(query.readAllStandardOutput()).trimmed().toLower();
 }
