@@ -13,4 +13,8 @@ std::string FormatC(const char* format, ...) __attribute__((format(printf, 1, 2)
 // UTF-8 as UTF-16 code units; a malformed sequence becomes U+FFFD.
 std::u16string Utf8ToUtf16(std::string_view text);
 
+// Whether `name` ends in `ending` (given in lower case), ASCII letters compared in any case:
+// the file kinds by their extension.
+bool EndsWithNoCase(std::string_view name, std::string_view ending);
+
 }  // namespace sv

@@ -57,16 +57,18 @@ std::optional<uint32_t> ExportFrames(std::string_view text) {
   return static_cast<uint32_t>(product);
 }
 
+namespace {
+// The WAV rule's test: exactly "wav" at the end, in lower case, with or without a dot.
+bool EndsInWav(const std::string& name) { return name.size() >= 3 && name.compare(name.size() - 3, 3, "wav") == 0; }
+}  // namespace
+
 std::string ExportFileNameRule(const std::string& chosen) {
   if (const auto f = ExportFormatOfName(chosen); f && *f != ExportFormat::Wav) return chosen;
-  if (chosen.size() >= 3 && chosen.compare(chosen.size() - 3, 3, "wav") == 0) return chosen;
-  return chosen + ".wav";
+  return EndsInWav(chosen) ? chosen : chosen + ".wav";
 }
 
 std::string ExportNameForType(const std::string& chosen, ExportFormat type) {
-  const bool named =
-      ExportFormatOfName(chosen) || (chosen.size() >= 3 && chosen.compare(chosen.size() - 3, 3, "wav") == 0);
-  if (named || type == ExportFormat::Wav) return chosen;
+  if (ExportFormatOfName(chosen) || EndsInWav(chosen) || type == ExportFormat::Wav) return chosen;
   return chosen + std::string(ExportExtension(type));
 }
 

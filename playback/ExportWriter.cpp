@@ -5,10 +5,10 @@
 #include <unistd.h>
 
 #include <array>
-#include <cctype>
 #include <cstring>
 #include <vector>
 
+#include "core/Format.h"
 #include "core/LittleEndian.h"
 #include "core/Wav.h"
 #include "engine/Mixer.h"
@@ -263,14 +263,8 @@ class SndfileWriter : public ExportWriter {
 }  // namespace
 
 std::optional<ExportFormat> ExportFormatOfName(std::string_view name) {
-  for (const auto& f : kFormats) {
-    const auto& ext = f.extension;
-    if (name.size() < ext.size()) continue;
-    bool same = true;
-    for (std::size_t i = 0; i < ext.size() && same; ++i)
-      same = std::tolower(static_cast<unsigned char>(name[name.size() - ext.size() + i])) == ext[i];
-    if (same) return f.format;
-  }
+  for (const auto& f : kFormats)
+    if (EndsWithNoCase(name, f.extension)) return f.format;
   return std::nullopt;
 }
 

@@ -3,19 +3,17 @@
 #include <sndfile.h>
 
 #include <algorithm>
-#include <cctype>
 #include <cmath>
 
+#include "core/Format.h"
 #include "core/Wav.h"
 
 namespace sv {
 
 bool IsCompressedMusicName(const std::string& path) {
-  const auto dot = path.rfind('.');
-  if (dot == std::string::npos || path.find('/', dot) != std::string::npos) return false;
-  std::string ext = path.substr(dot + 1);
-  for (auto& c : ext) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return ext == "mp3" || ext == "flac" || ext == "ogg" || ext == "oga" || ext == "opus";
+  for (const char* ending : {".mp3", ".flac", ".ogg", ".oga", ".opus"})
+    if (EndsWithNoCase(path, ending)) return true;
+  return false;
 }
 
 struct AudioDecoder::File {
