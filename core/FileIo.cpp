@@ -4,8 +4,12 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cctype>
 #include <cerrno>
+#include <chrono>
 #include <cstdio>
+#include <filesystem>
 
 namespace sv {
 
@@ -83,14 +87,57 @@ bool WriteFileAtomically(const std::string& requested, const uint8_t* data, std:
   return ok;
 }
 
+int RemoveStaleTemporaries(const std::string& path) {
+  const std::filesystem::path target(path);
+  const std::string prefix = target.filename().string() + ".";
+  std::error_code ec;
+  const auto now = std::filesystem::file_time_type::clock::now();
+  int removed = 0;
+  for (const auto& entry : std::filesystem::directory_iterator(target.parent_path(), ec)) {
+    const std::string name = entry.path().filename().string();
+    if (name.size() != prefix.size() + 6 || name.rfind(prefix, 0) != 0) continue;
+    if (!std::all_of(name.begin() + static_cast<std::ptrdiff_t>(prefix.size()), name.end(),
+                     [](char c) { return std::isalnum(static_cast<unsigned char>(c)) != 0; }))
+      continue;
+    std::error_code e;
+    if (!entry.is_regular_file(e) || entry.is_symlink(e)) continue;
+    const auto written = entry.last_write_time(e);
+    if (e || now - written < std::chrono::minutes(1)) continue;
+    if (std::filesystem::remove(entry.path(), e)) ++removed;
+  }
+  return removed;
+}
+
+int OpenRegularFileFd(const std::string& path) {
+  // O_NONBLOCK: opening a FIFO for reading would otherwise wait for a writer.
+  const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+  if (fd < 0) return -1;
+  struct stat st {};
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    ::close(fd);
+    return -1;
+  }
+  ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+  return fd;
+}
+
+File OpenRegularFile(const std::string& path) {
+  const int fd = OpenRegularFileFd(path);
+  if (fd < 0) return nullptr;
+  std::FILE* f = ::fdopen(fd, "rb");
+  if (!f) ::close(fd);
+  return File(f);
+}
+
 std::optional<std::vector<uint8_t>> ReadFileHead(const std::string& path, std::size_t limit) {
-  std::FILE* f = std::fopen(path.c_str(), "rb");
+  File f = OpenRegularFile(path);
   if (!f) return std::nullopt;
-  std::vector<uint8_t> bytes(limit);
-  const std::size_t n = std::fread(bytes.data(), 1, limit, f);
-  const bool failed = std::ferror(f) != 0;  // a folder opens but cannot be read
-  std::fclose(f);
-  if (failed) return std::nullopt;
+  // Sized by what the file holds, not by the limit, so a large limit costs nothing.
+  struct stat st {};
+  const auto size = ::fstat(::fileno(f.get()), &st) == 0 ? static_cast<std::size_t>(st.st_size) : limit;
+  std::vector<uint8_t> bytes(std::min(limit, size + 1));
+  const std::size_t n = std::fread(bytes.data(), 1, bytes.size(), f.get());
+  if (std::ferror(f.get()) != 0) return std::nullopt;
   bytes.resize(n);
   return bytes;
 }

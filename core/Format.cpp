@@ -68,6 +68,22 @@ std::u16string Utf8ToUtf16(std::string_view text) {
   return out;
 }
 
+std::string Utf8ToLatin1(std::string_view text) {
+  std::string out;
+  for (const char16_t c : Utf8ToUtf16(text)) {
+    if (c < 0x100) {
+      out += static_cast<char>(c);
+    } else if (c == u'\u2013' || c == u'\u2014') {
+      out += '-';
+    } else if (c == u'\u201C' || c == u'\u201D' || c == u'\u201E') {
+      out += '"';
+    } else if (c < 0xDC00 || c > 0xDFFF) {  // one '?' for a pair of surrogates
+      out += '?';
+    }
+  }
+  return out;
+}
+
 bool EndsWithNoCase(std::string_view name, std::string_view ending) {
   if (name.size() < ending.size()) return false;
   const std::string_view tail = name.substr(name.size() - ending.size());

@@ -13,6 +13,10 @@ std::string FormatC(const char* format, ...) __attribute__((format(printf, 1, 2)
 // UTF-8 as UTF-16 code units; a malformed sequence becomes U+FFFD.
 std::u16string Utf8ToUtf16(std::string_view text);
 
+// UTF-8 as Latin-1 (ISO 8859-1) bytes, for formats that hold nothing else; a character beyond
+// it becomes '?' (a dash "-", typographic quotes '"').
+std::string Utf8ToLatin1(std::string_view text);
+
 // Whether `name` ends in `ending` (given in lower case), ASCII letters compared in any case:
 // the file kinds by their extension.
 bool EndsWithNoCase(std::string_view name, std::string_view ending);

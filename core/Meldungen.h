@@ -2,6 +2,7 @@
 // box with the application title; command-line tools print it; tests capture it.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -21,6 +22,10 @@ class Meldungen {
 
 // Replaces the one %s of a message text, as the fixed texts with a path need.
 std::string mitPfad(std::string_view text, std::string_view path);
+
+// "30 Minuten Klangtherapie." / "1 minute of sound therapy.": whole minutes (rounded) from a
+// minute on, seconds below.
+std::string SitzungLaengeText(int64_t seconds, int sprache);
 
 // The fixed texts of the libraries. Those with two languages are picked by Sprache
 // (2 English, anything else German); the others read the same in both.
@@ -57,6 +62,22 @@ inline constexpr Zweisprachig kMeldungWavFormat{
 inline constexpr Zweisprachig kMeldungMusikdateiBeschaedigt{
     "Die Musikdatei ist beschädigt oder unvollständig: sie enthält weniger als die Hälfte der angegebenen Daten.",
     "The music file is damaged or incomplete: it holds less than half of the data its header announces."};
+// Ours: a compressed music file that would unpack to far more sound than its size can hold.
+inline constexpr Zweisprachig kMeldungMusikdateiUnplausibel{
+    "Die Musikdatei wird nicht geladen: sie würde beim Entpacken weit mehr Klang ergeben, als eine Musikdatei dieser "
+    "Größe enthalten kann. Sie ist beschädigt oder absichtlich so gebaut.",
+    "The music file is not loaded: it would unpack to far more sound than a music file of its size can hold. It is "
+    "damaged or was made that way."};
+// Ours: a music file longer than the slot keeps; its start plays in a loop.
+inline constexpr Zweisprachig kMeldungMusikGekuerzt{
+    "Die Musikdatei ist länger als 60 Minuten. Gespielt werden ihre ersten 60 Minuten, in einer Schleife.",
+    "The music file is longer than 60 minutes. Its first 60 minutes are played, in a loop."};
+// Ours: the remembered music file whose last load did not end well is not loaded by itself.
+inline constexpr Zweisprachig kMeldungMusikZuletztFehlgeschlagen{
+    "Die Musikdatei %s wurde beim letzten Mal nicht fertig geladen und wird deshalb nicht von selbst geladen. Öffnen "
+    "Sie sie mit \"Musikdatei öffnen\", wenn Sie sie hören möchten.",
+    "The music file %s did not finish loading last time, so it is not loaded by itself. Open it with \"Open music "
+    "file\" if you want to hear it."};
 // Ours: a music path that the setting record cannot hold.
 inline constexpr Zweisprachig kMeldungPfadZuLang{
     "Der Pfad der Musikdatei ist zu lang (höchstens 259 Zeichen). Bitte die Datei in einen Ordner mit kürzerem "
@@ -84,12 +105,18 @@ inline constexpr Zweisprachig kStatusExportPause{
     "Die Wiedergabe ruht während des Exports; danach mit einer Wiedergabe-Taste fortsetzen.",
     "Playback rests during the export; press a playback button afterwards to continue."};
 inline constexpr Zweisprachig kStatusSitzungBeendet{"Sitzung beendet", "Session finished"};
-// The notice's text: the session's length in minutes for %d.
+// A session's length in the end notice and the exported files' comment tag (%d: the number);
+// SitzungLaengeText picks the form.
 inline constexpr Zweisprachig kSitzungLaenge{"%d Minuten Klangtherapie.", "%d minutes of sound therapy."};
-// The comment tag of an exported FLAC, MP3 or Opus file under a minute long.
+inline constexpr Zweisprachig kSitzungLaengeEineMinute{"1 Minute Klangtherapie.", "1 minute of sound therapy."};
 inline constexpr Zweisprachig kSitzungLaengeSekunden{"%d Sekunden Klangtherapie.", "%d seconds of sound therapy."};
+inline constexpr Zweisprachig kSitzungLaengeEineSekunde{"1 Sekunde Klangtherapie.", "1 second of sound therapy."};
 inline constexpr Zweisprachig kStatusGroesse{"Die neue Größe gilt ab dem nächsten Start.",
                                              "The new size takes effect at the next start."};
+// Ours: the save dialog's line while the notch is on and MP3 or Opus is chosen.
+inline constexpr Zweisprachig kHinweisKerbeVerlustbehaftet{
+    "Die Kerbe ist an: MP3 und Opus füllen sie teilweise wieder auf. FLAC behält sie genau.",
+    "The notch is on: MP3 and Opus partly fill it in again. FLAC keeps it exactly."};
 // Ours: the printer or the PDF file refused the printout.
 inline constexpr Zweisprachig kMeldungDruckfehler{"Das Drucken ist fehlgeschlagen.", "Printing failed."};
 }  // namespace text

@@ -2,6 +2,8 @@
 
 #include <stdlib.h>
 #include <algorithm>
+#include <cerrno>
+#include <climits>
 #include <cstdlib>
 #include <filesystem>
 #include <sstream>
@@ -21,7 +23,21 @@ bool offered(int percent) {
 
 bool set(const char* s) { return s && *s; }
 
+// A preference file is a few lines; anything longer than this is not ours.
+constexpr std::size_t kConfigLimit = 16 * 1024;
+
 }  // namespace
+
+std::optional<int> ParseWholeNumber(const std::string& text) {
+  // Digits with an optional sign and a line's \r, within int's range; anything else is no number.
+  errno = 0;
+  char* end = nullptr;
+  const long long v = std::strtoll(text.c_str(), &end, 10);
+  if (end == text.c_str() || errno == ERANGE || v < INT_MIN || v > INT_MAX) return std::nullopt;
+  if (*end == '\r') ++end;
+  if (*end != '\0') return std::nullopt;
+  return static_cast<int>(v);
+}
 
 std::string UserConfigFile(const char* xdgConfigHome, const char* home) {
   if (set(xdgConfigHome) && xdgConfigHome[0] == '/') return std::string(xdgConfigHome) + "/sonaveil/sonaveil.conf";
@@ -32,18 +48,15 @@ std::string UserConfigFile(const char* xdgConfigHome, const char* home) {
 std::string UserConfigFile() { return UserConfigFile(std::getenv("XDG_CONFIG_HOME"), std::getenv("HOME")); }
 
 int ReadWindowSize(const std::string& configFile) {
-  // A preference file is small; anything longer than this is not ours.
-  const auto bytes = ReadFileHead(configFile, 64 * 1024);
+  const auto bytes = ReadFileHead(configFile, kConfigLimit);
   if (!bytes) return 100;
   std::istringstream in(std::string(bytes->begin(), bytes->end()));
   int size = 100;
   for (std::string line; std::getline(in, line);) {
     if (line.rfind(kSizeKey, 0) != 0) continue;
     const std::string value = line.substr(std::char_traits<char>::length(kSizeKey));
-    char* end = nullptr;
-    const long v = std::strtol(value.c_str(), &end, 10);
-    size = end != value.c_str() && (*end == '\0' || *end == '\r') && offered(static_cast<int>(v)) ? static_cast<int>(v)
-                                                                                                  : 100;
+    size = ParseWholeNumber(value).value_or(0);
+    if (!offered(size)) size = 100;
   }
   return size;
 }
@@ -51,7 +64,7 @@ int ReadWindowSize(const std::string& configFile) {
 bool WriteWindowSize(const std::string& configFile, int percent) {
   if (!offered(percent) || configFile.empty()) return false;
   std::string kept;
-  if (const auto bytes = ReadFileHead(configFile, 64 * 1024)) {
+  if (const auto bytes = ReadFileHead(configFile, kConfigLimit)) {
     std::istringstream in(std::string(bytes->begin(), bytes->end()));
     for (std::string line; std::getline(in, line);)
       if (line.rfind(kSizeKey, 0) != 0) kept += line + "\n";

@@ -3,6 +3,7 @@
 // setting record or its archives.
 #pragma once
 
+#include <optional>
 #include <string>
 
 namespace sv {
@@ -15,6 +16,10 @@ inline constexpr int kWindowSizes[] = {100, 125, 150, 200};
 std::string UserConfigFile(const char* xdgConfigHome, const char* home);
 // The same with the process's environment.
 std::string UserConfigFile();
+
+// A whole number as a "key=value" line holds it ("125", "-3", with a trailing \r); nullopt
+// for anything else, a number beyond int's range included.
+std::optional<int> ParseWholeNumber(const std::string& text);
 
 // The stored window size; 100 when the file, the key or a valid value is missing.
 int ReadWindowSize(const std::string& configFile);

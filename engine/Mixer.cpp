@@ -3,6 +3,8 @@
 #include <cmath>
 #include <memory>
 
+#include "engine/Fade.h"
+
 namespace sv {
 
 namespace {
@@ -45,7 +47,7 @@ void RenderSources(MixBlock& block, ToneMode mode, const MixInputs& in) {
     in.state.match = nullptr;
     RenderSources(block, mode, in);
     for (int k = 0; k < kBlockValues; ++k) {
-      const float rise = static_cast<float>(0.5 - 0.5 * std::cos(M_PI * (k / 2 + 0.5) / kBlockFrames));
+      const float rise = static_cast<float>(RaisedCosine(k / 2, kBlockFrames));
       block[k] = block[k] * rise + (*tail)[k];
     }
     return;

@@ -6,6 +6,8 @@
 #include <cmath>
 #include <complex>
 
+#include "engine/Fade.h"
+
 namespace sv {
 
 namespace {
@@ -143,57 +145,56 @@ void NotchFilter::processPair(NotchFilter& right, const float* stereo, double* o
 void NotchState::reset() { m_ears = {}; }
 
 void NotchState::apply(float* block, int frames, bool on, float centreL, float centreR, float octaves) {
-  // What each ear's block fades from and to: 0 = unfiltered, 1 = the previous filter, 2 = the
-  // current one; -1 = nothing to do.
-  std::array<int, 2> from{-1, -1}, to{2, 2};
+  std::array<Fade, 2> from{Fade::None, Fade::None}, to{Fade::Current, Fade::Current};
+  std::array<bool, 2> earOn{};
   for (std::size_t c = 0; c < 2; ++c) {
     Ear& ear = m_ears[c];
     m_wet[c].resize(static_cast<std::size_t>(frames));
-    if (!on && !ear.active) continue;
     const float centre = c == 0 ? centreL : centreR;
-    from[c] = 2;
-    if (on && !ear.active) {
+    // A frequency that is no number leaves that ear unnotched (and is never "the same design").
+    earOn[c] = on && std::isfinite(centre);
+    if (!earOn[c] && !ear.active) continue;
+    from[c] = Fade::Current;
+    if (earOn[c] && !ear.active) {
       ear.now = NotchFilter(centre, octaves);
-      from[c] = 0;
-    } else if (on && !ear.now.designedFor(centre, octaves)) {
+      from[c] = Fade::Plain;
+    } else if (earOn[c] && !ear.now.designedFor(centre, octaves)) {
       ear.before = std::move(ear.now);
       ear.now = NotchFilter(centre, octaves);
       if (ear.lastIn.size() == static_cast<std::size_t>(frames))
         ear.now.process(ear.lastIn.data(), 1, m_wet[c].data(), frames);  // warmed on the last block
-      from[c] = 1;
-    } else if (!on) {
-      to[c] = 0;
+      from[c] = Fade::Previous;
+    } else if (!earOn[c]) {
+      to[c] = Fade::Plain;
     }
   }
-  if (from[0] >= 0 && from[1] >= 0) {
+  if (from[0] != Fade::None && from[1] != Fade::None) {
     m_ears[0].now.processPair(m_ears[1].now, block, m_wet[0].data(), m_wet[1].data(), frames);
   } else {
     for (std::size_t c = 0; c < 2; ++c)
-      if (from[c] >= 0) m_ears[c].now.process(block + c, 2, m_wet[c].data(), frames);
+      if (from[c] != Fade::None) m_ears[c].now.process(block + c, 2, m_wet[c].data(), frames);
   }
   m_other.resize(static_cast<std::size_t>(frames));
   for (std::size_t c = 0; c < 2; ++c) {
-    if (from[c] < 0) continue;
+    if (from[c] == Fade::None) continue;
     Ear& ear = m_ears[c];
     float* x = block + c;
-    if (from[c] == 1) ear.before.process(x, 2, m_other.data(), frames);
+    if (from[c] == Fade::Previous) ear.before.process(x, 2, m_other.data(), frames);
     const bool fading = from[c] != to[c];
     ear.lastIn.resize(static_cast<std::size_t>(frames));
     for (int k = 0; k < frames; ++k) {
       const auto i = static_cast<std::size_t>(k);
-      const double dry = x[2 * k];
+      const double dry = x[2 * k], wet = m_wet[c][i];
       ear.lastIn[i] = x[2 * k];
-      double y = m_wet[c][i];
+      double y = wet;
       if (fading) {
-        const double t = 0.5 - 0.5 * std::cos(M_PI * (k + 0.5) / frames);  // raised cosine 0 -> 1
-        const double start = from[c] == 0 ? dry : m_other[i];
-        const double end = to[c] == 0 ? dry : y;
-        y = start + t * (end - start);
+        auto pick = [&](Fade f) { return f == Fade::Plain ? dry : f == Fade::Previous ? m_other[i] : wet; };
+        y = CrossFade(pick(from[c]), pick(to[c]), k, frames);
       }
       x[2 * k] = static_cast<float>(y);
     }
-    ear.active = on;
-    if (!on) ear = Ear{};
+    ear.active = earOn[c];
+    if (!earOn[c]) ear = Ear{};
   }
 }
 

@@ -57,6 +57,8 @@ class NotchState {
   void reset();
 
  private:
+  // What an ear's block fades from and to.
+  enum class Fade { None, Plain, Previous, Current };
   struct Ear {
     bool active = false;
     NotchFilter now, before;

@@ -78,12 +78,7 @@ ExportFormat ExportFormatOfExportName(const std::string& name) {
 
 ExportTags ExportTagsFor(const TEinstellung& e, int sprache, uint32_t frames) {
   const uint32_t seconds = (frames + kSampleRate / 2) / kSampleRate;
-  const bool minutes = seconds >= 60;
-  const std::string_view format = (minutes ? text::kSitzungLaenge : text::kSitzungLaengeSekunden).in(sprache);
-  char length[96];
-  std::snprintf(length, sizeof length, std::string(format).c_str(),
-                static_cast<int>(minutes ? (seconds + 30) / 60 : seconds));
-  return {SessionTitle(e, sprache, e.musikDateiText()), "Sonaveil", length};
+  return {SessionTitle(e, sprache, e.musikDateiText()), "Sonaveil", SitzungLaengeText(seconds, sprache)};
 }
 
 MixExport::~MixExport() {

@@ -2,8 +2,11 @@
 
 #include <fcntl.h>
 #include <sndfile.h>
+#include <stdio_ext.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <cstring>
 #include <vector>
@@ -47,10 +50,17 @@ class WavWriter : public ExportWriter {
   bool finish(bool complete, int64_t valuesWritten) override {
     bool ok = std::fflush(m_file) == 0;
     if (!complete) {
-      // The sizes made to match what the file holds.
-      const auto header = MakeWavHeader(2, kSampleRate, 16, static_cast<uint32_t>(valuesWritten / 2));
-      ok = std::fseek(m_file, 4, SEEK_SET) == 0 && std::fwrite(header.data() + 4, 1, 4, m_file) == 4 && ok;
-      ok = std::fseek(m_file, 40, SEEK_SET) == 0 && std::fwrite(header.data() + 40, 1, 4, m_file) == 4 && ok;
+      // Stopped, or the disk is full: what did not reach the disk is dropped, a torn frame
+      // cut off, and the sizes made to match the whole frames the file holds.
+      __fpurge(m_file);
+      const int fd = ::fileno(m_file);
+      struct stat st {};
+      const int64_t onDisk = ::fstat(fd, &st) == 0 ? st.st_size - kWavHeaderBytes : 2 * valuesWritten;
+      const int64_t frames = std::clamp<int64_t>(onDisk / 4, 0, valuesWritten / 2);
+      if (onDisk != 4 * frames && ::ftruncate(fd, kWavHeaderBytes + 4 * frames) != 0) ok = false;
+      const auto header = MakeWavHeader(2, kSampleRate, 16, static_cast<uint32_t>(frames));
+      ok = ::pwrite(fd, header.data() + 4, 4, 4) == 4 && ok;
+      ok = ::pwrite(fd, header.data() + 40, 4, 40) == 4 && ok;
     }
     ok = std::fclose(m_file) == 0 && ok;
     m_file = nullptr;
@@ -201,10 +211,12 @@ class SndfileWriter : public ExportWriter {
       w->m_resampler = StereoResampler::Make(kSampleRate, kOpusRate);
       if (!w->m_resampler) return nullptr;
     }
-    sf_set_string(sf, SF_STR_TITLE, tags.title.c_str());
-    sf_set_string(sf, SF_STR_ARTIST, tags.artist.c_str());
-    sf_set_string(sf, SF_STR_COMMENT, tags.comment.c_str());
-    sf_set_string(sf, SF_STR_SOFTWARE, tags.artist.c_str());
+    // LAME's ID3 tags (as libsndfile fills them) hold Latin-1; Vorbis comments hold UTF-8.
+    auto tag = [&](const std::string& utf8) { return format == ExportFormat::Mp3 ? Utf8ToLatin1(utf8) : utf8; };
+    sf_set_string(sf, SF_STR_TITLE, tag(tags.title).c_str());
+    sf_set_string(sf, SF_STR_ARTIST, tag(tags.artist).c_str());
+    sf_set_string(sf, SF_STR_COMMENT, tag(tags.comment).c_str());
+    sf_set_string(sf, SF_STR_SOFTWARE, tag(tags.artist).c_str());
     return w;
   }
 

@@ -1,11 +1,20 @@
 #include "session/Session.h"
 
+#include <cstdio>
+
+#include "core/FileIo.h"
 #include "core/ProgramFolder.h"
 #include "core/SettingFiles.h"
 #include "sources/MusicFile.h"
 #include "sources/SoundLibrary.h"
 
 namespace sv {
+
+namespace {
+
+std::optional<std::vector<uint8_t>> Bytes(const std::string& s) { return std::vector<uint8_t>(s.begin(), s.end()); }
+
+}  // namespace
 
 std::string Session::dataFile(const std::string& name) const { return paths.dataFile(name); }
 
@@ -15,6 +24,8 @@ std::unique_ptr<Session> Session::Start(const std::string& programFolder,
                                         const std::optional<std::string>& settingPath) {
   auto s = std::make_unique<Session>();
   s->paths = ProgramPathsOf(programFolder);
+  // A save the program was killed in may have left its temporary file.
+  RemoveStaleTemporaries(DataFilePath(s->paths.settingFolder, kSetupDatName));
   s->musikdateiVorgemerkt = SettingLesen(settingPath.value_or(s->paths.setupDatToRead()), s->einstellung);
   s->tone.DeriveFromSetting(s->einstellung);
   BuildCosTable(s->cosTable);
@@ -67,13 +78,27 @@ MusikImport Session::MusikOeffnen(Meldungen& m, LoadProgress& p, const MusicFile
   if (!musikdateiVorgemerkt.empty()) {
     musikdateiAktuell = std::move(musikdateiVorgemerkt);
     musikdateiVorgemerkt.clear();
+    if (!musicGuardFile.empty() && ReadFileHead(musicGuardFile, 4096) == Bytes(musikdateiAktuell)) {
+      // Asked for again (a menu, a loaded archive), it is read as usual.
+      std::remove(musicGuardFile.c_str());
+      m.zeigen(mitPfad(text::kMeldungMusikZuletztFehlgeschlagen.in(einstellung.Sprache), musikdateiAktuell));
+      musikdateiAktuell.clear();
+      return MusikImport::FailedBefore;
+    }
   } else {
     const auto chosen = choose ? choose() : std::nullopt;
     if (!chosen) return MusikImport::NotChosen;
     musikdateiAktuell = *chosen;
     m.zeigen(text::kMeldungMusikPegel.in(einstellung.Sprache));
   }
+  const bool guarded = !musicGuardFile.empty();
+  if (guarded) {
+    MakeFolder(FolderOfPath(musicGuardFile));
+    WriteFileAtomically(musicGuardFile, Bytes(musikdateiAktuell)->data(), musikdateiAktuell.size());
+  }
   const MusikImport r = MusikDateiLaden(musikdateiAktuell, slots.music, mixer.MusikPos, einstellung, m, p);
+  const bool failed = r == MusikImport::FormatRefused || r == MusikImport::Damaged || r == MusikImport::OutOfMemory;
+  if (guarded && !failed) std::remove(musicGuardFile.c_str());
   // A name of the wrong kind stays as the rejected name; a refused file empties it.
   if (r == MusikImport::FormatRefused || r == MusikImport::Damaged || r == MusikImport::PathTooLong)
     musikdateiAktuell.clear();

@@ -77,6 +77,9 @@ class Session {
   MixerState mixer;
   std::string musikdateiVorgemerkt;  // pending path: loaded without asking
   std::string musikdateiAktuell;     // the file being or last loaded
+  // Where the path of a music file is kept while it loads and after it failed, so that a
+  // remembered file that hung, crashed or failed is not loaded by itself again; empty: none.
+  std::string musicGuardFile;
 };
 
 }  // namespace sv

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/FileIo.h"
 #include "core/Format.h"
 #include "core/Wav.h"
 
@@ -22,7 +23,9 @@ struct AudioDecoder::File {
 
 std::unique_ptr<AudioDecoder> AudioDecoder::Open(const std::string& path) {
   SF_INFO info{};
-  SNDFILE* sf = sf_open(path.c_str(), SFM_READ, &info);
+  const int fd = OpenRegularFileFd(path);
+  if (fd < 0) return nullptr;
+  SNDFILE* sf = sf_open_fd(fd, SFM_READ, &info, 1);  // closes fd, also on failure
   if (!sf) return nullptr;
   std::unique_ptr<AudioDecoder> d(new AudioDecoder);
   d->m_file = new File{sf};
@@ -52,6 +55,8 @@ int64_t AudioDecoder::estimatedFrames() const {
 bool AudioDecoder::read(std::vector<int16_t>& out, long frames) {
   if (m_ended) return false;
   frames = std::max(frames, 64L);
+  // Only two channels are kept: a file with many reads fewer frames at a time.
+  if (m_channels > 2) frames = std::max(64L, frames * 2 / m_channels);
   m_in.resize(static_cast<std::size_t>(frames) * m_channels);
   const sf_count_t got = sf_readf_float(m_file->sf, m_in.data(), frames);
   if (got < 0 || sf_error(m_file->sf) != SF_ERR_NO_ERROR) m_error = true;
@@ -77,6 +82,38 @@ bool AudioDecoder::read(std::vector<int16_t>& out, long frames) {
   }
   if (last) m_ended = true;
   return !converted->empty() || !last;
+}
+
+DecodeEnd DecodeWithin(AudioDecoder& decoder, int64_t fileBytes, std::vector<int16_t>& out,
+                       const std::function<void(int64_t frames)>& progress) {
+  constexpr long kChunk = 16384;
+  constexpr std::size_t kMaxValues = 2 * static_cast<std::size_t>(kMaxDecodedMusicFrames);
+  const int64_t plausibleBytes = std::max<int64_t>(kMaxExpansion * std::max<int64_t>(fileBytes, 0), 10 * 4 * 44100);
+  try {
+    // Room for what the header announces as far as the file's size makes it plausible, and
+    // never beyond the longest music kept; a longer stream grows the buffer as it decodes.
+    const int64_t announced = std::min(decoder.estimatedFrames(), plausibleBytes / 4);
+    out.reserve(2 * static_cast<std::size_t>(std::min(announced, kMaxDecodedMusicFrames)) + 2 * 65536);
+    for (;;) {
+      // What one read can add: up to 16 times the frames read when a low rate is converted.
+      const std::size_t room = out.size() + 2 * 17 * static_cast<std::size_t>(kChunk);
+      if (room > out.capacity()) out.reserve(std::min(std::max(room, 2 * out.capacity()), kMaxValues + room));
+      if (!decoder.read(out, kChunk)) return DecodeEnd::Whole;
+      if (out.size() >= kMaxValues) {
+        out.resize(kMaxValues);
+        return DecodeEnd::Cut;
+      }
+      if (static_cast<int64_t>(out.size()) * 2 > plausibleBytes) {
+        out = {};
+        return DecodeEnd::Implausible;
+      }
+      progress(static_cast<int64_t>(out.size() / 2));
+    }
+  } catch (const std::bad_alloc&) {
+  } catch (const std::length_error&) {
+  }
+  out = {};
+  return DecodeEnd::OutOfMemory;
 }
 
 }  // namespace sv

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -15,6 +16,23 @@ namespace sv {
 // The file kinds the music import reads through the decoder: .mp3 .flac .ogg .oga .opus,
 // in any case.
 bool IsCompressedMusicName(const std::string& path);
+
+class AudioDecoder;
+
+// The longest own music kept: 60 minutes; a longer file is cut there (and loops).
+inline constexpr int64_t kMaxDecodedMusicFrames = int64_t{60} * 60 * 44100;
+// No real file unpacks to more than this many bytes of 16-bit stereo 44.1 kHz sound per
+// byte of file (a 6 kbit/s Opus stream gives about 235); beyond it a file is a "decode bomb".
+inline constexpr int64_t kMaxExpansion = 400;
+
+enum class DecodeEnd { Whole, Cut, Implausible, OutOfMemory };
+
+// Decodes a whole stream into `out` (interleaved stereo), at most kMaxDecodedMusicFrames
+// (then Cut, the rest unread), stopping as Implausible once the sound exceeds what a file of
+// `fileBytes` can hold (and 10 s). Memory grows only with what is kept. `progress` is told
+// the frames so far.
+DecodeEnd DecodeWithin(AudioDecoder& decoder, int64_t fileBytes, std::vector<int16_t>& out,
+                       const std::function<void(int64_t frames)>& progress);
 
 class AudioDecoder {
  public:

@@ -16,15 +16,12 @@ namespace sv {
 
 namespace {
 
-// At most what a WAV file's 32-bit sizes can describe, as for the program's own format.
-constexpr int64_t kMaxMusicFrames = (int64_t{0xFFFFFFFF} - 36) / 4;
-
 // MP3, FLAC, Ogg Vorbis and Opus: decoded whole into memory first, so that a file that
 // turns out unreadable changes nothing; then moved into the slot.
 MusikImport DecodeCompressed(const std::string& path, SoundSlot& music, int32_t& musikPos, TEinstellung& e,
                              Meldungen& meldungen, LoadProgress& progress) {
   struct stat st {};
-  if (::stat(path.c_str(), &st) != 0) return MusikImport::NotOpened;
+  if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return MusikImport::NotOpened;
   auto decoder = AudioDecoder::Open(path);
   if (!decoder) {
     meldungen.zeigen(text::kMeldungWavFormat.in(e.Sprache));
@@ -35,43 +32,27 @@ MusikImport DecodeCompressed(const std::string& path, SoundSlot& music, int32_t&
     meldungen.zeigen(text::kMeldungPfadZuLang.in(e.Sprache));
     return MusikImport::PathTooLong;
   }
-  const int64_t estimate = std::min(decoder->estimatedFrames(), kMaxMusicFrames);
+  const int64_t estimate = std::min(decoder->estimatedFrames(), kMaxDecodedMusicFrames);
   progress.busyLamp(true);
   progress.show();
   progress.setMinimum(0);
   progress.setMaximum(10);
-  auto done = [&] {
-    progress.setPosition(0);
-    progress.busyLamp(false);
-    progress.hide();
-  };
   std::vector<int16_t> decoded;
-  bool tooLong = false;
-  try {
-    // Room for what the header announces, but no more than the file can plausibly hold (16
-    // bytes of sound for each byte of file, well above MP3's ratio): a damaged header must
-    // not make us reserve gigabytes. A longer stream grows the buffer as it decodes.
-    const int64_t plausible = static_cast<int64_t>(st.st_size) * 4;
-    decoded.reserve(2 * static_cast<std::size_t>(std::min(estimate, plausible)) + 2 * 65536);
-    while (decoder->read(decoded, 16384)) {
-      const int64_t frames = static_cast<int64_t>(decoded.size() / 2);
-      if (frames > kMaxMusicFrames) {
-        tooLong = true;
-        break;
-      }
-      if (estimate > 0) progress.setPosition(static_cast<int>(std::min<int64_t>(9, frames * 10 / estimate)));
-    }
-  } catch (const std::bad_alloc&) {
-    tooLong = true;
-  } catch (const std::length_error&) {
-    tooLong = true;
-  }
-  done();
-  if (tooLong) {
+  const DecodeEnd end = DecodeWithin(*decoder, st.st_size, decoded, [&](int64_t frames) {
+    if (estimate > 0) progress.setPosition(static_cast<int>(std::min<int64_t>(9, frames * 10 / estimate)));
+  });
+  progress.setPosition(0);
+  progress.busyLamp(false);
+  progress.hide();
+  if (end == DecodeEnd::OutOfMemory) {
     e.setMusikDatei(path);
     music.clear();
     meldungen.zeigen(text::kSpeicherZuKlein);
     return MusikImport::OutOfMemory;
+  }
+  if (end == DecodeEnd::Implausible) {
+    meldungen.zeigen(text::kMeldungMusikdateiUnplausibel.in(e.Sprache));
+    return MusikImport::Damaged;
   }
   const auto frames = static_cast<int64_t>(decoded.size() / 2);
   // A stream that breaks off early keeps what came before the break, as a short WAV file
@@ -86,6 +67,7 @@ MusikImport DecodeCompressed(const std::string& path, SoundSlot& music, int32_t&
   music.frames = static_cast<int32_t>(frames);
   musikPos = 0;
   e.MusikNr = 10;
+  if (end == DecodeEnd::Cut) meldungen.zeigen(text::kMeldungMusikGekuerzt.in(e.Sprache));
   return MusikImport::Loaded;
 }
 
@@ -103,7 +85,7 @@ MusikImport MusikDateiLaden(const std::string& path, SoundSlot& music, int32_t& 
   const bool scrambled = last == 's' || last == 'S';
   if (!plain && !scrambled) return refuse(MusikImport::KindRefused);
 
-  File f = OpenFile(path, "rb");
+  File f = OpenRegularFile(path);
   if (!f) return MusikImport::NotOpened;
   uint8_t raw[kWavHeaderBytes];
   struct stat st {};

@@ -18,6 +18,7 @@ enum class MusikImport {
   PathTooLong,    // our message; nothing changed
   OutOfMemory,    // "Speicher zu klein!"; slot empty, MusikDatei holds the new path
   NotChosen,      // the open dialog was cancelled: nothing read, nothing changed
+  FailedBefore,   // the remembered file did not load last time: our message; not read, nothing changed
 };
 
 // The file passed the format test: the window shows its path (also when memory then ran out).

@@ -56,7 +56,7 @@ std::optional<LibraryHeader> ReadLibraryHeader(std::FILE* file) {
 }
 
 LibraryFile::Open LibraryFile::open(const std::string& path) {
-  m_file = OpenFile(path, "rb");
+  m_file = OpenRegularFile(path);
   if (!m_file) return Open::CannotOpen;
   const auto h = ReadLibraryHeader(m_file.get());
   if (!h) return Open::Damaged;
@@ -73,7 +73,7 @@ bool LibraryFile::ReadEntry(int k, std::vector<int16_t>& samples) {
 }
 
 void TSoundLibrary::GeraeuscheLaden(SoundSlots& slots) {
-  File f = OpenFile(m_path, "rb");
+  File f = OpenRegularFile(m_path);
   if (!f) {
     m_meldungen.zeigen(text::kFileError);
     return;
@@ -102,7 +102,7 @@ void TSoundLibrary::MusikLaden(int32_t m, SoundSlots& slots) { loadWithProgress(
 
 void TSoundLibrary::loadWithProgress(Group group, int32_t number, SoundSlot& slot) {
   m_progress.show();
-  File f = OpenFile(m_path, "rb");
+  File f = OpenRegularFile(m_path);
   if (!f) {
     m_meldungen.zeigen(text::kFileError);
     if (group == Group::Nature) m_meldungen.zeigen(mitPfad(text::kCouldNotOpen, m_path));

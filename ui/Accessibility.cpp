@@ -29,6 +29,15 @@ int nearestPosition(const SettingControl& c, double value) {
   return best;
 }
 
+// A screen reader's action returns at once and the click follows from the event loop: a
+// message box or dialog the click opens must not hold the reader's call (it would wait for
+// an answer nobody can give while the reader itself waits), as Qt's own buttons defer theirs.
+template <class Widget>
+void clickLater(Widget* w) {
+  QMetaObject::invokeMethod(
+      w, [w] { w->click(); }, Qt::QueuedConnection);
+}
+
 // A page tab: name = the tab caption; "press" does what a mouse click on the tab does.
 class PageTabAccessible : public QAccessibleWidget {
  public:
@@ -48,7 +57,7 @@ class PageTabAccessible : public QAccessibleWidget {
   QStringList actionNames() const override { return QStringList{pressAction()} << QAccessibleWidget::actionNames(); }
   void doAction(const QString& action) override {
     if (action == pressAction())
-      tab()->click();
+      clickLater(tab());
     else
       QAccessibleWidget::doAction(action);
   }
@@ -80,7 +89,7 @@ class ButtonLabelAccessible : public QAccessibleWidget {
   QStringList actionNames() const override { return QStringList{pressAction()} << QAccessibleWidget::actionNames(); }
   void doAction(const QString& action) override {
     if (action == pressAction())
-      label()->click();
+      clickLater(label());
     else
       QAccessibleWidget::doAction(action);
   }
@@ -183,7 +192,7 @@ class SwitchAccessible : public QAccessibleWidget {
   }
   void doAction(const QString& action) override {
     if (action == toggleAction() || action == pressAction())
-      picture()->click();
+      clickLater(picture());
     else
       QAccessibleWidget::doAction(action);
   }

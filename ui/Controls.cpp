@@ -213,4 +213,38 @@ std::pair<SwitchPicture*, SwitchPicture*> MakeSwitch(QWidget* parent, const QStr
   return {green, grey};
 }
 
+void LevelBar::keyPressEvent(QKeyEvent* e) {
+  if (e->modifiers() & ~Qt::KeypadModifier) return QScrollBar::keyPressEvent(e);
+  const int tenth = std::max(1, (maximum() - minimum()) / 10);
+  const int silent = m_mirrored ? maximum() : minimum(), full = m_mirrored ? minimum() : maximum();
+  const int louder = m_mirrored ? -1 : 1;  // the direction of a louder level on the track
+  int to = value();
+  switch (e->key()) {
+    case Qt::Key_Right:
+    case Qt::Key_Up:
+      to += louder;
+      break;
+    case Qt::Key_Left:
+    case Qt::Key_Down:
+      to -= louder;
+      break;
+    case Qt::Key_PageUp:
+      to += louder * tenth;
+      break;
+    case Qt::Key_PageDown:
+      to -= louder * tenth;
+      break;
+    case Qt::Key_Home:
+      to = silent;
+      break;
+    case Qt::Key_End:
+      to = full;
+      break;
+    default:
+      return QScrollBar::keyPressEvent(e);
+  }
+  setValue(std::clamp(to, minimum(), maximum()));
+  e->accept();
+}
+
 }  // namespace sv

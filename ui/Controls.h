@@ -2,6 +2,7 @@
 // pages, and the stacked on/off switch pictures of every source.
 #pragma once
 
+#include <QScrollBar>
 #include <QWidget>
 #include <functional>
 
@@ -72,6 +73,22 @@ class KnobTrack : public QWidget {
 // Only the picture in front is shown; a click on it (or Space / Enter while it has the
 // keyboard focus) is its click handler. Assistive technology sees the visible one as a
 // check box whose toggle clicks it.
+// A noise's level bar. The left ear's bars run mirrored (full at the left end), but the keys
+// act on the level on both ears: Right, Up and PgUp raise it (PgUp/PgDn by a tenth of the
+// range), Left, Down and PgDn lower it, Home silences and End gives the full level. No
+// Q_OBJECT: to accessibility it stays the QScrollBar it is.
+class LevelBar : public QScrollBar {
+ public:
+  LevelBar(bool mirrored, QWidget* parent) : QScrollBar(Qt::Horizontal, parent), m_mirrored(mirrored) {}
+  bool mirrored() const { return m_mirrored; }
+
+ protected:
+  void keyPressEvent(QKeyEvent* e) override;
+
+ private:
+  bool m_mirrored;
+};
+
 class SwitchPicture : public QWidget {
   Q_OBJECT
  public:

@@ -1,22 +1,24 @@
 #include "ui/Help.h"
 
 #include <QDesktopServices>
-#include <QFile>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QStringList>
-#include <QTextStream>
 #include <QUrl>
+
+#include "core/FileIo.h"
 
 namespace sv {
 
 int ChapterPage(const QString& chaptersFile, int windowPage) {
-  QFile f(chaptersFile);
-  if (!f.open(QIODevice::ReadOnly)) return 1;
+  // An index is a few hundred bytes; a FIFO or a device at its place is not read at all.
+  const auto bytes = ReadFileHead(chaptersFile.toLocal8Bit().toStdString(), 16 * 1024);
+  if (!bytes) return 1;
   const QString wanted = QStringLiteral("page%1").arg(windowPage);
-  QTextStream in(&f);
-  for (QString line; in.readLineInto(&line);) {
-    const QStringList parts = line.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+  const QString text =
+      QString::fromUtf8(reinterpret_cast<const char*>(bytes->data()), static_cast<qsizetype>(bytes->size()));
+  for (const QString& line : text.split(QLatin1Char('\n'))) {
+    const QStringList parts = line.trimmed().split(QLatin1Char(' '), Qt::SkipEmptyParts);
     bool ok = false;
     const int page = parts.size() == 2 ? parts[1].toInt(&ok) : 0;
     if (ok && parts[0] == wanted && page >= 1 && page < 10000) return page;

@@ -12,6 +12,7 @@
 
 #include "core/Format.h"
 #include "core/ProgramFolder.h"
+#include "core/UserConfig.h"
 #include "engine/ControlTable.h"
 #include "engine/Titles.h"
 #include "playback/DesktopSession.h"
@@ -227,6 +228,8 @@ void TForm1::wireLeftEarHeadings() {
 void TForm1::FormCreate() {
   // 1-5: folder, setting, tone parameters, cosine table, empty slots, factors.
   m_session = Session::Start(m_deps.programFolder);
+  const std::string config = m_deps.userConfigFile.empty() ? UserConfigFile() : m_deps.userConfigFile;
+  if (!config.empty()) m_session->musicGuardFile = FolderOfPath(config) + "/music-loading";
   buildFrame();
   // 6: the noises, before the window shows.
   m_session->LoadNoises(*m_meldungen);
@@ -498,7 +501,7 @@ void TForm1::announce(Announcement what) {
   if (what == Announcement::PlaybackStarted || what == Announcement::NothingToHear) m_inhibitor->retry();
   if (what != Announcement::SessionFinished) return;
   // A timed session that ended by itself is told to the desktop too.
-  const std::string body = FormatC(std::string(text::kSitzungLaenge.in(s)).c_str(), m_sessionLength / 60000);
+  const std::string body = SitzungLaengeText(m_sessionLength / 1000, s);
   NotifyDesktop(QString::fromUtf8(said.data(), static_cast<qsizetype>(said.size())), QString::fromStdString(body));
 }
 

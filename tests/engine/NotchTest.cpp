@@ -249,6 +249,56 @@ TEST(Notch, SweepsAndSwitchingAreClickFree) {
   EXPECT_LE(with, without * 1.02 + 2);
 }
 
+// Switching off fades from what the current filter makes to the plain sound: the off block
+// is (1 - t) * notched + t * plain with the raised cosine t, the notched values coming from a
+// twin that stays on. Once with the notch moved before (its previous design must not return).
+TEST(Notch, SwitchingOffFadesFromTheCurrentFilterToThePlainSound) {
+  for (const bool moved : {false, true}) {
+    NotchState off, twin;
+    std::mt19937 rng(3);
+    std::uniform_real_distribution<float> white(-8000.0f, 8000.0f);
+    std::vector<float> in(2 * kBlockFrames);
+    for (int b = 0; b <= 12; ++b) {
+      for (float& v : in) v = white(rng);
+      std::vector<float> a = in, t = in;
+      const float centre = moved && b >= 6 ? 2500.0f : 4000.0f;
+      off.apply(a.data(), kBlockFrames, b < 12, centre, 1000.0f, 0.5f);
+      twin.apply(t.data(), kBlockFrames, true, centre, 1000.0f, 0.5f);
+      if (b < 12) continue;
+      double worst = 0;
+      for (int k = 0; k < 2 * kBlockFrames; ++k) {
+        const double r = 0.5 - 0.5 * std::cos(M_PI * (k / 2 + 0.5) / kBlockFrames);
+        worst = std::max(worst, std::fabs(a[k] - ((1 - r) * t[k] + r * in[k])));
+      }
+      EXPECT_LT(worst, 0.05) << (moved ? "moved" : "still");
+    }
+    EXPECT_FALSE(off.engaged());
+  }
+}
+
+// A frequency that is no number leaves that ear's sound untouched (no filter designed for it
+// block after block), while the other ear is notched.
+TEST(Notch, ANonFiniteFrequencyLeavesThatEarUnnotched) {
+  for (const float bad : {NAN, INFINITY, -INFINITY}) {
+    NotchState state;
+    std::mt19937 rng(5);
+    std::uniform_real_distribution<float> white(-8000.0f, 8000.0f);
+    std::vector<float> in(2 * kBlockFrames), out;
+    bool leftPlain = true, rightChanged = false;
+    for (int b = 0; b < 4; ++b) {
+      for (float& v : in) v = white(rng);
+      out = in;
+      state.apply(out.data(), kBlockFrames, true, bad, 3000.0f, 1.0f);
+      for (int k = 0; k < kBlockFrames; ++k) {
+        leftPlain = leftPlain && out[2 * k] == in[2 * k];
+        rightChanged = rightChanged || out[2 * k + 1] != in[2 * k + 1];
+      }
+    }
+    EXPECT_TRUE(leftPlain) << bad;
+    EXPECT_TRUE(rightChanged) << bad;
+  }
+}
+
 TEST(Notch, TheRecordsWidthReadsAsUsed) {
   struct Case {
     int32_t mode;

@@ -11,6 +11,7 @@
 #include <memory>
 #include <numbers>
 
+#include "core/Format.h"
 #include "core/LittleEndian.h"
 #include "playback/Export.h"
 #include "sources/AudioDecoder.h"
@@ -245,20 +246,33 @@ TEST(ExportFormats, StoppedAndDiskFullFilesAreWholeStreamsOfWhatWasWritten) {
   }
 }
 
+// Tags in every format read back as written: umlauts, ß and the middle dot included (MP3's
+// ID3 frames are Latin-1), and a length of one minute in the singular.
 TEST(ExportFormats, EncodedFilesCarryTitleArtistAndLength) {
   World w;
+  w.e.NaturklangNr = 5;
+  w.e.NaturklangEinL = 1;
+  w.e.NaturklangVolL = 0.1f;
+  w.e.MusikNr = 3;
+  w.e.MusikEinL = 1;
+  w.e.MusikVolL = 0.1f;
   for (const char* name : {"mix.flac", "mix.mp3", "mix.opus"}) {
-    w.render(name, "1,5");
+    w.render(name, "1");
     std::string tags;
     ASSERT_EQ(test::RunCommand(
                   "ffprobe -v error -show_entries format_tags:stream_tags -of default=nw=1 '" + w.dir.file(name) + "'",
                   &tags),
               0);
     for (auto& c : tags) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    EXPECT_NE(tags.find("title=tinnitus 1000 hz / 3000 hz"), std::string::npos) << name << tags;
+    EXPECT_NE(tags.find("title=tinnitus 1000 hz / 3000 hz · spätsommerstimmung · blaues fließen\n"), std::string::npos)
+        << name << tags;
     EXPECT_NE(tags.find("artist=sonaveil"), std::string::npos) << name << tags;
-    EXPECT_NE(tags.find("comment=2 minuten klangtherapie."), std::string::npos) << name << tags;
+    EXPECT_NE(tags.find("comment=1 minute klangtherapie.\n"), std::string::npos) << name << tags;
   }
+  EXPECT_EQ(SitzungLaengeText(90, 2), "2 minutes of sound therapy.");
+  EXPECT_EQ(SitzungLaengeText(1, 1), "1 Sekunde Klangtherapie.");
+  EXPECT_EQ(SitzungLaengeText(45, 2), "45 seconds of sound therapy.");
+  EXPECT_EQ(Utf8ToLatin1("a\u00b7\u00df \u2013 \u4e2d\U0001F600"), "a\xb7\xdf - ??");
 }
 
 }  // namespace

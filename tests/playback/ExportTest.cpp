@@ -212,6 +212,16 @@ TEST(Export, WriteFailureStopsAndIsReported) {
   EXPECT_LT(ticks, 20);
   EXPECT_FALSE(w.job.running());
   EXPECT_EQ(w.m.texts, std::vector<std::string>{"Could not write the file!"});
+  // The header tells exactly the whole frames on disk.
+  const auto bytes = test::ReadAll(w.dir.file("out.wav"));
+  ASSERT_GE(bytes.size(), 44u);
+  const auto field = [&](std::size_t at) {
+    return uint32_t{bytes[at]} | uint32_t{bytes[at + 1]} << 8 | uint32_t{bytes[at + 2]} << 16 |
+           uint32_t{bytes[at + 3]} << 24;
+  };
+  EXPECT_EQ(field(40), bytes.size() - 44);
+  EXPECT_EQ(field(4), bytes.size() - 8);
+  EXPECT_EQ((bytes.size() - 44) % 4, 0u);
 }
 
 }  // namespace

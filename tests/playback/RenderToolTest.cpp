@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 #include <sndfile.h>
 
+#include <sys/resource.h>
+
 #include <filesystem>
 
 #include "core/SettingFiles.h"
@@ -98,6 +100,25 @@ TEST(RenderTool, OwnMusicFileAsTheOpenButtonLoadsIt) {
       0);
   EXPECT_EQ(test::ReadAll(f.dir.file("cli.wav")), expected);
   EXPECT_NE(out.find("Bitte passen Sie die Lautstärke"), std::string::npos);  // the volume hint
+}
+
+// A 28 KB FLAC of constant frames at 2757 Hz announces seven hours; converted to 44.1 kHz it
+// would unpack to 4.4 GB. It is refused with its message after a few megabytes.
+TEST(RenderTool, ADecodeBombIsRefusedWithinLittleMemory) {
+  test::TempDir dir;
+  ASSERT_EQ(test::RunCommand("ffmpeg -v error -y -f lavfi -i anullsrc=r=2757:cl=stereo -t 25000 -frame_size 65535 "
+                             "-c:a flac '" +
+                             dir.file("bomb.flac") + "'"),
+            0);
+  ASSERT_LT(std::filesystem::file_size(dir.file("bomb.flac")), 100000u);
+  std::string out;
+  EXPECT_EQ(test::RunCommand(render() + " --music " + dir.file("bomb.flac") + " --duration 0.1 -o " + dir.file("x.wav"),
+                             &out),
+            1);
+  EXPECT_NE(out.find("würde beim Entpacken weit mehr Klang ergeben"), std::string::npos) << out;
+  rusage children{};
+  ::getrusage(RUSAGE_CHILDREN, &children);
+  EXPECT_LT(children.ru_maxrss, 1024L * 1024) << "kB at most in one child";
 }
 
 TEST(RenderTool, FailuresExitNonZeroWithTheirMessages) {

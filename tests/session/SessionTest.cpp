@@ -2,8 +2,18 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <future>
+
 #include "core/ProgramFolder.h"
 #include "core/SettingFiles.h"
+#include "core/UserConfig.h"
+#include "core/Wav.h"
 #include "tests/support/TestSupport.h"
 
 namespace sv {
@@ -73,6 +83,86 @@ TEST(Session, OwnFlacMusicIsLoadedAgainAtTheNextStart) {
   EXPECT_EQ(s->slots.music.frames, 22050);
   EXPECT_EQ(s->einstellung.MusikNr, 10);
   EXPECT_EQ(s->einstellung.musikDateiText(), flac);
+}
+
+// A FIFO (or a device) where a setting, the preferences or a music file should be is not
+// waited on: each reader goes on as for a missing file, with the defaults.
+TEST(Session, FifosAreNeverWaitedOn) {
+  test::TempDir dir;
+  for (const char* name : {"Setup.dat", "archive.sv", "sonaveil.conf", "music.wav", "music.flac"})
+    ASSERT_EQ(::mkfifo(dir.file(name).c_str(), 0600), 0) << name;
+  auto read = std::async(std::launch::async, [&] {
+    test::CapturedMeldungen m;
+    auto s = Session::Start(dir.path());
+    EXPECT_FALSE(s->ArchivLaden(dir.file("archive.sv"), m));
+    EXPECT_EQ(ReadWindowSize(dir.file("sonaveil.conf")), 100);
+    LoadProgress none;
+    for (const char* name : {"music.wav", "music.flac"}) {
+      s->musikdateiVorgemerkt = dir.file(name);
+      EXPECT_EQ(s->MusikOeffnen(m, none, nullptr), MusikImport::NotOpened) << name;
+    }
+    return s->einstellung.EinfuehrungGelesen;
+  });
+  if (read.wait_for(std::chrono::seconds(20)) != std::future_status::ready) {
+    // Set the reader free (a writer opens each FIFO) before failing.
+    for (const char* name : {"Setup.dat", "archive.sv", "sonaveil.conf", "music.wav", "music.flac"})
+      ::close(::open(dir.file(name).c_str(), O_WRONLY | O_NONBLOCK));
+    FAIL() << "a reader waited on a FIFO";
+  }
+  TEinstellung defaults;
+  EinstellungVorgaben(defaults);
+  EXPECT_EQ(read.get(), defaults.EinfuehrungGelesen);
+}
+
+// Temporary files of a save the program was killed in go at the next start; other files, and
+// one young enough to belong to a save running now, stay.
+TEST(Session, StaleTemporariesOfSetupDatAreRemovedAtStart) {
+  test::TempDir dir;
+  const auto old = std::filesystem::file_time_type::clock::now() - std::chrono::minutes(5);
+  const struct {
+    const char* name;
+    bool aged, stays;
+  } files[] = {{"Setup.dat.a1B2c3", true, false}, {"Setup.dat.Zz9999", true, false}, {"Setup.dat.x1y2z3", false, true},
+               {"Setup.dat.bak", true, true},     {"Setup.dat.abcdefg", true, true}, {"Other.dat.a1B2c3", true, true}};
+  for (const auto& f : files) {
+    test::WriteAll(dir.file(f.name), {1, 2, 3});
+    if (f.aged) std::filesystem::last_write_time(dir.file(f.name), old);
+  }
+  test::WriteAll(dir.file("sv.dll"), {});  // a portable folder: the setting lives here
+  Session::Start(dir.path());
+  for (const auto& f : files) EXPECT_EQ(std::filesystem::exists(dir.file(f.name)), f.stays) << f.name;
+}
+
+// A remembered music file whose load failed (or never ended) is not loaded by itself at the
+// next start: a message says so, and asked for again it is read as usual.
+TEST(Session, ARememberedMusicFileThatFailedIsNotLoadedByItselfAgain) {
+  test::TempDir dir;
+  test::WriteAll(dir.file("broken.flac"), std::vector<uint8_t>(3000, 0x33));
+  test::CapturedMeldungen m;
+  LoadProgress none;
+  auto s = Session::Start(dir.path());
+  s->musicGuardFile = dir.file("state/music-loading");
+  s->musikdateiVorgemerkt = dir.file("broken.flac");
+  EXPECT_EQ(s->MusikOeffnen(m, none, nullptr), MusikImport::FormatRefused);
+  ASSERT_TRUE(std::filesystem::exists(s->musicGuardFile));
+
+  auto next = Session::Start(dir.path());
+  next->musicGuardFile = s->musicGuardFile;
+  next->musikdateiVorgemerkt = dir.file("broken.flac");
+  m.texts.clear();
+  EXPECT_EQ(next->MusikOeffnen(m, none, nullptr), MusikImport::FailedBefore);
+  ASSERT_EQ(m.texts.size(), 1u);
+  EXPECT_NE(m.texts[0].find("broken.flac wurde beim letzten Mal nicht fertig geladen"), std::string::npos)
+      << m.texts[0];
+  next->musikdateiVorgemerkt = dir.file("broken.flac");
+  EXPECT_EQ(next->MusikOeffnen(m, none, nullptr), MusikImport::FormatRefused);
+
+  // A file that loads leaves no guard behind.
+  const auto samples = test::Ramp(100);
+  ASSERT_TRUE(WriteStereoWav(dir.file("fine.wav"), samples.data(), 100));
+  next->musikdateiVorgemerkt = dir.file("fine.wav");
+  EXPECT_EQ(next->MusikOeffnen(m, none, nullptr), MusikImport::Loaded);
+  EXPECT_FALSE(std::filesystem::exists(s->musicGuardFile));
 }
 
 }  // namespace

@@ -137,15 +137,25 @@ TEST(ExportWindow, DialogTypeGivesTheFormatOfANameWithoutExtension) {
   TForm1 form(deps);  // no chooser: the program's own dialog
   form.show();
   ASSERT_TRUE(QTest::qWaitFor([&form] { return test::LoadersDone(form); }, 5000));
+  form.session().einstellung.KerbModus = 1;  // the notch on: MP3 and Opus get the dialog's line
   QStringList filters;
+  std::vector<bool> lineShown;
   bool answered = false;
   QTimer::singleShot(0, [&] {
     auto* dialog = form.findChild<QFileDialog*>("SaveDialogExport");
     if (!dialog) return;
     filters = dialog->nameFilters();
+    auto* line = dialog->findChild<QLabel*>("LabelExportKerbHinweis");
+    auto shown = [&] { lineShown.push_back(line && line->isVisibleTo(dialog)); };
     dialog->setDirectory(QString::fromStdString(f.dir.path()));
+    shown();  // WAV
+    dialog->selectFile(QStringLiteral("mix.opus"));
+    shown();  // a typed Opus name
+    dialog->selectFile(QStringLiteral("mix"));
+    shown();
     dialog->selectNameFilter(QStringLiteral("MP3 (*.mp3)"));
     dialog->selectFile(QStringLiteral("mix"));
+    shown();  // the MP3 type
     static_cast<QDialog*>(dialog)->accept();
     answered = true;
   });
@@ -153,6 +163,7 @@ TEST(ExportWindow, DialogTypeGivesTheFormatOfANameWithoutExtension) {
   test::Click<QPushButton>(form, "SpeedButtonDateiErzeugen");
   ASSERT_TRUE(answered) << "the save dialog was not found";
   EXPECT_EQ(filters, (QStringList{"Signal (16-Bit) (*.wav)", "FLAC (*.flac)", "MP3 (*.mp3)", "Opus (*.opus)"}));
+  EXPECT_EQ(lineShown, (std::vector<bool>{false, true, false, true}));
   SV_TRY_EQ(form.playback()->ExportRunning(), 0, 10000);
   EXPECT_EQ(form.playback()->ExportFileName(), f.dir.file("mix.mp3"));
   EXPECT_EQ(SoundFileInfo(f.dir.file("mix.mp3")).format & SF_FORMAT_TYPEMASK, SF_FORMAT_MPEG);

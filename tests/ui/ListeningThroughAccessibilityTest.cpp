@@ -6,9 +6,11 @@
 #include <QApplication>
 #include <QPushButton>
 #include <QTest>
+#include <algorithm>
 #include <cmath>
 
 #include "core/SettingFiles.h"
+#include "core/Wav.h"
 #include "engine/ControlTable.h"
 #include "tests/support/TestLibrary.h"
 #include "tests/support/TestSupport.h"
@@ -130,6 +132,7 @@ TEST(Listening, NoiseSwitchedOnAndRaisedThroughAccessibilityIsHeardOnThatEarOnly
       s.find("Geräusche - Tinnitus Profil", QAccessible::CheckBox, "Rosa Rauschen, rechtes Ohr");
   EXPECT_FALSE(onOff->state().checked);
   onOff->actionInterface()->doAction(QAccessibleActionInterface::toggleAction());
+  QCoreApplication::processEvents();  // the click follows from the event loop
   // The picture now in front.
   onOff = test::FindAccessible(*s.form, QAccessible::CheckBox, QString::fromUtf8("Rosa Rauschen, rechtes Ohr"));
   EXPECT_TRUE(onOff->state().checked);
@@ -146,6 +149,45 @@ TEST(Listening, NoiseSwitchedOnAndRaisedThroughAccessibilityIsHeardOnThatEarOnly
   const int peakL = Peak(left), peakR = Peak(right);
   EXPECT_EQ(peakL, 0) << "the left ear must stay silent";
   EXPECT_GT(peakR, 10000) << "the noise was not heard on the right ear";
+}
+
+// Own music holding a 300 Hz sine, the notch (1 octave at 4 kHz, far from it) switched on
+// and off through its check box while it plays: the sine never dips by more than 0.5 dB.
+TEST(Listening, SwitchingTheNotchOnAndOffLeavesMusicOutsideItsBandAlone) {
+  if (!test::SoundServerAnswers()) GTEST_SKIP() << "no sound server (scripts/test starts one)";
+  test::TempDir music;
+  std::vector<int16_t> sine(2 * 441000);  // 10 s: 3000 whole periods, a seamless loop
+  for (std::size_t k = 0; k < sine.size(); ++k)
+    sine[k] = static_cast<int16_t>(std::lround(8000 * std::sin(2 * M_PI * 300.0 * static_cast<double>(k / 2) / 44100)));
+  ASSERT_TRUE(WriteStereoWav(music.file("sine.wav"), sine.data(), sine.size() / 2));
+  Session s([&](TEinstellung& e) {
+    e.TinnFreqL = e.TinnFreqR = 4000.0f;  // the tone silent: only the notch's place
+    e.MusikNr = 10;
+    e.setMusikDatei(music.file("sine.wav"));
+    e.MusikEinL = e.MusikEinR = 1;
+    e.MusikVolL = e.MusikVolR = 1.0f;
+  });
+  SV_TRY_VERIFY(test::LoadersDone(*s.form), 5000);
+  ASSERT_EQ(s.form->session().slots.music.frames, 441000);
+  test::MonitorRecording rec(s.dir.file("capture.wav"));
+  ASSERT_TRUE(rec.running());
+  test::Press(s.find("Wiedergabe + Export", QAccessible::Button, "endl."));
+  s.play(3);
+  QAccessibleInterface* notch = test::FindAccessible(*s.form, QAccessible::CheckBox, "Kerbe bei der Tinnitusfrequenz");
+  for (const int mode : {1, 0, 1, 0}) {
+    notch->actionInterface()->doAction(QAccessibleActionInterface::toggleAction());
+    SV_TRY_EQ(s.form->session().einstellung.KerbModus, mode, 2000);
+    s.play(3);
+  }
+  s.form.reset();
+  const auto left = rec.stopLeft();
+  // One stretch at full level (every 10 ms window peaking within 0.5 dB of the sine's 8000)
+  // holds the three blocks before the first switch and the four switches with the blocks
+  // after them (less the last two, which the output may still hold when the window closes).
+  const auto steady = test::Stretches(left, 7551, 8100, 44100);
+  std::size_t longest = 0;
+  for (const auto& st : steady) longest = std::max(longest, st.end - st.begin);
+  EXPECT_GE(longest, 11u * 8192) << steady.size() << " stretches";
 }
 
 TEST(Listening, NatureTileChosenAndRaisedThroughAccessibilityIsHeardOnThatEarOnly) {

@@ -7,6 +7,7 @@
 #include <QScrollBar>
 #include <QTest>
 #include <cmath>
+#include <cstring>
 #include <limits>
 
 #include "core/SettingFiles.h"
@@ -226,18 +227,36 @@ TEST(TonePage, KnobsForAbsurdLevelsStayOnTheirTracks) {
   EXPECT_EQ(w.knob("ImageSliderTinnFreqVolumeLinks").left(), 770 - 683 / 2);
 }
 
-TEST(NoisePage, PageKeysAndTroughClicksStepTheBar) {
+// The keys act on the level on both ears, although the left ear's bar runs mirrored: Right,
+// Up and PgUp raise it (PgUp/PgDn by a tenth), Home silences, End is full. A click in the
+// trough still moves one step.
+TEST(NoisePage, KeysActOnTheLevelOnBothEarsAndTroughClicksStepTheBar) {
   Window w;
   w.page(4);
+  for (const char* name : {"ScrollBarZikadeL", "ScrollBarZikadeR"}) {
+    auto& bar = test::Child<QScrollBar>(*w.form, name);
+    const bool left = name[std::strlen(name) - 1] == 'L';
+    const float& level = w.e().GeraeuschVol[0][left ? 0 : 1];
+    auto steps = [&] { return left ? 1000 - bar.value() : bar.value(); };  // towards full
+    bar.setFocus();
+    const struct {
+      Qt::Key key;
+      int steps;
+    } keys[] = {{Qt::Key_Right, 1},     {Qt::Key_Up, 2},       {Qt::Key_PageUp, 102}, {Qt::Key_Left, 101},
+                {Qt::Key_Down, 100},    {Qt::Key_PageDown, 0}, {Qt::Key_PageDown, 0}, {Qt::Key_End, 1000},
+                {Qt::Key_PageUp, 1000}, {Qt::Key_Home, 0}};
+    for (const auto& k : keys) {
+      QTest::keyClick(&bar, k.key);
+      EXPECT_EQ(steps(), k.steps) << name << " key " << k.key;
+      if (k.steps == 1000 || k.steps == 0) {
+        EXPECT_EQ(level, k.steps == 1000 ? 1.0f : 0.0f) << name;
+      }
+    }
+  }
   auto& bar = test::Child<QScrollBar>(*w.form, "ScrollBarZikadeR");
-  bar.setFocus();
-  QTest::keyClick(&bar, Qt::Key_PageDown);
-  EXPECT_EQ(bar.value(), 1);  // the large change is one step
-  EXPECT_EQ(w.e().GeraeuschEin[0][1], 1);
   QTest::mouseClick(&bar, Qt::LeftButton, {}, QPoint(bar.width() - 30, bar.height() / 2));
-  SV_TRY_EQ(bar.value(), 2, 2000);
-  QTest::keyClick(&bar, Qt::Key_PageUp);
-  EXPECT_EQ(bar.value(), 1);
+  SV_TRY_EQ(bar.value(), 1, 2000);
+  EXPECT_EQ(w.e().GeraeuschEin[0][1], 1);
 }
 
 // A click on a grey switch switches that noise on: one ear alone, both with the link.

@@ -1,5 +1,7 @@
 #include "tests/ui/WindowDriver.h"
 
+#include <QCoreApplication>
+
 namespace sv::test {
 
 QAccessibleInterface* FindAccessible(QAccessibleInterface* root, QAccessible::Role role, const QString& name) {
@@ -20,6 +22,7 @@ void Press(QAccessibleInterface* iface) {
   QAccessibleActionInterface* actions = iface ? iface->actionInterface() : nullptr;
   if (!actions) throw std::runtime_error("the accessible object has no actions");
   actions->doAction(QAccessibleActionInterface::pressAction());
+  QCoreApplication::processEvents();  // the click itself follows from the event loop
 }
 
 }  // namespace sv::test

@@ -1,5 +1,7 @@
 # What a screen reader reads of the running program over AT-SPI: every push button, slider,
-# check box and page tab has a name; the knobs and noise bars say the numbers they set.
+# check box and page tab has a name; the knobs and noise bars say the numbers they set. A
+# page tab pressed while the introduction gate is closed answers at once, and the gate's
+# message box is then found and answered.
 import sys
 import time
 
@@ -29,9 +31,57 @@ def controls(node, out, depth=0):
             value = node.queryValue().currentValue
         except NotImplementedError:
             pass
-        out.append((role, node.name, value))
+        out.append((role, node.name, value, node))
     for i in range(node.childCount):
         controls(node.getChildAtIndex(i), out, depth + 1)
+
+
+def press(node):
+    action = node.queryAction()
+    names = [action.getName(i).lower() for i in range(action.nActions)]
+    action.doAction(names.index("press"))
+
+
+def find(node, role, name=None, depth=0):
+    if node is None or depth > 14:
+        return None
+    if node.getRoleName() == role and (name is None or node.name == name):
+        return node
+    for i in range(node.childCount):
+        hit = find(node.getChildAtIndex(i), role, name, depth + 1)
+        if hit is not None:
+            return hit
+    return None
+
+
+def press_and_answer(app, tab):
+    """Presses a tab the closed gate refuses; the call must return while its box is open."""
+    failures = []
+    start = time.monotonic()
+    try:
+        press(tab)
+    except Exception as error:  # pyatspi raises when the call gets no reply
+        failures.append(f"pressing the tab {tab.name}: {error}")
+    took = time.monotonic() - start
+    if took > 1.0:
+        failures.append(f"pressing the tab {tab.name} took {took:.1f} s")
+    ok = None
+    for _ in range(40):
+        for i in range(app.childCount):
+            window = app.getChildAtIndex(i)
+            if window is not None and find(window, "alert") is not None:
+                ok = find(window, "push button", "OK")
+        if ok is not None:
+            break
+        time.sleep(0.25)
+    if ok is None:
+        return failures + ["the gate's message box was not found"]
+    press(ok)
+    for _ in range(40):
+        if all(find(app.getChildAtIndex(i), "alert") is None for i in range(app.childCount)):
+            return failures
+        time.sleep(0.25)
+    return failures + ["the gate's message box did not close"]
 
 
 def main():
@@ -42,8 +92,8 @@ def main():
     found = []
     controls(app, found)
     # A status bar is empty while there is no news; every control has a name.
-    failures = [f"{role} without a name" for role, name, _ in found if not name and role != "status bar"]
-    by_name = {(role, name): value for role, name, value in found}
+    failures = [f"{role} without a name" for role, name, _, _ in found if not name and role != "status bar"]
+    by_name = {(role, name): value for role, name, value, _ in found}
     expected = {
         ("slider", "Frequenz, linkes Ohr"): 1000.0,  # a new user's setting
         ("slider", "Lautstärke, linkes Ohr"): 0.0,
@@ -54,11 +104,13 @@ def main():
             failures.append(f"no {key[0]} named {key[1]}")
         elif abs(by_name[key] - value) > 1e-3:
             failures.append(f"{key[1]} reads {by_name[key]}, not {value}")
-    tabs = [name for role, name, _ in found if role == "page tab"]
+    tabs = [name for role, name, _, _ in found if role == "page tab"]
     if len(tabs) != 10:
         failures.append(f"{len(tabs)} page tabs")
-    if not any(role == "status bar" for role, _, _ in found):
+    if not any(role == "status bar" for role, _, _, _ in found):
         failures.append("no status bar")
+    gated = [node for role, _, _, node in found if role == "page tab"][-1]
+    failures += press_and_answer(app, gated)
     print(f"{len(found)} controls read")
     for f in failures:
         print("FAIL:", f)

@@ -16,7 +16,7 @@ launcher=\$!
 sleep 1
 QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 QT_QPA_PLATFORM=xcb HOME="$dir" XDG_CONFIG_HOME="$dir/cfg" "$dir/sonaveil" &
 program=\$!
-/usr/bin/python3 "$here/atspi_check.py"
+/usr/bin/python3 -u "$here/atspi_check.py"
 status=\$?
 kill -TERM \$program; wait \$program
 kill \$launcher 2>/dev/null

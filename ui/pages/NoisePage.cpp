@@ -96,7 +96,7 @@ NoisePage::NoisePage(PageContext& ctx, int pageIndex)
       smallLabel(box, {}, "[dB] (0..1)", QPoint(left ? 6 : 657, 19), 9);
       s.label = smallLabel(box, QStringLiteral("Label") + row.labelStem + "VolDB" + lr, "---",
                            QPoint(left ? 6 : 657, left ? 34 : 33), 11);
-      s.bar = new QScrollBar(Qt::Horizontal, box);
+      s.bar = new LevelBar(left, box);
       s.bar->setFocusPolicy(Qt::TabFocus);  // the keyboard's way in; a click leaves the focus where it was
       s.bar->setObjectName(QStringLiteral("ScrollBar") + row.stem + lr);
       s.bar->setGeometry(left ? 79 : 440, 22, 205, 17);

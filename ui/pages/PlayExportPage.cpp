@@ -5,6 +5,7 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QSignalBlocker>
 #include <algorithm>
@@ -236,6 +237,29 @@ void PlayExportPage::playButtonClicked() {
   }
 }
 
+void PlayExportPage::addNotchLine(QFileDialog& dialog, const QStringList& filters) {
+  // Qt's own dialog has a grid to add a line to; a desktop's native dialog has none.
+  const TEinstellung& e = m_ctx.einstellung();
+  auto* grid = qobject_cast<QGridLayout*>(dialog.layout());
+  if (!e.kerbAn() || !grid) return;
+  auto* line = new QLabel(QString::fromUtf8(std::string(text::kHinweisKerbeVerlustbehaftet.in(e.Sprache)).c_str()));
+  line->setObjectName("LabelExportKerbHinweis");
+  line->setWordWrap(true);
+  grid->addWidget(line, grid->rowCount(), 0, 1, grid->columnCount());
+  auto* name = dialog.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+  auto update = [&dialog, filters, line, name] {
+    const qsizetype type = std::max<qsizetype>(0, filters.indexOf(dialog.selectedNameFilter()));
+    const std::string typed = name ? name->text().toStdString() : std::string();
+    const ExportFormat f = ExportFormatOfExportName(ExportNameForType(typed, kExportTypes[type].format));
+    line->setVisible(f == ExportFormat::Mp3 || f == ExportFormat::Opus);
+  };
+  connect(&dialog, &QFileDialog::filterSelected, line, update);
+  if (auto* types = dialog.findChild<QComboBox*>(QStringLiteral("fileTypeCombo")))
+    connect(types, &QComboBox::currentIndexChanged, line, update);
+  if (name) connect(name, &QLineEdit::textChanged, line, update);
+  update();
+}
+
 void PlayExportPage::SpeedButtonSpeichernClick() {
   if (!m_ctx.playback) return;
   std::optional<std::string> chosen;
@@ -250,6 +274,7 @@ void PlayExportPage::SpeedButtonSpeichernClick() {
     for (const auto& t : kExportTypes) filters << QLatin1String(t.filter);
     dialog.setNameFilters(filters);
     dialog.setWindowTitle(DialogTitle(m_ctx.window, "SaveDialogExport"));
+    addNotchLine(dialog, filters);
     if (dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty()) {
       // A name without one of the four extensions takes the chosen type's.
       const qsizetype type = std::max<qsizetype>(0, filters.indexOf(dialog.selectedNameFilter()));

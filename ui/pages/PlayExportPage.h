@@ -2,6 +2,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
@@ -32,6 +33,8 @@ class PlayExportPage : public Page {
   // The notch's switch, width and location line in line with the setting (writing nothing).
   void showNotch();
   void notchLine();
+  // The save dialog's line that MP3 and Opus fill the notch in, shown while they are chosen.
+  void addNotchLine(QFileDialog& dialog, const QStringList& filters);
 
   QLineEdit* m_richEditSpielzeit = nullptr;
   QCheckBox* m_checkBoxShutDownPC = nullptr;
