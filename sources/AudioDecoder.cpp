@@ -85,19 +85,20 @@ bool AudioDecoder::read(std::vector<int16_t>& out, long frames) {
 }
 
 DecodeEnd DecodeWithin(AudioDecoder& decoder, int64_t fileBytes, std::vector<int16_t>& out,
-                       const std::function<void(int64_t frames)>& progress) {
+                       const std::function<void(int64_t frames)>& progress, int64_t maxFrames) {
   constexpr long kChunk = 16384;
-  constexpr std::size_t kMaxValues = 2 * static_cast<std::size_t>(kMaxDecodedMusicFrames);
+  const std::size_t kMaxValues = 2 * static_cast<std::size_t>(std::max<int64_t>(maxFrames, 1));
   const int64_t plausibleBytes = std::max<int64_t>(kMaxExpansion * std::max<int64_t>(fileBytes, 0), 10 * 4 * 44100);
   try {
     // Room for what the header announces as far as the file's size makes it plausible, and
     // never beyond the longest music kept; a longer stream grows the buffer as it decodes.
     const int64_t announced = std::min(decoder.estimatedFrames(), plausibleBytes / 4);
-    out.reserve(2 * static_cast<std::size_t>(std::min(announced, kMaxDecodedMusicFrames)) + 2 * 65536);
+    out.reserve(2 * static_cast<std::size_t>(std::min(announced, maxFrames)) + 2 * 65536);
     for (;;) {
       // What one read can add: up to 16 times the frames read when a low rate is converted.
-      const std::size_t room = out.size() + 2 * 17 * static_cast<std::size_t>(kChunk);
-      if (room > out.capacity()) out.reserve(std::min(std::max(room, 2 * out.capacity()), kMaxValues + room));
+      constexpr std::size_t kOneRead = 2 * 17 * static_cast<std::size_t>(kChunk);
+      const std::size_t room = out.size() + kOneRead;
+      if (room > out.capacity()) out.reserve(std::max(room, std::min(2 * out.capacity(), kMaxValues + kOneRead)));
       if (!decoder.read(out, kChunk)) return DecodeEnd::Whole;
       if (out.size() >= kMaxValues) {
         out.resize(kMaxValues);

@@ -27,12 +27,13 @@ inline constexpr int64_t kMaxExpansion = 400;
 
 enum class DecodeEnd { Whole, Cut, Implausible, OutOfMemory };
 
-// Decodes a whole stream into `out` (interleaved stereo), at most kMaxDecodedMusicFrames
-// (then Cut, the rest unread), stopping as Implausible once the sound exceeds what a file of
+// Decodes a whole stream into `out` (interleaved stereo), at most `maxFrames` (then Cut, the
+// rest unread), stopping as Implausible once the sound exceeds what a file of
 // `fileBytes` can hold (and 10 s). Memory grows only with what is kept. `progress` is told
 // the frames so far.
 DecodeEnd DecodeWithin(AudioDecoder& decoder, int64_t fileBytes, std::vector<int16_t>& out,
-                       const std::function<void(int64_t frames)>& progress);
+                       const std::function<void(int64_t frames)>& progress,
+                       int64_t maxFrames = kMaxDecodedMusicFrames);
 
 class AudioDecoder {
  public:

@@ -6,10 +6,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
 #include <numbers>
 
 #include "core/LittleEndian.h"
 #include "core/Wav.h"
+#include "sources/AudioDecoder.h"
 #include "tests/support/TestSupport.h"
 #include "tools/LibraryWriter.h"
 
@@ -270,6 +272,28 @@ TEST(MusicFile, CompressedFilesAreDecodedToTheSlotsFormat) {
     mean[i] = mean[i + 1] = static_cast<int16_t>((known[i] + known[i + 1]) / 2);
   EXPECT_GT(BestCorrelation(mean, t.music.samples, 0), 0.999);
   for (int32_t i = 0; i < t.music.frames; ++i) ASSERT_EQ(t.music.samples[2 * i], t.music.samples[2 * i + 1]) << i;
+}
+
+// A stream longer than the music kept is cut there (and says so); one that unpacks to more
+// than its file's size can plausibly hold stops as implausible after little work.
+TEST(MusicFile, DecodingStopsAtTheLengthKeptAndAtAnImplausibleExpansion) {
+  test::TempDir dir;
+  const std::string path = dir.file("silence.flac");
+  ASSERT_EQ(test::RunCommand("ffmpeg -v error -y -f lavfi -i anullsrc=r=2757:cl=stereo -t 600 -c:a flac '" + path + "'"),
+            0);
+  auto decoder = AudioDecoder::Open(path);
+  ASSERT_TRUE(decoder);
+  std::vector<int16_t> out;
+  EXPECT_EQ(DecodeWithin(*decoder, int64_t{1} << 40, out, [](int64_t) {}, 5 * 44100), DecodeEnd::Cut);
+  EXPECT_EQ(out.size(), 2u * 5 * 44100);
+  EXPECT_LE(out.capacity(), 2u * 6 * 44100 + 2u * 17 * 16384) << "memory only for what is kept";
+  decoder = AudioDecoder::Open(path);
+  const auto bytes = static_cast<int64_t>(std::filesystem::file_size(path));
+  int64_t reached = 0;
+  EXPECT_EQ(DecodeWithin(*decoder, bytes, out, [&](int64_t f) { reached = f; }), DecodeEnd::Implausible);
+  EXPECT_TRUE(out.empty());
+  // Stopped once the sound passed 400 bytes for each byte of the file (or ten seconds).
+  EXPECT_LE(reached * 4, std::max<int64_t>(kMaxExpansion * bytes, 10 * 4 * 44100));
 }
 
 TEST(MusicFile, CompressedNamesThatCannotBeReadChangeNothing) {
