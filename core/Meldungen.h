@@ -104,6 +104,9 @@ inline constexpr Zweisprachig kStatusNichtsZuHoeren{"Alle Pegel stehen auf 0 –
 inline constexpr Zweisprachig kStatusExportPause{
     "Die Wiedergabe ruht während des Exports; danach mit einer Wiedergabe-Taste fortsetzen.",
     "Playback rests during the export; press a playback button afterwards to continue."};
+inline constexpr Zweisprachig kStatusTonausgabeUnterbrochen{
+    "Die Tonausgabe wurde unterbrochen (der Soundserver ist weggefallen). Zum Fortsetzen die Wiedergabe neu starten.",
+    "The sound output was interrupted (the sound server went away). Start playback again to continue."};
 inline constexpr Zweisprachig kStatusSitzungBeendet{"Sitzung beendet", "Session finished"};
 // A session's length in the end notice and the exported files' comment tag (%d: the number);
 // SitzungLaengeText picks the form.

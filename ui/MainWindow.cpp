@@ -174,7 +174,7 @@ void TForm1::buildPages() {
   m_printout->startFolder = m_ctx->dialogFolder();
   m_ctx->showPrintout = [this](const std::string& text) { m_printout->zeigen(text, m_session->einstellung.Sprache); };
   m_ctx->settingSaved = [this] { showSettingSaved(); };
-  m_ctx->announce = [this](const QString& text) { Announce(m_statusText, text); };
+  m_ctx->announce = [this](const text::Zweisprachig& what) { say(what); };
   m_match = new MatchDialog(this, *m_ctx);
   m_ctx->findTinnitus = [this](Ear ear) { m_match->zeigen(ear); };
   m_match->take = [this](Ear ear, float hz, float level, float low, float high) {
@@ -327,6 +327,7 @@ void TForm1::SpracheAnwenden() {
   ApplyTexts(this, e.Sprache, &m_meldungstexte);
   SetSpokenLanguage(e.Sprache);
   for (Page* page : m_pageList) page->textsApplied(e.Sprache);
+  if (m_said) say(*m_said, m_saidWarning);  // what the status line says, now in this language
 }
 
 void TForm1::EinstellungAnzeigen() {
@@ -464,7 +465,7 @@ void TForm1::TimerNaturklangladenTimer() {
   naturePage()->showLoaded(m_session->einstellung.NaturklangNr);
   m_session->NaturklangTimerLaden(*m_meldungen, *m_loadProgress);
   ShowLamp(Lamp::Green);
-  if (!m_session->slots.nature.empty()) announceText(text::kStatusNaturklangGeladen.in(m_session->einstellung.Sprache));
+  if (!m_session->slots.nature.empty()) say(text::kStatusNaturklangGeladen);
 }
 
 void TForm1::TimerMusikladenTimer() {
@@ -480,12 +481,28 @@ void TForm1::TimerMusikladenTimer() {
     m_session->MusikTimerLaden(*m_meldungen, *m_loadProgress, nullptr);
   }
   ShowLamp(Lamp::Green);
-  if (!m_session->slots.music.empty()) announceText(text::kStatusMusikGeladen.in(e.Sprache));
+  if (!m_session->slots.music.empty()) say(text::kStatusMusikGeladen);
 }
 
-void TForm1::announceText(std::string_view text) {
-  m_statusText->setStyleSheet(kStatusNews);
+void TForm1::say(const text::Zweisprachig& what, bool warning) {
+  m_said = &what;
+  m_saidWarning = warning;
+  m_statusText->setStyleSheet(warning ? kStatusWarning : kStatusNews);
+  const std::string_view text = what.in(m_session->einstellung.Sprache);
   Announce(m_statusText, QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
+}
+
+void TForm1::clearStatus() {
+  m_said = nullptr;
+  m_statusText->clear();
+}
+
+void TForm1::followAudibility() {
+  const MixerState& mixer = m_session->mixer;
+  const bool silent = m_playback->status() == PlaybackStatus::Playing && !mixer.match &&
+                      !timer("AusblendTimer").isEnabled() && !AnythingAudible(m_session->einstellung);
+  if (silent && m_said != &text::kStatusNichtsZuHoeren) say(text::kStatusNichtsZuHoeren);
+  if (!silent && m_said == &text::kStatusNichtsZuHoeren) clearStatus();
 }
 
 void TForm1::announce(Announcement what) {
@@ -497,7 +514,7 @@ void TForm1::announce(Announcement what) {
   };
   const int s = m_session->einstellung.Sprache;
   const std::string_view said = kSaid[static_cast<std::size_t>(what)]->in(s);
-  announceText(said);
+  say(*kSaid[static_cast<std::size_t>(what)]);
   if (what == Announcement::PlaybackStarted || what == Announcement::NothingToHear) m_inhibitor->retry();
   if (what != Announcement::SessionFinished) return;
   // A timed session that ended by itself is told to the desktop too.
@@ -568,12 +585,11 @@ void TForm1::desktopTick() {
   if (!m_playback->busy()) m_shutdownAsked = false;
   m_inhibitor->hold(m_playback->busy() && !m_shutdownAsked);
   m_media->refresh();
+  followAudibility();
 }
 
 void TForm1::showSettingSaved() {
-  const std::string_view note = text::kStatusGespeichert.in(m_session->einstellung.Sprache);
-  m_savedNote = QString::fromUtf8(note.data(), static_cast<qsizetype>(note.size()));
-  announceText(note);
+  say(text::kStatusGespeichert);
   m_savedRecord = m_session->einstellung.toBytes();
   m_savedWatch.start();
 }
@@ -582,7 +598,7 @@ void TForm1::watchSavedNote() {
   // The note stands until the setting differs from what was saved, whatever changed it.
   if (m_session && m_session->einstellung.toBytes() == m_savedRecord) return;
   m_savedWatch.stop();
-  if (m_statusText->text() == m_savedNote) m_statusText->clear();
+  if (m_said == &text::kStatusGespeichert) clearStatus();
 }
 
 int TForm1::audioUnderruns() const { return m_ownDevice ? m_ownDevice->underruns() : 0; }
@@ -601,13 +617,10 @@ bool TForm1::shutdownChecked() const { return m_playExport->shutdownChecked(); }
 void TForm1::warningBeep() { QApplication::beep(); }
 
 void TForm1::showOutputLost(bool lost) {
-  const bool english = m_session->einstellung.Sprache == 2;
-  m_statusText->setStyleSheet(kStatusWarning);
-  m_statusText->setText(!lost     ? QString()
-                        : english ? QStringLiteral("The sound output was interrupted (the sound server went away). "
-                                                   "Start playback again to continue.")
-                                  : QStringLiteral("Die Tonausgabe wurde unterbrochen (der Soundserver ist "
-                                                   "weggefallen). Zum Fortsetzen die Wiedergabe neu starten."));
+  if (lost)
+    say(text::kStatusTonausgabeUnterbrochen, true);
+  else if (m_said == &text::kStatusTonausgabeUnterbrochen)
+    clearStatus();
   if (lost)
     ShowLamp(Lamp::Red);
   else if (!m_timers.empty() && !timer("TimerClippingInfo").isEnabled() && !timer("TimerExport").isEnabled())

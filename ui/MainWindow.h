@@ -101,7 +101,12 @@ class TForm1 : public QWidget, private PlaybackView {
   void pageShown(int index);
   void showSettingSaved();
   void watchSavedNote();
-  void announceText(std::string_view text);
+  // The status line says `what` in the language in force (and screen readers speak it); it is
+  // said again on a language switch. `warning`: in the warning colour.
+  void say(const text::Zweisprachig& what, bool warning = false);
+  void clearStatus();
+  // The "nothing to hear" line follows what is audible while playback runs.
+  void followAudibility();
   void chainFocus();
   void buildDesktopSession();
   QString timeLineText();
@@ -147,7 +152,8 @@ class TForm1 : public QWidget, private PlaybackView {
   bool m_shutdownAsked = false;  // the power-off was asked for at this session's end
   QTranslator m_qtTexts;         // Qt's own texts in German, installed while the window speaks German
   QTimer m_savedWatch;           // clears the "saved" note at the next change of the setting
-  QString m_savedNote;
+  const text::Zweisprachig* m_said = nullptr;  // what the status line says now
+  bool m_saidWarning = false;
   TEinstellung::Bytes m_savedRecord{};
 
   std::vector<std::unique_ptr<QtTimer>> m_timers;

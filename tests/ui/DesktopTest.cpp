@@ -4,6 +4,7 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 
+#include <QAccessible>
 #include <QCheckBox>
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
@@ -13,6 +14,7 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
+#include <QToolButton>
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
@@ -247,8 +249,22 @@ TEST(Desktop, TheStatusLineSaysWhenNothingIsHeardAndWhenAnExportPausesTheSession
   silent.form->show();
   SV_TRY_VERIFY(test::LoadersDone(*silent.form), 5000);
   test::Click<QPushButton>(*silent.form, "KnopfSeite2MinEndlos");
-  EXPECT_EQ(test::Child<QLabel>(*silent.form, "LabelStatus").text(),
-            QString::fromUtf8("Alle Pegel stehen auf 0 – nichts zu hören"));
+  silent.device.confirmOpen();
+  auto& status = test::Child<QLabel>(*silent.form, "LabelStatus");
+  const QString nothing = QString::fromUtf8("Alle Pegel stehen auf 0 – nichts zu hören");
+  EXPECT_EQ(status.text(), nothing);
+  // The line follows what is audible: a raised tone takes it away, silence brings it back, and
+  // a language switch says it again in the new language.
+  silent.form->PageControl1()->setCurrentIndex(2);
+  QAccessibleInterface* level = test::FindAccessible(*silent.form, QAccessible::Slider, "Lautstärke, linkes Ohr");
+  ASSERT_NE(level->valueInterface(), nullptr);
+  level->valueInterface()->setCurrentValue(0.5);
+  SV_TRY_EQ(status.text(), QString(), 2000);
+  level->valueInterface()->setCurrentValue(0.0);
+  SV_TRY_EQ(status.text(), nothing, 2000);
+  silent.form->PageControl1()->setCurrentIndex(0);
+  test::Click<QToolButton>(*silent.form, "KnopfSeite1Sprache");
+  SV_TRY_EQ(status.text(), QString::fromUtf8("All levels are at 0 – nothing to hear"), 2000);
   silent.form.reset();
 
   ToneWindow w;

@@ -141,10 +141,7 @@ void WelcomePage::sizeChosen(int percent) {
     m_ctx.meldungen.zeigen(mitPfad(text::kCouldNotWritePath, configFile()));
     return;
   }
-  if (m_ctx.announce) {
-    const std::string_view note = text::kStatusGroesse.in(m_ctx.sprache());
-    m_ctx.announce(QString::fromUtf8(note.data(), static_cast<qsizetype>(note.size())));
-  }
+  if (m_ctx.announce) m_ctx.announce(text::kStatusGroesse);
 }
 
 void WelcomePage::KnopfSeite1SpracheClick() {
