@@ -61,6 +61,12 @@ struct TEinstellung {
   // (0 in older files, NaN) 1 octave.
   bool kerbAn() const { return KerbModus == 1; }
   bool tonAus(int ear) const { return (ear == 0 ? TonAusL : TonAusR) == 1; }
+  // Whether the ear's tone was ever matched: a match range is stored, or the frequency is no
+  // longer the new setting's 1000 Hz.
+  bool tonAbgeglichen(int ear) const {
+    const bool range = (ear == 0 ? AbgleichVonL != 0 || AbgleichBisL != 0 : AbgleichVonR != 0 || AbgleichBisR != 0);
+    return range || (ear == 0 ? TinnFreqL : TinnFreqR) != 1000.0f;
+  }
   float kerbBreiteOktaven() const { return KerbBreite >= 0.25f && KerbBreite <= 1.0f ? KerbBreite : 1.0f; }
 
   bool operator==(const TEinstellung& other) const { return toBytes() == other.toBytes(); }

@@ -306,7 +306,8 @@ constexpr InterfaceText kTexts[] = {
     {"LabelEinstellungenZurueckZumAnfangKnopf", TextProperty::Hint, "Seite Start Menü aufrufen",
      "back to the beginning"},
     // The notch on the playback page (ours).
-    {"GroupBoxKerbfilter", TextProperty::Caption, "Kerbfilter", "Notched sound"},
+    {"GroupBoxKerbfilter", TextProperty::Caption, "Kerbe im Klang (Notched Sound)",
+     "A notch in the sound (notched sound)"},
     {"GroupBoxKerbfilter", TextProperty::Hint,
      "Entfernt ein Frequenzband um die Tinnitusfrequenz jedes Ohres aus Geräuschen, Naturklang und Musik; der Ton "
      "bleibt.",
@@ -321,8 +322,25 @@ constexpr InterfaceText kTexts[] = {
     {"ComboBoxKerbBreite", TextProperty::Item, "¼ Oktave", "¼ octave", 0},
     {"ComboBoxKerbBreite", TextProperty::Item, "½ Oktave", "½ octave", 1},
     {"ComboBoxKerbBreite", TextProperty::Item, "1 Oktave", "1 octave", 2},
-    {"LabelKerbfilterOrt", TextProperty::Format, "Linkes Ohr %1 Hz, rechtes Ohr %2 Hz — %3",
-     "Left ear %1 Hz, right ear %2 Hz — %3"},
+    {"LabelKerbfilterOrt", TextProperty::Format, "Kerbe aus (%1, %2)", "Notch off (%1, %2)", 0},
+    {"LabelKerbfilterOrt", TextProperty::Format, "Kerbe an: %1, %2 — %3", "Notch on: %1, %2 — %3", 1},
+    {"LabelKerbfilterOrt", TextProperty::Format, "linkes Ohr %1 Hz", "left ear %1 Hz", 2},
+    {"LabelKerbfilterOrt", TextProperty::Format, "rechtes Ohr %1 Hz", "right ear %1 Hz", 3},
+    {"LabelKerbfilterOrt", TextProperty::Format, "linkes Ohr: Ton noch nicht abgeglichen",
+     "left ear: tone not matched yet", 4},
+    {"LabelKerbfilterOrt", TextProperty::Format, "rechtes Ohr: Ton noch nicht abgeglichen",
+     "right ear: tone not matched yet", 5},
+    {"LabelKerbfilterHinweis", TextProperty::Caption,
+     "Studien fanden teils eine kleine Abnahme der Lautheit, teils keine: eine Option für einige Monate, kein "
+     "Heilmittel.",
+     "Studies found a small reduction of loudness in some trials and none in others: an option for some months, not "
+     "a cure."},
+    {"KnopfKerbeTinnitusFindenLinks", TextProperty::Caption, "Tinnitus finden… (links)", "Find my tinnitus… (left)"},
+    {"KnopfKerbeTinnitusFindenLinks", TextProperty::Hint, "Geführter Abgleich für das linke Ohr",
+     "Guided match for the left ear"},
+    {"KnopfKerbeTinnitusFindenRechts", TextProperty::Caption, "Tinnitus finden… (rechts)", "Find my tinnitus… (right)"},
+    {"KnopfKerbeTinnitusFindenRechts", TextProperty::Hint, "Geführter Abgleich für das rechte Ohr",
+     "Guided match for the right ear"},
     // The guided match (ours): the tone pages' button and tone switch, the dialog.
     {"KnopfTinnitusFindenLinks", TextProperty::Caption, "Tinnitus finden…", "Find my tinnitus…"},
     {"KnopfTinnitusFindenLinks", TextProperty::Hint,

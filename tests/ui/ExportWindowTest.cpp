@@ -3,6 +3,7 @@
 #include <sndfile.h>
 
 #include <QAccessible>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QFileDialog>
 #include <QLabel>
@@ -169,6 +170,37 @@ TEST(ExportWindow, DialogTypeGivesTheFormatOfANameWithoutExtension) {
   EXPECT_EQ(SoundFileInfo(f.dir.file("mix.mp3")).format & SF_FORMAT_TYPEMASK, SF_FORMAT_MPEG);
 }
 
+// The notch group says whether the notch is on and, for an ear whose tone was never matched,
+// says so instead of showing the new setting's 1000 Hz, and offers the guided match there.
+TEST(ExportWindow, TheNotchLineTellsItsStateAndAnEarNotMatchedYet) {
+  Folder f([](TEinstellung& e) {
+    e.TinnFreqL = 4058.0f;
+    e.TinnFreqR = 1000.0f;
+  });
+  Window w(f);
+  TForm1& form = *w.form;
+  form.PageControl1()->setCurrentIndex(8);
+  auto& line = test::Child<QLabel>(form, "LabelKerbfilterOrt");
+  auto& findLeft = test::Child<QPushButton>(form, "KnopfKerbeTinnitusFindenLinks");
+  auto& findRight = test::Child<QPushButton>(form, "KnopfKerbeTinnitusFindenRechts");
+  EXPECT_EQ(line.text(), QString::fromUtf8("Kerbe aus (linkes Ohr 4058 Hz, rechtes Ohr: Ton noch nicht abgeglichen)"));
+  EXPECT_FALSE(findLeft.isVisibleTo(&form));
+  EXPECT_TRUE(findRight.isVisibleTo(&form));
+  EXPECT_EQ(findRight.text(), QString::fromUtf8("Tinnitus finden… (rechts)"));
+  test::Click<QCheckBox>(form, "CheckBoxKerbfilter");
+  EXPECT_EQ(line.text(),
+            QString::fromUtf8("Kerbe an: linkes Ohr 4058 Hz, rechtes Ohr: Ton noch nicht abgeglichen — 1 Oktave"));
+  // A match range stored counts as matched, even at 1000 Hz.
+  form.session().einstellung.AbgleichVonR = 950.0f;
+  form.session().einstellung.AbgleichBisR = 1050.0f;
+  form.PageControl1()->setCurrentIndex(7);
+  form.PageControl1()->setCurrentIndex(8);
+  EXPECT_EQ(line.text(), QString::fromUtf8("Kerbe an: linkes Ohr 4058 Hz, rechtes Ohr 1000 Hz — 1 Oktave"));
+  EXPECT_FALSE(findRight.isVisibleTo(&form));
+  EXPECT_NE(test::Child<QLabel>(form, "LabelKerbfilterHinweis").text().indexOf(QString::fromUtf8("kein Heilmittel")),
+            -1);
+}
+
 // The notch switched on and narrowed on the playback page: the window's export equals what
 // sonaveil-render makes of the same setting, and differs from the export without it.
 TEST(ExportWindow, NotchedExportIsByteIdenticalToSonaveilRender) {
@@ -191,7 +223,7 @@ TEST(ExportWindow, NotchedExportIsByteIdenticalToSonaveilRender) {
   EXPECT_EQ(form.session().einstellung.KerbModus, 1);
   EXPECT_EQ(form.session().einstellung.KerbBreite, 0.5f);
   EXPECT_EQ(test::Child<QLabel>(form, "LabelKerbfilterOrt").text(),
-            QString::fromUtf8("Linkes Ohr 997 Hz, rechtes Ohr 997 Hz — ½ Oktave"));
+            QString::fromUtf8("Kerbe an: linkes Ohr 997 Hz, rechtes Ohr 997 Hz — ½ Oktave"));
   test::Child<QLineEdit>(form, "RichEditSpielzeit").setText("0,05");
   test::Click<QPushButton>(form, "SpeedButtonDateiErzeugen");
   SV_TRY_EQ(form.playback()->ExportRunning(), 0, 10000);

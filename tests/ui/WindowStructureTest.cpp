@@ -76,12 +76,21 @@ TEST(WindowTexts, TableHasTheListedSize) {
   std::map<TextProperty, int> kinds;
   // Our own rows (the notch, the guided match, the tone switches, the window size, the time left) come on top of
   // the listed table.
-  const std::set<std::string> ours = {"GroupBoxKerbfilter",        "CheckBoxKerbfilter",
-                                      "LabelKerbBreite",           "ComboBoxKerbBreite",
-                                      "LabelKerbfilterOrt",        "KnopfTinnitusFindenLinks",
-                                      "KnopfTinnitusFindenRechts", "CheckBoxTonAnLinks",
-                                      "CheckBoxTonAnRechts",       "LabelGroesse",
-                                      "ComboBoxGroesse",           "LabelRestzeit"};
+  const std::set<std::string> ours = {"GroupBoxKerbfilter",
+                                      "CheckBoxKerbfilter",
+                                      "LabelKerbBreite",
+                                      "ComboBoxKerbBreite",
+                                      "LabelKerbfilterOrt",
+                                      "KnopfTinnitusFindenLinks",
+                                      "KnopfTinnitusFindenRechts",
+                                      "CheckBoxTonAnLinks",
+                                      "CheckBoxTonAnRechts",
+                                      "LabelGroesse",
+                                      "ComboBoxGroesse",
+                                      "LabelRestzeit",
+                                      "LabelKerbfilterHinweis",
+                                      "KnopfKerbeTinnitusFindenLinks",
+                                      "KnopfKerbeTinnitusFindenRechts"};
   std::size_t ourRows = 0;
   for (const InterfaceText& t : InterfaceTexts()) {
     const std::string name = t.control;

@@ -58,7 +58,7 @@ constexpr PlayButton kButtons[] = {
 
 QGridLayout* panel(QGroupBox* box, int x) {
   box->setProperty("look", "panel");
-  box->setGeometry(x, 84, 380, 370);
+  box->setGeometry(x, 84, 380, 318);
   auto* grid = new QGridLayout(box);
   grid->setContentsMargins(22, 30, 22, 20);
   grid->setHorizontalSpacing(10);
@@ -144,7 +144,7 @@ void PlayExportPage::buildNotch() {
   auto* box = new QGroupBox(this);
   box->setObjectName("GroupBoxKerbfilter");
   box->setProperty("look", "panel");
-  box->setGeometry(41, 462, 640, 106);  // under the two groups, above the navigation row
+  box->setGeometry(41, 410, 640, 158);  // under the two groups, above the navigation row
   auto* grid = new QGridLayout(box);
   grid->setContentsMargins(22, 26, 22, 8);
   grid->setHorizontalSpacing(10);
@@ -159,10 +159,29 @@ void PlayExportPage::buildNotch() {
   widthLabel->setBuddy(m_notchWidth);  // the list's accessible name is its caption
   m_notchLine = new QLabel(box);
   m_notchLine->setObjectName("LabelKerbfilterOrt");
+  auto* honest = new QLabel(box);
+  honest->setObjectName("LabelKerbfilterHinweis");
+  honest->setWordWrap(true);
+  honest->setStyleSheet("color: #44606f; font-size: 11px;");
+  // An ear whose tone was never matched is offered the guided match right here.
+  auto* finders = new QHBoxLayout;
+  for (const Ear ear : {Ear::Left, Ear::Right}) {
+    auto* find = new QPushButton(box);
+    find->setObjectName(ear == Ear::Left ? "KnopfKerbeTinnitusFindenLinks" : "KnopfKerbeTinnitusFindenRechts");
+    connect(find, &QPushButton::clicked, this, [this, ear] {
+      if (m_ctx.findTinnitus) m_ctx.findTinnitus(ear);
+      showNotch();
+    });
+    m_notchFind[ear == Ear::Left ? 0 : 1] = find;
+    finders->addWidget(find);
+  }
+  finders->addStretch(1);
   grid->addWidget(m_notchSwitch, 0, 0);
   grid->addWidget(widthLabel, 0, 1, Qt::AlignRight);
   grid->addWidget(m_notchWidth, 0, 2);
   grid->addWidget(m_notchLine, 1, 0, 1, 3);
+  grid->addWidget(honest, 2, 0, 1, 3);
+  grid->addLayout(finders, 3, 0, 1, 3);
   grid->setColumnStretch(0, 1);
   connect(m_notchSwitch, &QCheckBox::toggled, this, [this](bool on) {
     m_ctx.einstellung().KerbModus = on ? 1 : 0;
@@ -194,10 +213,19 @@ void PlayExportPage::notchLine() {
   QString width = m_notchWidth->currentText();
   for (int i = 0; i < static_cast<int>(std::size(kNotchWidths)); ++i)
     if (kNotchWidths[i] == w) width = m_notchWidth->itemText(i);
-  m_notchLine->setText(m_notchLine->property("format").toString().arg(
-      QString::fromStdString(FormatC("%3.0f", static_cast<double>(e.TinnFreqL))),
-      QString::fromStdString(FormatC("%3.0f", static_cast<double>(e.TinnFreqR))), width));
-  m_notchLine->setEnabled(e.kerbAn());
+  auto format = [this](int row) {
+    return m_notchLine->property(row ? "format" + QByteArray::number(row) : QByteArray("format")).toString();
+  };
+  // Each ear: its frequency, or that its tone was never matched (the new setting's 1000 Hz is
+  // no result).
+  QString ears[2];
+  for (int side = 0; side < 2; ++side) {
+    const bool matched = e.tonAbgeglichen(side);
+    const double hz = side == 0 ? e.TinnFreqL : e.TinnFreqR;
+    ears[side] = matched ? format(2 + side).arg(QString::fromStdString(FormatC("%3.0f", hz))) : format(4 + side);
+    m_notchFind[side]->setVisible(!matched);
+  }
+  m_notchLine->setText(e.kerbAn() ? format(1).arg(ears[0], ears[1], width) : format(0).arg(ears[0], ears[1]));
 }
 
 void PlayExportPage::textsApplied(int) { showNotch(); }

@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
+#include <QPushButton>
 
 #include "ui/pages/Page.h"
 
@@ -42,6 +43,7 @@ class PlayExportPage : public Page {
   QCheckBox* m_notchSwitch = nullptr;
   QComboBox* m_notchWidth = nullptr;
   QLabel* m_notchLine = nullptr;
+  QPushButton* m_notchFind[2] = {nullptr, nullptr};  // the guided match for an unmatched ear
   QLabel* m_timeLine = nullptr;
 };
 
