@@ -120,6 +120,11 @@ inline constexpr Zweisprachig kStatusGroesse{"Die neue Größe gilt ab dem näch
 inline constexpr Zweisprachig kHinweisKerbeVerlustbehaftet{
     "Die Kerbe ist an: MP3 und Opus füllen sie teilweise wieder auf. FLAC behält sie genau.",
     "The notch is on: MP3 and Opus partly fill it in again. FLAC keeps it exactly."};
+// Ours: how loud a level is set, read by screen readers with its number.
+inline constexpr Zweisprachig kPegelAus{"aus", "off"};
+inline constexpr Zweisprachig kPegelLeise{"leise", "quiet"};
+inline constexpr Zweisprachig kPegelMittel{"mittel", "medium"};
+inline constexpr Zweisprachig kPegelLaut{"laut", "loud"};
 // Ours: the printer or the PDF file refused the printout.
 inline constexpr Zweisprachig kMeldungDruckfehler{"Das Drucken ist fehlgeschlagen.", "Printing failed."};
 }  // namespace text

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "core/Format.h"
+#include "core/Meldungen.h"
 #include "engine/Scales.h"
 
 namespace sv {
@@ -192,6 +193,20 @@ std::string ValueLabelText(const SettingControl& c, const TEinstellung& e, int s
   }
 }
 
+std::string_view LoudnessWord(Loudness l, int sprache) {
+  switch (l) {
+    case Loudness::Off:
+      return text::kPegelAus.in(sprache);
+    case Loudness::Quiet:
+      return text::kPegelLeise.in(sprache);
+    case Loudness::Medium:
+      return text::kPegelMittel.in(sprache);
+    case Loudness::Loud:
+      break;
+  }
+  return text::kPegelLaut.in(sprache);
+}
+
 std::string SpokenValue(const SettingControl& c, float value, int sprache) {
   const auto v = static_cast<double>(value);
   switch (c.field) {
@@ -204,8 +219,9 @@ std::string SpokenValue(const SettingControl& c, float value, int sprache) {
     case Field::TremoloStaerke:
       return FormatC("%.2f", v);
     default:
-      if (!(value > 0.0f)) return sprache == 2 ? "off" : "aus";
-      return FormatC("%.1f dB (%.2f)", 20.0 * std::log10(v), v);
+      if (!(value > 0.0f)) return std::string(text::kPegelAus.in(sprache));
+      return FormatC("%.1f dB (%.2f), ", 20.0 * std::log10(v), v) +
+             std::string(LoudnessWord(LoudnessOf(value), sprache));
   }
 }
 

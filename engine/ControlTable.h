@@ -10,6 +10,7 @@
 
 #include "core/EarFields.h"
 #include "core/Einstellung.h"
+#include "engine/Scales.h"
 #include "engine/ToneGenerator.h"
 
 namespace sv {
@@ -52,6 +53,8 @@ std::string ValueLabelText(const SettingControl& c, const TEinstellung& e, int s
 // The control's value as a screen reader says it: "4000 Hz", "2.00 Hz", "0.35",
 // "-6.0 dB (0.50)", "aus" / "off" for a level of 0.
 std::string SpokenValue(const SettingControl& c, float value, int sprache);
+// "leise", "mittel", "laut" ("quiet", "medium", "loud"), "aus" for silence.
+std::string_view LoudnessWord(Loudness l, int sprache);
 // Runs the control's generator setter for `ear`.
 void ApplySetter(Setter s, Ear ear, TToneGenerator& tone, const TEinstellung& e);
 // The generator member a setter changes, copied from one ear to the other (the ear link).

@@ -1,5 +1,6 @@
 #include "engine/Scales.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
@@ -39,6 +40,17 @@ float SkalaAusFrequenz(float f) {
 std::string DezibelText(float level) {
   if (!(level > 0.0f)) return "---";
   return FormatC("%2.1f (%1.2f)", 20.0 * std::log10(static_cast<double>(level)), static_cast<double>(level));
+}
+
+double LoudnessFraction(float level) {
+  if (!(level > 0.0f)) return 0.0;
+  return std::clamp((20.0 * std::log10(std::min(static_cast<double>(level), 1.0)) + 60.0) / 60.0, 0.0, 1.0);
+}
+
+Loudness LoudnessOf(float level) {
+  if (!(level > 0.0f)) return Loudness::Off;
+  const double f = LoudnessFraction(level);
+  return f < 1.0 / 3 ? Loudness::Quiet : f < 2.0 / 3 ? Loudness::Medium : Loudness::Loud;
 }
 
 float ToneFrequencyFromKnob(int left) {

@@ -20,6 +20,13 @@ float SkalaAusFrequenz(float f);
 // "---" for 0 or less, otherwise "%2.1f (%1.2f)" of 20*log10(level) and the level.
 std::string DezibelText(float level);
 
+// How loud a level is set, for the quiet-to-loud bar beside each level label: the level in
+// decibels over -60..0 dB as 0..1 (0 for silence). The bar's thirds are called quiet, medium
+// and loud: below -40 dB, to -20 dB, above. Relative to the control's full level, not to the ear.
+double LoudnessFraction(float level);
+enum class Loudness { Off, Quiet, Medium, Loud };
+Loudness LoudnessOf(float level);
+
 // Profile sliders (knob left edge 87..770).
 float ToneFrequencyFromKnob(int left);
 int KnobFromToneFrequency(float f);

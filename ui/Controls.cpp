@@ -8,6 +8,7 @@
 #include <QPainter>
 #include <algorithm>
 
+#include "engine/Scales.h"
 #include "ui/Accessibility.h"
 #include "ui/Artwork.h"
 #include "ui/Keyboard.h"
@@ -245,6 +246,52 @@ void LevelBar::keyPressEvent(QKeyEvent* e) {
   }
   setValue(std::clamp(to, minimum(), maximum()));
   e->accept();
+}
+
+LoudnessBar::LoudnessBar(QWidget* parent, QRect place) : QWidget(parent) {
+  setGeometry(place);
+  setAttribute(Qt::WA_TransparentForMouseEvents);
+  setFocusPolicy(Qt::NoFocus);
+}
+
+void LoudnessBar::setLevel(float level) {
+  const double f = LoudnessFraction(level);
+  if (f == m_fraction) return;
+  m_fraction = f;
+  update();
+}
+
+void LoudnessBar::paintEvent(QPaintEvent*) {
+  QPainter g(this);
+  g.setRenderHint(QPainter::Antialiasing);
+  const QRectF r = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
+  g.setPen(QPen(QColor(0x1c, 0x3f, 0x60, 140), 1));
+  g.setBrush(QColor(255, 255, 255, 170));
+  g.drawRoundedRect(r, 2, 2);
+  if (m_fraction <= 0) return;
+  // Quiet to loud: calm blue-green, then amber, then a warm red at full level.
+  QLinearGradient ramp(r.topLeft(), r.topRight());
+  ramp.setColorAt(0.0, QColor(0x3a, 0x9a, 0x8c));
+  ramp.setColorAt(0.6, QColor(0xe0, 0xa4, 0x2a));
+  ramp.setColorAt(1.0, QColor(0xc8, 0x3c, 0x2c));
+  g.setPen(Qt::NoPen);
+  g.setBrush(ramp);
+  g.drawRoundedRect(QRectF(r.left(), r.top(), r.width() * m_fraction, r.height()), 2, 2);
+}
+
+LoudnessBar* MakeLoudnessBar(QLabel* label, int textPixels) {
+  const QRect at = label->geometry();
+  auto* bar = new LoudnessBar(label->parentWidget(), QRect(at.x() + 1, at.y() + textPixels + 3, 44, 4));
+  bar->setObjectName(label->objectName() + QStringLiteral("Balken"));
+  return bar;
+}
+
+void ShowLoudness(QLabel* label, float level) {
+  if (!label || !label->parentWidget()) return;
+  const QString name = label->objectName() + QStringLiteral("Balken");
+  if (auto* bar =
+          dynamic_cast<LoudnessBar*>(label->parentWidget()->findChild<QWidget*>(name, Qt::FindDirectChildrenOnly)))
+    bar->setLevel(level);
 }
 
 }  // namespace sv

@@ -2,6 +2,7 @@
 // pages, and the stacked on/off switch pictures of every source.
 #pragma once
 
+#include <QLabel>
 #include <QScrollBar>
 #include <QWidget>
 #include <functional>
@@ -88,6 +89,27 @@ class LevelBar : public QScrollBar {
  private:
   bool m_mirrored;
 };
+
+// A short quiet-to-loud bar under a level label: its length follows the level in decibels
+// over -60..0 dB (LoudnessFraction), so a patient sees at a glance how loud each source is
+// set. Made by MakeLoudnessBar; screen readers hear the same as a word in the slider's value.
+class LoudnessBar : public QWidget {
+ public:
+  LoudnessBar(QWidget* parent, QRect place);
+  void setLevel(float level);
+  double fraction() const { return m_fraction; }
+
+ protected:
+  void paintEvent(QPaintEvent*) override;
+
+ private:
+  double m_fraction = 0;
+};
+
+// The bar under `label`, in the same place for every level label (left under its number).
+LoudnessBar* MakeLoudnessBar(QLabel* label, int textPixels);
+// Sets the bar made for `label` to `level`; nothing when the label has none.
+void ShowLoudness(QLabel* label, float level);
 
 class SwitchPicture : public QWidget {
   Q_OBJECT

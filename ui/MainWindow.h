@@ -147,11 +147,11 @@ class TForm1 : public QWidget, private PlaybackView {
   std::unique_ptr<SleepInhibitor> m_inhibitor;
   std::unique_ptr<ShutdownRequest> m_releasingShutdown;  // lets the computer sleep, then asks to power off
   QTimer m_desktopWatch;
-  QString m_timeState;           // what the time line says apart from the count
-  int m_sessionLength = 0;       // the timed session's length in milliseconds, while it plays
-  bool m_shutdownAsked = false;  // the power-off was asked for at this session's end
-  QTranslator m_qtTexts;         // Qt's own texts in German, installed while the window speaks German
-  QTimer m_savedWatch;           // clears the "saved" note at the next change of the setting
+  QString m_timeState;                         // what the time line says apart from the count
+  int m_sessionLength = 0;                     // the timed session's length in milliseconds, while it plays
+  bool m_shutdownAsked = false;                // the power-off was asked for at this session's end
+  QTranslator m_qtTexts;                       // Qt's own texts in German, installed while the window speaks German
+  QTimer m_savedWatch;                         // clears the "saved" note at the next change of the setting
   const text::Zweisprachig* m_said = nullptr;  // what the status line says now
   bool m_saidWarning = false;
   TEinstellung::Bytes m_savedRecord{};

@@ -4,6 +4,8 @@
 
 #include <cmath>
 
+#include "engine/ControlTable.h"
+
 namespace sv {
 namespace {
 
@@ -61,6 +63,25 @@ TEST(Scales, DecibelTexts) {
       {0.5f, "-6.0 (0.50)"}, {1.0f, "0.0 (1.00)"}, {0.25f, "-12.0 (0.25)"}, {0.0f, "---"}, {-0.5f, "---"},
   };
   for (auto [level, text] : cases) EXPECT_EQ(DezibelText(level), text) << level;
+}
+
+// How loud a level is set: its decibels over -60..0 dB, in thirds; hand values: 0.1 is
+// -20 dB (2/3 of the way), 0.01 is -40 dB (1/3), 0.001 is -60 dB (nothing).
+TEST(Scales, LoudnessFollowsTheDecibelsInThirds) {
+  const struct {
+    float level;
+    double fraction;
+    Loudness loudness;
+  } cases[] = {{0.0f, 0.0, Loudness::Off},      {-1.0f, 0.0, Loudness::Off},         {0.0005f, 0.0, Loudness::Quiet},
+               {0.001f, 0.0, Loudness::Quiet},  {0.0101f, 0.3348, Loudness::Medium},  {0.0099f, 0.3319, Loudness::Quiet},
+               {0.101f, 0.6681, Loudness::Loud}, {0.0999f, 0.6665, Loudness::Medium}, {0.5f, 0.8997, Loudness::Loud},
+               {1.0f, 1.0, Loudness::Loud},     {3.0f, 1.0, Loudness::Loud}};
+  for (const auto& c : cases) {
+    EXPECT_NEAR(LoudnessFraction(c.level), c.fraction, 1e-4) << c.level;
+    EXPECT_EQ(LoudnessOf(c.level), c.loudness) << c.level;
+  }
+  EXPECT_EQ(LoudnessWord(Loudness::Medium, 1), "mittel");
+  EXPECT_EQ(LoudnessWord(Loudness::Quiet, 2), "quiet");
 }
 
 }  // namespace

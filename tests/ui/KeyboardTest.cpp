@@ -132,8 +132,9 @@ TEST(Keyboard, TabVisitsEveryOperableControlOfEachPageOnceInReadingOrder) {
                       "KnopfSeite2Stop", "CheckBoxShutDownPC",
                       // the export group beside the playback group
                       "RichEditSpielzeit", "SpeedButtonDateiErzeugen", "BitBtnStopExport", "BitBtnAnhoeren",
-                      "BitBtn_Stop", "CheckBoxKerbfilter", "ComboBoxKerbBreite", "KnopfSeite2Einstellung",
-                      "LabelPlayExportZurueckKnopf", "LabelPlayExportWeiterKnopf"}},
+                      "BitBtn_Stop", "CheckBoxKerbfilter", "ComboBoxKerbBreite", "KnopfKerbeTinnitusFindenLinks",
+                      "KnopfKerbeTinnitusFindenRechts", "KnopfSeite2Einstellung", "LabelPlayExportZurueckKnopf",
+                      "LabelPlayExportWeiterKnopf"}},
       {9, QStringList{"StringGridEinstellungenTinn", "BitBtnGrundeinstellungSpeichern", "StringGridEinstellungenGer1",
                       "BitBtnGrundeinstellungLaden", "KnopfSeite2EinstellungNeu", "StringGridEinstellungenNatur",
                       "StringGridEinstellungenMusik", "BitBtnEinstellungSpeichernDialog",
@@ -395,13 +396,13 @@ TEST(Accessibility, KnobsAndLevelBarsSayTheirValuesAndTheirChanges) {
   EXPECT_EQ(freq->text(QAccessible::Value), "4000 Hz");
   QAccessibleInterface* level = iface("ImageSliderTinnFreqVolumeLinks");
   EXPECT_EQ(level->valueInterface()->currentValue().toDouble(), 0.5);
-  EXPECT_EQ(level->text(QAccessible::Value), "-6.0 dB (0.50)");  // 20 log10(0.5) = -6.02
+  EXPECT_EQ(level->text(QAccessible::Value), "-6.0 dB (0.50), laut");  // 20 log10(0.5) = -6.02
   for (const char* bar : {"ScrollBarRosaL", "ScrollBarRosaR"}) {
     QAccessibleInterface* a = iface(bar);
     EXPECT_EQ(a->role(), QAccessible::Slider);
     EXPECT_EQ(a->valueInterface()->currentValue().toDouble(), 1.0) << bar;  // full level
     EXPECT_EQ(a->valueInterface()->maximumValue().toDouble(), 1.0) << bar;
-    EXPECT_EQ(a->text(QAccessible::Value), "0.0 dB (1.00)") << bar;
+    EXPECT_EQ(a->text(QAccessible::Value), "0.0 dB (1.00), laut") << bar;
   }
   EXPECT_EQ(test::Child<QScrollBar>(*w.form, "ScrollBarRosaL").value(), 0);  // mirrored: full at the left end
 

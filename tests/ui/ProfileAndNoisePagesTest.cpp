@@ -238,6 +238,9 @@ TEST(NoisePage, KeysActOnTheLevelOnBothEarsAndTroughClicksStepTheBar) {
     const bool left = name[std::strlen(name) - 1] == 'L';
     const float& level = w.e().GeraeuschVol[0][left ? 0 : 1];
     auto steps = [&] { return left ? 1000 - bar.value() : bar.value(); };  // towards full
+    // The quiet-to-loud bar under the level's number: empty in silence, full at full level.
+    const auto& loudness =
+        test::Child<LoudnessBar>(*w.form, left ? "LabelZikadeVolDBLBalken" : "LabelZikadeVolDBRBalken");
     bar.setFocus();
     const struct {
       Qt::Key key;
@@ -250,6 +253,7 @@ TEST(NoisePage, KeysActOnTheLevelOnBothEarsAndTroughClicksStepTheBar) {
       EXPECT_EQ(steps(), k.steps) << name << " key " << k.key;
       if (k.steps == 1000 || k.steps == 0) {
         EXPECT_EQ(level, k.steps == 1000 ? 1.0f : 0.0f) << name;
+        EXPECT_EQ(loudness.fraction(), k.steps == 1000 ? 1.0 : 0.0) << name;
       }
     }
   }

@@ -96,6 +96,7 @@ MusicPage::MusicPage(PageContext& ctx) : Page(ctx, "PageControlMusik", true) {
   MakeTrackPicture(this, "ImageMusikVolSlider", QRect(66, 520, 775, 32));
   MakeLevelLabel(this, {}, "[dB] (0..1)", QPoint(18, 502), 9);
   m_db = MakeLevelLabel(this, "LabelMusikVolDB", "---", QPoint(74, 500), 11);
+  MakeLoudnessBar(m_db, 11);
   const SettingControl* c = m_control = FindSettingControl("ImageSliderMusikVol");
   new KnobTrack(this, c->minimum, c->maximum, 521);
   m_knob = new Knob(this, QString::fromLatin1(c->objectName), c->minimum, c->maximum, 521);
@@ -111,7 +112,10 @@ void MusicPage::textsApplied(int sprache) {
     w->setAccessibleName(what);
 }
 
-void MusicPage::onShow() { m_db->setText(QString::fromStdString(DezibelText(m_ctx.einstellung().MusikVolL))); }
+void MusicPage::onShow() {
+  m_db->setText(QString::fromStdString(DezibelText(m_ctx.einstellung().MusikVolL)));
+  ShowLoudness(m_db, m_ctx.einstellung().MusikVolL);
+}
 
 void MusicPage::showLoaded(int nr) {
   for (int k = 0; k < 5; ++k) {

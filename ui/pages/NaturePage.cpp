@@ -79,6 +79,7 @@ NaturePage::NaturePage(PageContext& ctx) : Page(ctx, "PageControlNaturklaenge", 
     connect(m_knob[s], &Knob::moved, this, [this, ear] { knobMoved(ear); });
     m_db[s] =
         MakeLevelLabel(this, QStringLiteral("LabelNaturklangVolDB") + lr(ear), "---", QPoint(74, left ? 474 : 551), 11);
+    MakeLoudnessBar(m_db[s], 11);
     std::tie(m_green[s], m_grey[s]) = MakeSwitch(this, "Naturklang", lr(ear), QPoint(19, left ? 494 : 525));
     connect(m_green[s], &SwitchPicture::clicked, this, [this, ear] { switchClicked(ear, false); });
     connect(m_grey[s], &SwitchPicture::clicked, this, [this, ear] { switchClicked(ear, true); });
@@ -103,8 +104,11 @@ void NaturePage::onShow() { showLevels(); }
 
 void NaturePage::showLevels() {
   const TEinstellung& e = m_ctx.einstellung();
-  m_db[0]->setText(QString::fromStdString(DezibelText(e.NaturklangVolL)));
-  m_db[1]->setText(QString::fromStdString(DezibelText(e.NaturklangVolR)));
+  const float levels[2] = {e.NaturklangVolL, e.NaturklangVolR};
+  for (int s = 0; s < 2; ++s) {
+    m_db[s]->setText(QString::fromStdString(DezibelText(levels[s])));
+    ShowLoudness(m_db[s], levels[s]);
+  }
 }
 
 void NaturePage::showLoaded(int nr) {

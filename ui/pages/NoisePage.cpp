@@ -15,6 +15,11 @@ namespace {
 
 int side(Ear ear) { return ear == Ear::Left ? 0 : 1; }
 
+void showLevel(QLabel* label, float level) {
+  label->setText(QString::fromStdString(DezibelText(level)));
+  ShowLoudness(label, level);
+}
+
 // The noise's small picture between the two ears' switches: a sketch of its sound.
 class NoisePicture : public QWidget {
  public:
@@ -96,6 +101,7 @@ NoisePage::NoisePage(PageContext& ctx, int pageIndex)
       smallLabel(box, {}, "[dB] (0..1)", QPoint(left ? 6 : 657, 19), 9);
       s.label = smallLabel(box, QStringLiteral("Label") + row.labelStem + "VolDB" + lr, "---",
                            QPoint(left ? 6 : 657, left ? 34 : 33), 11);
+      MakeLoudnessBar(s.label, 11);
       s.bar = new LevelBar(left, box);
       s.bar->setFocusPolicy(Qt::TabFocus);  // the keyboard's way in; a click leaves the focus where it was
       s.bar->setObjectName(QStringLiteral("ScrollBar") + row.stem + lr);
@@ -137,8 +143,7 @@ void NoisePage::onShow() {
   const TEinstellung& e = m_ctx.einstellung();
   for (Noise& n : m_noises)
     for (Ear ear : {Ear::Left, Ear::Right})
-      n.side[side(ear)].label->setText(
-          QString::fromStdString(DezibelText(FieldOf(e, Field::GeraeuschVol, ear, n.row->index))));
+      showLevel(n.side[side(ear)].label, FieldOf(e, Field::GeraeuschVol, ear, n.row->index));
 }
 
 void NoisePage::GeraeuschPegelSetzen(int index, Ear ear) {
@@ -170,8 +175,8 @@ void NoisePage::GeraeuschPegelSetzen(int index, Ear ear) {
   // (otherwise its picture would keep showing "off" for a noise that plays).
   if (changed || otherOn != otherBefore) QuellenLampenZeigen(m_ctx.window, e);
   // 6: both labels.
-  me.label->setText(QString::fromStdString(DezibelText(level)));
-  them.label->setText(QString::fromStdString(DezibelText(FieldOf(e, Field::GeraeuschVol, other, index))));
+  showLevel(me.label, level);
+  showLevel(them.label, FieldOf(e, Field::GeraeuschVol, other, index));
 }
 
 void NoisePage::switchEar(int index, Ear ear, bool on) {

@@ -100,9 +100,12 @@ TonePage::TonePage(PageContext& ctx, Ear ear)
   for (const Row& row : kRows) {
     label(this, "Label" + QString::fromLatin1(row.caption) + lr, QRect(87, row.top, 320, 20),
           "color: #1c3f60; font: 15px 'Tahoma';");
-    if (row.field == Field::TinnFreqVol)
-      label(this, "LabelTinnFreqVolDB" + lr, QRect(330, row.top, 200, 20), "color: #1c3f60; font: bold 15px 'Tahoma';")
-          ->setText(QStringLiteral("---"));
+    if (row.field == Field::TinnFreqVol) {
+      QLabel* db = label(this, "LabelTinnFreqVolDB" + lr, QRect(330, row.top, 200, 20),
+                         "color: #1c3f60; font: bold 15px 'Tahoma';");
+      db->setText(QStringLiteral("---"));
+      MakeLoudnessBar(db, 15);
+    }
     for (const SettingControl& c : SettingControls()) {
       if (c.field != row.field || c.ear != ear) continue;
       new KnobTrack(this, c.minimum, c.maximum, row.top + 22);
@@ -127,12 +130,18 @@ void TonePage::onShow() {
 }
 
 void TonePage::showLabels(LabelMoment moment) {
-  const TEinstellung& e = m_ctx.einstellung();
   for (const auto& [c, knob] : m_knobs) {
     if (c->valueLabel[0] == '\0') continue;
-    if (auto* l = findChild<QLabel*>(QString::fromLatin1(c->valueLabel)))
-      l->setText(QString::fromStdString(ValueLabelText(*c, e, m_ctx.sprache(), moment)));
+    showValue(*c, moment);
   }
+}
+
+void TonePage::showValue(const SettingControl& c, LabelMoment moment) {
+  const TEinstellung& e = m_ctx.einstellung();
+  auto* l = findChild<QLabel*>(QString::fromLatin1(c.valueLabel));
+  if (!l) return;
+  l->setText(QString::fromStdString(ValueLabelText(c, e, m_ctx.sprache(), moment)));
+  ShowLoudness(l, FieldOf(e, c.field, c.ear));
 }
 
 void TonePage::knobMoved(const SettingControl& c, Knob* knob) {
@@ -142,10 +151,7 @@ void TonePage::knobMoved(const SettingControl& c, Knob* knob) {
       m_ctx.TastaturAenderung == 1 && (c.field == Field::TinnFreq || c.field == Field::TinnFreqVol);
   if (!keyboardValue) FieldOf(e, c.field, c.ear) = ValueAt(c, knob->left());
   ApplySetter(c.setter, c.ear, tone, e);
-  if (c.valueLabel[0] != '\0') {
-    if (auto* l = findChild<QLabel*>(QString::fromLatin1(c.valueLabel)))
-      l->setText(QString::fromStdString(ValueLabelText(c, e, m_ctx.sprache(), LabelMoment::Moving)));
-  }
+  if (c.valueLabel[0] != '\0') showValue(c, LabelMoment::Moving);
   if (m_ctx.OhrenKopplung != 1) return;
   const SettingControl* other = PartnerOf(c);
   if (!other) return;

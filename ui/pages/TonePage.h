@@ -31,6 +31,7 @@ class TonePage : public Page {
 
  private:
   void showLabels(LabelMoment moment);
+  void showValue(const SettingControl& c, LabelMoment moment);
   // Pitch and level already written: the knobs, the generator, the labels and the link follow.
   void toneValuesSet(std::initializer_list<Field> moved);
 
