@@ -54,6 +54,10 @@ void PitchMatch::startPitch() {
   m_weight.assign(m_grid.size(), 1.0 / static_cast<double>(m_grid.size()));
   m_asked = m_pitchAsked = 0;
   m_found = 0;
+  m_history.clear();
+  m_checks.clear();
+  m_inCheck = false;
+  m_contradictions = 0;
   m_step = MatchStep::Pitch;
   askPitch();
 }
@@ -86,10 +90,17 @@ void PitchMatch::askPitch() {
 }
 
 void PitchMatch::answer(MatchAnswer which) {
-  if (m_step == MatchStep::Pitch) {
+  if (m_step == MatchStep::Pitch && m_inCheck) {
+    ++m_asked;
+    const bool lowChosen = (which == MatchAnswer::A) == m_aIsLow;
+    if (lowChosen != m_history[m_checking].lowChosen) ++m_contradictions;
+    askCheck();
+  } else if (m_step == MatchStep::Pitch) {
     ++m_asked;
     ++m_pitchAsked;
     const bool lowChosen = (which == MatchAnswer::A) == m_aIsLow;
+    m_history.push_back(
+        {std::min(m_question.a, m_question.b), std::max(m_question.a, m_question.b), m_aIsLow, lowChosen});
     double total = 0;
     for (std::size_t i = 0; i < m_grid.size(); ++i) {
       const bool below = m_grid[i] < m_threshold;
@@ -127,6 +138,32 @@ void PitchMatch::answer(MatchAnswer which) {
 
 void PitchMatch::finishPitch() {
   m_found = std::exp2(median());
+  // The checks: pairs from early, middle and late in the search, each asked again.
+  m_checks.clear();
+  const std::size_t n = m_history.size();
+  for (int k = 0; k < kChecks && n > 0; ++k) {
+    const std::size_t at = std::min(n - 1, (static_cast<std::size_t>(k) * 2 + 1) * n / (2 * kChecks));
+    if (std::find(m_checks.begin(), m_checks.end(), at) == m_checks.end()) m_checks.push_back(at);
+  }
+  m_inCheck = true;
+  askCheck();
+}
+
+void PitchMatch::askCheck() {
+  if (m_checks.empty()) {
+    m_inCheck = false;
+    startOctave();
+    return;
+  }
+  m_checking = m_checks.front();
+  m_checks.erase(m_checks.begin());
+  // The same two tones, the other way round from when they were first asked.
+  const Asked& first = m_history[m_checking];
+  m_aIsLow = !first.lowFirst;
+  m_question = m_aIsLow ? MatchQuestion{first.low, first.high} : MatchQuestion{first.high, first.low};
+}
+
+void PitchMatch::startOctave() {
   m_step = MatchStep::Octave;
   m_checked.clear();
   m_moves = 0;
@@ -153,6 +190,7 @@ void PitchMatch::askOctave() {
 
 void PitchMatch::finishRun() {
   m_runs.push_back(m_found);
+  m_runInconsistent.push_back(m_contradictions >= 2);
   m_step = MatchStep::Result;
 }
 
@@ -173,8 +211,9 @@ int PitchMatch::expectedSteps() const {
         break;
       }
     }
+    if (m_inCheck) return m_asked + static_cast<int>(m_checks.size()) + 1 + 4;
     const int halvings = static_cast<int>(std::ceil(std::log2(std::max(1.0, (hi - lo) / kSettledWithin))));
-    return m_asked + std::max(1, static_cast<int>(std::lround(1.4 * halvings))) + 4;
+    return m_asked + std::max(1, static_cast<int>(std::lround(1.4 * halvings))) + kChecks + 4;
   }
   if (m_step == MatchStep::Octave) return m_asked + 2 + (m_checked.empty() ? 2 : 0);
   return m_asked;
@@ -187,6 +226,14 @@ double PitchMatch::result() const {
   std::sort(logs.begin(), logs.end());
   const std::size_t n = logs.size();
   return std::exp2(n % 2 ? logs[n / 2] : (logs[n / 2 - 1] + logs[n / 2]) / 2);
+}
+
+bool PitchMatch::inconsistent() const {
+  return std::find(m_runInconsistent.begin(), m_runInconsistent.end(), true) != m_runInconsistent.end();
+}
+
+bool PitchMatch::atTopOfRange() const {
+  return !m_advanced && !m_runs.empty() && result() >= kHigh * std::exp2(-1.0 / 6);
 }
 
 double PitchMatch::spreadOctaves() const {

@@ -67,6 +67,14 @@ class PitchMatch {
   double spreadOctaves() const;
   // More than half an octave between the runs: the tone may be noise-like.
   bool varies() const { return spreadOctaves() > 0.5; }
+  // Once the pitch has settled, a run asks kChecks of its earlier pairs again, the two tones
+  // the other way round; two or more answers that contradict the first ones make the run
+  // inconsistent (a listener who always answers "A" contradicts every one).
+  static constexpr int kChecks = 3;
+  bool inconsistent() const;
+  // The result lies at the top of the 12 kHz range: a higher tinnitus ends there, so the
+  // 16 kHz range is worth a try.
+  bool atTopOfRange() const;
   bool canRunAgain() const { return static_cast<int>(m_runs.size()) < kMaxRuns; }
   void oneMoreRun();
 
@@ -74,6 +82,8 @@ class PitchMatch {
   void startPitch();
   void askPitch();
   void finishPitch();
+  void askCheck();
+  void startOctave();
   void askOctave();
   void finishRun();
   double median() const;  // of the posterior, in log2 Hz
@@ -95,6 +105,17 @@ class PitchMatch {
   int m_otherVotes = 0, m_stayVotes = 0, m_moves = 0;
   std::vector<double> m_checked;  // octaves already compared with the candidate
   std::vector<double> m_runs;
+  // The run's pitch questions (the pair and whether the lower tone was chosen) and its checks.
+  struct Asked {
+    double low, high;
+    bool lowFirst, lowChosen;
+  };
+  std::vector<Asked> m_history;
+  std::vector<std::size_t> m_checks;  // history entries still to ask again
+  std::size_t m_checking = 0;         // the entry asked again now
+  bool m_inCheck = false;
+  int m_contradictions = 0;
+  std::vector<bool> m_runInconsistent;
 };
 
 }  // namespace sv

@@ -3,6 +3,7 @@
 #include <QAccessible>
 #include <QGridLayout>
 #include <QKeyEvent>
+#include <QProgressBar>
 #include <QVBoxLayout>
 #include <algorithm>
 #include <cmath>
@@ -15,7 +16,33 @@ namespace sv {
 namespace {
 
 // The rows of the instruction's texts (the text table's formats of "LabelMatchAnleitung").
-enum Row { kLoudnessFirst = 0, kQuestion, kOctave, kLoudnessAgain, kResult, kVaries, kLeftEar, kRightEar, kTitle };
+enum Row {
+  kLoudnessFirst = 0,
+  kQuestion,
+  kOctave,
+  kLoudnessAgain,
+  kResult,
+  kVaries,
+  kLeftEar,
+  kRightEar,
+  kTitle,
+  kHeadingLeft,
+  kHeadingRight,
+  kConsistent,
+  kInconsistent,
+  kAtTop
+};
+// The progress line's rows (formats of "LabelMatchSchritt") and the level bar's.
+enum ProgressRow { kStepLoudness = 0, kStepPitch, kStepLoudnessAgain, kStepResult };
+enum LevelRow { kLevelDb = 4, kLevelSilent };
+
+// A typical run asks about twenty questions (pitch, its checks, the octave): the count shown
+// starts there and only grows, so "about" never shrinks under the user's eyes.
+constexpr int kTypicalQuestions = 20;
+
+QString formatOf(const QWidget* w, int row) {
+  return w->property(row ? "format" + QByteArray::number(row) : QByteArray("format")).toString();
+}
 
 QString hz(double f) { return QString::fromStdString(FormatC("%3.0f", f)); }
 
@@ -29,8 +56,15 @@ MatchDialog::MatchDialog(QWidget* window, PageContext& ctx) : QDialog(window), m
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(24, 20, 24, 20);
   layout->setSpacing(14);
+  m_heading = new QLabel(this);
+  m_heading->setObjectName("LabelMatchOhr");
+  m_heading->setStyleSheet("font: bold 20px 'Tahoma'; color: #1c3f60;");
   m_progress = new QLabel(this);
   m_progress->setObjectName("LabelMatchSchritt");
+  m_level = new QProgressBar(this);
+  m_level->setObjectName("ProgressBarMatchPegel");
+  m_level->setRange(static_cast<int>(LoudnessMatch::kFloorDb), static_cast<int>(LoudnessMatch::kCeilingDb));
+  m_level->setTextVisible(true);
   m_instruction = new QLabel(this);
   m_instruction->setObjectName("LabelMatchAnleitung");
   m_instruction->setWordWrap(true);
@@ -41,8 +75,10 @@ MatchDialog::MatchDialog(QWidget* window, PageContext& ctx) : QDialog(window), m
   connect(m_advanced, &QCheckBox::toggled, this, [this](bool on) {
     if (m_match) m_match->setAdvanced(on);
   });
+  layout->addWidget(m_heading);
   layout->addWidget(m_progress);
   layout->addWidget(m_instruction);
+  layout->addWidget(m_level);
   layout->addWidget(m_advanced);
   auto* grid = new QGridLayout;
   grid->setSpacing(10);
@@ -103,9 +139,7 @@ MatchDialog::MatchDialog(QWidget* window, PageContext& ctx) : QDialog(window), m
 // The window ends the session (and with it the mixer's pointer) before its dialogs go.
 MatchDialog::~MatchDialog() = default;
 
-QString MatchDialog::format(int row) const {
-  return m_instruction->property(row ? "format" + QByteArray::number(row) : QByteArray("format")).toString();
-}
+QString MatchDialog::format(int row) const { return formatOf(m_instruction, row); }
 
 void MatchDialog::zeigen(Ear ear) {
   PlaybackControl* playback = m_ctx.playback;
@@ -124,6 +158,8 @@ void MatchDialog::zeigen(Ear ear) {
   }
   m_ctx.session.mixer.match = m_tone.get();  // after the start, which begins every source anew
   setWindowTitle(format(kTitle).arg(format(ear == Ear::Left ? kLeftEar : kRightEar)));
+  m_heading->setText(format(ear == Ear::Left ? kHeadingLeft : kHeadingRight));
+  m_shownTotal = 0;
   showStep();
   show();
   raise();
@@ -172,14 +208,13 @@ void MatchDialog::showStep() {
   } else {
     QStringList runs;
     for (double f : m_match->runs()) runs << hz(f) + " Hz";
-    text = format(kResult).arg(hz(m_match->result()), runs.join(", "));
+    const QString db = QString::fromStdString(FormatC("%.0f", m_match->loudness().db()));
+    text = format(kResult).arg(hz(m_match->result()), db, runs.join(", "));
+    text += "\n" + format(m_match->inconsistent() ? kInconsistent : kConsistent);
     if (m_match->varies()) text += "\n" + format(kVaries);
+    if (m_match->atTopOfRange()) text += "\n" + format(kAtTop);
   }
-  m_progress->setText(m_progress->property("format")
-                          .toString()
-                          .arg(m_match->asked() + 1)
-                          .arg(std::max(m_match->asked() + 1, m_match->expectedSteps())));
-  m_progress->setVisible(asking);
+  showProgress();
   m_instruction->setText(text);
   // Every new step is read out by a screen reader.
   m_instruction->setAccessibleName(text);
@@ -194,6 +229,33 @@ void MatchDialog::showStep() {
   else
     m_use->setFocus();
   play();
+}
+
+void MatchDialog::showProgress() {
+  const MatchStep step = m_match->step();
+  QString line;
+  if (step == MatchStep::Loudness) {
+    line = m_match->runs().empty() && m_match->asked() == 0
+               ? formatOf(m_progress, kStepLoudness)
+               : formatOf(m_progress, kStepLoudnessAgain).arg(hz(m_match->loudnessFrequency()));
+  } else if (step == MatchStep::Result) {
+    line = formatOf(m_progress, kStepResult).arg(m_match->runs().size());
+    m_shownTotal = 0;  // a further run counts anew
+  } else {
+    m_shownTotal = std::max({m_shownTotal, kTypicalQuestions, m_match->expectedSteps(), m_match->asked() + 1});
+    line = formatOf(m_progress, kStepPitch).arg(m_match->asked() + 1).arg(m_shownTotal);
+  }
+  m_progress->setText(line);
+  m_level->setVisible(step == MatchStep::Loudness);
+  showLevel();
+}
+
+void MatchDialog::showLevel() {
+  const LoudnessMatch& l = m_match->loudness();
+  m_level->setValue(static_cast<int>(std::lround(l.db())));
+  m_level->setFormat(l.silent() ? formatOf(m_progress, kLevelSilent)
+                                : formatOf(m_progress, kLevelDb).arg(QString::fromStdString(FormatC("%.0f", l.db()))));
+  m_level->setAccessibleDescription(m_level->text());
 }
 
 void MatchDialog::play() {
@@ -214,6 +276,7 @@ void MatchDialog::play() {
 
 void MatchDialog::louder(bool up) {
   up ? m_match->loudness().louder() : m_match->loudness().quieter();
+  showLevel();
   const MatchStep step = m_match->step();
   // Re-matched during a question: the held tone at the first of the two tones.
   if (step == MatchStep::Loudness || step == MatchStep::Result)

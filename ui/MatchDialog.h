@@ -3,6 +3,7 @@
 #include <QCheckBox>
 #include <QDialog>
 #include <QLabel>
+#include <QProgressBar>
 #include <QPushButton>
 #include <functional>
 #include <memory>
@@ -38,6 +39,9 @@ class MatchDialog : public QDialog {
  private:
   void showStep();
   void play();
+  // The progress line of every step and, in the loudness steps, the level bar with its number.
+  void showProgress();
+  void showLevel();
   void louder(bool up);
   void answer(MatchAnswer which);
   QString format(int row) const;
@@ -47,7 +51,10 @@ class MatchDialog : public QDialog {
   std::unique_ptr<PitchMatch> m_match;
   std::unique_ptr<MatchTone> m_tone;
   bool m_startedPlayback = false;
+  QLabel* m_heading = nullptr;  // which ear
   QLabel* m_progress = nullptr;
+  QProgressBar* m_level = nullptr;  // the tone's level while the loudness is matched
+  int m_shownTotal = 0;             // the "about N questions" shown; never shrinks within a run
   QLabel* m_instruction = nullptr;
   QCheckBox* m_advanced = nullptr;
   QPushButton *m_louder = nullptr, *m_quieter = nullptr, *m_next = nullptr, *m_a = nullptr, *m_b = nullptr,

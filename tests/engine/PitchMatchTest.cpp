@@ -17,8 +17,10 @@ struct Listener {
   double errorRate = 0.05;
   bool octaveConfused = false;
   std::mt19937& rng;
+  bool alwaysA = false;  // answers "A" whatever he hears
 
   MatchAnswer answer(const PitchMatch& m) {
+    if (alwaysA) return MatchAnswer::A;
     const double heard = octaveConfused && m.step() == MatchStep::Pitch ? pitch / 2 : pitch;
     const MatchQuestion q = m.question();
     const bool aNearer = std::fabs(std::log2(q.a / heard)) < std::fabs(std::log2(q.b / heard));
@@ -42,19 +44,25 @@ int Answer(PitchMatch& m, Listener& l) {
 }
 
 struct Tally {
-  int within = 0, mostQuestions = 0;
+  int within = 0, mostQuestions = 0, inconsistent = 0, atTop = 0;
+  long questions = 0;
 };
 
-Tally Simulate(bool confused, double lowest, unsigned seed) {
+// 1000 single runs of listeners like `kind` at pitches from `lowest` to `highest`.
+Tally Simulate(bool confused, double lowest, unsigned seed, double errorRate = 0.05, bool alwaysA = false,
+               double highest = 11000.0) {
   std::mt19937 rng(seed);
-  std::uniform_real_distribution<double> logPitch(std::log2(lowest), std::log2(11000.0));
+  std::uniform_real_distribution<double> logPitch(std::log2(lowest), std::log2(highest));
   Tally t;
   for (int run = 0; run < 1000; ++run) {
-    Listener l{std::exp2(logPitch(rng)), 0.05, confused, rng};
+    Listener l{std::exp2(logPitch(rng)), errorRate, confused, rng, alwaysA};
     PitchMatch m(false, static_cast<unsigned>(run + 1));
     const int questions = Answer(m, l);
     t.mostQuestions = std::max(t.mostQuestions, questions);
+    t.questions += questions;
     if (std::fabs(std::log2(m.result() / l.pitch)) <= 1.0 / 12) ++t.within;
+    t.inconsistent += m.inconsistent() ? 1 : 0;
+    t.atTop += m.atTopOfRange() ? 1 : 0;
   }
   return t;
 }
@@ -63,7 +71,34 @@ TEST(PitchMatch, ASingleRunFindsThePitchWithinASemitone) {
   const Tally t = Simulate(false, 300.0, 11);
   EXPECT_GE(t.within, 950) << "of 1000 runs within 1/12 octave";
   EXPECT_LE(t.mostQuestions, 30);
-  std::printf("within 1/12 octave: %d of 1000, at most %d questions\n", t.within, t.mostQuestions);
+  // Three checks that each contradict by two slips in a row (2 x 0.05 x 0.95): two or more
+  // of three contradict in about 2.5 % of runs.
+  EXPECT_LE(t.inconsistent, 60) << "careful listeners called inconsistent";
+  std::printf("within 1/12 octave: %d of 1000, at most %d questions (%.1f on average), %d called inconsistent\n",
+              t.within, t.mostQuestions, static_cast<double>(t.questions) / 1000, t.inconsistent);
+}
+
+// Listeners whose answers say little: one who always answers "A" contradicts every check
+// (the pairs come back the other way round); one who errs every fifth answer contradicts a
+// check with 2 x 0.2 x 0.8 = 0.32, so two of three in about 24 % of runs.
+TEST(PitchMatch, TheChecksCallCarelessAnswersInconsistent) {
+  const Tally alwaysA = Simulate(false, 300.0, 13, 0.0, true);
+  EXPECT_EQ(alwaysA.inconsistent, 1000);
+  const Tally sloppy = Simulate(false, 300.0, 14, 0.2);
+  EXPECT_GE(sloppy.inconsistent, 170);
+  EXPECT_LE(sloppy.inconsistent, 320);
+  std::printf("always A: %d of 1000 inconsistent, %d within 1/12 octave; 20 %% errors: %d inconsistent, %d within\n",
+              alwaysA.inconsistent, alwaysA.within, sloppy.inconsistent, sloppy.within);
+}
+
+// A tinnitus above the 12 kHz range ends at its top: the result says to try the 16 kHz range;
+// pitches well inside the range are not told so.
+TEST(PitchMatch, AResultAtTheTopOfTheRangeSuggestsTheHigherRange) {
+  const Tally high = Simulate(false, 13000.0, 15, 0.05, false, 13000.0);
+  EXPECT_GE(high.atTop, 950);
+  const Tally inside = Simulate(false, 300.0, 16, 0.05, false, 8000.0);
+  EXPECT_LE(inside.atTop, 10);
+  std::printf("13 kHz: %d of 1000 told to try 16 kHz; up to 8 kHz: %d\n", high.atTop, inside.atTop);
 }
 
 // The octave check can only bring back an octave the pitch search could reach: the true

@@ -6,6 +6,7 @@
 #include <QAccessible>
 #include <QCheckBox>
 #include <QLabel>
+#include <QProgressBar>
 #include <QTableWidget>
 #include <QTest>
 #include <cmath>
@@ -94,6 +95,45 @@ TEST(MatchDialog, TheFoundPitchLandsInTheSettingThePageAndTheOverview) {
   w.form->PageControl1()->setCurrentIndex(9);
   EXPECT_EQ(test::Child<QTableWidget>(*w.form, "StringGridEinstellungenTinn").item(1, 1)->text().toStdString(),
             FormatC("%3.0f", static_cast<double>(f)));
+}
+
+// Where the user is: the ear as the heading, a progress line in every step whose "about N"
+// never shrinks, the level bar with its number while the loudness is matched, and a result
+// with pitch, loudness and whether the answers agreed.
+TEST(MatchDialog, ShowsTheEarTheStepTheLevelAndAFullResult) {
+  Window w;
+  PressNamed(*w.form, "Tinnitus finden…");
+  MatchDialog& d = w.dialog();
+  auto& progress = test::Child<QLabel>(d, "LabelMatchSchritt");
+  auto& level = test::Child<QProgressBar>(d, "ProgressBarMatchPegel");
+  EXPECT_EQ(test::Child<QLabel>(d, "LabelMatchOhr").text(), QString::fromUtf8("Linkes Ohr"));
+  EXPECT_EQ(progress.text(), QString::fromUtf8("Schritt 1 von 3: die Lautstärke"));
+  EXPECT_TRUE(level.isVisibleTo(&d));
+  EXPECT_EQ(level.text(), QString::fromUtf8("Lautstärke: noch still"));
+  for (int i = 0; i < 3; ++i) PressNamed(d, "Lauter");
+  EXPECT_EQ(level.text(), QString::fromUtf8("Lautstärke -58 dB"));  // the floor -60, then +1 +1
+  PressNamed(d, "Weiter");
+  EXPECT_FALSE(level.isVisibleTo(&d));
+  EXPECT_TRUE(progress.text().startsWith(QString::fromUtf8("Schritt 2 von 3: die Tonhöhe, Frage 1 von etwa ")));
+  // Answered as a listener at 3000 Hz; the total shown only grows.
+  PitchMatch& m = *d.match();
+  int shown = 0;
+  for (int guard = 0; guard < 60 && (m.step() == MatchStep::Pitch || m.step() == MatchStep::Octave); ++guard) {
+    const int total = progress.text().section(' ', -1).toInt();
+    EXPECT_GE(total, shown) << progress.text().toStdString();
+    shown = total;
+    const MatchQuestion q = m.question();
+    PressNamed(d, std::fabs(std::log2(q.a / 3000.0)) < std::fabs(std::log2(q.b / 3000.0)) ? "Ton A ist näher"
+                                                                                          : "Ton B ist näher");
+  }
+  ASSERT_EQ(m.step(), MatchStep::Loudness);
+  EXPECT_TRUE(progress.text().startsWith(QString::fromUtf8("Schritt 3 von 3: die Lautstärke bei ")));
+  EXPECT_TRUE(level.isVisibleTo(&d));
+  PressNamed(d, "Weiter");
+  const QString result = test::Child<QLabel>(d, "LabelMatchAnleitung").text();
+  EXPECT_TRUE(result.contains(QString::fromUtf8("so laut wie der Ton bei -58 dB"))) << result.toStdString();
+  EXPECT_TRUE(result.contains(QString::fromUtf8("Ihre Antworten waren stimmig"))) << result.toStdString();
+  EXPECT_EQ(progress.text(), QString::fromUtf8("Ergebnis nach Durchgang 1 von höchstens 3"));
 }
 
 TEST(MatchDialog, CancelLeavesTheRecordAsItWas) {

@@ -90,7 +90,8 @@ TEST(WindowTexts, TableHasTheListedSize) {
                                       "LabelRestzeit",
                                       "LabelKerbfilterHinweis",
                                       "KnopfKerbeTinnitusFindenLinks",
-                                      "KnopfKerbeTinnitusFindenRechts"};
+                                      "KnopfKerbeTinnitusFindenRechts",
+                                      "ProgressBarMatchPegel"};
   std::size_t ourRows = 0;
   for (const InterfaceText& t : InterfaceTexts()) {
     const std::string name = t.control;
