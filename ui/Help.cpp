@@ -51,6 +51,8 @@ QString DefaultPdfViewer() {
 
 }  // namespace
 
+bool PdfViewerInstalled() { return !DefaultPdfViewer().isEmpty(); }
+
 bool OpenPdfAtPage(const QString& path, int page) {
   const QString viewer = DefaultPdfViewer();
   for (const Viewer& v : kViewers) {

@@ -14,5 +14,8 @@ int ChapterPage(const QString& chaptersFile, int windowPage);
 // command line (Evince, Okular, Atril, Xreader, Zathura, MuPDF); any other
 // viewer opens it at its start. False when nothing could be started.
 bool OpenPdfAtPage(const QString& path, int page);
+// Whether the desktop names a default application for PDF files (xdg-mime); without one,
+// the program shows its documents itself.
+bool PdfViewerInstalled();
 
 }  // namespace sv

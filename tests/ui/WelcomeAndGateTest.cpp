@@ -3,6 +3,7 @@
 
 #include <QAccessible>
 #include <QLabel>
+#include <QListWidget>
 #include <QTest>
 #include <filesystem>
 
@@ -10,6 +11,8 @@
 #include "tests/playback/PlaybackFakes.h"
 #include "tests/support/TestSupport.h"
 #include "tests/ui/WindowDriver.h"
+#include "ui/DocumentViewer.h"
+#include "ui/Help.h"
 #include "ui/LabelButton.h"
 #include "ui/MainWindow.h"
 #include "ui/Navigation.h"
@@ -259,6 +262,36 @@ TEST(Help, F1OpensTheManualAtThePagesChapter) {
     s.opened.clear();
   }
   EXPECT_TRUE(s.messages.texts.empty());
+}
+
+// Without a PDF viewer the program shows its documents itself: the manual's pages with its
+// chapters named by the window's pages, F1 at the page's chapter, the introduction (which
+// opens the gate); no message.
+TEST(Help, WithoutAPdfViewerTheDocumentsOpenInsideTheProgram) {
+  FirstStart s;
+  s.openerWorks = false;
+  for (const char* f : {"Sonaveil_Manual_de.pdf", "Sonaveil_Manual_de.chapters", "Sonaveil_Intro_de.pdf"})
+    std::filesystem::copy_file(test::BinDir() + "/" + f, s.dir.file(f));
+  s.press("LabelBedienungKnopf");
+  auto* viewer = s.form->findChild<DocumentViewer*>("DocumentViewer");
+  ASSERT_NE(viewer, nullptr);
+  EXPECT_TRUE(viewer->isVisible());
+  EXPECT_GT(viewer->pageCount(), 10);
+  auto& chapters = test::Child<QListWidget>(*viewer, "ListDocumentChapters");
+  ASSERT_GE(chapters.count(), 9);
+  EXPECT_EQ(chapters.item(1)->text(), s.form->PageControl1()->tab(1)->text());
+  const QString index = QString::fromStdString(s.dir.file("Sonaveil_Manual_de.chapters"));
+  s.form->session().einstellung.EinfuehrungGelesen = 1;
+  s.form->PageControl1()->setCurrentIndex(8);
+  QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : s.form.get(), Qt::Key_F1);
+  SV_TRY_EQ(viewer->currentPage(), ChapterPage(index, 8), 3000);
+  EXPECT_GT(viewer->currentPage(), 1);
+  s.form->session().einstellung.EinfuehrungGelesen = 0;
+  s.form->PageControl1()->setCurrentIndex(0);
+  s.press("LabelEinfuhrungKnopf");
+  EXPECT_TRUE(viewer->windowTitle().contains("Intro")) << viewer->windowTitle().toStdString();
+  EXPECT_EQ(s.form->session().einstellung.EinfuehrungGelesen, 1);
+  EXPECT_TRUE(s.messages.texts.empty()) << s.messages.texts.front();
 }
 
 // The build makes the four documents beside the program, and the welcome page finds them.

@@ -5,6 +5,7 @@
 // each page (run with QT_SCALE_FACTOR=2 for the ring at twice the pixels).
 #include <QApplication>
 #include <QDir>
+#include <QEventLoop>
 #include <QKeyEvent>
 #include <QPushButton>
 #include <QTimer>
@@ -13,7 +14,9 @@
 
 #include "docs/Showcase.h"
 #include "tests/support/TestSupport.h"
+#include "ui/DocumentViewer.h"
 #include "ui/MainWindow.h"
+#include "ui/PageControl.h"
 #include "ui/MatchDialog.h"
 #include "ui/PrintoutWindow.h"
 #include "ui/pages/OverviewPage.h"
@@ -97,6 +100,20 @@ int main(int argc, char** argv) {
   for (int i = 0; i < 20; ++i) app.processEvents();
   form.matchDialog()->grab().save(out + QStringLiteral("/match-result.png"));
   form.matchDialog()->reject();
+  // The manual inside the program, as a desktop without a PDF viewer gets it.
+  sv::DocumentViewer viewer(&form);
+  const QString manual = QString::fromStdString(form.session().dataFile(
+      form.session().einstellung.Sprache == 2 ? "Sonaveil_Manual_en.pdf" : "Sonaveil_Manual_de.pdf"));
+  QString chapters = manual;
+  chapters.replace(QLatin1String(".pdf"), QLatin1String(".chapters"));
+  QStringList names;
+  for (int i = 0; i < form.PageControl1()->count(); ++i) names << form.PageControl1()->tab(i)->text();
+  if (viewer.zeigen(manual, 4, chapters, names)) {
+    QEventLoop rendered;  // the pages are rendered in the background
+    QTimer::singleShot(2000, &rendered, &QEventLoop::quit);
+    rendered.exec();
+    viewer.grab().save(out + QStringLiteral("/document-viewer.png"));
+  }
   for (const auto& m : messages.texts) std::fprintf(stderr, "message: %s\n", m.c_str());
   return 0;
 }

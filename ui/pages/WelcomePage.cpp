@@ -9,6 +9,7 @@
 #include "core/UserConfig.h"
 #include "ui/Artwork.h"
 #include "ui/Help.h"
+#include "ui/PageControl.h"
 
 namespace sv {
 
@@ -112,6 +113,8 @@ WelcomePage::WelcomePage(PageContext& ctx) : Page(ctx, "PageControlAllgemeines",
 bool WelcomePage::open(const std::string& url) {
   if (m_ctx.deps.opener) return m_ctx.deps.opener(url);
   const QUrl u(QString::fromStdString(url));
+  // Without a PDF viewer the desktop's opener would start and fail unseen.
+  if (u.isLocalFile() && u.path().endsWith(QLatin1String(".pdf")) && !PdfViewerInstalled()) return false;
   // A page of a PDF: the desktop's opener knows no pages, so the viewer is asked itself.
   if (u.isLocalFile() && u.fragment().startsWith(QLatin1String("page=")))
     return OpenPdfAtPage(u.toLocalFile(), u.fragment().mid(5).toInt());
@@ -125,10 +128,22 @@ void WelcomePage::openDocument(const char* stem, int pdfPage) {
   // The desktop starts its viewer without waiting, so a missing file is found out here.
   QUrl url = QUrl::fromLocalFile(QString::fromStdString(path));
   if (pdfPage > 1) url.setFragment(QStringLiteral("page=%1").arg(pdfPage));
-  const bool opened = QFileInfo::exists(QString::fromStdString(path)) && open(url.toString().toStdString());
-  if (opened) return;
+  const bool exists = QFileInfo::exists(QString::fromStdString(path));
+  if (exists && open(url.toString().toStdString())) return;
+  // No viewer could be started: the program shows the document itself.
+  if (exists && showInside(QString::fromStdString(path), pdfPage)) return;
   m_ctx.meldungen.zeigen(german ? "Browser oder Datei '" + file + "' konnte nicht gefunden werden !"
                                 : "Browser or file '" + file + "' could not be found !");
+}
+
+bool WelcomePage::showInside(const QString& pdf, int page) {
+  if (!m_viewer) m_viewer = new DocumentViewer(m_ctx.window ? m_ctx.window : this);
+  QStringList pageNames;
+  if (auto* pages = m_ctx.window ? m_ctx.window->findChild<PageControl*>(QStringLiteral("PageControl1")) : nullptr)
+    for (int i = 0; i < pages->count(); ++i) pageNames << pages->tab(i)->text();
+  QString chapters = pdf;
+  chapters.replace(QLatin1String(".pdf"), QLatin1String(".chapters"));
+  return m_viewer->zeigen(pdf, page, QFileInfo::exists(chapters) ? chapters : QString(), pageNames);
 }
 
 std::string WelcomePage::configFile() const {

@@ -4,6 +4,7 @@
 #include <QToolButton>
 #include <vector>
 
+#include "ui/DocumentViewer.h"
 #include "ui/LabelButton.h"
 #include "ui/pages/Page.h"
 
@@ -20,9 +21,9 @@ class WelcomePage : public Page {
   bool hasShowHandler() const override { return true; }  // the focus step only
   const std::vector<LabelButton>& labelButtons() const { return m_buttons; }
 
-  // The document of `stem` ("Manual", "Intro") in the language of the setting, with the
-  // failure message when it cannot be opened.
-  // Opens Sonaveil_<stem>_<de|en>.pdf, at `pdfPage` when it is past the first.
+  // The document of `stem` ("Manual", "Intro") in the language of the setting:
+  // Sonaveil_<stem>_<de|en>.pdf, at `pdfPage` when it is past the first. Without a PDF viewer
+  // the program shows it itself; a missing file gets the failure message.
   void openDocument(const char* stem, int pdfPage = 1);
   void LabelQUORVELDEClick();
   // The language button: German to English and back.
@@ -34,11 +35,13 @@ class WelcomePage : public Page {
 
  private:
   bool open(const std::string& url);
+  bool showInside(const QString& pdf, int page);
   std::string configFile() const;
 
   std::vector<LabelButton> m_buttons;
   QToolButton* m_language = nullptr;
   QComboBox* m_size = nullptr;
+  DocumentViewer* m_viewer = nullptr;  // made when first needed
 };
 
 }  // namespace sv
