@@ -6,11 +6,16 @@
 // order given, which the text explains (SONAVEIL_MANUAL_LIST=1 lists the controls each
 // picture shows). Beside the PDF, OUT.chapters tells on which PDF page
 // the chapter of each window page starts ("page3 7"), for the window's F1 help.
+#include <QAbstractButton>
 #include <QAbstractTextDocumentLayout>
 #include <QApplication>
+#include <QComboBox>
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPainter>
@@ -23,9 +28,11 @@
 #include <QTextStream>
 #include <QUrl>
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <map>
 #include <memory>
+#include <vector>
 
 #include "docs/Showcase.h"
 #include "ui/MainWindow.h"
@@ -55,7 +62,35 @@ struct SilentDevice : sv::AudioDevice {
   void discardQueued() override {}
 };
 
-// Numbered circles on the picture, at the top left corner of each named control.
+// What a mark must not cover: texts and the other controls (a control's own place is free).
+std::vector<QRectF> Obstacles(QWidget& top, const QWidget* except) {
+  std::vector<QRectF> rects;
+  for (QWidget* w : top.findChildren<QWidget*>()) {
+    if (!w->isVisible() || w == except || w->isAncestorOf(except) || except->isAncestorOf(w)) continue;
+    const auto* label = qobject_cast<QLabel*>(w);
+    const bool text = (label && !label->text().isEmpty()) || qobject_cast<QAbstractButton*>(w) ||
+                      qobject_cast<QComboBox*>(w) || qobject_cast<QLineEdit*>(w) || qobject_cast<QGroupBox*>(w);
+    const bool control = w->focusPolicy() != Qt::NoFocus || w->inherits("sv::SwitchPicture");
+    if (!text && !control) continue;
+    QRectF r(w->mapTo(&top, QPoint(0, 0)), w->size());
+    if (auto* box = qobject_cast<QGroupBox*>(w)) {
+      if (control) continue;  // a group as a whole is no obstacle, only its title
+      r = QRectF(r.left() + 8, r.top(), box->fontMetrics().horizontalAdvance(box->title()) + 12, 18);
+    }
+    if (label) {
+      // The text itself, not the label's whole width.
+      const QRect used =
+          label->fontMetrics().boundingRect(QRect(0, 0, label->width(), label->height()),
+                                            static_cast<int>(label->alignment()) | Qt::TextWordWrap, label->text());
+      r = QRectF(r.topLeft() + used.topLeft(), used.size());
+    }
+    rects.push_back(r);
+  }
+  return rects;
+}
+
+// Numbered circles on the picture beside each named control: left of it at the middle of its
+// first line where that covers no text, else above, right of or below it.
 void PaintMarks(QImage& image, QWidget& top, const QStringList& controls) {
   QPainter p(&image);
   p.setRenderHint(QPainter::Antialiasing);
@@ -64,6 +99,7 @@ void PaintMarks(QImage& image, QWidget& top, const QStringList& controls) {
   font.setPixelSize(13);
   p.setFont(font);
   const QSizeF size = image.deviceIndependentSize();
+  std::vector<QPointF> placed;
   for (int i = 0; i < controls.size(); ++i) {
     QWidget* w = top.findChild<QWidget*>(controls[i]);
     if (!w || !w->isVisible()) {
@@ -74,9 +110,33 @@ void PaintMarks(QImage& image, QWidget& top, const QStringList& controls) {
     // picture ends on the left.
     const QPoint at = w->mapTo(&top, QPoint(0, 0));
     const double r = 11;
-    QPointF c(at.x() - r - 2, at.y() + std::min(w->height(), 28) / 2.0);
-    if (c.x() < r + 1) c.setX(at.x() + r + 1);
-    c = QPointF(std::clamp(c.x(), r + 1, size.width() - r - 1), std::clamp(c.y(), r + 1, size.height() - r - 1));
+    const double mid = at.y() + std::min(w->height(), 28) / 2.0;
+    const std::vector<QRectF> texts = Obstacles(top, w);
+    const QPointF candidates[] = {{at.x() - r - 2, mid},
+                                  {at.x() + r, at.y() - r - 1},
+                                  {at.x() + w->width() / 2.0, at.y() - r - 1},
+                                  {at.x() + w->width() + r + 2, mid},
+                                  {at.x() + r, at.y() + w->height() + r + 1},
+                                  {at.x() + w->width() / 2.0, at.y() + w->height() + r + 1},
+                                  {at.x() + r + 1, mid}};
+    auto inside = [&](QPointF c) {
+      return QPointF(std::clamp(c.x(), r + 1, size.width() - r - 1), std::clamp(c.y(), r + 1, size.height() - r - 1));
+    };
+    auto free = [&](QPointF c) {
+      const QRectF circle(c.x() - r - 1, c.y() - r - 1, 2 * r + 2, 2 * r + 2);
+      for (const QRectF& t : texts)
+        if (t.intersects(circle)) return false;
+      for (const QPointF& m : placed)
+        if (std::hypot(m.x() - c.x(), m.y() - c.y()) < 2 * r + 2) return false;
+      return true;
+    };
+    QPointF c = inside(candidates[0]);
+    for (const QPointF& candidate : candidates)
+      if (free(inside(candidate))) {
+        c = inside(candidate);
+        break;
+      }
+    placed.push_back(c);
     p.setPen(QPen(Qt::white, 2));
     p.setBrush(QColor(176, 24, 48));
     p.drawEllipse(c, r, r);
