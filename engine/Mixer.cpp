@@ -59,9 +59,9 @@ void RenderSources(MixBlock& block, ToneMode mode, const MixInputs& in) {
       for (int k = side; k < kBlockValues; k += 2) block[k] = 0.0f;
   const bool notched = e.kerbAn() || in.state.notch.engaged();
   // Without the notch the sources add straight onto the tone, as they always have.
-  std::unique_ptr<MixBlock> apart;
-  if (notched) apart = std::make_unique<MixBlock>();
-  MixBlock& sources = notched ? *apart : block;
+  if (notched && in.state.apart.empty()) in.state.apart.resize(1);
+  if (notched) in.state.apart[0].fill(0.0f);
+  MixBlock& sources = notched ? in.state.apart[0] : block;
   auto mix = [&sources](const SoundSlot& slot, float gl, float gr, int32_t& pos) {
     if (gl > 0.0f || gr > 0.0f) MixSlot(sources, slot, gl, gr, pos);  // silent: position stays
   };

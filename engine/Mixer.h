@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <vector>
 
 #include "core/Einstellung.h"
 #include "core/SoundSlots.h"
@@ -27,6 +28,7 @@ struct MixerState {
   float FadeFactor = 0.0f;
   float ToneFactor = 1.0f;
   NotchState notch;            // the notch filters' memory from block to block
+  std::vector<MixBlock> apart;  // the notched path's sources, kept so no block allocates one
   MatchTone* match = nullptr;  // while a guided match runs, live playback plays only its tone
 
   // Every source from its start; the notch starts from silence with them.
