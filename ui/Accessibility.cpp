@@ -228,25 +228,7 @@ QAccessibleInterface* factory(const QString& className, QObject* object) {
 
 }  // namespace
 
-void NotifyStateChange(QObject* object, bool selected) {
-  if (!QAccessible::isActive()) return;  // nobody listens: no interface is made for it
-  QAccessible::State changedState;
-  (selected ? changedState.selected : changedState.checked) = true;
-  QAccessibleStateChangeEvent changed(object, changedState);
-  QAccessible::updateAccessibility(&changed);
-}
-
 void SetSpokenLanguage(int sprache) { g_sprache = sprache == 2 ? 2 : 1; }
-
-void Announce(QLabel* status, const QString& text) {
-  status->setText(text);
-  // The name change is what screen readers follow on a status bar; the alert asks them to
-  // speak it at once, wherever the focus is.
-  QAccessibleEvent named(status, QAccessible::NameChanged);
-  QAccessible::updateAccessibility(&named);
-  QAccessibleEvent alert(status, QAccessible::Alert);
-  QAccessible::updateAccessibility(&alert);
-}
 
 void InstallAccessibility() {
   static const bool installed = [] {

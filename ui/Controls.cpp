@@ -9,7 +9,7 @@
 #include <algorithm>
 
 #include "engine/Scales.h"
-#include "ui/Accessibility.h"
+#include "ui/AccessibleNotice.h"
 #include "ui/Artwork.h"
 #include "ui/Keyboard.h"
 

@@ -4,7 +4,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 
-#include "ui/Accessibility.h"
+#include "ui/AccessibleNotice.h"
 #include "ui/Artwork.h"
 #include "ui/Keyboard.h"
 

@@ -19,6 +19,7 @@
 #include "playback/QtAudioDevice.h"
 #include "playback/QtFilePlayer.h"
 #include "ui/Accessibility.h"
+#include "ui/AccessibleNotice.h"
 #include "ui/Artwork.h"
 #include "ui/Controls.h"
 #include "ui/Help.h"

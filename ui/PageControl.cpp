@@ -3,7 +3,7 @@
 #include <QFocusEvent>
 #include <QResizeEvent>
 
-#include "ui/Accessibility.h"
+#include "ui/AccessibleNotice.h"
 
 namespace sv {
 
