@@ -94,7 +94,8 @@ MusikImport Session::MusikOeffnen(Meldungen& m, LoadProgress& p, const MusicFile
   const bool guarded = !musicGuardFile.empty();
   if (guarded) {
     MakeFolder(FolderOfPath(musicGuardFile));
-    WriteFileAtomically(musicGuardFile, Bytes(musikdateiAktuell)->data(), musikdateiAktuell.size());
+    WriteFileAtomically(musicGuardFile, reinterpret_cast<const uint8_t*>(musikdateiAktuell.data()),
+                        musikdateiAktuell.size());
   }
   const MusikImport r = MusikDateiLaden(musikdateiAktuell, slots.music, mixer.MusikPos, einstellung, m, p);
   const bool failed = r == MusikImport::FormatRefused || r == MusikImport::Damaged || r == MusikImport::OutOfMemory;
