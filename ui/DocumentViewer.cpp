@@ -2,9 +2,12 @@
 
 #include <QFileInfo>
 #include <QHBoxLayout>
+#include <QImage>
+#include <QKeyEvent>
 #include <QPdfDocument>
-#include <QPdfPageNavigator>
-#include <QPdfView>
+#include <QScrollBar>
+#include <QVBoxLayout>
+#include <algorithm>
 
 #include "ui/Help.h"
 
@@ -13,39 +16,56 @@ namespace sv {
 DocumentViewer::DocumentViewer(QWidget* parent)
     : QDialog(parent),
       m_document(new QPdfDocument(this)),
-      m_view(new QPdfView(this)),
-      m_chapters(new QListWidget(this)) {
+      m_chapters(new QListWidget(this)),
+      m_scroll(new QScrollArea(this)),
+      m_picture(new QLabel),
+      m_where(new QLabel(this)),
+      m_back(new QPushButton(this)),
+      m_next(new QPushButton(this)) {
   setObjectName("DocumentViewer");
   resize(980, 720);
-  m_view->setObjectName("PdfViewDocument");
-  m_view->setDocument(m_document);
-  m_view->setPageMode(QPdfView::PageMode::MultiPage);
-  m_view->setZoomMode(QPdfView::ZoomMode::FitToWidth);
   m_chapters->setObjectName("ListDocumentChapters");
   m_chapters->setMaximumWidth(240);
+  m_picture->setObjectName("LabelDocumentPage");
+  m_picture->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+  m_scroll->setWidget(m_picture);
+  m_scroll->setWidgetResizable(true);
+  m_scroll->setFocusPolicy(Qt::NoFocus);  // the keys turn the pages (the dialog takes them)
+  m_where->setObjectName("LabelDocumentSeite");
+  m_back->setObjectName("KnopfDocumentZurueck");
+  m_next->setObjectName("KnopfDocumentWeiter");
+  auto* turn = new QHBoxLayout;
+  turn->addWidget(m_back);
+  turn->addWidget(m_where, 1, Qt::AlignCenter);
+  turn->addWidget(m_next);
+  auto* pages = new QVBoxLayout;
+  pages->addWidget(m_scroll, 1);
+  pages->addLayout(turn);
   auto* layout = new QHBoxLayout(this);
   layout->setContentsMargins(6, 6, 6, 6);
   layout->addWidget(m_chapters);
-  layout->addWidget(m_view, 1);
+  layout->addLayout(pages, 1);
   connect(m_chapters, &QListWidget::currentRowChanged, this, [this](int row) {
     if (QListWidgetItem* item = m_chapters->item(row)) jump(item->data(Qt::UserRole).toInt());
   });
+  connect(m_back, &QPushButton::clicked, this, [this] { jump(m_current - 1); });
+  connect(m_next, &QPushButton::clicked, this, [this] { jump(m_current + 1); });
 }
 
 bool DocumentViewer::zeigen(const QString& pdf, int page, const QString& chapters, const QStringList& pageNames) {
   if (m_document->load(pdf) != QPdfDocument::Error::None || m_document->pageCount() < 1) return false;
   setWindowTitle(QFileInfo(pdf).completeBaseName().replace(QLatin1Char('_'), QLatin1Char(' ')));
+  m_picture->setAccessibleName(windowTitle());
   m_chapters->blockSignals(true);
   m_chapters->clear();
   // The chapters as the window's pages name them, where the index tells their pages.
-  for (int window = 0; window < pageNames.size(); ++window) {
+  for (int window = 0; window < pageNames.size() && !chapters.isEmpty(); ++window) {
     const int at = ChapterPage(chapters, window);
-    if (chapters.isEmpty() || (at <= 1 && window > 0)) continue;
+    if (at <= 1 && window > 0) continue;
     auto* item = new QListWidgetItem(pageNames[window], m_chapters);
     item->setData(Qt::UserRole, at);
   }
   m_chapters->setVisible(m_chapters->count() > 0);
-  m_chapters->setAccessibleName(windowTitle());
   m_chapters->blockSignals(false);
   show();
   raise();
@@ -54,13 +74,49 @@ bool DocumentViewer::zeigen(const QString& pdf, int page, const QString& chapter
   return true;
 }
 
+int DocumentViewer::pageCount() const { return m_document->pageCount(); }
+
 void DocumentViewer::jump(int page) {
-  const int index = std::clamp(page, 1, m_document->pageCount()) - 1;
-  m_view->pageNavigator()->jump(index, {}, m_view->pageNavigator()->currentZoom());
+  m_current = std::clamp(page, 1, std::max(1, m_document->pageCount()));
+  render();
+  m_scroll->verticalScrollBar()->setValue(0);
 }
 
-int DocumentViewer::currentPage() const { return m_view->pageNavigator()->currentPage() + 1; }
+void DocumentViewer::render() {
+  // The page as wide as the view, at the screen's pixel ratio, so its text stays sharp.
+  const int index = m_current - 1;
+  const QSizeF points = m_document->pagePointSize(index);
+  const int width = std::max(200, m_scroll->viewport()->width() - 4);
+  if (points.isEmpty()) return;
+  const qreal ratio = devicePixelRatioF();
+  const QSize pixels(static_cast<int>(width * ratio),
+                     static_cast<int>(width * ratio * points.height() / points.width()));
+  QImage image = m_document->render(index, pixels);
+  image.setDevicePixelRatio(ratio);
+  m_picture->setPixmap(QPixmap::fromImage(image));
+  m_where->setText(m_where->property("format").toString().arg(m_current).arg(m_document->pageCount()));
+  m_back->setEnabled(m_current > 1);
+  m_next->setEnabled(m_current < m_document->pageCount());
+}
 
-int DocumentViewer::pageCount() const { return m_document->pageCount(); }
+void DocumentViewer::keyPressEvent(QKeyEvent* e) {
+  switch (e->key()) {
+    case Qt::Key_PageDown:
+      return jump(m_current + 1);
+    case Qt::Key_PageUp:
+      return jump(m_current - 1);
+    case Qt::Key_Home:
+      return jump(1);
+    case Qt::Key_End:
+      return jump(m_document->pageCount());
+    default:
+      QDialog::keyPressEvent(e);  // Escape closes
+  }
+}
+
+void DocumentViewer::resizeEvent(QResizeEvent* e) {
+  QDialog::resizeEvent(e);
+  if (m_document->pageCount() > 0) render();
+}
 
 }  // namespace sv

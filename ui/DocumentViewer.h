@@ -1,14 +1,16 @@
 // The manual or the introduction inside the program, for a desktop without a PDF viewer:
-// the PDF's pages as they print, with a list of its chapters to jump to.
+// the PDF's pages as they print, one at a time, with a list of its chapters to jump to.
 #pragma once
 
 #include <QDialog>
+#include <QLabel>
 #include <QListWidget>
+#include <QPushButton>
+#include <QScrollArea>
 #include <QString>
 #include <QStringList>
 
 class QPdfDocument;
-class QPdfView;
 
 namespace sv {
 
@@ -20,15 +22,25 @@ class DocumentViewer : public QDialog {
   // Shows `pdf` from `page` (counted from 1). `chapters`: the chapter index beside it
   // ("pageN P" lines), named by `pageNames` (the window's page captions); may be missing.
   bool zeigen(const QString& pdf, int page, const QString& chapters, const QStringList& pageNames);
-  int currentPage() const;  // counted from 1
+  int currentPage() const { return m_current; }  // counted from 1
   int pageCount() const;
+
+ protected:
+  void keyPressEvent(QKeyEvent* e) override;
+  void resizeEvent(QResizeEvent* e) override;
 
  private:
   void jump(int page);
+  void render();
 
   QPdfDocument* m_document;
-  QPdfView* m_view;
   QListWidget* m_chapters;
+  QScrollArea* m_scroll;
+  QLabel* m_picture;
+  QLabel* m_where;
+  QPushButton* m_back;
+  QPushButton* m_next;
+  int m_current = 1;
 };
 
 }  // namespace sv

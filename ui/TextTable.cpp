@@ -341,6 +341,13 @@ constexpr InterfaceText kTexts[] = {
     {"KnopfKerbeTinnitusFindenRechts", TextProperty::Caption, "Tinnitus finden… (rechts)", "Find my tinnitus… (right)"},
     {"KnopfKerbeTinnitusFindenRechts", TextProperty::Hint, "Geführter Abgleich für das rechte Ohr",
      "Guided match for the right ear"},
+    // The documents inside the program (ours).
+    {"KnopfDocumentZurueck", TextProperty::Caption, "◀ Vorige Seite", "◀ Previous page"},
+    {"KnopfDocumentZurueck", TextProperty::Hint, "Die vorige Seite (Bild auf)", "The previous page (PgUp)"},
+    {"KnopfDocumentWeiter", TextProperty::Caption, "Nächste Seite ▶", "Next page ▶"},
+    {"KnopfDocumentWeiter", TextProperty::Hint, "Die nächste Seite (Bild ab)", "The next page (PgDn)"},
+    {"LabelDocumentSeite", TextProperty::Format, "Seite %1 von %2", "Page %1 of %2"},
+    {"ListDocumentChapters", TextProperty::Name, "Kapitel", "Chapters"},
     // The guided match (ours): the tone pages' button and tone switch, the dialog.
     {"KnopfTinnitusFindenLinks", TextProperty::Caption, "Tinnitus finden…", "Find my tinnitus…"},
     {"KnopfTinnitusFindenLinks", TextProperty::Hint,

@@ -4,6 +4,7 @@
 #include <QAccessible>
 #include <QLabel>
 #include <QListWidget>
+#include <QPushButton>
 #include <QTest>
 #include <filesystem>
 
@@ -286,6 +287,14 @@ TEST(Help, WithoutAPdfViewerTheDocumentsOpenInsideTheProgram) {
   QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : s.form.get(), Qt::Key_F1);
   SV_TRY_EQ(viewer->currentPage(), ChapterPage(index, 8), 3000);
   EXPECT_GT(viewer->currentPage(), 1);
+  const int chapter = viewer->currentPage();
+  QTest::keyClick(viewer, Qt::Key_PageDown);
+  EXPECT_EQ(viewer->currentPage(), chapter + 1);
+  test::Click<QPushButton>(*viewer, "KnopfDocumentZurueck");
+  EXPECT_EQ(viewer->currentPage(), chapter);
+  EXPECT_EQ(test::Child<QLabel>(*viewer, "LabelDocumentSeite").text(),
+            QString::fromUtf8("Seite %1 von %2").arg(chapter).arg(viewer->pageCount()));
+  EXPECT_FALSE(test::Child<QLabel>(*viewer, "LabelDocumentPage").pixmap().isNull());
   s.form->session().einstellung.EinfuehrungGelesen = 0;
   s.form->PageControl1()->setCurrentIndex(0);
   s.press("LabelEinfuhrungKnopf");

@@ -91,7 +91,11 @@ TEST(WindowTexts, TableHasTheListedSize) {
                                       "LabelKerbfilterHinweis",
                                       "KnopfKerbeTinnitusFindenLinks",
                                       "KnopfKerbeTinnitusFindenRechts",
-                                      "ProgressBarMatchPegel"};
+                                      "ProgressBarMatchPegel",
+                                      "KnopfDocumentZurueck",
+                                      "KnopfDocumentWeiter",
+                                      "LabelDocumentSeite",
+                                      "ListDocumentChapters"};
   std::size_t ourRows = 0;
   for (const InterfaceText& t : InterfaceTexts()) {
     const std::string name = t.control;

@@ -108,6 +108,8 @@ WelcomePage::WelcomePage(PageContext& ctx) : Page(ctx, "PageControlAllgemeines",
   contact->adjustSize();
   contact->setCursor(Qt::PointingHandCursor);
   connect(contact, &ButtonLabel::released, this, &WelcomePage::LabelQUORVELDEClick);
+  // Made now so the window's texts reach it; shown only when no PDF viewer can be started.
+  m_viewer = new DocumentViewer(this);
 }
 
 bool WelcomePage::open(const std::string& url) {
@@ -137,7 +139,6 @@ void WelcomePage::openDocument(const char* stem, int pdfPage) {
 }
 
 bool WelcomePage::showInside(const QString& pdf, int page) {
-  if (!m_viewer) m_viewer = new DocumentViewer(m_ctx.window ? m_ctx.window : this);
   QStringList pageNames;
   if (auto* pages = m_ctx.window ? m_ctx.window->findChild<PageControl*>(QStringLiteral("PageControl1")) : nullptr)
     for (int i = 0; i < pages->count(); ++i) pageNames << pages->tab(i)->text();

@@ -41,7 +41,7 @@ class WelcomePage : public Page {
   std::vector<LabelButton> m_buttons;
   QToolButton* m_language = nullptr;
   QComboBox* m_size = nullptr;
-  DocumentViewer* m_viewer = nullptr;  // made when first needed
+  DocumentViewer* m_viewer = nullptr;  // the documents when no PDF viewer can be started
 };
 
 }  // namespace sv
