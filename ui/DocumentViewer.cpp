@@ -6,6 +6,7 @@
 #include <QKeyEvent>
 #include <QPdfDocument>
 #include <QScrollBar>
+#include <QStyle>
 #include <QVBoxLayout>
 #include <algorithm>
 
@@ -66,6 +67,12 @@ bool DocumentViewer::zeigen(const QString& pdf, int page, const QString& chapter
     item->setData(Qt::UserRole, at);
   }
   m_chapters->setVisible(m_chapters->count() > 0);
+  // The chapter the page lies in is the list's current entry (a list taking the focus would
+  // otherwise make its first entry current and turn to it).
+  int inside = -1;
+  for (int row = 0; row < m_chapters->count(); ++row)
+    if (m_chapters->item(row)->data(Qt::UserRole).toInt() <= page) inside = row;
+  m_chapters->setCurrentRow(inside);
   m_chapters->blockSignals(false);
   show();
   raise();
@@ -86,7 +93,8 @@ void DocumentViewer::render() {
   // The page as wide as the view, at the screen's pixel ratio, so its text stays sharp.
   const int index = m_current - 1;
   const QSizeF points = m_document->pagePointSize(index);
-  const int width = std::max(200, m_scroll->viewport()->width() - 4);
+  // Room for the vertical scroll bar a page taller than the view brings.
+  const int width = std::max(200, m_scroll->width() - style()->pixelMetric(QStyle::PM_ScrollBarExtent) - 8);
   if (points.isEmpty()) return;
   const qreal ratio = devicePixelRatioF();
   const QSize pixels(static_cast<int>(width * ratio),

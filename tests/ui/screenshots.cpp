@@ -5,7 +5,6 @@
 // each page (run with QT_SCALE_FACTOR=2 for the ring at twice the pixels).
 #include <QApplication>
 #include <QDir>
-#include <QEventLoop>
 #include <QKeyEvent>
 #include <QPushButton>
 #include <QTimer>
@@ -16,9 +15,10 @@
 #include "tests/support/TestSupport.h"
 #include "ui/DocumentViewer.h"
 #include "ui/MainWindow.h"
-#include "ui/PageControl.h"
 #include "ui/MatchDialog.h"
+#include "ui/PageControl.h"
 #include "ui/PrintoutWindow.h"
+#include "ui/TextTable.h"
 #include "ui/pages/OverviewPage.h"
 
 int main(int argc, char** argv) {
@@ -102,6 +102,7 @@ int main(int argc, char** argv) {
   form.matchDialog()->reject();
   // The manual inside the program, as a desktop without a PDF viewer gets it.
   sv::DocumentViewer viewer(&form);
+  sv::ApplyTexts(&viewer, form.session().einstellung.Sprache);
   const QString manual = QString::fromStdString(form.session().dataFile(
       form.session().einstellung.Sprache == 2 ? "Sonaveil_Manual_en.pdf" : "Sonaveil_Manual_de.pdf"));
   QString chapters = manual;
@@ -109,9 +110,7 @@ int main(int argc, char** argv) {
   QStringList names;
   for (int i = 0; i < form.PageControl1()->count(); ++i) names << form.PageControl1()->tab(i)->text();
   if (viewer.zeigen(manual, 4, chapters, names)) {
-    QEventLoop rendered;  // the pages are rendered in the background
-    QTimer::singleShot(2000, &rendered, &QEventLoop::quit);
-    rendered.exec();
+    for (int i = 0; i < 20; ++i) app.processEvents();
     viewer.grab().save(out + QStringLiteral("/document-viewer.png"));
   }
   for (const auto& m : messages.texts) std::fprintf(stderr, "message: %s\n", m.c_str());
