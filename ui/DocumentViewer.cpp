@@ -1,5 +1,6 @@
 #include "ui/DocumentViewer.h"
 
+#include <QFile>
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QImage>
@@ -53,8 +54,22 @@ DocumentViewer::DocumentViewer(QWidget* parent)
   connect(m_next, &QPushButton::clicked, this, [this] { jump(m_current + 1); });
 }
 
+namespace {
+
+// A PDF file begins with "%PDF-" and ends with "%%EOF": anything else is not given to the
+// PDF library at all (which keeps some memory of a file it fails to read).
+bool LooksLikePdf(const QString& path) {
+  QFile f(path);
+  if (!f.open(QIODevice::ReadOnly) || !f.read(5).startsWith("%PDF-")) return false;
+  f.seek(std::max<qint64>(0, f.size() - 1024));
+  return f.readAll().contains("%%EOF");
+}
+
+}  // namespace
+
 bool DocumentViewer::zeigen(const QString& pdf, int page, const QString& chapters, const QStringList& pageNames) {
-  if (m_document->load(pdf) != QPdfDocument::Error::None || m_document->pageCount() < 1) return false;
+  if (!LooksLikePdf(pdf) || m_document->load(pdf) != QPdfDocument::Error::None || m_document->pageCount() < 1)
+    return false;
   setWindowTitle(QFileInfo(pdf).completeBaseName().replace(QLatin1Char('_'), QLatin1Char(' ')));
   m_picture->setAccessibleName(windowTitle());
   m_chapters->blockSignals(true);
