@@ -27,9 +27,9 @@ struct MixerState {
   int32_t MusikPos = 0;
   float FadeFactor = 0.0f;
   float ToneFactor = 1.0f;
-  NotchState notch;            // the notch filters' memory from block to block
+  NotchState notch;             // the notch filters' memory from block to block
   std::vector<MixBlock> apart;  // the notched path's sources, kept so no block allocates one
-  MatchTone* match = nullptr;  // while a guided match runs, live playback plays only its tone
+  MatchTone* match = nullptr;   // while a guided match runs, live playback plays only its tone
 
   // Every source from its start; the notch starts from silence with them.
   void resetPositions() {

@@ -32,8 +32,7 @@ enum class DecodeEnd { Whole, Cut, Implausible, OutOfMemory };
 // `fileBytes` can hold (and 10 s). Memory grows only with what is kept. `progress` is told
 // the frames so far.
 DecodeEnd DecodeWithin(AudioDecoder& decoder, int64_t fileBytes, std::vector<int16_t>& out,
-                       const std::function<void(int64_t frames)>& progress,
-                       int64_t maxFrames = kMaxDecodedMusicFrames);
+                       const std::function<void(int64_t frames)>& progress, int64_t maxFrames = kMaxDecodedMusicFrames);
 
 class AudioDecoder {
  public:

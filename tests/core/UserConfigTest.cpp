@@ -36,10 +36,18 @@ TEST(UserConfig, SizeReadOnlyWhenOffered) {
     const char* content;
     int size;
   } cases[] = {
-      {"size=125\n", 125},           {"size=200", 200},         {"other=1\nsize=150\r\n", 150},
-      {"size=130\n", 100},           {"size=\n", 100},          {"size=150x\n", 100},
-      {"size=-100\n", 100},          {"\x01\xff garbage", 100}, {"", 100},
-      {"size=125\nsize=200\n", 200}, {"size=4294967421\n", 100},  {"size=-4294967171\n", 100},
+      {"size=125\n", 125},
+      {"size=200", 200},
+      {"other=1\nsize=150\r\n", 150},
+      {"size=130\n", 100},
+      {"size=\n", 100},
+      {"size=150x\n", 100},
+      {"size=-100\n", 100},
+      {"\x01\xff garbage", 100},
+      {"", 100},
+      {"size=125\nsize=200\n", 200},
+      {"size=4294967421\n", 100},
+      {"size=-4294967171\n", 100},
       {"size=99999999999999999999\n", 100},
   };
   for (const auto& c : cases) {

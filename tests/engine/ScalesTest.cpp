@@ -72,10 +72,11 @@ TEST(Scales, LoudnessFollowsTheDecibelsInThirds) {
     float level;
     double fraction;
     Loudness loudness;
-  } cases[] = {{0.0f, 0.0, Loudness::Off},      {-1.0f, 0.0, Loudness::Off},         {0.0005f, 0.0, Loudness::Quiet},
-               {0.001f, 0.0, Loudness::Quiet},  {0.0101f, 0.3348, Loudness::Medium},  {0.0099f, 0.3319, Loudness::Quiet},
-               {0.101f, 0.6681, Loudness::Loud}, {0.0999f, 0.6665, Loudness::Medium}, {0.5f, 0.8997, Loudness::Loud},
-               {1.0f, 1.0, Loudness::Loud},     {3.0f, 1.0, Loudness::Loud}};
+  } cases[] = {
+      {0.0f, 0.0, Loudness::Off},       {-1.0f, 0.0, Loudness::Off},         {0.0005f, 0.0, Loudness::Quiet},
+      {0.001f, 0.0, Loudness::Quiet},   {0.0101f, 0.3348, Loudness::Medium}, {0.0099f, 0.3319, Loudness::Quiet},
+      {0.101f, 0.6681, Loudness::Loud}, {0.0999f, 0.6665, Loudness::Medium}, {0.5f, 0.8997, Loudness::Loud},
+      {1.0f, 1.0, Loudness::Loud},      {3.0f, 1.0, Loudness::Loud}};
   for (const auto& c : cases) {
     EXPECT_NEAR(LoudnessFraction(c.level), c.fraction, 1e-4) << c.level;
     EXPECT_EQ(LoudnessOf(c.level), c.loudness) << c.level;

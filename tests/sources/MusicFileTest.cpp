@@ -279,12 +279,14 @@ TEST(MusicFile, CompressedFilesAreDecodedToTheSlotsFormat) {
 TEST(MusicFile, DecodingStopsAtTheLengthKeptAndAtAnImplausibleExpansion) {
   test::TempDir dir;
   const std::string path = dir.file("silence.flac");
-  ASSERT_EQ(test::RunCommand("ffmpeg -v error -y -f lavfi -i anullsrc=r=2757:cl=stereo -t 600 -c:a flac '" + path + "'"),
-            0);
+  ASSERT_EQ(
+      test::RunCommand("ffmpeg -v error -y -f lavfi -i anullsrc=r=2757:cl=stereo -t 600 -c:a flac '" + path + "'"), 0);
   auto decoder = AudioDecoder::Open(path);
   ASSERT_TRUE(decoder);
   std::vector<int16_t> out;
-  EXPECT_EQ(DecodeWithin(*decoder, int64_t{1} << 40, out, [](int64_t) {}, 5 * 44100), DecodeEnd::Cut);
+  EXPECT_EQ(DecodeWithin(
+                *decoder, int64_t{1} << 40, out, [](int64_t) {}, 5 * 44100),
+            DecodeEnd::Cut);
   EXPECT_EQ(out.size(), 2u * 5 * 44100);
   EXPECT_LE(out.capacity(), 2u * 6 * 44100 + 2u * 17 * 16384) << "memory only for what is kept";
   decoder = AudioDecoder::Open(path);
