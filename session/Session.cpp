@@ -10,12 +10,6 @@
 
 namespace sv {
 
-namespace {
-
-std::optional<std::vector<uint8_t>> Bytes(const std::string& s) { return std::vector<uint8_t>(s.begin(), s.end()); }
-
-}  // namespace
-
 std::string Session::dataFile(const std::string& name) const { return paths.dataFile(name); }
 
 std::string Session::libraryFile() const { return dataFile(kSoundLibraryName); }
@@ -78,7 +72,8 @@ MusikImport Session::MusikOeffnen(Meldungen& m, LoadProgress& p, const MusicFile
   if (!musikdateiVorgemerkt.empty()) {
     musikdateiAktuell = std::move(musikdateiVorgemerkt);
     musikdateiVorgemerkt.clear();
-    if (!musicGuardFile.empty() && ReadFileHead(musicGuardFile, 4096) == Bytes(musikdateiAktuell)) {
+    const auto guard = musicGuardFile.empty() ? std::nullopt : ReadFileHead(musicGuardFile, 4096);
+    if (guard && std::string(guard->begin(), guard->end()) == musikdateiAktuell) {
       // Asked for again (a menu, a loaded archive), it is read as usual.
       std::remove(musicGuardFile.c_str());
       m.zeigen(mitPfad(text::kMeldungMusikZuletztFehlgeschlagen.in(einstellung.Sprache), musikdateiAktuell));

@@ -90,9 +90,10 @@ DecodeEnd DecodeWithin(AudioDecoder& decoder, int64_t fileBytes, std::vector<int
   const std::size_t kMaxValues = 2 * static_cast<std::size_t>(std::max<int64_t>(maxFrames, 1));
   const int64_t plausibleBytes = std::max<int64_t>(kMaxExpansion * std::max<int64_t>(fileBytes, 0), 10 * 4 * 44100);
   try {
-    // Room for what the header announces as far as the file's size makes it plausible, and
-    // never beyond the longest music kept; a longer stream grows the buffer as it decodes.
-    const int64_t announced = std::min(decoder.estimatedFrames(), plausibleBytes / 4);
+    // Room for what the header announces, but no more than 16 bytes of sound for each byte of
+    // file (well above MP3's ratio) and the longest music kept: a damaged header must not
+    // make us reserve much. A longer stream grows the buffer as it decodes.
+    const int64_t announced = std::min(decoder.estimatedFrames(), 4 * std::max<int64_t>(fileBytes, 0));
     out.reserve(2 * static_cast<std::size_t>(std::min(announced, maxFrames)) + 2 * 65536);
     for (;;) {
       // What one read can add: up to 16 times the frames read when a low rate is converted.

@@ -294,4 +294,9 @@ void ShowLoudness(QLabel* label, float level) {
     bar->setLevel(level);
 }
 
+void ShowLevel(QLabel* label, float level) {
+  label->setText(QString::fromStdString(DezibelText(level)));
+  ShowLoudness(label, level);
+}
+
 }  // namespace sv

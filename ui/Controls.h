@@ -110,6 +110,8 @@ class LoudnessBar : public QWidget {
 LoudnessBar* MakeLoudnessBar(QLabel* label, int textPixels);
 // Sets the bar made for `label` to `level`; nothing when the label has none.
 void ShowLoudness(QLabel* label, float level);
+// A source level's label: its decibels and value ("-13.2 (0.22)", "---") and its bar.
+void ShowLevel(QLabel* label, float level);
 
 class SwitchPicture : public QWidget {
   Q_OBJECT

@@ -12,6 +12,7 @@
 #include <algorithm>
 
 #include "ui/Help.h"
+#include "ui/TextTable.h"
 
 namespace sv {
 
@@ -60,7 +61,7 @@ namespace {
 // PDF library at all (which keeps some memory of a file it fails to read).
 bool LooksLikePdf(const QString& path) {
   QFile f(path);
-  if (!f.open(QIODevice::ReadOnly) || !f.read(5).startsWith("%PDF-")) return false;
+  if (!QFileInfo(path).isFile() || !f.open(QIODevice::ReadOnly) || !f.read(5).startsWith("%PDF-")) return false;
   f.seek(std::max<qint64>(0, f.size() - 1024));
   return f.readAll().contains("%%EOF");
 }
@@ -75,9 +76,9 @@ bool DocumentViewer::zeigen(const QString& pdf, int page, const QString& chapter
   m_chapters->blockSignals(true);
   m_chapters->clear();
   // The chapters as the window's pages name them, where the index tells their pages.
-  for (int window = 0; window < pageNames.size() && !chapters.isEmpty(); ++window) {
-    const int at = ChapterPage(chapters, window);
-    if (at <= 1 && window > 0) continue;
+  const auto index = chapters.isEmpty() ? std::map<int, int>{} : ChapterIndex(chapters);
+  for (const auto& [window, at] : index) {
+    if (window < 0 || window >= pageNames.size()) continue;
     auto* item = new QListWidgetItem(pageNames[window], m_chapters);
     item->setData(Qt::UserRole, at);
   }
@@ -117,7 +118,7 @@ void DocumentViewer::render() {
   QImage image = m_document->render(index, pixels);
   image.setDevicePixelRatio(ratio);
   m_picture->setPixmap(QPixmap::fromImage(image));
-  m_where->setText(m_where->property("format").toString().arg(m_current).arg(m_document->pageCount()));
+  m_where->setText(FormatText(m_where).arg(m_current).arg(m_document->pageCount()));
   m_back->setEnabled(m_current > 1);
   m_next->setEnabled(m_current < m_document->pageCount());
 }

@@ -10,20 +10,27 @@
 
 namespace sv {
 
-int ChapterPage(const QString& chaptersFile, int windowPage) {
+std::map<int, int> ChapterIndex(const QString& chaptersFile) {
+  std::map<int, int> index;
   // An index is a few hundred bytes; a FIFO or a device at its place is not read at all.
   const auto bytes = ReadFileHead(chaptersFile.toLocal8Bit().toStdString(), 16 * 1024);
-  if (!bytes) return 1;
-  const QString wanted = QStringLiteral("page%1").arg(windowPage);
+  if (!bytes) return index;
   const QString text =
       QString::fromUtf8(reinterpret_cast<const char*>(bytes->data()), static_cast<qsizetype>(bytes->size()));
   for (const QString& line : text.split(QLatin1Char('\n'))) {
     const QStringList parts = line.trimmed().split(QLatin1Char(' '), Qt::SkipEmptyParts);
-    bool ok = false;
-    const int page = parts.size() == 2 ? parts[1].toInt(&ok) : 0;
-    if (ok && parts[0] == wanted && page >= 1 && page < 10000) return page;
+    if (parts.size() != 2 || !parts[0].startsWith(QLatin1String("page"))) continue;
+    bool windowOk = false, pageOk = false;
+    const int window = parts[0].mid(4).toInt(&windowOk), page = parts[1].toInt(&pageOk);
+    if (windowOk && pageOk && page >= 1 && page < 10000) index.emplace(window, page);  // the first line counts
   }
-  return 1;
+  return index;
+}
+
+int ChapterPage(const QString& chaptersFile, int windowPage) {
+  const auto index = ChapterIndex(chaptersFile);
+  const auto at = index.find(windowPage);
+  return at == index.end() ? 1 : at->second;
 }
 
 namespace {

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <QString>
+#include <map>
 
 namespace sv {
 
@@ -9,6 +10,8 @@ namespace sv {
 // index made beside the manual ("page3 7" a line); 1 (the start) when the index or the
 // page is not there.
 int ChapterPage(const QString& chaptersFile, int windowPage);
+// The whole index: window page -> PDF page, for the lines that hold one.
+std::map<int, int> ChapterIndex(const QString& chaptersFile);
 
 // Opens the PDF at `page` in the desktop's PDF viewer where that viewer takes a page on its
 // command line (Evince, Okular, Atril, Xreader, Zathura, MuPDF); any other

@@ -548,9 +548,7 @@ void TForm1::buildDesktopSession() {
 
 QString TForm1::timeLineText() {
   const QLabel* line = m_playExport->timeLine();
-  auto format = [line](int row) {
-    return line->property(row ? "format" + QByteArray::number(row) : QByteArray("format")).toString();
-  };
+  auto format = [line](int row) { return FormatText(line, row); };
   switch (m_playback->status()) {
     case PlaybackStatus::Stopped:
       return {};

@@ -10,6 +10,7 @@
 
 #include "core/Format.h"
 #include "ui/Keyboard.h"
+#include "ui/TextTable.h"
 
 namespace sv {
 
@@ -39,10 +40,6 @@ enum LevelRow { kLevelDb = 4, kLevelSilent };
 // A typical run asks about twenty questions (pitch, its checks, the octave): the count shown
 // starts there and only grows, so "about" never shrinks under the user's eyes.
 constexpr int kTypicalQuestions = 20;
-
-QString formatOf(const QWidget* w, int row) {
-  return w->property(row ? "format" + QByteArray::number(row) : QByteArray("format")).toString();
-}
 
 QString hz(double f) { return QString::fromStdString(FormatC("%3.0f", f)); }
 
@@ -139,7 +136,7 @@ MatchDialog::MatchDialog(QWidget* window, PageContext& ctx) : QDialog(window), m
 // The window ends the session (and with it the mixer's pointer) before its dialogs go.
 MatchDialog::~MatchDialog() = default;
 
-QString MatchDialog::format(int row) const { return formatOf(m_instruction, row); }
+QString MatchDialog::format(int row) const { return FormatText(m_instruction, row); }
 
 void MatchDialog::zeigen(Ear ear) {
   PlaybackControl* playback = m_ctx.playback;
@@ -236,14 +233,14 @@ void MatchDialog::showProgress() {
   QString line;
   if (step == MatchStep::Loudness) {
     line = m_match->runs().empty() && m_match->asked() == 0
-               ? formatOf(m_progress, kStepLoudness)
-               : formatOf(m_progress, kStepLoudnessAgain).arg(hz(m_match->loudnessFrequency()));
+               ? FormatText(m_progress, kStepLoudness)
+               : FormatText(m_progress, kStepLoudnessAgain).arg(hz(m_match->loudnessFrequency()));
   } else if (step == MatchStep::Result) {
-    line = formatOf(m_progress, kStepResult).arg(m_match->runs().size());
+    line = FormatText(m_progress, kStepResult).arg(m_match->runs().size());
     m_shownTotal = 0;  // a further run counts anew
   } else {
     m_shownTotal = std::max({m_shownTotal, kTypicalQuestions, m_match->expectedSteps(), m_match->asked() + 1});
-    line = formatOf(m_progress, kStepPitch).arg(m_match->asked() + 1).arg(m_shownTotal);
+    line = FormatText(m_progress, kStepPitch).arg(m_match->asked() + 1).arg(m_shownTotal);
   }
   m_progress->setText(line);
   m_level->setVisible(step == MatchStep::Loudness);
@@ -253,8 +250,9 @@ void MatchDialog::showProgress() {
 void MatchDialog::showLevel() {
   const LoudnessMatch& l = m_match->loudness();
   m_level->setValue(static_cast<int>(std::lround(l.db())));
-  m_level->setFormat(l.silent() ? formatOf(m_progress, kLevelSilent)
-                                : formatOf(m_progress, kLevelDb).arg(QString::fromStdString(FormatC("%.0f", l.db()))));
+  m_level->setFormat(l.silent()
+                         ? FormatText(m_progress, kLevelSilent)
+                         : FormatText(m_progress, kLevelDb).arg(QString::fromStdString(FormatC("%.0f", l.db()))));
   m_level->setAccessibleDescription(m_level->text());
 }
 

@@ -492,6 +492,15 @@ void setCaption(QWidget* w, const QString& text) {
 
 std::span<const InterfaceText> InterfaceTexts() { return kTexts; }
 
+namespace {
+
+// Where Format row `row` is kept on its control: "format", "format1", "format2", ...
+QByteArray formatProperty(int row) { return row ? "format" + QByteArray::number(row) : QByteArray("format"); }
+
+}  // namespace
+
+QString FormatText(const QWidget* control, int row) { return control->property(formatProperty(row)).toString(); }
+
 QStringList ApplyTexts(QWidget* window, int sprache, Meldungstexte* meldungen) {
   const bool english = sprache == 2;
   QStringList missing;
@@ -516,7 +525,7 @@ QStringList ApplyTexts(QWidget* window, int sprache, Meldungstexte* meldungen) {
     } else if (t.property == TextProperty::Name) {
       w->setAccessibleName(text);
     } else if (t.property == TextProperty::Format) {
-      w->setProperty(t.row ? "format" + QByteArray::number(t.row) : QByteArray("format"), text);
+      w->setProperty(formatProperty(t.row), text);
     } else if (t.property == TextProperty::Cell) {
       if (auto* grid = qobject_cast<QTableWidget*>(w)) {
         grid->setEditTriggers(QAbstractItemView::NoEditTriggers);  // no cell is ever edited

@@ -25,6 +25,9 @@ struct InterfaceText {
 
 std::span<const InterfaceText> InterfaceTexts();
 
+// The text of a control's Format row `row` in the language applied last.
+QString FormatText(const QWidget* control, int row = 0);
+
 // The five message texts the window shows, filled with the other texts.
 struct Meldungstexte {
   std::string MeldungZeitdauer, MeldungErstExport, MeldungEinfuehrung, MeldungMusikPegel, MeldungWavFormat;

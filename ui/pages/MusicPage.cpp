@@ -112,10 +112,7 @@ void MusicPage::textsApplied(int sprache) {
     w->setAccessibleName(what);
 }
 
-void MusicPage::onShow() {
-  m_db->setText(QString::fromStdString(DezibelText(m_ctx.einstellung().MusikVolL)));
-  ShowLoudness(m_db, m_ctx.einstellung().MusikVolL);
-}
+void MusicPage::onShow() { ShowLevel(m_db, m_ctx.einstellung().MusikVolL); }
 
 void MusicPage::showLoaded(int nr) {
   for (int k = 0; k < 5; ++k) {

@@ -104,11 +104,8 @@ void NaturePage::onShow() { showLevels(); }
 
 void NaturePage::showLevels() {
   const TEinstellung& e = m_ctx.einstellung();
-  const float levels[2] = {e.NaturklangVolL, e.NaturklangVolR};
-  for (int s = 0; s < 2; ++s) {
-    m_db[s]->setText(QString::fromStdString(DezibelText(levels[s])));
-    ShowLoudness(m_db[s], levels[s]);
-  }
+  ShowLevel(m_db[0], e.NaturklangVolL);
+  ShowLevel(m_db[1], e.NaturklangVolR);
 }
 
 void NaturePage::showLoaded(int nr) {

@@ -15,11 +15,6 @@ namespace {
 
 int side(Ear ear) { return ear == Ear::Left ? 0 : 1; }
 
-void showLevel(QLabel* label, float level) {
-  label->setText(QString::fromStdString(DezibelText(level)));
-  ShowLoudness(label, level);
-}
-
 // The noise's small picture between the two ears' switches: a sketch of its sound.
 class NoisePicture : public QWidget {
  public:
@@ -143,7 +138,7 @@ void NoisePage::onShow() {
   const TEinstellung& e = m_ctx.einstellung();
   for (Noise& n : m_noises)
     for (Ear ear : {Ear::Left, Ear::Right})
-      showLevel(n.side[side(ear)].label, FieldOf(e, Field::GeraeuschVol, ear, n.row->index));
+      ShowLevel(n.side[side(ear)].label, FieldOf(e, Field::GeraeuschVol, ear, n.row->index));
 }
 
 void NoisePage::GeraeuschPegelSetzen(int index, Ear ear) {
@@ -175,8 +170,8 @@ void NoisePage::GeraeuschPegelSetzen(int index, Ear ear) {
   // (otherwise its picture would keep showing "off" for a noise that plays).
   if (changed || otherOn != otherBefore) QuellenLampenZeigen(m_ctx.window, e);
   // 6: both labels.
-  showLevel(me.label, level);
-  showLevel(them.label, FieldOf(e, Field::GeraeuschVol, other, index));
+  ShowLevel(me.label, level);
+  ShowLevel(them.label, FieldOf(e, Field::GeraeuschVol, other, index));
 }
 
 void NoisePage::switchEar(int index, Ear ear, bool on) {

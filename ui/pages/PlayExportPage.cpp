@@ -213,9 +213,7 @@ void PlayExportPage::notchLine() {
   QString width = m_notchWidth->currentText();
   for (int i = 0; i < static_cast<int>(std::size(kNotchWidths)); ++i)
     if (kNotchWidths[i] == w) width = m_notchWidth->itemText(i);
-  auto format = [this](int row) {
-    return m_notchLine->property(row ? "format" + QByteArray::number(row) : QByteArray("format")).toString();
-  };
+  auto format = [this](int row) { return FormatText(m_notchLine, row); };
   // Each ear: its frequency, or that its tone was never matched (the new setting's 1000 Hz is
   // no result).
   QString ears[2];
