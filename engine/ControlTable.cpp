@@ -128,6 +128,24 @@ const SettingControl* PartnerOf(const SettingControl& c) {
   return nullptr;
 }
 
+const SettingControl* SetToneValue(TEinstellung& e, TToneGenerator& tone, const SettingControl& c, float value,
+                                   bool linked) {
+  FieldOf(e, c.field, c.ear) = value;
+  ApplySetter(c.setter, c.ear, tone, e);
+  const SettingControl* other = linked ? PartnerOf(c) : nullptr;
+  if (!other) return nullptr;
+  FieldOf(e, other->field, other->ear) = value;
+  CopySetterMember(c.setter, c.ear, tone);
+  return other;
+}
+
+const SettingControl* SetToneValue(TEinstellung& e, TToneGenerator& tone, Ear ear, Field field, float value,
+                                   bool linked) {
+  for (const SettingControl& c : table())
+    if (c.field == field && c.ear == ear && c.noise < 0 && !c.bothEars) return SetToneValue(e, tone, c, value, linked);
+  return nullptr;
+}
+
 std::span<const NoiseRow> NoiseRows() { return kNoises; }
 
 int PositionOf(const SettingControl& c, const TEinstellung& e) {

@@ -59,6 +59,13 @@ std::string_view LoudnessWord(Loudness l, int sprache);
 void ApplySetter(Setter s, Ear ear, TToneGenerator& tone, const TEinstellung& e);
 // The generator member a setter changes, copied from one ear to the other (the ear link).
 void CopySetterMember(Setter s, Ear from, TToneGenerator& tone);
+// The one way a tone page's value changes (a knob, Alt + arrows, the overview, the guided
+// match): the record and the generator together; with the ear link the other ear takes the
+// same value. Returns the other ear's control when it followed.
+const SettingControl* SetToneValue(TEinstellung& e, TToneGenerator& tone, const SettingControl& c, float value,
+                                   bool linked);
+const SettingControl* SetToneValue(TEinstellung& e, TToneGenerator& tone, Ear ear, Field field, float value,
+                                   bool linked);
 
 // The twelve noises: where their controls stand and how they are named.
 struct NoiseRow {

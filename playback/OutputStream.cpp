@@ -4,11 +4,12 @@
 
 namespace sv {
 
-OutputStream::OutputStream(AudioDevice& device, Render render, OpenFailed openFailed, Lost lost)
+OutputStream::OutputStream(AudioDevice& device, Render render, OpenFailed openFailed, Lost lost, Opened opened)
     : m_device(device),
       m_render(std::move(render)),
       m_openFailed(std::move(openFailed)),
       m_lost(std::move(lost)),
+      m_opened(std::move(opened)),
       m_a(std::make_unique<OutBlock>()),
       m_b(std::make_unique<OutBlock>()) {
   m_a->fill(0);
@@ -53,6 +54,7 @@ void OutputStream::deviceOpened() {
   m_device.write(*m_a);
   m_device.write(*m_b);
   OutOpen = 1;
+  if (m_opened) m_opened();
 }
 
 void OutputStream::blockPlayed() {

@@ -39,8 +39,9 @@ class OutputStream : private AudioDeviceListener {
   using Render = std::function<void(OutBlock&)>;  // one live block from the mixer
   using OpenFailed = std::function<void()>;       // beep and message
   using Lost = std::function<void()>;             // the device failed while open
+  using Opened = std::function<void()>;           // the device confirmed the open
 
-  OutputStream(AudioDevice& device, Render render, OpenFailed openFailed, Lost lost = {});
+  OutputStream(AudioDevice& device, Render render, OpenFailed openFailed, Lost lost = {}, Opened opened = {});
 
   // Opens the stream unless it is open or an open is already pending.
   void KnopfTestInitDAClick();
@@ -65,6 +66,7 @@ class OutputStream : private AudioDeviceListener {
   Render m_render;
   OpenFailed m_openFailed;
   Lost m_lost;
+  Opened m_opened;
   std::unique_ptr<OutBlock> m_a, m_b;
   bool m_openPending = false;
 };

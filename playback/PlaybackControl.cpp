@@ -22,7 +22,7 @@ PlaybackControl::PlaybackControl(MixInputs inputs, AudioDevice& device, Playback
             m_view.warningBeep();
             m_meldungen.zeigen("Fehler beim Öffnen des Ausgabegeräts");
           },
-          [this] { outputLost(); }) {}
+          [this] { outputLost(); }, [this] { changed(); }) {}
 
 void PlaybackControl::outputLost() {
   // Playback has stopped with its stream: no fade or stop timer runs on for it.
@@ -31,6 +31,7 @@ void PlaybackControl::outputLost() {
   m_timers.stop.setEnabled(false);
   m_in.state.FadeFactor = 0.0f;
   m_view.showOutputLost(true);
+  changed();
 }
 
 void PlaybackControl::RenderPlaybackBlock(OutBlock& out) {
@@ -57,21 +58,99 @@ void PlaybackControl::startFor(int ms) {
   StartPlayback();
 }
 
-PlaybackStatus PlaybackControl::status() const {
-  if (m_stream.OutOpen == 1 && m_stream.OutPaused == 0) return PlaybackStatus::Playing;
-  if (m_pausedForExport && m_export.ExportRunning == 1 && m_stream.OutOpen == 1) return PlaybackStatus::Paused;
-  return PlaybackStatus::Stopped;
+PlaybackChange PlaybackControl::now() const {
+  PlaybackChange c;
+  c.exporting = m_export.ExportRunning == 1;
+  if (m_stream.OutOpen == 1 && m_stream.OutPaused == 0) {
+    if (m_timers.ausblend.isEnabled())
+      c.state = PlayState::FadingOut;
+    else
+      c.state = m_matchTone ? PlayState::Matching : PlayState::Playing;
+    c.lengthMs = m_length == kEndless ? 0 : m_length;
+  } else if (m_pausedForExport && c.exporting && m_stream.OutOpen == 1) {
+    c.state = PlayState::PausedForExport;
+  }
+  return c;
 }
 
-int PlaybackControl::timedLength() const {
-  if (status() != PlaybackStatus::Playing || m_length == kEndless) return 0;
-  return m_length;
+// Holds the listeners' news while one operation runs through others: they hear its outcome only.
+struct PlaybackControl::OneChange {
+  PlaybackControl& p;
+  bool outer;
+  explicit OneChange(PlaybackControl& owner) : p(owner), outer(!owner.m_holding) { p.m_holding = true; }
+  ~OneChange() {
+    if (!outer) return;
+    p.m_holding = false;
+    p.changed();
+  }
+  OneChange(const OneChange&) = delete;
+  OneChange& operator=(const OneChange&) = delete;
+};
+
+void PlaybackControl::changed() {
+  if (m_holding) return;
+  const PlaybackChange c = now();
+  if (c == m_told) return;
+  m_told = c;
+  for (const Listener& l : m_listeners) l(c);
+}
+
+PlaybackStatus PlaybackControl::status() const {
+  switch (state()) {
+    case PlayState::Stopped:
+      return PlaybackStatus::Stopped;
+    case PlayState::PausedForExport:
+      return PlaybackStatus::Paused;
+    case PlayState::Playing:
+    case PlayState::FadingOut:
+    case PlayState::Matching:
+      break;
+  }
+  return PlaybackStatus::Playing;
+}
+
+int PlaybackControl::timedLength() const { return now().lengthMs; }
+
+int PlaybackControl::timeLeft() const {
+  const PlayState s = state();
+  if (timedLength() == 0 || (s != PlayState::Playing && s != PlayState::Matching) || !m_timers.stop.isEnabled())
+    return 0;
+  return std::max(0, m_timers.stop.remaining());
+}
+
+bool PlaybackControl::beginMatch(MatchTone& tone) {
+  if (m_export.ExportRunning == 1) return false;
+  const OneChange one(*this);
+  m_matchStarted = m_stream.OutOpen == 0 || m_stream.OutPaused == 1;
+  if (m_matchStarted) KnopfSeite2MinEndlosClick();
+  m_in.state.match = &tone;  // after the start, which begins every source anew
+  m_matchTone = &tone;
+  return true;
+}
+
+void PlaybackControl::endMatch() {
+  MatchTone* tone = m_matchTone;
+  if (!tone) return;
+  const OneChange one(*this);
+  m_matchTone = nullptr;
+  if (m_in.state.match == tone) {
+    if (m_matchStarted) {
+      tone->silence();
+      KnopfSeite2StopClick();
+    } else if (m_stream.OutOpen == 1) {
+      tone->handBack();
+    } else {
+      m_in.state.match = nullptr;
+    }
+  }
+  m_matchStarted = false;
 }
 
 void PlaybackControl::StartPlayback() {
   if (m_export.ExportRunning == 1) return;
   m_pausedForExport = false;
   m_timedEnd = false;
+  m_finishedByItself = false;
   m_view.showOutputLost(false);
   if (m_stream.OutOpen == 0 || m_stream.OutPaused == 1) {
     m_in.state.FadeFactor = 0.0f;
@@ -88,6 +167,7 @@ void PlaybackControl::StartPlayback() {
   if (m_stream.OutOpen == 1 && m_stream.OutPaused == 1) m_stream.KnopfTestDAPauseClick();
   if (m_stream.openOrOpening())
     m_view.announce(AnythingAudible(m_in.einstellung) ? Announcement::PlaybackStarted : Announcement::NothingToHear);
+  changed();
 }
 
 void PlaybackControl::KnopfSeite2StopClick() {
@@ -95,6 +175,7 @@ void PlaybackControl::KnopfSeite2StopClick() {
   m_pausedForExport = false;
   if (m_stream.OutOpen == 1 && m_stream.OutPaused == 0) m_timers.ausblend.setEnabled(true);
   m_timers.einblend.setEnabled(false);
+  changed();
 }
 
 void PlaybackControl::EinblendTimerTimer() {
@@ -116,7 +197,9 @@ void PlaybackControl::AusblendTimerTimer() {
     m_stream.KnopfTestDAPauseClick();
     fade = 0.0f;
     m_view.announce(m_timedEnd ? Announcement::SessionFinished : Announcement::PlaybackEnded);
+    m_finishedByItself = m_timedEnd;
     m_timedEnd = false;
+    changed();
   }
 }
 
@@ -150,16 +233,21 @@ void PlaybackControl::SpeedButtonSpeichernClick(const std::optional<std::string>
     m_pausedForExport = true;
   }
   const auto started = m_export.start(m_exportFileName, durationText, m_in, m_meldungen, m_in.einstellung.Sprache);
-  if (started != MixExport::Start::Started) return;
+  if (started != MixExport::Start::Started) {
+    changed();  // a refused export still paused what played
+    return;
+  }
   m_view.ShowLamp(Lamp::Red);
   m_timers.exportTimer.setEnabled(true);
   if (m_pausedForExport) m_view.announce(Announcement::PausedForExport);
+  changed();
 }
 
 void PlaybackControl::secondExport(const std::optional<std::string>& chosen, const std::string& durationText) {
   // The running export ends only once the new one's duration and file are accepted; a
   // cancelled dialog or a refused start leaves it, its progress and its name as they are.
   if (!chosen) return;
+  const OneChange one(*this);
   const std::string name = ExportFileNameRule(*chosen);
   if (!ExportFrames(durationText)) {
     m_meldungen.zeigen(text::kMeldungZeitdauer.in(m_in.einstellung.Sprache));
@@ -188,6 +276,7 @@ void PlaybackControl::TimerExportTimer() {
   m_timers.exportTimer.setEnabled(false);
   m_view.ShowLamp(Lamp::Green);
   if (t == MixExport::Tick::Finished) m_view.announce(Announcement::ExportFinished);
+  changed();
 }
 
 void PlaybackControl::BitBtnStopExportClick() {
@@ -196,6 +285,7 @@ void PlaybackControl::BitBtnStopExportClick() {
   m_export.stop();
   m_view.setExportProgress(1000);
   m_view.ShowLamp(Lamp::Green);
+  changed();
 }
 
 void PlaybackControl::BitBtnAnhoerenClick() {

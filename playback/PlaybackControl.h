@@ -1,7 +1,9 @@
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "core/Meldungen.h"
 #include "engine/Mixer.h"
@@ -21,6 +23,8 @@ class Timer {
   virtual int interval() const = 0;
   // Enabled, with its countdown started anew.
   virtual void restart() = 0;
+  // Milliseconds until the next tick while enabled.
+  virtual int remaining() const { return interval(); }
 };
 
 enum class Lamp { Red, Green };
@@ -40,6 +44,23 @@ enum class Announcement {
 
 // What the desktop's media controls show.
 enum class PlaybackStatus { Playing, Paused, Stopped };
+
+// What the live output does.
+enum class PlayState {
+  Stopped,
+  Playing,          // the mix, endless or for a chosen length
+  FadingOut,        // the Stop button or the end of a timed session
+  PausedForExport,  // an export holds the session it paused
+  Matching,         // a guided match plays its tones instead of the mix
+};
+
+// What the listeners of the playback are told, once for every change.
+struct PlaybackChange {
+  PlayState state = PlayState::Stopped;
+  int lengthMs = 0;        // the chosen length while playing for one; 0 endless or not playing
+  bool exporting = false;  // an export runs (the computer must stay awake for it too)
+  bool operator==(const PlaybackChange&) const = default;
+};
 
 class PlaybackView {
  public:
@@ -77,8 +98,9 @@ struct PlaybackTimers {
   Timer& exportTimer;
 };
 
-// Timed playback with its fades, the clipping lamp, the optional shutdown, and the
-// export controls, on top of the output stream and the mixer.
+// The owner of the live output: timed playback with its fades, the clipping lamp, the
+// optional shutdown, the export controls and the guided match, on top of the output stream
+// and the mixer. Every change of what plays is told to the listeners once.
 class PlaybackControl {
  public:
   PlaybackControl(MixInputs inputs, AudioDevice& device, PlaybackTimers timers, PlaybackView& view,
@@ -103,6 +125,25 @@ class PlaybackControl {
   void BitBtnStopExportClick();
   void BitBtnAnhoerenClick();
   void BitBtn_StopClick();
+
+  // A guided match takes the live output for its tones (starting endless playback when
+  // nothing plays); false while an export runs, which shares the mixer's positions.
+  bool beginMatch(MatchTone& tone);
+  // The match is over: playback it started fades out in silence (the next start plays the mix
+  // again); playback that ran before gets its mix back, faded in under the match's last tone.
+  void endMatch();
+
+  using Listener = std::function<void(const PlaybackChange&)>;
+  void listen(Listener listener) { m_listeners.push_back(std::move(listener)); }
+  // What plays now, and why.
+  PlaybackChange now() const;
+  PlayState state() const { return now().state; }
+  // Milliseconds until a timed session begins its fade-out; 0 when none runs.
+  int timeLeft() const;
+  // The last session ended by itself (its stop timer ran out and its fade-out is over).
+  bool finishedByItself() const { return m_finishedByItself; }
+  // The length chosen for the last session, in milliseconds.
+  int endedSessionLength() const { return m_length; }
 
   OutputStream& stream() { return m_stream; }
   MixExport& exportJob() { return m_export; }
@@ -130,6 +171,8 @@ class PlaybackControl {
   void secondExport(const std::optional<std::string>& chosen, const std::string& durationText);
   void clippingReport();
   void outputLost();
+  // Tells the listeners when what plays differs from what they were told last.
+  void changed();
 
   MixInputs m_in;
   PlaybackTimers m_timers;
@@ -144,6 +187,13 @@ class PlaybackControl {
   bool m_pausedForExport = false;  // the export paused a playing session
   bool m_timedEnd = false;         // the stop timer, not the user, began the fade-out
   int m_length = 0;                // the length chosen at the start, in milliseconds
+  bool m_finishedByItself = false;
+  MatchTone* m_matchTone = nullptr;  // the match that has the output, while it runs
+  bool m_matchStarted = false;       // the match started playback itself
+  std::vector<Listener> m_listeners;
+  PlaybackChange m_told;
+  struct OneChange;
+  bool m_holding = false;
 };
 
 }  // namespace sv

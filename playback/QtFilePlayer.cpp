@@ -2,9 +2,6 @@
 
 #include "playback/QtAudioDevice.h"
 
-#include <QDBusConnection>
-#include <QDBusInterface>
-
 #include "core/Wav.h"
 #include "playback/ExportWriter.h"
 
@@ -88,13 +85,6 @@ void QtFilePlayer::stop() {
   m_decoder.reset();
   m_decoded.clear();
   m_decoderDone = false;
-}
-
-void LogindShutdown::powerOff() {
-  QDBusInterface login("org.freedesktop.login1", "/org/freedesktop/login1", "org.freedesktop.login1.Manager",
-                       QDBusConnection::systemBus());
-  // No answer is awaited and no failure is shown: a refused shutdown leaves the program paused.
-  if (login.isValid()) login.asyncCall("PowerOff", false);
 }
 
 }  // namespace sv

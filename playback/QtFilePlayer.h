@@ -40,10 +40,4 @@ class QtFilePlayer : public QObject, public FilePlayer {
   qint64 m_written = 0;
 };
 
-// Asks the login manager over D-Bus to power the computer off.
-class LogindShutdown : public ShutdownRequest {
- public:
-  void powerOff() override;
-};
-
 }  // namespace sv

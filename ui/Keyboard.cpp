@@ -1,5 +1,6 @@
 #include "ui/Keyboard.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QEvent>
 #include <QLayout>
@@ -7,6 +8,7 @@
 #include <algorithm>
 
 #include "ui/Artwork.h"
+#include "ui/PageControl.h"
 
 namespace sv {
 
@@ -140,6 +142,39 @@ void FocusRing::paintEvent(QPaintEvent*) {
   g.drawRoundedRect(r, 5, 5);
   g.setPen(QPen(art::kFocusRing, 3));
   g.drawRoundedRect(r, 5, 5);
+}
+
+bool WindowKey(QKeyEvent* e, PageControl& pages, const std::function<void()>& help) {
+  const Qt::KeyboardModifiers mods = e->modifiers() & ~Qt::KeypadModifier;
+  const int key = e->key();
+  int step = 0;
+  if (mods == Qt::ControlModifier || mods == (Qt::ControlModifier | Qt::ShiftModifier)) {
+    const bool shift = mods & Qt::ShiftModifier;
+    if (key == Qt::Key_Tab) step = shift ? -1 : 1;
+    if (key == Qt::Key_Backtab) step = -1;
+    if (!shift && key == Qt::Key_PageDown) step = 1;
+    if (!shift && key == Qt::Key_PageUp) step = -1;
+  }
+  QWidget* focus = QApplication::focusWidget();
+  const bool onTab = qobject_cast<PageTab*>(focus) != nullptr;
+  if (mods == Qt::NoModifier && onTab && (key == Qt::Key_Left || key == Qt::Key_Right))
+    step = key == Qt::Key_Left ? -1 : 1;
+  if (step != 0) {
+    pages.stepPage(step);
+    return true;
+  }
+  if (mods == Qt::NoModifier && key == Qt::Key_F1 && !e->isAutoRepeat()) {
+    help();
+    return true;
+  }
+  // Enter acts on a focused button as Space does (Qt leaves it to dialogs' default buttons).
+  auto* button = qobject_cast<QAbstractButton*>(focus);
+  if (mods == Qt::NoModifier && (key == Qt::Key_Return || key == Qt::Key_Enter) && button && !onTab &&
+      !button->isCheckable() && !e->isAutoRepeat()) {
+    button->animateClick();
+    return true;
+  }
+  return false;
 }
 
 }  // namespace sv

@@ -5,6 +5,7 @@
 #include <QKeyEvent>
 #include <QPointer>
 #include <QWidget>
+#include <functional>
 #include <vector>
 
 namespace sv {
@@ -32,6 +33,13 @@ class FocusRing : public QWidget {
   QPointer<QWidget> m_target;
   bool m_keyboard = false;  // the last input in the window was a key
 };
+
+class PageControl;
+
+// The window's own keys: Ctrl+Tab, Ctrl+Shift+Tab, Ctrl+PgDn and Ctrl+PgUp change the page as
+// its tab would; Left and Right on the focused tab too; F1 opens `help`; Enter clicks a focused
+// button. True when the key was used.
+bool WindowKey(QKeyEvent* e, PageControl& pages, const std::function<void()>& help);
 
 // Space, Enter or Return without a modifier, not repeated: a click on a focused control.
 bool IsClickKey(const QKeyEvent* e);

@@ -5,7 +5,6 @@
 #include <QKeyEvent>
 #include <QLibraryInfo>
 #include <QLocale>
-#include <QRegularExpression>
 #include <QScrollBar>
 #include <QTimer>
 #include <cstring>
@@ -13,9 +12,9 @@
 #include "core/Format.h"
 #include "core/ProgramFolder.h"
 #include "core/UserConfig.h"
+#include "desktop/DesktopPresence.h"
 #include "engine/ControlTable.h"
 #include "engine/Titles.h"
-#include "playback/DesktopSession.h"
 #include "playback/QtAudioDevice.h"
 #include "playback/QtFilePlayer.h"
 #include "ui/Accessibility.h"
@@ -25,8 +24,8 @@
 #include "ui/Help.h"
 #include "ui/Keyboard.h"
 #include "ui/MatchDialog.h"
-#include "ui/MediaControls.h"
 #include "ui/Navigation.h"
+#include "ui/StatusLine.h"
 #include "ui/Style.h"
 #include "ui/pages/MusicPage.h"
 #include "ui/pages/NaturePage.h"
@@ -47,10 +46,6 @@ struct TForm1::TimerRow {
 };
 
 namespace {
-// The status line: warnings in dark red, news (what just happened) in the headings' blue.
-constexpr const char* kStatusWarning = "color: #8a1c1c; font: 12px 'Tahoma';";
-constexpr const char* kStatusNews = "color: #1c3f60; font: 12px 'Tahoma';";
-
 template <void (PlaybackControl::*handler)()>
 void toPlayback(TForm1& f) {
   if (f.playback()) (f.playback()->*handler)();
@@ -113,22 +108,7 @@ void TForm1::buildFrame() {
   connect(m_pages, &PageControl::currentChanged, this, [this] { PageControl1Change(); });
   connect(m_pages, &PageControl::pageShown, this, &TForm1::pageShown);
 
-  m_statusLine = new QWidget(this);
-  m_statusLine->setObjectName("StatusLine");
-  m_statusLine->setGeometry(0, 684, 877, 28);
-  m_statusLine->setAutoFillBackground(true);
-  QPalette white = m_statusLine->palette();
-  white.setColor(QPalette::Window, Qt::white);
-  m_statusLine->setPalette(white);
-  m_statusText = new QLabel(m_statusLine);
-  m_statusText->setObjectName("LabelStatus");
-  m_statusText->setGeometry(8, 0, 620, 28);
-  m_timeText = new QLabel(m_statusLine);
-  m_timeText->setObjectName("LabelStatusZeit");
-  m_timeText->setGeometry(632, 0, 237, 28);
-  m_timeText->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-  m_timeText->setStyleSheet(kStatusNews);
-  m_statusText->setStyleSheet(kStatusWarning);
+  m_status = new StatusLine(this, m_session->einstellung);
 
   auto lamp = [this](const char* name, bool red) {
     auto* b = new QToolButton(this);
@@ -151,8 +131,6 @@ void TForm1::buildFrame() {
   m_progressBarStart->setGeometry(8, 666, 827, 10);
   m_progressBarStart->setTextVisible(false);
   m_progressBarStart->hide();
-  m_savedWatch.setInterval(250);
-  connect(&m_savedWatch, &QTimer::timeout, this, &TForm1::watchSavedNote);
 
   buildPages();
   m_focusRing = new FocusRing(this);
@@ -167,25 +145,26 @@ void TForm1::buildPages() {
   m_ctx->enableTimer = [this](const char* name) { timer(name).setEnabled(true); };
   m_ctx->spracheAnwenden = [this] { SpracheAnwenden(); };
   m_ctx->geraeuschPegelSetzen = [this](int noise, Ear ear) {
-    for (Page* page : m_pageList)
-      if (auto* noises = qobject_cast<NoisePage*>(page)) noises->GeraeuschPegelSetzen(noise, ear);
+    for (NoisePage* noises : {m_page.noiseLeft, m_page.noiseRight}) noises->GeraeuschPegelSetzen(noise, ear);
   };
   // The printout window lives as long as the main window and is only shown and hidden.
   m_printout = new TEinstellungenForm(this, *m_meldungen, m_deps.printout);
   m_printout->startFolder = m_ctx->dialogFolder();
   m_ctx->showPrintout = [this](const std::string& text) { m_printout->zeigen(text, m_session->einstellung.Sprache); };
-  m_ctx->settingSaved = [this] { showSettingSaved(); };
-  m_ctx->announce = [this](const text::Zweisprachig& what) { say(what); };
+  m_ctx->settingSaved = [this] { m_status->settingSaved(); };
+  m_ctx->announce = [this](const text::Zweisprachig& what) { m_status->say(what); };
+  m_ctx->setToneValue = [this](Ear ear, Field field, float value) { setToneValue(ear, field, value); };
   m_match = new MatchDialog(this, *m_ctx);
   m_ctx->findTinnitus = [this](Ear ear) { m_match->zeigen(ear); };
   m_match->take = [this](Ear ear, float hz, float level, float low, float high) {
-    static_cast<TonePage*>(m_pageList[ear == Ear::Left ? 2 : 3])->matched(hz, level, low, high);
+    tonePage(ear)->matched(hz, level, low, high);
   };
-  m_playExport = new PlayExportPage(*m_ctx);
-  m_pageList = {new WelcomePage(*m_ctx),          new StartMenuPage(*m_ctx), new TonePage(*m_ctx, Ear::Left),
-                new TonePage(*m_ctx, Ear::Right), new NoisePage(*m_ctx, 4),  new NoisePage(*m_ctx, 5),
-                new NaturePage(*m_ctx),           new MusicPage(*m_ctx),     m_playExport,
-                new OverviewPage(*m_ctx)};
+  m_page = {new WelcomePage(*m_ctx),          new StartMenuPage(*m_ctx), new TonePage(*m_ctx, Ear::Left),
+            new TonePage(*m_ctx, Ear::Right), new NoisePage(*m_ctx, 4),  new NoisePage(*m_ctx, 5),
+            new NaturePage(*m_ctx),           new MusicPage(*m_ctx),     new PlayExportPage(*m_ctx),
+            new OverviewPage(*m_ctx)};
+  m_pageList = {m_page.welcome,    m_page.startMenu, m_page.toneLeft, m_page.toneRight,  m_page.noiseLeft,
+                m_page.noiseRight, m_page.nature,    m_page.music,    m_page.playExport, m_page.overview};
   // Captions come from the text table; the object name stands until it has run.
   for (Page* page : m_pageList) m_pages->addPage(page, page->objectName());
   for (int i = 2; i < m_pages->count(); ++i) {
@@ -247,52 +226,15 @@ void TForm1::FormCreate() {
   timer("TimerMusikladen").setEnabled(true);
   // 8: interface texts; applying a language stores 1 or 2.
   SpracheAnwenden();
-  // 9: the output buffers, with the stream and timed playback around them.
-  AudioDevice* device = m_deps.device;
-  if (!device) {
-    m_ownDevice = std::make_unique<QtAudioDevice>();
-    device = m_ownDevice.get();
-  }
-  FilePlayer* player = m_deps.player;
-  if (!player) {
-    m_ownPlayer = std::make_unique<QtFilePlayer>();
-    player = m_ownPlayer.get();
-  }
   // The key preview serves the tone pages whether or not playback can be had.
   qApp->installEventFilter(this);
-  ShutdownRequest* shutdown = m_deps.shutdown;
-  if (!shutdown) {
-    m_ownShutdown = std::make_unique<LogindShutdown>();
-    shutdown = m_ownShutdown.get();
-  }
-  // The sleep lock goes before the computer is asked to power off.
-  m_inhibitor = std::make_unique<SleepInhibitor>();
-  struct ReleasingShutdown : ShutdownRequest {
-    ShutdownRequest& inner;
-    std::function<void()> before;
-    ReleasingShutdown(ShutdownRequest& s, std::function<void()> b) : inner(s), before(std::move(b)) {}
-    void powerOff() override {
-      before();
-      inner.powerOff();
-    }
-  };
-  m_releasingShutdown = std::make_unique<ReleasingShutdown>(*shutdown, [this] {
-    m_shutdownAsked = true;  // the fade-out that follows takes no new lock
-    m_inhibitor->hold(false);
-  });
-  shutdown = m_releasingShutdown.get();
+  // 9: the output buffers, with the stream and timed playback around them.
   try {
-    m_playback = std::make_unique<PlaybackControl>(
-        m_session->inputs(), *device,
-        PlaybackTimers{timer("StopTimer"), timer("EinblendTimer"), timer("AusblendTimer"), timer("TimerClippingInfo"),
-                       timer("TimerExport")},
-        static_cast<PlaybackView&>(*this), *shutdown, *player, *m_meldungen);
+    buildPlayback();
   } catch (const std::bad_alloc&) {
     m_meldungen->zeigen(text::kOutputBuffers);
     return;  // steps 10 and 11 are skipped; playback stays unavailable
   }
-  m_ctx->playback = m_playback.get();
-  buildDesktopSession();
   // 10: the ear link off, every control in line with the setting.
   m_ctx->OhrenKopplung = 0;
   EinstellungAnzeigen();
@@ -302,10 +244,63 @@ void TForm1::FormCreate() {
   m_ctx->UebersichtWert = 0.0f;
 }
 
+void TForm1::buildPlayback() {
+  AudioDevice* device = m_deps.device;
+  if (!device) device = (m_ownDevice = std::make_unique<QtAudioDevice>()).get();
+  FilePlayer* player = m_deps.player;
+  if (!player) player = (m_ownPlayer = std::make_unique<QtFilePlayer>()).get();
+  ShutdownRequest* shutdown = m_deps.shutdown;
+  if (!shutdown) shutdown = (m_ownShutdown = std::make_unique<LogindShutdown>()).get();
+  // The desktop lets the sleep lock go before the computer is asked to power off.
+  m_desktop = std::make_unique<DesktopPresence>(*shutdown);
+  m_playback = std::make_unique<PlaybackControl>(
+      m_session->inputs(), *device,
+      PlaybackTimers{timer("StopTimer"), timer("EinblendTimer"), timer("AusblendTimer"), timer("TimerClippingInfo"),
+                     timer("TimerExport")},
+      static_cast<PlaybackView&>(*this), m_desktop->shutdown(), *player, *m_meldungen);
+  m_ctx->playback = m_playback.get();
+  m_status->follow(*m_playback, m_page.playExport->timeLine());
+  m_playback->listen([this](const PlaybackChange&) { playbackChanged(); });
+  DesktopPresence::Hooks hooks;
+  hooks.title = [this] {
+    const TEinstellung& e = m_session->einstellung;
+    return QString::fromStdString(SessionTitle(e, e.Sprache, m_session->musikdateiAktuell));
+  };
+  hooks.sprache = [this] { return m_session->einstellung.Sprache; };
+  hooks.raise = [this] {
+    showNormal();
+    raise();
+    activateWindow();
+  };
+  hooks.quit = [this] { close(); };  // the normal way out: Setup.dat is written
+  m_desktop->follow(*m_playback, std::move(hooks));
+  m_lastSetting = m_session->einstellung.toBytes();
+  m_settingWatch.setInterval(250);
+  connect(&m_settingWatch, &QTimer::timeout, this, &TForm1::watchSetting);
+  m_settingWatch.start();
+}
+
+MediaControls* TForm1::mediaControls() { return m_desktop ? m_desktop->mediaControls() : nullptr; }
+
+SleepInhibitor* TForm1::sleepInhibitor() { return m_desktop ? m_desktop->sleepInhibitor() : nullptr; }
+
+void TForm1::playbackChanged() {
+  const bool playing = m_playback->status() == PlaybackStatus::Playing;
+  const QString title = playing ? QStringLiteral("▶ ") + style::Title() : style::Title();
+  if (windowTitle() != title) setWindowTitle(title);
+}
+
+void TForm1::watchSetting() {
+  const TEinstellung::Bytes now = m_session->einstellung.toBytes();
+  if (now == m_lastSetting) return;
+  m_lastSetting = now;
+  m_status->settingChanged();
+  m_desktop->settingChanged();
+}
+
 void TForm1::FormDestroy() {
   if (!m_session) return;
-  m_desktopWatch.stop();
-  if (m_inhibitor) m_inhibitor->hold(false);
+  m_settingWatch.stop();
   // The stream must not render from slots that are being freed.
   if (!m_timers.empty()) timer("TimerExport").setEnabled(false);
   if (m_playback) m_playback->exportJob().stop();
@@ -313,6 +308,7 @@ void TForm1::FormDestroy() {
   if (m_ownPlayer) m_ownPlayer->stop();
   if (m_ctx) m_ctx->playback = nullptr;
   m_playback.reset();
+  m_desktop.reset();  // lets the sleep lock go
   m_session->Shutdown(*m_meldungen);
   m_session.reset();
 }
@@ -328,7 +324,7 @@ void TForm1::SpracheAnwenden() {
   ApplyTexts(this, e.Sprache, &m_meldungstexte);
   SetSpokenLanguage(e.Sprache);
   for (Page* page : m_pageList) page->textsApplied(e.Sprache);
-  if (m_said) say(*m_said, m_saidWarning);  // what the status line says, now in this language
+  m_status->textsApplied();
 }
 
 void TForm1::EinstellungAnzeigen() {
@@ -360,43 +356,10 @@ bool TForm1::eventFilter(QObject* watched, QEvent* e) {
   m_lastKey = key;
   m_lastKeyReceiver = widget;
   if (travelling) return false;  // the key goes on to the focused control as usual
-  if (KeyboardNavigation(key)) return true;
+  if (WindowKey(key, *m_pages, [this] { helpForPage(); })) return true;
   // An Alt + arrow that adjusted a tone value is used up: Qt's buttons would otherwise take
   // it as a plain arrow and move the focus or click the next page tab.
   return FormKeyDown(key);
-}
-
-bool TForm1::KeyboardNavigation(QKeyEvent* e) {
-  const Qt::KeyboardModifiers mods = e->modifiers() & ~Qt::KeypadModifier;
-  const int key = e->key();
-  int step = 0;
-  if (mods == Qt::ControlModifier || mods == (Qt::ControlModifier | Qt::ShiftModifier)) {
-    const bool shift = mods & Qt::ShiftModifier;
-    if (key == Qt::Key_Tab) step = shift ? -1 : 1;
-    if (key == Qt::Key_Backtab) step = -1;
-    if (!shift && key == Qt::Key_PageDown) step = 1;
-    if (!shift && key == Qt::Key_PageUp) step = -1;
-  }
-  QWidget* focus = QApplication::focusWidget();
-  const bool onTab = qobject_cast<PageTab*>(focus) != nullptr;
-  if (mods == Qt::NoModifier && onTab && (key == Qt::Key_Left || key == Qt::Key_Right))
-    step = key == Qt::Key_Left ? -1 : 1;
-  if (step != 0) {
-    m_pages->stepPage(step);
-    return true;
-  }
-  if (mods == Qt::NoModifier && key == Qt::Key_F1 && !e->isAutoRepeat()) {
-    helpForPage();
-    return true;
-  }
-  // Enter acts on a focused button as Space does (Qt leaves it to dialogs' default buttons).
-  auto* button = qobject_cast<QAbstractButton*>(focus);
-  if (mods == Qt::NoModifier && (key == Qt::Key_Return || key == Qt::Key_Enter) && button && !onTab &&
-      !button->isCheckable() && !e->isAutoRepeat()) {
-    button->animateClick();
-    return true;
-  }
-  return false;
 }
 
 void TForm1::helpForPage() {
@@ -404,16 +367,15 @@ void TForm1::helpForPage() {
   const char* language = m_session->einstellung.Sprache == 2 ? "en" : "de";
   const std::string chapters = m_session->dataFile(std::string("Sonaveil_Manual_") + language + ".chapters");
   const int page = ChapterPage(QString::fromStdString(chapters), m_pages->currentIndex());
-  static_cast<WelcomePage*>(m_pageList[0])->openDocument("Manual", page);
+  m_page.welcome->openDocument("Manual", page);
 }
 
 bool TForm1::FormKeyDown(QKeyEvent* e) {
   if (e->key() == Qt::Key_Alt || !(e->modifiers() & Qt::AltModifier)) return false;
   m_ctx->TastaturAenderung = 1;
-  const int page = m_pages->currentIndex();
   bool adjusted = false;
-  if (page == 2 || page == 3)
-    adjusted = static_cast<TonePage*>(m_pageList[static_cast<std::size_t>(page)])->keyAdjust(e->key());
+  for (TonePage* tone : {m_page.toneLeft, m_page.toneRight})
+    if (m_pages->currentPage() == tone) adjusted = tone->keyAdjust(e->key());
   m_ctx->TastaturAenderung = 0;
   return adjusted;
 }
@@ -425,17 +387,19 @@ bool TForm1::event(QEvent* e) {
 
 void TForm1::FormActivate() {
   // The label buttons: the welcome page's, then the navigation rows of pages 2 to 9.
-  for (const LabelButton& b : static_cast<WelcomePage*>(m_pageList[0])->labelButtons())
-    KnopfAusrichten(b.label, b.picture);
+  for (const LabelButton& b : m_page.welcome->labelButtons()) KnopfAusrichten(b.label, b.picture);
   for (const LabelButton& b : m_navigation) KnopfAusrichten(b.label, b.picture);
-  for (const LabelButton& b : naturePage()->tiles()) KnopfAusrichten(b.label, b.picture);
+  for (const LabelButton& b : m_page.nature->tiles()) KnopfAusrichten(b.label, b.picture);
 }
 
-NaturePage* TForm1::naturePage() const { return static_cast<NaturePage*>(m_pageList[6]); }
+TonePage* TForm1::tonePage(Ear ear) const { return ear == Ear::Left ? m_page.toneLeft : m_page.toneRight; }
 
-MusicPage* TForm1::musicPage() const { return static_cast<MusicPage*>(m_pageList[7]); }
-
-OverviewPage* TForm1::overviewPage() const { return static_cast<OverviewPage*>(m_pageList[9]); }
+void TForm1::setToneValue(Ear ear, Field field, float value) {
+  const bool linked = m_ctx->OhrenKopplung == 1;
+  SetToneValue(m_session->einstellung, m_session->tone, ear, field, value, linked);
+  tonePage(ear)->showToneValue(field);
+  if (linked) tonePage(OtherEar(ear))->showToneValue(field);
+}
 
 void TForm1::showPage(int index) { m_pages->setCurrentIndex(index); }
 
@@ -463,47 +427,26 @@ void TForm1::PageControl1Change() {
 void TForm1::TimerNaturklangladenTimer() {
   timer("TimerNaturklangladen").setEnabled(false);
   ShowLamp(Lamp::Red);
-  naturePage()->showLoaded(m_session->einstellung.NaturklangNr);
+  m_page.nature->showLoaded(m_session->einstellung.NaturklangNr);
   m_session->NaturklangTimerLaden(*m_meldungen, *m_loadProgress);
   ShowLamp(Lamp::Green);
-  if (!m_session->slots.nature.empty()) say(text::kStatusNaturklangGeladen);
+  if (!m_session->slots.nature.empty()) m_status->say(text::kStatusNaturklangGeladen);
 }
 
 void TForm1::TimerMusikladenTimer() {
   timer("TimerMusikladen").setEnabled(false);
   ShowLamp(Lamp::Red);
   TEinstellung& e = m_session->einstellung;
-  musicPage()->showLoaded(e.MusikNr);
+  m_page.music->showLoaded(e.MusikNr);
   if (e.MusikNr == 10) {
     // The user's own file: the open command, with its labels and messages.
-    musicPage()->SpeedButtonDateiOeffnenClick();
+    m_page.music->SpeedButtonDateiOeffnenClick();
     m_session->mixer.MusikPos = 0;
   } else {
     m_session->MusikTimerLaden(*m_meldungen, *m_loadProgress, nullptr);
   }
   ShowLamp(Lamp::Green);
-  if (!m_session->slots.music.empty()) say(text::kStatusMusikGeladen);
-}
-
-void TForm1::say(const text::Zweisprachig& what, bool warning) {
-  m_said = &what;
-  m_saidWarning = warning;
-  m_statusText->setStyleSheet(warning ? kStatusWarning : kStatusNews);
-  const std::string_view text = what.in(m_session->einstellung.Sprache);
-  Announce(m_statusText, QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
-}
-
-void TForm1::clearStatus() {
-  m_said = nullptr;
-  m_statusText->clear();
-}
-
-void TForm1::followAudibility() {
-  const MixerState& mixer = m_session->mixer;
-  const bool silent = m_playback->status() == PlaybackStatus::Playing && !mixer.match &&
-                      !timer("AusblendTimer").isEnabled() && !AnythingAudible(m_session->einstellung);
-  if (silent && m_said != &text::kStatusNichtsZuHoeren) say(text::kStatusNichtsZuHoeren);
-  if (!silent && m_said == &text::kStatusNichtsZuHoeren) clearStatus();
+  if (!m_session->slots.music.empty()) m_status->say(text::kStatusMusikGeladen);
 }
 
 void TForm1::announce(Announcement what) {
@@ -513,91 +456,7 @@ void TForm1::announce(Announcement what) {
       &text::kStatusUebersteuert,     &text::kStatusNichtsZuHoeren,    &text::kStatusExportPause,
       &text::kStatusSitzungBeendet,
   };
-  const int s = m_session->einstellung.Sprache;
-  const std::string_view said = kSaid[static_cast<std::size_t>(what)]->in(s);
-  say(*kSaid[static_cast<std::size_t>(what)]);
-  if (what == Announcement::PlaybackStarted || what == Announcement::NothingToHear) m_inhibitor->retry();
-  if (what != Announcement::SessionFinished) return;
-  // A timed session that ended by itself is told to the desktop too.
-  const std::string body = SitzungLaengeText(m_sessionLength / 1000, s);
-  NotifyDesktop(QString::fromUtf8(said.data(), static_cast<qsizetype>(said.size())), QString::fromStdString(body));
-}
-
-void TForm1::buildDesktopSession() {
-  MediaControls::Hooks hooks;
-  hooks.status = [this] { return m_playback->status(); };
-  hooks.title = [this] {
-    return QString::fromStdString(
-        SessionTitle(m_session->einstellung, m_session->einstellung.Sprache, m_session->musikdateiAktuell));
-  };
-  hooks.lengthMs = [this] { return static_cast<qint64>(m_playback->timedLength()); };
-  // Play starts as a page change does: endless, with the fade-in.
-  hooks.play = [this] { m_playback->KnopfSeite2MinEndlosClick(); };
-  hooks.stop = [this] { m_playback->KnopfSeite2StopClick(); };
-  hooks.raise = [this] {
-    showNormal();
-    raise();
-    activateWindow();
-  };
-  hooks.quit = [this] { close(); };  // the normal way out: Setup.dat is written
-  m_media = new MediaControls(std::move(hooks), this);
-  m_desktopWatch.setInterval(250);
-  connect(&m_desktopWatch, &QTimer::timeout, this, &TForm1::desktopTick);
-  m_desktopWatch.start();
-}
-
-QString TForm1::timeLineText() {
-  const QLabel* line = m_playExport->timeLine();
-  auto format = [line](int row) { return FormatText(line, row); };
-  switch (m_playback->status()) {
-    case PlaybackStatus::Stopped:
-      return {};
-    case PlaybackStatus::Paused:
-      return format(3);
-    case PlaybackStatus::Playing:
-      break;
-  }
-  if (timer("AusblendTimer").isEnabled()) return format(2);
-  if (m_playback->timedLength() == 0) return format(1);
-  const int remaining = timer("StopTimer").qtimer().remainingTime();
-  const int seconds = std::max(0, (remaining + 999) / 1000);
-  return format(0).arg(QStringLiteral("%1:%2").arg(seconds / 60).arg(seconds % 60, 2, 10, QLatin1Char('0')));
-}
-
-void TForm1::desktopTick() {
-  if (!m_playback) return;
-  const bool playing = m_playback->status() == PlaybackStatus::Playing;
-  if (playing && m_playback->timedLength() > 0) m_sessionLength = m_playback->timedLength();
-  const QString text = timeLineText();
-  // The count changes every second; only a change of state is announced.
-  static const QRegularExpression count(QStringLiteral("[0-9:]"));
-  const QString state = QString(text).remove(count);
-  m_playExport->timeLine()->setText(text);
-  if (state != m_timeState) {
-    m_timeState = state;
-    Announce(m_timeText, text);
-  } else {
-    m_timeText->setText(text);
-  }
-  const QString title = playing ? QStringLiteral("▶ ") + style::Title() : style::Title();
-  if (windowTitle() != title) setWindowTitle(title);
-  if (!m_playback->busy()) m_shutdownAsked = false;
-  m_inhibitor->hold(m_playback->busy() && !m_shutdownAsked);
-  m_media->refresh();
-  followAudibility();
-}
-
-void TForm1::showSettingSaved() {
-  say(text::kStatusGespeichert);
-  m_savedRecord = m_session->einstellung.toBytes();
-  m_savedWatch.start();
-}
-
-void TForm1::watchSavedNote() {
-  // The note stands until the setting differs from what was saved, whatever changed it.
-  if (m_session && m_session->einstellung.toBytes() == m_savedRecord) return;
-  m_savedWatch.stop();
-  if (m_said == &text::kStatusGespeichert) clearStatus();
+  m_status->say(*kSaid[static_cast<std::size_t>(what)]);
 }
 
 int TForm1::audioUnderruns() const { return m_ownDevice ? m_ownDevice->underruns() : 0; }
@@ -609,17 +468,17 @@ void TForm1::ShowLamp(Lamp lamp) {
   b->repaint();
 }
 
-void TForm1::setExportProgress(int permille) { m_playExport->setExportProgress(permille); }
+void TForm1::setExportProgress(int permille) { m_page.playExport->setExportProgress(permille); }
 
-bool TForm1::shutdownChecked() const { return m_playExport->shutdownChecked(); }
+bool TForm1::shutdownChecked() const { return m_page.playExport->shutdownChecked(); }
 
 void TForm1::warningBeep() { QApplication::beep(); }
 
 void TForm1::showOutputLost(bool lost) {
   if (lost)
-    say(text::kStatusTonausgabeUnterbrochen, true);
-  else if (m_said == &text::kStatusTonausgabeUnterbrochen)
-    clearStatus();
+    m_status->say(text::kStatusTonausgabeUnterbrochen, true);
+  else
+    m_status->withdraw(text::kStatusTonausgabeUnterbrochen);
   if (lost)
     ShowLamp(Lamp::Red);
   else if (!m_timers.empty() && !timer("TimerClippingInfo").isEnabled() && !timer("TimerExport").isEnabled())

@@ -24,18 +24,26 @@ class QtAudioDevice;
 class QtFilePlayer;
 class LogindShutdown;
 class Page;
-class PlayExportPage;
+class WelcomePage;
+class StartMenuPage;
+class TonePage;
+class NoisePage;
 class NaturePage;
 class MusicPage;
+class PlayExportPage;
 class OverviewPage;
 class TEinstellungenForm;
 class MatchDialog;
 class FocusRing;
 class MediaControls;
 class SleepInhibitor;
+class DesktopPresence;
+class StatusLine;
 
 // The one window of ten pages. It assembles the pages and holds what is window-wide: the
-// lamps, the status line, the timers, the layout rule and the page changes.
+// frame with its lamps and status line, the pages and their changes, the timers, the
+// language, and the key preview. What plays is the playback's business; the window, its
+// status line and the desktop follow its changes.
 class TForm1 : public QWidget, private PlaybackView {
   Q_OBJECT
  public:
@@ -48,6 +56,7 @@ class TForm1 : public QWidget, private PlaybackView {
   PageControl* PageControl1() { return m_pages; }
   TEinstellungenForm* printoutWindow() { return m_printout; }
   MatchDialog* matchDialog() { return m_match; }
+  OverviewPage* overviewPage() const { return m_page.overview; }
   const Meldungstexte& meldungstexte() const { return m_meldungstexte; }
   // Times the sound output ran dry while playing (0 with an injected device).
   int audioUnderruns() const;
@@ -64,17 +73,11 @@ class TForm1 : public QWidget, private PlaybackView {
   // Alt + arrow keys on the tone pages, before the focused control sees the key; true
   // when the key adjusted a value (and is then used up).
   bool FormKeyDown(QKeyEvent* e);
-  // The window's own keys: Ctrl+Tab, Ctrl+Shift+Tab, Ctrl+PgDn and Ctrl+PgUp change the page
-  // as its tab would; Left and Right on the focused tab too; Enter clicks a focused button.
-  bool KeyboardNavigation(QKeyEvent* e);
   // F1: the manual at the chapter of the page in view.
   void helpForPage();
   FocusRing* focusRing() { return m_focusRing; }
-  MediaControls* mediaControls() { return m_media; }
-  SleepInhibitor* sleepInhibitor() { return m_inhibitor.get(); }
-  // What the desktop shows of the session, looked at four times a second: the time left,
-  // the title's play mark, the media controls, the sleep inhibitor.
-  void desktopTick();
+  MediaControls* mediaControls();
+  SleepInhibitor* sleepInhibitor();
 
  protected:
   bool event(QEvent* e) override;
@@ -83,33 +86,34 @@ class TForm1 : public QWidget, private PlaybackView {
  private:
   struct TimerRow;
   static const TimerRow kTimers[];
+  // The pages by what they are, in the order of their tabs.
+  struct Pages {
+    WelcomePage* welcome = nullptr;
+    StartMenuPage* startMenu = nullptr;
+    TonePage *toneLeft = nullptr, *toneRight = nullptr;
+    NoisePage *noiseLeft = nullptr, *noiseRight = nullptr;
+    NaturePage* nature = nullptr;
+    MusicPage* music = nullptr;
+    PlayExportPage* playExport = nullptr;
+    OverviewPage* overview = nullptr;
+  };
 
   void FormCreate();
   void FormDestroy();
   void buildFrame();
   void buildPages();
+  void buildPlayback();
   void wireLeftEarHeadings();
   QtTimer& timer(const char* name);
-  NaturePage* naturePage() const;
-  MusicPage* musicPage() const;
-
- public:
-  OverviewPage* overviewPage() const;
-
- private:
+  TonePage* tonePage(Ear ear) const;
+  void setToneValue(Ear ear, Field field, float value);
   void showPage(int index);
   void pageShown(int index);
-  void showSettingSaved();
-  void watchSavedNote();
-  // The status line says `what` in the language in force (and screen readers speak it); it is
-  // said again on a language switch. `warning`: in the warning colour.
-  void say(const text::Zweisprachig& what, bool warning = false);
-  void clearStatus();
-  // The "nothing to hear" line follows what is audible while playback runs.
-  void followAudibility();
   void chainFocus();
-  void buildDesktopSession();
-  QString timeLineText();
+  // The window follows the playback: its title's play mark.
+  void playbackChanged();
+  // Looks for a change of the setting, whatever made it (four times a second).
+  void watchSetting();
 
   // PlaybackView
   void ShowLamp(Lamp lamp) override;
@@ -132,29 +136,19 @@ class TForm1 : public QWidget, private PlaybackView {
 
   PageControl* m_pages = nullptr;
   std::vector<Page*> m_pageList;
-  PlayExportPage* m_playExport = nullptr;
+  Pages m_page;
   TEinstellungenForm* m_printout = nullptr;
   MatchDialog* m_match = nullptr;
   std::vector<LabelButton> m_navigation;
-  QWidget* m_statusLine = nullptr;
-  QLabel* m_statusText = nullptr;
+  StatusLine* m_status = nullptr;
   QToolButton* m_roteLampe = nullptr;
   QToolButton* m_grueneLampe = nullptr;
   QProgressBar* m_progressBarStart = nullptr;
   FocusRing* m_focusRing = nullptr;
-  QLabel* m_timeText = nullptr;  // the status line's right part: the time left
-  MediaControls* m_media = nullptr;
-  std::unique_ptr<SleepInhibitor> m_inhibitor;
-  std::unique_ptr<ShutdownRequest> m_releasingShutdown;  // lets the computer sleep, then asks to power off
-  QTimer m_desktopWatch;
-  QString m_timeState;                         // what the time line says apart from the count
-  int m_sessionLength = 0;                     // the timed session's length in milliseconds, while it plays
-  bool m_shutdownAsked = false;                // the power-off was asked for at this session's end
-  QTranslator m_qtTexts;                       // Qt's own texts in German, installed while the window speaks German
-  QTimer m_savedWatch;                         // clears the "saved" note at the next change of the setting
-  const text::Zweisprachig* m_said = nullptr;  // what the status line says now
-  bool m_saidWarning = false;
-  TEinstellung::Bytes m_savedRecord{};
+  std::unique_ptr<DesktopPresence> m_desktop;
+  QTranslator m_qtTexts;  // Qt's own texts in German, installed while the window speaks German
+  QTimer m_settingWatch;
+  TEinstellung::Bytes m_lastSetting{};
 
   std::vector<std::unique_ptr<QtTimer>> m_timers;
   const QKeyEvent* m_lastKey = nullptr;  // key preview: the press being delivered,

@@ -139,21 +139,14 @@ MatchDialog::~MatchDialog() = default;
 QString MatchDialog::format(int row) const { return FormatText(m_instruction, row); }
 
 void MatchDialog::zeigen(Ear ear) {
-  PlaybackControl* playback = m_ctx.playback;
-  // An export shares the mixer's positions: the match waits for it to end.
-  if (playback && playback->ExportRunning() == 1) {
+  auto tone = std::make_unique<MatchTone>(ear);
+  if (m_ctx.playback && !m_ctx.playback->beginMatch(*tone)) {
     m_ctx.meldungen.zeigen(text::kMeldungAbgleichExport.in(m_ctx.sprache()));
     return;
   }
   m_ear = ear;
   m_match = std::make_unique<PitchMatch>(false, static_cast<unsigned>(std::random_device{}()));
-  m_tone = std::make_unique<MatchTone>(ear);
-  m_startedPlayback = false;
-  if (playback && (playback->stream().OutOpen == 0 || playback->stream().OutPaused == 1)) {
-    playback->KnopfSeite2MinEndlosClick();
-    m_startedPlayback = true;
-  }
-  m_ctx.session.mixer.match = m_tone.get();  // after the start, which begins every source anew
+  m_tone = std::move(tone);
   setWindowTitle(format(kTitle).arg(format(ear == Ear::Left ? kLeftEar : kRightEar)));
   m_heading->setText(format(ear == Ear::Left ? kHeadingLeft : kHeadingRight));
   m_shownTotal = 0;
@@ -164,19 +157,8 @@ void MatchDialog::zeigen(Ear ear) {
 }
 
 void MatchDialog::done(int result) {
-  // Whatever ends the match: playback it started fades out in silence (the next start plays
-  // the mix again); playback that ran before gets its mix back, faded in under the last tone.
-  if (m_ctx.session.mixer.match == m_tone.get()) {
-    if (m_startedPlayback && m_ctx.playback) {
-      m_tone->silence();
-      m_ctx.playback->KnopfSeite2StopClick();
-    } else if (m_ctx.playback && m_ctx.playback->stream().OutOpen == 1) {
-      m_tone->handBack();
-    } else {
-      m_ctx.session.mixer.match = nullptr;
-    }
-  }
-  m_startedPlayback = false;
+  // Whatever ends the match, the playback hands the output back.
+  if (m_ctx.playback) m_ctx.playback->endMatch();
   QDialog::done(result);
 }
 

@@ -50,7 +50,6 @@ class MatchDialog : public QDialog {
   Ear m_ear = Ear::Left;
   std::unique_ptr<PitchMatch> m_match;
   std::unique_ptr<MatchTone> m_tone;
-  bool m_startedPlayback = false;
   QLabel* m_heading = nullptr;  // which ear
   QLabel* m_progress = nullptr;
   QProgressBar* m_level = nullptr;  // the tone's level while the loudness is matched

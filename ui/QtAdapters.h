@@ -33,6 +33,7 @@ class QtTimer : public Timer {
   }
   int interval() const override { return m_timer.interval(); }
   void restart() override { m_timer.start(); }
+  int remaining() const override { return m_timer.remainingTime(); }
   QTimer& qtimer() { return m_timer; }
 
  private:

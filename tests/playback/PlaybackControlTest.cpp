@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <memory>
 
+#include "engine/MatchTone.h"
 #include "tests/playback/PlaybackFakes.h"
 #include "tests/support/TestSupport.h"
 
@@ -329,4 +330,75 @@ TEST(ExportControls, RefusedSecondExportLeavesTheRunningOneAlone) {
 }
 
 }  // namespace
+
+// What the listeners hear of a session: every change once, an operation's outcome only.
+TEST(PlaybackOwner, EveryChangeOfWhatPlaysIsToldOnce) {
+  Rig r;
+  std::vector<PlaybackChange> told;
+  r.pc->listen([&told](const PlaybackChange& c) { told.push_back(c); });
+  auto last = [&told] { return told.empty() ? PlaybackChange{} : told.back(); };
+  using S = PlayState;
+
+  r.pc->KnopfSeite2Min15Click();
+  EXPECT_TRUE(told.empty());  // nothing plays until the device confirms the open
+  r.device.confirmOpen();
+  EXPECT_EQ(last(), (PlaybackChange{S::Playing, 900000, false}));
+  EXPECT_EQ(r.pc->timeLeft(), 900000);
+  r.fadeInTicks();
+  r.pc->KnopfSeite2StopClick();
+  EXPECT_EQ(last().state, S::FadingOut);
+  EXPECT_EQ(r.pc->timeLeft(), 0);
+  r.fadeOutTicks();
+  EXPECT_EQ(told.size(), 3u);  // 51 ticks of fade, one change at its end
+  EXPECT_EQ(last(), PlaybackChange{});
+
+  r.pc->KnopfSeite2MinEndlosClick();  // the stream is open: playing at once, without a length
+  EXPECT_EQ(last(), (PlaybackChange{S::Playing, 0, false}));
+  r.pc->StopTimerTimer();
+  EXPECT_EQ(last().state, S::FadingOut);
+  r.fadeOutTicks();
+  EXPECT_EQ(last().state, S::Stopped);
+
+  r.pc->KnopfSeite2Min30Click();
+  r.fadeInTicks();
+  const std::size_t before = told.size();
+  r.pc->SpeedButtonSpeichernClick(r.dir.file("mix"), "0,01");
+  EXPECT_EQ(last(), (PlaybackChange{S::PausedForExport, 0, true}));
+  while (r.exportTimer.enabled) r.pc->TimerExportTimer();
+  EXPECT_EQ(last(), PlaybackChange{});  // the paused session ends with the export
+  EXPECT_EQ(told.size(), before + 2);
+
+  // A match from silence starts endless playback: told as matching, not as playing first.
+  MatchTone tone(Ear::Left);
+  const std::size_t quiet = told.size();
+  ASSERT_TRUE(r.pc->beginMatch(tone));
+  EXPECT_EQ(r.state.match, &tone);
+  EXPECT_EQ(last(), (PlaybackChange{S::Matching, 0, false}));
+  EXPECT_EQ(told.size(), quiet + 1);
+  r.pc->endMatch();
+  EXPECT_EQ(last().state, S::FadingOut);  // in silence: the match's tone was stopped
+  EXPECT_FALSE(tone.playing());
+  r.fadeOutTicks();
+  EXPECT_EQ(last().state, S::Stopped);
+
+  // A match over a playing mix hands the mix back and playing goes on.
+  r.pc->KnopfSeite2Min60Click();
+  r.fadeInTicks();
+  ASSERT_TRUE(r.pc->beginMatch(tone));
+  EXPECT_EQ(last(), (PlaybackChange{S::Matching, 3600000, false}));
+  r.pc->endMatch();
+  EXPECT_EQ(last(), (PlaybackChange{S::Playing, 3600000, false}));
+  EXPECT_TRUE(tone.handingBack());
+  r.pc->endMatch();  // a second end changes nothing
+  EXPECT_EQ(last().state, S::Playing);
+
+  // No match while an export runs (it shares the mixer's positions).
+  r.pc->SpeedButtonSpeichernClick(r.dir.file("other"), "1");
+  const std::size_t exporting = told.size();
+  EXPECT_FALSE(r.pc->beginMatch(tone));
+  EXPECT_EQ(told.size(), exporting);
+  r.pc->BitBtnStopExportClick();
+  EXPECT_EQ(last(), PlaybackChange{});
+}
+
 }  // namespace sv

@@ -345,12 +345,7 @@ void OverviewPage::UebersichtPegelSetzen(int g, int c, int r, float v) {
     const Ear ear = earOf(c), other = OtherEar(ear);
     const float square = v * v;
     if (g == 1 && r == 2) {
-      FieldOf(e, Field::TinnFreqVol, ear) = v;
-      ApplySetter(Setter::ToneLevel, ear, m_ctx.session.tone, e);
-      if (linked) {
-        FieldOf(e, Field::TinnFreqVol, other) = v;
-        CopySetterMember(Setter::ToneLevel, ear, m_ctx.session.tone);
-      }
+      SetToneValue(e, m_ctx.session.tone, ear, Field::TinnFreqVol, v, linked);
     } else if (g == 2 && r >= 1 && r <= 12) {
       m_ctx.UebersichtWert = v;
       if (m_ctx.geraeuschPegelSetzen) m_ctx.geraeuschPegelSetzen(r - 1, ear);

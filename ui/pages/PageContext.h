@@ -63,6 +63,7 @@ struct PageContext {
   std::function<void(const std::string&)> showPrintout;     // the printout window with this text
   std::function<void()> settingSaved;                       // the status line says so until the next change
   std::function<void(Ear)> findTinnitus;                    // the guided match of one ear
+  std::function<void(Ear, Field, float)> setToneValue;      // a tone value into record and generator, pages follow
   std::function<void(const text::Zweisprachig&)> announce;  // the status line says it, screen readers speak it
 
   TEinstellung& einstellung() { return session.einstellung; }

@@ -146,70 +146,53 @@ void TonePage::showValue(const SettingControl& c, LabelMoment moment) {
 
 void TonePage::knobMoved(const SettingControl& c, Knob* knob) {
   TEinstellung& e = m_ctx.einstellung();
-  TToneGenerator& tone = m_ctx.session.tone;
   const bool keyboardValue =
       m_ctx.TastaturAenderung == 1 && (c.field == Field::TinnFreq || c.field == Field::TinnFreqVol);
-  if (!keyboardValue) FieldOf(e, c.field, c.ear) = ValueAt(c, knob->left());
-  ApplySetter(c.setter, c.ear, tone, e);
+  const float value = keyboardValue ? FieldOf(e, c.field, c.ear) : ValueAt(c, knob->left());
+  const SettingControl* other = SetToneValue(e, m_ctx.session.tone, c, value, m_ctx.OhrenKopplung == 1);
   if (c.valueLabel[0] != '\0') showValue(c, LabelMoment::Moving);
-  if (m_ctx.OhrenKopplung != 1) return;
-  const SettingControl* other = PartnerOf(c);
   if (!other) return;
-  FieldOf(e, other->field, other->ear) = FieldOf(e, c.field, c.ear);
   if (auto* otherKnob = m_ctx.control<Knob>(QString::fromLatin1(other->objectName))) otherKnob->setLeft(knob->left());
-  CopySetterMember(c.setter, c.ear, tone);
 }
 
 bool TonePage::keyAdjust(int key) {
-  TEinstellung& e = m_ctx.einstellung();
-  float& freq = FieldOf(e, Field::TinnFreq, m_ear);
-  float& level = FieldOf(e, Field::TinnFreqVol, m_ear);
-  Field moved;
+  const TEinstellung& e = m_ctx.einstellung();
+  const long double freq = FieldOf(e, Field::TinnFreq, m_ear);
+  const long double level = FieldOf(e, Field::TinnFreqVol, m_ear);
+  // Steps in extended precision, stored as 32-bit floats.
   switch (key) {
-    // Steps in extended precision, stored as 32-bit floats.
     case Qt::Key_Left:
-      freq = static_cast<float>(static_cast<long double>(freq) * 0.9975L);
-      if (freq < 200.0f) freq = 200.0f;
-      moved = Field::TinnFreq;
-      break;
+      m_ctx.setToneValue(m_ear, Field::TinnFreq, std::max(static_cast<float>(freq * 0.9975L), 200.0f));
+      return true;
     case Qt::Key_Right:
-      freq = static_cast<float>(static_cast<long double>(freq) * 1.0025L);
-      if (freq >= 22000.0f) freq = 22000.0f;
-      moved = Field::TinnFreq;
-      break;
+      m_ctx.setToneValue(m_ear, Field::TinnFreq, std::min(static_cast<float>(freq * 1.0025L), 22000.0f));
+      return true;
     case Qt::Key_Up:
-      level = static_cast<float>(static_cast<long double>(level) + 0.01L);
-      if (level >= 1.0f) level = 1.0f;
-      moved = Field::TinnFreqVol;
-      break;
+      m_ctx.setToneValue(m_ear, Field::TinnFreqVol, std::min(static_cast<float>(level + 0.01L), 1.0f));
+      return true;
     case Qt::Key_Down:
-      level = static_cast<float>(static_cast<long double>(level) - 0.01L);
-      if (level < 0.0f) level = 0.0f;
-      moved = Field::TinnFreqVol;
-      break;
+      m_ctx.setToneValue(m_ear, Field::TinnFreqVol, std::max(static_cast<float>(level - 0.01L), 0.0f));
+      return true;
     default:
       return false;
   }
-  toneValuesSet({moved});
-  return true;
 }
 
-void TonePage::toneValuesSet(std::initializer_list<Field> moved) {
-  const int32_t before = m_ctx.TastaturAenderung;
-  m_ctx.TastaturAenderung = 1;  // the knobs keep the values written, not their positions' values
-  m_ctx.einstellungAnzeigen();
-  for (const auto& [c, knob] : m_knobs)
-    if (std::find(moved.begin(), moved.end(), c->field) != moved.end()) knob->moveStepAtCentre();
-  m_ctx.TastaturAenderung = before;
+void TonePage::showToneValue(Field field) {
+  const TEinstellung& e = m_ctx.einstellung();
+  for (const auto& [c, knob] : m_knobs) {
+    if (c->field != field) continue;
+    knob->setLeft(PositionOf(*c, e));
+    if (c->valueLabel[0] != '\0') showValue(*c, LabelMoment::Moving);
+  }
 }
 
 void TonePage::matched(float hz, float level, float low, float high) {
   TEinstellung& e = m_ctx.einstellung();
-  FieldOf(e, Field::TinnFreq, m_ear) = hz;
-  FieldOf(e, Field::TinnFreqVol, m_ear) = level;
   (m_ear == Ear::Left ? e.AbgleichVonL : e.AbgleichVonR) = low;
   (m_ear == Ear::Left ? e.AbgleichBisL : e.AbgleichBisR) = high;
-  toneValuesSet({Field::TinnFreq, Field::TinnFreqVol});
+  m_ctx.setToneValue(m_ear, Field::TinnFreq, hz);
+  m_ctx.setToneValue(m_ear, Field::TinnFreqVol, level);
 }
 
 }  // namespace sv

@@ -28,12 +28,12 @@ class TonePage : public Page {
   // The guided match's result: pitch and level as the keyboard sets them (knobs, generator,
   // labels, ear link), the runs' spread kept in the setting.
   void matched(float hz, float level, float low, float high);
+  // The record's value of `field` has changed: its knob and label follow.
+  void showToneValue(Field field);
 
  private:
   void showLabels(LabelMoment moment);
   void showValue(const SettingControl& c, LabelMoment moment);
-  // Pitch and level already written: the knobs, the generator, the labels and the link follow.
-  void toneValuesSet(std::initializer_list<Field> moved);
 
   Ear m_ear;
   std::vector<std::pair<const SettingControl*, Knob*>> m_knobs;

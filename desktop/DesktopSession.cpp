@@ -1,4 +1,4 @@
-#include "playback/DesktopSession.h"
+#include "desktop/DesktopSession.h"
 
 #include <QDBusConnection>
 #include <QDBusInterface>
@@ -39,6 +39,13 @@ void SleepInhibitor::hold(bool wanted) {
     if (!m_wanted) return;
     m_lock = reply.value();
   });
+}
+
+void LogindShutdown::powerOff() {
+  QDBusInterface login("org.freedesktop.login1", "/org/freedesktop/login1", "org.freedesktop.login1.Manager",
+                       QDBusConnection::systemBus());
+  // No answer is awaited and no failure is shown: a refused shutdown leaves the program paused.
+  if (login.isValid()) login.asyncCall("PowerOff", false);
 }
 
 void NotifyDesktop(const QString& summary, const QString& body) {

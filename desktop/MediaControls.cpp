@@ -1,4 +1,4 @@
-#include "ui/MediaControls.h"
+#include "desktop/MediaControls.h"
 
 #include <unistd.h>
 #include <QDBusAbstractAdaptor>

@@ -1,11 +1,13 @@
 // The desktop services a sound session uses: the login manager keeps the computer awake
-// while it plays, and the notification server says when a timed session is over. Either
-// may be missing; nothing is shown then.
+// while it plays (and powers it off when asked), and the notification server says when a
+// timed session is over. Either may be missing; nothing is shown then.
 #pragma once
 
 #include <QDBusUnixFileDescriptor>
 #include <QObject>
 #include <QString>
+
+#include "playback/PlaybackControl.h"
 
 namespace sv {
 
@@ -30,6 +32,12 @@ class SleepInhibitor : public QObject {
   bool m_asking = false;
   bool m_refused = false;  // this session's request failed
   QDBusUnixFileDescriptor m_lock;
+};
+
+// Asks the login manager to power the computer off.
+class LogindShutdown : public ShutdownRequest {
+ public:
+  void powerOff() override;
 };
 
 // A desktop notification with the program's icon; no answer is awaited.

@@ -22,7 +22,8 @@
 #include <fstream>
 #include <sstream>
 
-#include "playback/DesktopSession.h"
+#include "desktop/DesktopSession.h"
+#include "desktop/MediaControls.h"
 #include "tests/support/TestLibrary.h"
 #include "tests/support/TestSupport.h"
 #include "tests/ui/Capture.h"
@@ -31,7 +32,6 @@
 #include "ui/Application.h"
 #include "ui/Controls.h"
 #include "ui/MainWindow.h"
-#include "ui/MediaControls.h"
 #include "ui/pages/PlayExportPage.h"
 
 namespace sv {

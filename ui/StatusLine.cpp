@@ -1,0 +1,132 @@
+#include "ui/StatusLine.h"
+
+#include <algorithm>
+
+#include "engine/Titles.h"
+#include "ui/AccessibleNotice.h"
+#include "ui/TextTable.h"
+
+namespace sv {
+
+namespace {
+// Warnings in dark red, news (what just happened) in the headings' blue.
+constexpr const char* kWarning = "color: #8a1c1c; font: 12px 'Tahoma';";
+constexpr const char* kNews = "color: #1c3f60; font: 12px 'Tahoma';";
+// The time line's rows (its "format" texts).
+enum TimeRow { kTimeLeft = 0, kEndless, kFadingOut, kPausedForExport };
+
+bool Counting(const PlaybackChange& c) {
+  return (c.state == PlayState::Playing || c.state == PlayState::Matching) && c.lengthMs > 0;
+}
+}  // namespace
+
+StatusLine::StatusLine(QWidget* window, const TEinstellung& setting) : QWidget(window), m_setting(setting) {
+  setObjectName("StatusLine");
+  setGeometry(0, 684, 877, 28);
+  setAutoFillBackground(true);
+  QPalette white = palette();
+  white.setColor(QPalette::Window, Qt::white);
+  setPalette(white);
+  m_text = new QLabel(this);
+  m_text->setObjectName("LabelStatus");
+  m_text->setGeometry(8, 0, 620, 28);
+  m_text->setStyleSheet(kWarning);
+  m_time = new QLabel(this);
+  m_time->setObjectName("LabelStatusZeit");
+  m_time->setGeometry(632, 0, 237, 28);
+  m_time->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+  m_time->setStyleSheet(kNews);
+  m_tick.setSingleShot(true);
+  connect(&m_tick, &QTimer::timeout, this, [this] { showTime(false); });
+}
+
+void StatusLine::say(const text::Zweisprachig& what, bool warning) {
+  m_said = &what;
+  m_saidWarning = warning;
+  m_text->setStyleSheet(warning ? kWarning : kNews);
+  const std::string_view text = what.in(m_setting.Sprache);
+  Announce(m_text, QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
+}
+
+void StatusLine::clear() {
+  m_said = nullptr;
+  m_text->clear();
+}
+
+void StatusLine::withdraw(const text::Zweisprachig& what) {
+  if (m_said == &what) clear();
+}
+
+void StatusLine::textsApplied() {
+  if (m_said) say(*m_said, m_saidWarning);
+  if (m_playback) showTime(false);
+}
+
+void StatusLine::follow(PlaybackControl& playback, QLabel* pageTimeLine) {
+  m_playback = &playback;
+  m_pageTimeLine = pageTimeLine;
+  playback.listen([this](const PlaybackChange&) {
+    showTime(true);
+    followAudibility();
+  });
+  showTime(true);
+}
+
+QString StatusLine::timeText() const {
+  auto format = [this](int row) { return FormatText(m_pageTimeLine, row); };
+  const PlaybackChange now = m_playback->now();
+  switch (now.state) {
+    case PlayState::Stopped:
+      return {};
+    case PlayState::PausedForExport:
+      return format(kPausedForExport);
+    case PlayState::FadingOut:
+      return format(kFadingOut);
+    case PlayState::Playing:
+    case PlayState::Matching:
+      break;
+  }
+  if (now.lengthMs == 0) return format(kEndless);
+  const int seconds = (m_playback->timeLeft() + 999) / 1000;
+  return format(kTimeLeft).arg(QStringLiteral("%1:%2").arg(seconds / 60).arg(seconds % 60, 2, 10, QLatin1Char('0')));
+}
+
+void StatusLine::showTime(bool announce) {
+  const QString text = timeText();
+  m_pageTimeLine->setText(text);
+  // A change of state is announced; the count's steps are only shown.
+  if (announce && text != m_time->text())
+    Announce(m_time, text);
+  else
+    m_time->setText(text);
+  if (!Counting(m_playback->now())) {
+    m_tick.stop();
+    return;
+  }
+  // The next tick just after the count shown changes.
+  const int left = std::max(1, m_playback->timeLeft());
+  m_tick.start((left - 1) % 1000 + 5);
+}
+
+void StatusLine::followAudibility() {
+  // While the mix plays, the line says when nothing of it can be heard.
+  const bool silent = m_playback && m_playback->state() == PlayState::Playing && !AnythingAudible(m_setting);
+  if (silent && m_said != &text::kStatusNichtsZuHoeren) say(text::kStatusNichtsZuHoeren);
+  if (!silent) withdraw(text::kStatusNichtsZuHoeren);
+}
+
+void StatusLine::settingSaved() {
+  say(text::kStatusGespeichert);
+  m_savedRecord = m_setting.toBytes();
+  m_savedNote = true;
+}
+
+void StatusLine::settingChanged() {
+  if (m_savedNote && m_setting.toBytes() != m_savedRecord) {
+    m_savedNote = false;
+    withdraw(text::kStatusGespeichert);
+  }
+  followAudibility();
+}
+
+}  // namespace sv

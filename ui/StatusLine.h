@@ -1,0 +1,54 @@
+#pragma once
+
+#include <QLabel>
+#include <QTimer>
+#include <QWidget>
+
+#include "core/Einstellung.h"
+#include "core/Meldungen.h"
+#include "playback/PlaybackControl.h"
+
+namespace sv {
+
+// The window's bottom line. On the left what just happened or needs care, in the language in
+// force (screen readers speak it); on the right the session's state and time left, which the
+// play page's time line shows too. Both follow the playback's changes; the count ticks once
+// a second while a timed session plays.
+class StatusLine : public QWidget {
+  Q_OBJECT
+ public:
+  StatusLine(QWidget* window, const TEinstellung& setting);
+
+  // Says `what` (in the warning colour when `warning`); it is said again on a language switch.
+  void say(const text::Zweisprachig& what, bool warning = false);
+  void clear();
+  // Clears the line if it says `what`.
+  void withdraw(const text::Zweisprachig& what);
+  const text::Zweisprachig* said() const { return m_said; }
+  // The texts anew in the language now in force.
+  void textsApplied();
+  // From now on the time texts follow `playback`; `pageTimeLine` holds their formats.
+  void follow(PlaybackControl& playback, QLabel* pageTimeLine);
+  // The setting was saved: the note stands until the setting differs from what was saved.
+  void settingSaved();
+  // The setting has changed: the saved note and the "nothing to hear" line follow it.
+  void settingChanged();
+
+ private:
+  void showTime(bool announce);
+  QString timeText() const;
+  void followAudibility();
+
+  const TEinstellung& m_setting;
+  QLabel* m_text = nullptr;
+  QLabel* m_time = nullptr;
+  QLabel* m_pageTimeLine = nullptr;
+  PlaybackControl* m_playback = nullptr;
+  QTimer m_tick;                               // the next change of the count shown
+  const text::Zweisprachig* m_said = nullptr;  // what the line says now
+  bool m_saidWarning = false;
+  TEinstellung::Bytes m_savedRecord{};
+  bool m_savedNote = false;
+};
+
+}  // namespace sv
