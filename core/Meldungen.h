@@ -44,6 +44,11 @@ struct Zweisprachig {
   std::string_view english;
   std::string_view in(int sprache) const { return sprache == 2 ? english : deutsch; }
 };
+// The welcome page's documents and contact address; any language but German reads English.
+inline constexpr Zweisprachig kMeldungBrowser{"Browser oder Datei '%s' konnte nicht gefunden werden !",
+                                              "Browser or file '%s' could not be found !"};
+inline constexpr Zweisprachig kMeldungEmailClient{"Email-Client konnte nicht gefunden werden !",
+                                                  "Email-Client could not be found !"};
 inline constexpr Zweisprachig kMeldungZeitdauer{"Bitte eine Zeitdauer ungleich 0 wählen.",
                                                 "Please choose a duration not equal to zero."};
 inline constexpr Zweisprachig kMeldungErstExport{"Bitte erst eine Wav-Datei erzeugen.",

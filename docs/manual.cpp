@@ -32,6 +32,7 @@
 #include <cstdio>
 #include <map>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "docs/Showcase.h"
@@ -228,109 +229,73 @@ struct Picture {
   QString name, file;
 };
 
-}  // namespace
-
-int main(int argc, char** argv) {
-  if (argc < 4) {
-    std::fprintf(stderr, "usage: sonaveil-manual IN.md OUT.pdf TITLE [--language de|en] [--pictures DIR]\n");
-    return 2;
-  }
-  // The pictures at twice the pixels, for a sharp print.
-  qputenv("QT_SCALE_FACTOR", "2");
-  QApplication app(argc, argv);
+struct Options {
+  QString in, out, title, pictureDir;
   int sprache = 1;
-  QString pictureDir = QString::fromLocal8Bit(argv[2]) + QStringLiteral(".pictures");
+};
+
+std::optional<Options> ReadOptions(int argc, char** argv) {
+  if (argc < 4) return std::nullopt;
+  Options o;
+  o.in = QString::fromLocal8Bit(argv[1]);
+  o.out = QString::fromLocal8Bit(argv[2]);
+  o.title = QString::fromUtf8(argv[3]);
+  o.pictureDir = o.out + QStringLiteral(".pictures");
   for (int a = 4; a + 1 < argc; a += 2) {
     const QString option = QString::fromLatin1(argv[a]);
     if (option == QLatin1String("--language"))
-      sprache = QString::fromLatin1(argv[a + 1]) == QLatin1String("en") ? 2 : 1;
-    if (option == QLatin1String("--pictures")) pictureDir = QString::fromLocal8Bit(argv[a + 1]);
+      o.sprache = QString::fromLatin1(argv[a + 1]) == QLatin1String("en") ? 2 : 1;
+    if (option == QLatin1String("--pictures")) o.pictureDir = QString::fromLocal8Bit(argv[a + 1]);
   }
-  QFile in(QString::fromLocal8Bit(argv[1]));
-  if (!in.open(QIODevice::ReadOnly)) {
-    std::fprintf(stderr, "sonaveil-manual: cannot read %s\n", argv[1]);
-    return 1;
-  }
-  // The pictures first: each directive becomes a Markdown image of the picture's file.
+  return o;
+}
+
+// Each "@picture NAME MARKS..." line becomes a Markdown image of the picture taken of the real
+// window. False when a picture's name is unknown.
+bool TakePictures(QStringList& lines, const Options& o, std::vector<Picture>& taken) {
   std::unique_ptr<Pictures> pictures;
-  std::vector<Picture> taken;
-  QStringList lines = QString::fromUtf8(in.readAll()).split(QLatin1Char('\n'));
   for (QString& line : lines) {
     if (!line.startsWith(QLatin1String("@picture "))) continue;
     QStringList words = line.mid(9).split(QLatin1Char(' '), Qt::SkipEmptyParts);
     if (words.isEmpty()) continue;
-    if (!pictures) pictures = std::make_unique<Pictures>(sprache, pictureDir);
+    if (!pictures) pictures = std::make_unique<Pictures>(o.sprache, o.pictureDir);
     const QString name = words.takeFirst();
     const QString file = pictures->take(name, words);
     if (file.isEmpty()) {
       std::fprintf(stderr, "sonaveil-manual: unknown picture %s\n", qPrintable(name));
-      return 1;
+      return false;
     }
     taken.push_back({name, file});
     line = QStringLiteral("![%1](%2)").arg(name, QUrl::fromLocalFile(file).toString());
   }
-  pictures.reset();
+  return true;
+}
 
-  QPdfWriter pdf(QString::fromLocal8Bit(argv[2]));
-  pdf.setTitle(QString::fromUtf8(argv[3]));
-  pdf.setCreator(QStringLiteral("Sonaveil"));
-  pdf.setPageLayout(
-      QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(20, 18, 20, 14), QPageLayout::Millimeter));
-  pdf.setResolution(300);
+void BreakBefore(QTextCursor& cursor, const QTextBlock& b) {
+  QTextBlockFormat f = b.blockFormat();
+  f.setPageBreakPolicy(QTextFormat::PageBreak_AlwaysBefore);
+  cursor.setPosition(b.position());
+  cursor.setBlockFormat(f);
+}
 
-  QTextDocument doc;
-  doc.setDefaultStyleSheet(
-      "body { font-family: 'DejaVu Sans'; font-size: 10.5pt; color: #1c2a33; }"
-      "h1 { color: #1c3f60; font-size: 20pt; } h2 { color: #247880; font-size: 14pt; }"
-      "h3 { color: #1c3f60; font-size: 11.5pt; }");
-  // Laid out on the PDF's own pages, so that the chapters' page numbers are those printed.
-  doc.documentLayout()->setPaintDevice(&pdf);
-  // The page's text area, less a line at the foot for the page number.
-  const double footer = 0.04 * pdf.height();
-  const double pageHeight = pdf.height() - footer;
-  doc.setPageSize(QSizeF(pdf.width(), pageHeight));
-  doc.setDocumentMargin(0);
-  doc.setMarkdown(lines.join(QLatin1Char('\n')));
-  // Every chapter starts on a new page: no heading is left alone at the foot of a page, and
-  // F1 opens the viewer at the chapter's first page.
-  {
-    QTextCursor c(&doc);
-    bool first = true;
-    for (QTextBlock b = doc.begin(); b.isValid(); b = b.next()) {
-      if (b.blockFormat().headingLevel() != 2) continue;
-      if (first) {
-        first = false;
-        continue;
-      }
-      QTextBlockFormat f = b.blockFormat();
-      f.setPageBreakPolicy(QTextFormat::PageBreak_AlwaysBefore);
-      c.setPosition(b.position());
-      c.setBlockFormat(f);
+// Every chapter starts on a new page: no heading is left alone at the foot of a page, and F1
+// opens the viewer at the chapter's first page.
+void ChaptersOnNewPages(QTextDocument& doc) {
+  QTextCursor c(&doc);
+  bool first = true;
+  for (QTextBlock b = doc.begin(); b.isValid(); b = b.next()) {
+    if (b.blockFormat().headingLevel() != 2) continue;
+    if (first) {
+      first = false;
+      continue;
     }
+    BreakBefore(c, b);
   }
-  // Pictures twice as sharp as the screen, as wide as the text (the dialogs smaller).
-  std::map<QString, QString> pageOfPicture;  // file URL -> picture name
-  for (const auto& p : taken) pageOfPicture[QUrl::fromLocalFile(p.file).toString()] = p.name;
-  std::map<QString, int> chapters;
+}
+
+// Pictures twice as sharp as the screen, as wide as the text (the dialogs smaller).
+void SizePictures(QTextDocument& doc, const QPdfWriter& pdf) {
   QTextCursor cursor(&doc);
-  const auto keepHeadingsWithText = [&] {
-    // A section heading moves to the next page when it stands in the last sixth of its page,
-    // or when the picture after it does not end on its page (the picture moves on anyway).
-    for (QTextBlock b = doc.begin(); b.isValid(); b = b.next()) {
-      if (b.blockFormat().headingLevel() != 3 || !b.next().isValid()) continue;
-      const QRectF heading = doc.documentLayout()->blockBoundingRect(b);
-      const QRectF next = doc.documentLayout()->blockBoundingRect(b.next());
-      const int page = static_cast<int>(heading.top() / pageHeight);
-      const bool low = heading.top() - page * pageHeight > pageHeight * 5 / 6;
-      const bool picture =
-          b.next().begin() != b.next().end() && b.next().begin().fragment().charFormat().isImageFormat();
-      if (!low && !(picture && static_cast<int>(next.bottom() / pageHeight) != page)) continue;
-      QTextBlockFormat f = b.blockFormat();
-      f.setPageBreakPolicy(QTextFormat::PageBreak_AlwaysBefore);
-      cursor.setPosition(b.position());
-      cursor.setBlockFormat(f);
-    }
-  };
   for (QTextBlock b = doc.begin(); b.isValid(); b = b.next()) {
     for (auto it = b.begin(); !it.atEnd(); ++it) {
       const QTextFragment f = it.fragment();
@@ -349,8 +314,29 @@ int main(int argc, char** argv) {
       cursor.setCharFormat(image);
     }
   }
-  keepHeadingsWithText();
-  // The page of the heading before each window page's picture: that page's chapter.
+}
+
+// A section heading moves to the next page when it stands in the last sixth of its page, or
+// when the picture after it does not end on its page (the picture moves on anyway).
+void KeepHeadingsWithText(QTextDocument& doc, double pageHeight) {
+  QTextCursor cursor(&doc);
+  for (QTextBlock b = doc.begin(); b.isValid(); b = b.next()) {
+    if (b.blockFormat().headingLevel() != 3 || !b.next().isValid()) continue;
+    const QRectF heading = doc.documentLayout()->blockBoundingRect(b);
+    const QRectF next = doc.documentLayout()->blockBoundingRect(b.next());
+    const int page = static_cast<int>(heading.top() / pageHeight);
+    const bool low = heading.top() - page * pageHeight > pageHeight * 5 / 6;
+    const bool picture = b.next().begin() != b.next().end() && b.next().begin().fragment().charFormat().isImageFormat();
+    if (!low && !(picture && static_cast<int>(next.bottom() / pageHeight) != page)) continue;
+    BreakBefore(cursor, b);
+  }
+}
+
+// For each window page's picture, the page of the heading before it: that page's chapter.
+std::map<QString, int> ChapterPages(const QTextDocument& doc, const std::vector<Picture>& taken, double pageHeight) {
+  std::map<QString, QString> nameOfPicture;  // file URL -> picture name
+  for (const auto& p : taken) nameOfPicture[QUrl::fromLocalFile(p.file).toString()] = p.name;
+  std::map<QString, int> chapters;
   int headingPage = 1;
   for (QTextBlock b = doc.begin(); b.isValid(); b = b.next()) {
     if (const int level = b.blockFormat().headingLevel(); level == 2 || level == 3)
@@ -358,12 +344,17 @@ int main(int argc, char** argv) {
     for (auto it = b.begin(); !it.atEnd(); ++it) {
       const QTextFragment f = it.fragment();
       if (!f.charFormat().isImageFormat()) continue;
-      const auto named = pageOfPicture.find(f.charFormat().toImageFormat().name());
-      if (named != pageOfPicture.end() && named->second.startsWith(QLatin1String("page")))
+      const auto named = nameOfPicture.find(f.charFormat().toImageFormat().name());
+      if (named != nameOfPicture.end() && named->second.startsWith(QLatin1String("page")))
         chapters.emplace(named->second, headingPage);
     }
   }
-  // Page by page, exactly as laid out above (printing would lay the document out anew).
+  return chapters;
+}
+
+// Page by page, exactly as laid out (printing would lay the document out anew), with the page
+// number in the footer.
+void PaintPages(QPdfWriter& pdf, QTextDocument& doc, double pageHeight, double footer) {
   QPainter painter(&pdf);
   QFont small(QStringLiteral("DejaVu Sans"));
   small.setPointSizeF(8);
@@ -381,32 +372,80 @@ int main(int argc, char** argv) {
                      QString::number(i + 1));
   }
   painter.end();
-  // The same bytes on every build: the writer's creation date becomes SOURCE_DATE_EPOCH (or
-  // a fixed date), a string of the same length so that no offset moves.
-  {
-    QFile out(QString::fromLocal8Bit(argv[2]));
-    if (out.open(QIODevice::ReadWrite)) {
-      QByteArray bytes = out.readAll();
-      const qint64 epoch = qEnvironmentVariableIsSet("SOURCE_DATE_EPOCH")
-                               ? qgetenv("SOURCE_DATE_EPOCH").toLongLong()
-                               : QDateTime(QDate(2026, 1, 1), QTime(0, 0), Qt::UTC).toSecsSinceEpoch();
-      const QByteArray fixed =
-          QDateTime::fromSecsSinceEpoch(epoch, Qt::UTC).toString(QStringLiteral("yyyyMMddHHmmss")).toLatin1();
-      const qsizetype at = bytes.indexOf("/CreationDate (D:");
-      if (at >= 0 && fixed.size() == 14) {
-        bytes.replace(at + 17, 14, fixed);
-        out.seek(0);
-        out.write(bytes);
-      }
-    }
+}
+
+// The same bytes on every build: the writer's creation date becomes SOURCE_DATE_EPOCH (or a
+// fixed date), a string of the same length so that no offset moves.
+void FixCreationDate(const QString& file) {
+  QFile out(file);
+  if (!out.open(QIODevice::ReadWrite)) return;
+  QByteArray bytes = out.readAll();
+  const qint64 epoch = qEnvironmentVariableIsSet("SOURCE_DATE_EPOCH")
+                           ? qgetenv("SOURCE_DATE_EPOCH").toLongLong()
+                           : QDateTime(QDate(2026, 1, 1), QTime(0, 0), Qt::UTC).toSecsSinceEpoch();
+  const QByteArray fixed =
+      QDateTime::fromSecsSinceEpoch(epoch, Qt::UTC).toString(QStringLiteral("yyyyMMddHHmmss")).toLatin1();
+  const qsizetype at = bytes.indexOf("/CreationDate (D:");
+  if (at < 0 || fixed.size() != 14) return;
+  bytes.replace(at + 17, 14, fixed);
+  out.seek(0);
+  out.write(bytes);
+}
+
+void WriteChapters(const QString& pdfFile, const std::map<QString, int>& chapters) {
+  if (chapters.empty()) return;
+  QFile index(QString(pdfFile).replace(QLatin1String(".pdf"), QLatin1String(".chapters")));
+  if (!index.open(QIODevice::WriteOnly | QIODevice::Truncate)) return;
+  QTextStream out(&index);
+  for (const auto& [name, page] : chapters) out << name << ' ' << page << '\n';
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const auto options = ReadOptions(argc, argv);
+  if (!options) {
+    std::fprintf(stderr, "usage: sonaveil-manual IN.md OUT.pdf TITLE [--language de|en] [--pictures DIR]\n");
+    return 2;
   }
-  if (!chapters.empty()) {
-    // Page numbers once the pictures have their sizes.
-    QFile index(QString::fromLocal8Bit(argv[2]).replace(QLatin1String(".pdf"), QLatin1String(".chapters")));
-    if (index.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
-      QTextStream out(&index);
-      for (const auto& [name, page] : chapters) out << name << ' ' << page << '\n';
-    }
+  // The pictures at twice the pixels, for a sharp print.
+  qputenv("QT_SCALE_FACTOR", "2");
+  QApplication app(argc, argv);
+  QFile in(options->in);
+  if (!in.open(QIODevice::ReadOnly)) {
+    std::fprintf(stderr, "sonaveil-manual: cannot read %s\n", argv[1]);
+    return 1;
   }
+  QStringList lines = QString::fromUtf8(in.readAll()).split(QLatin1Char('\n'));
+  std::vector<Picture> taken;
+  if (!TakePictures(lines, *options, taken)) return 1;
+
+  QPdfWriter pdf(options->out);
+  pdf.setTitle(options->title);
+  pdf.setCreator(QStringLiteral("Sonaveil"));
+  pdf.setPageLayout(
+      QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(20, 18, 20, 14), QPageLayout::Millimeter));
+  pdf.setResolution(300);
+  QTextDocument doc;
+  doc.setDefaultStyleSheet(
+      "body { font-family: 'DejaVu Sans'; font-size: 10.5pt; color: #1c2a33; }"
+      "h1 { color: #1c3f60; font-size: 20pt; } h2 { color: #247880; font-size: 14pt; }"
+      "h3 { color: #1c3f60; font-size: 11.5pt; }");
+  // Laid out on the PDF's own pages, so that the chapters' page numbers are those printed.
+  doc.documentLayout()->setPaintDevice(&pdf);
+  // The page's text area, less a line at the foot for the page number.
+  const double footer = 0.04 * pdf.height();
+  const double pageHeight = pdf.height() - footer;
+  doc.setPageSize(QSizeF(pdf.width(), pageHeight));
+  doc.setDocumentMargin(0);
+  doc.setMarkdown(lines.join(QLatin1Char('\n')));
+  ChaptersOnNewPages(doc);
+  SizePictures(doc, pdf);
+  KeepHeadingsWithText(doc, pageHeight);
+  const auto chapters = ChapterPages(doc, taken, pageHeight);
+  PaintPages(pdf, doc, pageHeight, footer);
+  FixCreationDate(options->out);
+  // Page numbers once the pictures have their sizes.
+  WriteChapters(options->out, chapters);
   return 0;
 }

@@ -189,20 +189,31 @@ float ValueAt(const SettingControl& c, int position) {
   return 0.0f;
 }
 
+namespace {
+// The value labels of the tone pages. German has two tremolo labels: the one written while the
+// knob moves and the one written when the page is shown.
+constexpr text::Zweisprachig kLabelFrequenz{"Frequenz %3.0f Hz", "Frequency %3.0f Hz"};
+constexpr text::Zweisprachig kLabelVibrato{"Vibrato- Frequenz %3.2f Hz", "Vibrato frequency %3.2f Hz"};
+constexpr text::Zweisprachig kLabelTremoloMoving{"Tremolo- frequenz %3.2f Hz", "Tremolo frequency %3.2f Hz"};
+constexpr text::Zweisprachig kLabelTremoloShown{"Tremolo- Frequenz %3.2f Hz", "Tremolo frequency %3.2f Hz"};
+
+std::string Formatted(const text::Zweisprachig& format, int sprache, double v) {
+  // Any language but German reads English here.
+  return FormatC(format.in(sprache == 1 ? 1 : 2).data(), v);
+}
+}  // namespace
+
 std::string ValueLabelText(const SettingControl& c, const TEinstellung& e, int sprache, LabelMoment moment) {
-  const bool english = sprache != 1;
   // The music label shows the left ear's level although the knob shows the right one's.
   const Ear ear = c.bothEars ? Ear::Left : c.ear;
   const auto v = static_cast<double>(FieldOf(e, c.field, ear, c.noise < 0 ? 0 : c.noise));
   switch (c.field) {
     case Field::TinnFreq:
-      return FormatC(english ? "Frequency %3.0f Hz" : "Frequenz %3.0f Hz", v);
+      return Formatted(kLabelFrequenz, sprache, v);
     case Field::VibFreq:
-      return FormatC(english ? "Vibrato frequency %3.2f Hz" : "Vibrato- Frequenz %3.2f Hz", v);
+      return Formatted(kLabelVibrato, sprache, v);
     case Field::TremFreq:
-      if (english) return FormatC("Tremolo frequency %3.2f Hz", v);
-      return moment == LabelMoment::Moving ? FormatC("Tremolo- frequenz %3.2f Hz", v)
-                                           : FormatC("Tremolo- Frequenz %3.2f Hz", v);
+      return Formatted(moment == LabelMoment::Moving ? kLabelTremoloMoving : kLabelTremoloShown, sprache, v);
     case Field::VibratoStaerke:
     case Field::TremoloStaerke:
       return {};

@@ -3,15 +3,13 @@
 #include <filesystem>
 
 #include "core/Format.h"
+#include "core/Meldungen.h"
 
 namespace sv {
 
 namespace {
 
-struct Description {
-  const char* deutsch;
-  const char* english;
-};
+using Description = text::Zweisprachig;
 constexpr Description kNature[15] = {
     {"Delphine unter Wasser", "Dolphins under water"},
     {"Der Wald geht Schlafen", "The forest goes asleep"},
@@ -35,7 +33,8 @@ constexpr Description kMusic[5] = {
     {"Magische Flöte", "Magic Flute"},
 };
 
-std::string_view pick(const Description& d, int sprache) { return sprache == 1 ? d.deutsch : d.english; }
+// Any language but German reads English here.
+std::string_view pick(const Description& d, int sprache) { return d.in(sprache == 1 ? 1 : 2); }
 
 bool heard(int32_t on, float level) { return on == 1 && level > 0.0f; }
 

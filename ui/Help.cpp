@@ -76,4 +76,8 @@ bool OpenPdfAtPage(const QString& path, int page) {
   return QDesktopServices::openUrl(QUrl::fromLocalFile(path));
 }
 
+std::string DocumentFile(std::string_view stem, int sprache, std::string_view extension) {
+  return "Sonaveil_" + std::string(stem) + (sprache == 1 ? "_de" : "_en") + std::string(extension);
+}
+
 }  // namespace sv

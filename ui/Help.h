@@ -3,6 +3,8 @@
 
 #include <QString>
 #include <map>
+#include <string>
+#include <string_view>
 
 namespace sv {
 
@@ -10,6 +12,9 @@ namespace sv {
 // index made beside the manual ("page3 7" a line); 1 (the start) when the index or the
 // page is not there.
 int ChapterPage(const QString& chaptersFile, int windowPage);
+// A document's file name beside the program: "Sonaveil_Manual_de.pdf" in German, the English
+// one in any other language.
+std::string DocumentFile(std::string_view stem, int sprache, std::string_view extension = ".pdf");
 // The whole index: window page -> PDF page, for the lines that hold one.
 std::map<int, int> ChapterIndex(const QString& chaptersFile);
 

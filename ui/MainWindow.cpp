@@ -18,7 +18,6 @@
 #include "playback/QtAudioDevice.h"
 #include "playback/QtFilePlayer.h"
 #include "ui/Accessibility.h"
-#include "ui/AccessibleNotice.h"
 #include "ui/Artwork.h"
 #include "ui/Controls.h"
 #include "ui/Help.h"
@@ -364,8 +363,7 @@ bool TForm1::eventFilter(QObject* watched, QEvent* e) {
 
 void TForm1::helpForPage() {
   // The manual in the language in force, at the chapter of the page in view.
-  const char* language = m_session->einstellung.Sprache == 2 ? "en" : "de";
-  const std::string chapters = m_session->dataFile(std::string("Sonaveil_Manual_") + language + ".chapters");
+  const std::string chapters = m_session->dataFile(DocumentFile("Manual", m_session->einstellung.Sprache, ".chapters"));
   const int page = ChapterPage(QString::fromStdString(chapters), m_pages->currentIndex());
   m_page.welcome->openDocument("Manual", page);
 }

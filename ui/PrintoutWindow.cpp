@@ -21,6 +21,12 @@ namespace sv {
 
 namespace {
 
+// The window has a language of its own: that of the setting it shows.
+constexpr text::Zweisprachig kTitel{"Einstellungen", "Settings"};
+constexpr text::Zweisprachig kSpeichernUnter{"Speichern unter", "Save as"};
+
+QString qt(std::string_view text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
+
 uint32_t rgbOf(const QTextCharFormat& f) {
   if (f.foreground().style() == Qt::NoBrush) return 0x000000;
   const QColor c = f.foreground().color();
@@ -85,37 +91,40 @@ RtfDocument RtfOf(const QTextDocument& document) {
 struct TEinstellungenForm::MenuRow {
   const char* name;
   const char* menu;
-  const char* deutsch;
-  const char* english;
+  text::Zweisprachig caption;  // empty: a separator
   const char* shortcut;
   void (TEinstellungenForm::*handler)();
   bool checkable;
 };
 
 const TEinstellungenForm::MenuRow TEinstellungenForm::kMenu[] = {
-    {"File1", nullptr, "&Datei", "&File", nullptr, nullptr, false},
-    {"Close1", "File1", "&Schliessen", "&Close", nullptr, &TEinstellungenForm::Close1Click, false},
-    {"Save1", "File1", "&Speichern", "&Save", nullptr, &TEinstellungenForm::Save1Click, false},
-    {"Saveas1", "File1", "Speichern &als...", "Save &as...", nullptr, &TEinstellungenForm::Saveas1Click, false},
-    {"Print1", "File1", "&Drucken", "&Print", nullptr, &TEinstellungenForm::Print1Click, false},
-    {"Printersetup1", "File1", "Drucker Einstellungen...", "Printer settings...", nullptr,
-     &TEinstellungenForm::Printersetup1Click, false},
-    {"N2", "File1", nullptr, nullptr, nullptr, nullptr, false},
-    {"Edit1", nullptr, "&Editieren", "&Edit", nullptr, nullptr, false},
-    {"Cut1", "Edit1", "Aus&schneiden", "C&ut", "Ctrl+X", &TEinstellungenForm::Cut1Click, false},
-    {"Copy1", "Edit1", "&Kopieren", "&Copy", "Ctrl+C", &TEinstellungenForm::Copy1Click, false},
-    {"Paste1", "Edit1", "&Einfügen", "&Paste", "Ctrl+V", &TEinstellungenForm::Paste1Click, false},
-    {"Delete1", "Edit1", "Lösch&en", "&Delete", "Ctrl+D", &TEinstellungenForm::Delete1Click, false},
-    {"N3", "Edit1", nullptr, nullptr, nullptr, nullptr, false},
-    {"Selectall1", "Edit1", "Alles &Auswählen", "&Select all", "Ctrl+A", &TEinstellungenForm::Selectall1Click, false},
-    {"Character1", nullptr, "&Format Zeichen", "&Format Charakters", nullptr, nullptr, false},
-    {"Left1", "Character1", "&Links Zentriert", "&Left centered", nullptr, &TEinstellungenForm::Left1Click, true},
-    {"Right1", "Character1", "&Rechts Zentriert", "&Right centered", nullptr, &TEinstellungenForm::Right1Click, true},
-    {"Center1", "Character1", "&Zentriert", "&Centered", nullptr, &TEinstellungenForm::Center1Click, true},
-    {"N4", "Character1", nullptr, nullptr, nullptr, nullptr, false},
-    {"Wordwrap1", "Character1", "&Zeilen Umbruch", "&Wordwrap", nullptr, &TEinstellungenForm::Wordwrap1Click, true},
-    {"N5", "Character1", nullptr, nullptr, nullptr, nullptr, false},
-    {"Font1", "Character1", "&Schriftart...", "&Font", nullptr, &TEinstellungenForm::Font1Click, false},
+    {"File1", nullptr, {"&Datei", "&File"}, nullptr, nullptr, false},
+    {"Close1", "File1", {"&Schliessen", "&Close"}, nullptr, &TEinstellungenForm::Close1Click, false},
+    {"Save1", "File1", {"&Speichern", "&Save"}, nullptr, &TEinstellungenForm::Save1Click, false},
+    {"Saveas1", "File1", {"Speichern &als...", "Save &as..."}, nullptr, &TEinstellungenForm::Saveas1Click, false},
+    {"Print1", "File1", {"&Drucken", "&Print"}, nullptr, &TEinstellungenForm::Print1Click, false},
+    {"Printersetup1",
+     "File1",
+     {"Drucker Einstellungen...", "Printer settings..."},
+     nullptr,
+     &TEinstellungenForm::Printersetup1Click,
+     false},
+    {"N2", "File1", {}, nullptr, nullptr, false},
+    {"Edit1", nullptr, {"&Editieren", "&Edit"}, nullptr, nullptr, false},
+    {"Cut1", "Edit1", {"Aus&schneiden", "C&ut"}, "Ctrl+X", &TEinstellungenForm::Cut1Click, false},
+    {"Copy1", "Edit1", {"&Kopieren", "&Copy"}, "Ctrl+C", &TEinstellungenForm::Copy1Click, false},
+    {"Paste1", "Edit1", {"&Einfügen", "&Paste"}, "Ctrl+V", &TEinstellungenForm::Paste1Click, false},
+    {"Delete1", "Edit1", {"Lösch&en", "&Delete"}, "Ctrl+D", &TEinstellungenForm::Delete1Click, false},
+    {"N3", "Edit1", {}, nullptr, nullptr, false},
+    {"Selectall1", "Edit1", {"Alles &Auswählen", "&Select all"}, "Ctrl+A", &TEinstellungenForm::Selectall1Click, false},
+    {"Character1", nullptr, {"&Format Zeichen", "&Format Charakters"}, nullptr, nullptr, false},
+    {"Left1", "Character1", {"&Links Zentriert", "&Left centered"}, nullptr, &TEinstellungenForm::Left1Click, true},
+    {"Right1", "Character1", {"&Rechts Zentriert", "&Right centered"}, nullptr, &TEinstellungenForm::Right1Click, true},
+    {"Center1", "Character1", {"&Zentriert", "&Centered"}, nullptr, &TEinstellungenForm::Center1Click, true},
+    {"N4", "Character1", {}, nullptr, nullptr, false},
+    {"Wordwrap1", "Character1", {"&Zeilen Umbruch", "&Wordwrap"}, nullptr, &TEinstellungenForm::Wordwrap1Click, true},
+    {"N5", "Character1", {}, nullptr, nullptr, false},
+    {"Font1", "Character1", {"&Schriftart...", "&Font"}, nullptr, &TEinstellungenForm::Font1Click, false},
 };
 
 TEinstellungenForm::TEinstellungenForm(QWidget* owner, Meldungen& meldungen, PrintoutDeps deps)
@@ -136,7 +145,7 @@ TEinstellungenForm::TEinstellungenForm(QWidget* owner, Meldungen& meldungen, Pri
       continue;
     }
     QMenu* m = menus.at(row.menu);
-    QAction* a = row.deutsch ? m->addAction(QString()) : m->addSeparator();
+    QAction* a = row.caption.deutsch.empty() ? m->addSeparator() : m->addAction(QString());
     a->setObjectName(row.name);
     if (row.shortcut) {
       a->setShortcut(QKeySequence(QString::fromLatin1(row.shortcut)));
@@ -221,13 +230,12 @@ void TEinstellungenForm::alignmentMenuFromCursor() {
 }
 
 void TEinstellungenForm::FormShow() {
-  const bool english = AnzeigeSprache == 2;
-  setWindowTitle(english ? QStringLiteral("Settings") : QStringLiteral("Einstellungen"));
+  setWindowTitle(qt(kTitel.in(AnzeigeSprache)));
   // A screen reader names the editor as the window is named.
   Editor->setAccessibleName(windowTitle());
   for (const MenuRow& row : kMenu) {
-    if (!row.deutsch) continue;
-    const QString caption = QString::fromUtf8(english ? row.english : row.deutsch);
+    if (row.caption.deutsch.empty()) continue;
+    const QString caption = qt(row.caption.in(AnzeigeSprache));
     if (!row.menu)
       findChild<QMenu*>(QString::fromLatin1(row.name))->setTitle(caption);
     else
@@ -254,7 +262,7 @@ void TEinstellungenForm::Saveas1Click() {
     name = m_deps.saveFileChooser();
   } else {
     const QString file = QFileDialog::getSaveFileName(
-        this, AnzeigeSprache == 2 ? QStringLiteral("Save as") : QStringLiteral("Speichern unter"),
+        this, qt(kSpeichernUnter.in(AnzeigeSprache)),
         Dateiname.empty() ? startFolder : QString::fromStdString(Dateiname), QStringLiteral("Einstellungen (*.rtf)"));
     if (!file.isEmpty()) name = file.toStdString();
   }

@@ -474,6 +474,23 @@ constexpr InterfaceText kTexts[] = {
     {"SaveDialogEinstellung", TextProperty::DialogTitle, "Speichern unter", "Save as"},
     {"OpenDialogEinstellung", TextProperty::DialogTitle, "Öffnen", "Open"},
     {"SaveDialogExport", TextProperty::DialogTitle, "Speichern unter", "Save as"},
+    // Accessible names made of a source and an ear, the overview's print button, the notch's
+    // block in the printout and the language button.
+    {"PageControlGeraeuscheTinnitusProfil", TextProperty::Format, "%1, linkes Ohr", "%1, left ear", 0},
+    {"PageControlGeraeuscheTinnitusProfil", TextProperty::Format, "%1, rechtes Ohr", "%1, right ear", 1},
+    {"PageControlGeraeusche2TinnitusProfil", TextProperty::Format, "%1, linkes Ohr", "%1, left ear", 0},
+    {"PageControlGeraeusche2TinnitusProfil", TextProperty::Format, "%1, rechtes Ohr", "%1, right ear", 1},
+    {"PageControlNaturklaenge", TextProperty::Format, "Naturklänge, linkes Ohr", "Sounds of nature, left ear", 0},
+    {"PageControlNaturklaenge", TextProperty::Format, "Naturklänge, rechtes Ohr", "Sounds of nature, right ear", 1},
+    {"PageControlMusik", TextProperty::Format, "Musik, beide Ohren", "Music, both ears", 0},
+    {"BitBtnEinstellungenDrucken", TextProperty::Name, "Einstellung drucken", "Print the setting"},
+    {"PageControlEinstellungen", TextProperty::Format, "Kerbfilter", "Notched sound", 0},
+    {"PageControlEinstellungen", TextProperty::Format, "Frequenz:", "Frequency:", 1},
+    {"PageControlEinstellungen", TextProperty::Format, "Breite:", "Width:", 2},
+    {"PageControlEinstellungen", TextProperty::Format, "%1 Oktave", "%1 octave", 3},
+    {"PageControlEinstellungen", TextProperty::Format, "%1 Oktaven", "%1 octaves", 4},
+    {"KnopfSeite1Sprache", TextProperty::Name, "English", "Deutsch"},
+    {"KnopfSeite1Sprache", TextProperty::Format, "EN", "DE", 0},
 };
 
 void setCaption(QWidget* w, const QString& text) {

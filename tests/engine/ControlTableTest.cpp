@@ -3,8 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <set>
 #include <string>
+#include <vector>
 
 namespace sv {
 namespace {
@@ -122,6 +124,46 @@ TEST(ControlTable, SetterAndEarLinkCopyOfTheGeneratorMember) {
   g.VibIncR = 0.5f;
   CopySetterMember(Setter::VibratoFrequency, Ear::Right, g);
   EXPECT_EQ(g.VibIncL, 0.5f);
+}
+
+// A tone value set through the one route leaves record and generator together: every sample of
+// a rendered block agrees with a generator whose changed ears were each set from the final
+// record by their knob's setter (the ear link copies the member instead), for every tone field,
+// with the ear link and without.
+TEST(ControlTable, SetToneValueKeepsRecordAndGeneratorTogether) {
+  const struct {
+    Field field;
+    float value;
+    Setter setter;  // the left knob's, from the window layout
+  } cases[] = {{Field::TinnFreq, 5123.5f, Setter::ToneFrequency}, {Field::TinnFreqVol, 0.37f, Setter::ToneLevel},
+               {Field::VibFreq, 3.25f, Setter::VibratoFrequency}, {Field::TremFreq, 1.75f, Setter::TremoloFrequency},
+               {Field::VibratoStaerke, 0.4f, Setter::None},       {Field::TremoloStaerke, 0.3f, Setter::ToneLevel}};
+  auto cos = std::make_unique<CosTable>();
+  BuildCosTable(*cos);
+  for (const auto& c : cases) {
+    for (const bool linked : {false, true}) {
+      TEinstellung e;
+      EinstellungVorgaben(e);
+      e.FreqFaktorL = e.FreqFaktorR = 1;
+      e.TinnFreqVolL = e.TinnFreqVolR = 0.5f;
+      e.VibratoStaerkeL = e.VibratoStaerkeR = 0.2f;
+      e.TremoloStaerkeL = e.TremoloStaerkeR = 0.2f;
+      TToneGenerator tone, expected;
+      tone.DeriveFromSetting(e);
+      expected.DeriveFromSetting(e);
+      const float rightBefore = FieldOf(e, c.field, Ear::Right);
+      const SettingControl* other = SetToneValue(e, tone, Ear::Left, c.field, c.value, linked);
+      EXPECT_EQ(other != nullptr, linked);
+      EXPECT_EQ(FieldOf(e, c.field, Ear::Left), c.value);
+      EXPECT_EQ(FieldOf(e, c.field, Ear::Right), linked ? c.value : rightBefore);
+      ApplySetter(c.setter, Ear::Left, expected, e);
+      if (linked) ApplySetter(c.setter, Ear::Right, expected, e);
+      std::vector<float> got(4410, 0.0f), want(4410, 0.0f);
+      tone.RenderTone(got.data(), 4410, false, 1.0f, e, *cos);
+      expected.RenderTone(want.data(), 4410, false, 1.0f, e, *cos);
+      EXPECT_EQ(got, want) << "field " << static_cast<int>(c.field) << (linked ? " linked" : "");
+    }
+  }
 }
 
 }  // namespace

@@ -1,4 +1,5 @@
 #include "ui/pages/MusicPage.h"
+#include "ui/TextTable.h"
 
 #include <QFileDialog>
 #include <QGraphicsDropShadowEffect>
@@ -106,8 +107,8 @@ MusicPage::MusicPage(PageContext& ctx) : Page(ctx, "PageControlMusik", true) {
   connect(m_grey, &SwitchPicture::clicked, this, [this] { switchClicked(true); });
 }
 
-void MusicPage::textsApplied(int sprache) {
-  const QString what = sprache == 2 ? "Music, both ears" : "Musik, beide Ohren";
+void MusicPage::textsApplied(int) {
+  const QString what = FormatText(this);
   for (QWidget* w : {static_cast<QWidget*>(m_knob), static_cast<QWidget*>(m_green), static_cast<QWidget*>(m_grey)})
     w->setAccessibleName(what);
 }

@@ -1,4 +1,5 @@
 #include "ui/pages/NaturePage.h"
+#include "ui/TextTable.h"
 
 #include "engine/ControlTable.h"
 #include "engine/Scales.h"
@@ -89,14 +90,11 @@ NaturePage::NaturePage(PageContext& ctx) : Page(ctx, "PageControlNaturklaenge", 
   for (Knob* k : m_knob) k->raise();
 }
 
-void NaturePage::textsApplied(int sprache) {
-  const bool english = sprache == 2;
-  const QString ear[2] = {english ? "left ear" : "linkes Ohr", english ? "right ear" : "rechtes Ohr"};
-  const QString what = english ? "Sounds of nature" : "Naturklänge";
+void NaturePage::textsApplied(int) {
   for (std::size_t s = 0; s < 2; ++s) {
     for (QWidget* w :
          {static_cast<QWidget*>(m_knob[s]), static_cast<QWidget*>(m_green[s]), static_cast<QWidget*>(m_grey[s])})
-      w->setAccessibleName(what + ", " + ear[s]);
+      w->setAccessibleName(FormatText(this, static_cast<int>(s)));
   }
 }
 

@@ -1,4 +1,5 @@
 #include "ui/pages/NoisePage.h"
+#include "ui/TextTable.h"
 
 #include <QGroupBox>
 #include <QPainter>
@@ -121,15 +122,15 @@ NoisePage::Noise* NoisePage::noise(int index) {
   return nullptr;
 }
 
-void NoisePage::textsApplied(int sprache) {
+void NoisePage::textsApplied(int) {
   // Scroll bars and switches are named for assistive technology by their noise and ear.
   for (Noise& n : m_noises) {
     const QString title = findChild<QGroupBox*>(QStringLiteral("GroupBox") + n.row->stem)->title();
     for (int s = 0; s < 2; ++s) {
-      const QString ear = sprache == 2 ? (s == 0 ? "left ear" : "right ear") : (s == 0 ? "linkes Ohr" : "rechtes Ohr");
-      n.side[s].bar->setAccessibleName(title + ", " + ear);
-      n.side[s].green->setAccessibleName(title + ", " + ear);
-      n.side[s].grey->setAccessibleName(title + ", " + ear);
+      const QString name = FormatText(this, s).arg(title);
+      n.side[s].bar->setAccessibleName(name);
+      n.side[s].green->setAccessibleName(name);
+      n.side[s].grey->setAccessibleName(name);
     }
   }
 }

@@ -241,13 +241,9 @@ OverviewPage::OverviewPage(PageContext& ctx) : Page(ctx, "PageControlEinstellung
   });
 }
 
-void OverviewPage::textsApplied(int sprache) {
-  // The print button shows a picture only; its hint names it.
-  if (auto* b = findChild<QPushButton*>("BitBtnEinstellungenDrucken")) {
-    const QString hint = sprache == 2 ? QStringLiteral("Print the setting") : QStringLiteral("Einstellung drucken");
-    b->setToolTip(hint);
-    b->setAccessibleName(hint);
-  }
+void OverviewPage::textsApplied(int) {
+  // The print button shows a picture only; its name is its tool tip too.
+  if (auto* b = findChild<QPushButton*>("BitBtnEinstellungenDrucken")) b->setToolTip(b->accessibleName());
 }
 
 void OverviewPage::setCell(int g, int row, int column, const QString& text) {
@@ -470,14 +466,16 @@ void OverviewPage::BitBtnEinstellungenDruckenClick() {
   // The notch, when it is on, as one more block of the same shape.
   const TEinstellung& e = m_ctx.einstellung();
   if (e.kerbAn()) {
-    const bool english = m_ctx.sprache() == 2;
+    enum { kNotch, kFrequency, kWidth, kOctave, kOctaves };
+    auto text = [this](int row) { return FormatText(this, row).toStdString(); };
     const float w = e.kerbBreiteOktaven();
-    const std::string width = FormatC(w == 1.0f ? "%g" : "%.2g", static_cast<double>(w)) +
-                              (english ? (w == 1.0f ? " octave" : " octaves") : (w == 1.0f ? " Oktave" : " Oktaven"));
-    grids.push_back({{english ? "Notched sound" : "Kerbfilter", "L", "R"},
-                     {english ? "Frequency:" : "Frequenz:", FormatC("%3.0f Hz", static_cast<double>(e.TinnFreqL)),
+    const std::string number = FormatC(w == 1.0f ? "%g" : "%.2g", static_cast<double>(w));
+    const std::string width =
+        FormatText(this, w == 1.0f ? kOctave : kOctaves).arg(QString::fromStdString(number)).toStdString();
+    grids.push_back({{text(kNotch), "L", "R"},
+                     {text(kFrequency), FormatC("%3.0f Hz", static_cast<double>(e.TinnFreqL)),
                       FormatC("%3.0f Hz", static_cast<double>(e.TinnFreqR))},
-                     {english ? "Width:" : "Breite:", width, "dto."}});
+                     {text(kWidth), width, "dto."}});
   }
   if (m_ctx.showPrintout) m_ctx.showPrintout(PrintoutText(grids));
 }

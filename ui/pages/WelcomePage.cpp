@@ -1,4 +1,5 @@
 #include "ui/pages/WelcomePage.h"
+#include "ui/TextTable.h"
 
 #include <QDesktopServices>
 #include <QFileInfo>
@@ -124,8 +125,8 @@ bool WelcomePage::open(const std::string& url) {
 }
 
 void WelcomePage::openDocument(const char* stem, int pdfPage) {
-  const bool german = m_ctx.sprache() == 1;
-  const std::string file = std::string("Sonaveil_") + stem + (german ? "_de.pdf" : "_en.pdf");
+  const int sprache = m_ctx.sprache() == 1 ? 1 : 2;
+  const std::string file = DocumentFile(stem, sprache);
   const std::string path = m_ctx.session.dataFile(file);
   // The desktop starts its viewer without waiting, so a missing file is found out here.
   QUrl url = QUrl::fromLocalFile(QString::fromStdString(path));
@@ -134,8 +135,7 @@ void WelcomePage::openDocument(const char* stem, int pdfPage) {
   if (exists && open(url.toString().toStdString())) return;
   // No viewer could be started: the program shows the document itself.
   if (exists && showInside(QString::fromStdString(path), pdfPage)) return;
-  m_ctx.meldungen.zeigen(german ? "Browser oder Datei '" + file + "' konnte nicht gefunden werden !"
-                                : "Browser or file '" + file + "' could not be found !");
+  m_ctx.meldungen.zeigen(mitPfad(text::kMeldungBrowser.in(sprache), file));
 }
 
 bool WelcomePage::showInside(const QString& pdf, int page) {
@@ -166,17 +166,15 @@ void WelcomePage::KnopfSeite1SpracheClick() {
   if (m_ctx.spracheAnwenden) m_ctx.spracheAnwenden();
 }
 
-void WelcomePage::textsApplied(int sprache) {
-  const bool german = sprache != 2;
-  m_language->setIcon(QIcon(art::LanguagePicture(QSize(44, 36), german ? "EN" : "DE")));
-  m_language->setAccessibleName(german ? QStringLiteral("English") : QStringLiteral("Deutsch"));
-  m_language->setToolTip(german ? QStringLiteral("English") : QStringLiteral("Deutsch"));
+void WelcomePage::textsApplied(int) {
+  // The button names and shows the other language.
+  m_language->setIcon(QIcon(art::LanguagePicture(QSize(44, 36), FormatText(m_language).toLatin1().constData())));
+  m_language->setToolTip(m_language->accessibleName());
 }
 
 void WelcomePage::LabelQUORVELDEClick() {
   if (open(std::string("mailto:") + KontaktAdresse)) return;
-  m_ctx.meldungen.zeigen(m_ctx.sprache() == 1 ? "Email-Client konnte nicht gefunden werden !"
-                                              : "Email-Client could not be found !");
+  m_ctx.meldungen.zeigen(text::kMeldungEmailClient.in(m_ctx.sprache() == 1 ? 1 : 2));
 }
 
 }  // namespace sv
