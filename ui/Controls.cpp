@@ -299,4 +299,17 @@ void ShowLevel(QLabel* label, float level) {
   ShowLoudness(label, level);
 }
 
+QToolButton* MakeLamp(QWidget* window, const char* name, bool red) {
+  auto* b = new QToolButton(window);
+  b->setObjectName(name);
+  b->setGeometry(841, 655, 22, 22);
+  b->setIcon(QIcon(art::Lamp(red, 18)));
+  b->setIconSize(QSize(18, 18));
+  b->setAutoRaise(true);
+  b->setToolTip(QStringLiteral("Clipping!"));
+  b->setAccessibleName(red ? QStringLiteral("Clipping!") : QStringLiteral("OK"));
+  b->setFocusPolicy(Qt::NoFocus);
+  return b;
+}
+
 }  // namespace sv

@@ -4,6 +4,7 @@
 
 #include <QLabel>
 #include <QScrollBar>
+#include <QToolButton>
 #include <QWidget>
 #include <functional>
 
@@ -143,5 +144,8 @@ class SwitchPicture : public QWidget {
 // in front.
 std::pair<SwitchPicture*, SwitchPicture*> MakeSwitch(QWidget* parent, const QString& stem, const QString& ear,
                                                      QPoint at);
+
+// One of the two stacked lamps at the window's foot: red while clipping or busy, green else.
+QToolButton* MakeLamp(QWidget* window, const char* name, bool red);
 
 }  // namespace sv

@@ -177,4 +177,14 @@ bool WindowKey(QKeyEvent* e, PageControl& pages, const std::function<void()>& he
   return false;
 }
 
+void ChainPageFocus(PageControl& pages) {
+  std::vector<QWidget*> chain;
+  for (int i = 0; i < pages.count(); ++i) chain.push_back(pages.tab(i));
+  for (int i = 0; i < pages.count(); ++i) {
+    const auto order = ReadingOrder(pages.page(i));
+    chain.insert(chain.end(), order.begin(), order.end());
+  }
+  ChainFocus(chain);
+}
+
 }  // namespace sv

@@ -36,6 +36,10 @@ class FocusRing : public QWidget {
 
 class PageControl;
 
+// The focus chain of the window: the page tabs, then each page in reading order (the hidden
+// pages are skipped by Tab); after the shown page's last control Tab comes back to its tab.
+void ChainPageFocus(PageControl& pages);
+
 // The window's own keys: Ctrl+Tab, Ctrl+Shift+Tab, Ctrl+PgDn and Ctrl+PgUp change the page as
 // its tab would; Left and Right on the focused tab too; F1 opens `help`; Enter clicks a focused
 // button. True when the key was used.

@@ -109,20 +109,8 @@ void TForm1::buildFrame() {
 
   m_status = new StatusLine(this, m_session->einstellung);
 
-  auto lamp = [this](const char* name, bool red) {
-    auto* b = new QToolButton(this);
-    b->setObjectName(name);
-    b->setGeometry(841, 655, 22, 22);
-    b->setIcon(QIcon(art::Lamp(red, 18)));
-    b->setIconSize(QSize(18, 18));
-    b->setAutoRaise(true);
-    b->setToolTip(QStringLiteral("Clipping!"));
-    b->setAccessibleName(red ? QStringLiteral("Clipping!") : QStringLiteral("OK"));
-    b->setFocusPolicy(Qt::NoFocus);
-    return b;
-  };
-  m_roteLampe = lamp("RoteLampe", true);
-  m_grueneLampe = lamp("GrueneLampe", false);
+  m_roteLampe = MakeLamp(this, "RoteLampe", true);
+  m_grueneLampe = MakeLamp(this, "GrueneLampe", false);
   m_grueneLampe->raise();
 
   m_progressBarStart = new QProgressBar(this);
@@ -170,38 +158,8 @@ void TForm1::buildPages() {
     auto made = BuildNavigation(m_pages->page(i), i, m_ctx->showPage);
     m_navigation.insert(m_navigation.end(), made.begin(), made.end());
   }
-  wireLeftEarHeadings();
-  chainFocus();
-}
-
-void TForm1::chainFocus() {
-  // The shown page's tab, then its page in reading order (the other pages are hidden, so
-  // Tab skips them); after the page's last control Tab comes back to the tab.
-  std::vector<QWidget*> chain;
-  for (int i = 0; i < m_pages->count(); ++i) chain.push_back(m_pages->tab(i));
-  for (int i = 0; i < m_pages->count(); ++i) {
-    const auto order = ReadingOrder(m_pages->page(i));
-    chain.insert(chain.end(), order.begin(), order.end());
-  }
-  ChainFocus(chain);
-}
-
-void TForm1::wireLeftEarHeadings() {
-  // The left ear's headings press and release the page-2 button "rechtes Ohr" and lead to
-  // the right ear's page; they themselves never move.
-  auto* label = findChild<ButtonLabel*>("LabelTFLinksRechtesOhrKnopf");
-  auto* picture = findChild<QLabel*>("ImageTFLinksRechtesOhrKnopf");
-  if (!label || !picture) return;
-  for (const char* name : {"LabelTFUeberschriftLinkesOhr", "LabelTFUeberschriftLinkesOhrGerausche",
-                           "LabelTFUeberschriftLinkesOhrGerausche2"}) {
-    auto* heading = findChild<ButtonLabel*>(name);
-    if (!heading) continue;
-    connect(heading, &ButtonLabel::pressed, this, [label, picture] { KnopfDruecken(label, picture); });
-    connect(heading, &ButtonLabel::released, this, [this, label, picture] {
-      KnopfLoslassen(label, picture);
-      showPage(3);
-    });
-  }
+  WireLeftEarHeadings(this, m_ctx->showPage);
+  ChainPageFocus(*m_pages);
 }
 
 void TForm1::FormCreate() {

@@ -103,13 +103,11 @@ class TForm1 : public QWidget, private PlaybackView {
   void buildFrame();
   void buildPages();
   void buildPlayback();
-  void wireLeftEarHeadings();
   QtTimer& timer(const char* name);
   TonePage* tonePage(Ear ear) const;
   void setToneValue(Ear ear, Field field, float value);
   void showPage(int index);
   void pageShown(int index);
-  void chainFocus();
   // The window follows the playback: its title's play mark.
   void playbackChanged();
   // Looks for a change of the setting, whatever made it (four times a second).

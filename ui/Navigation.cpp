@@ -42,4 +42,20 @@ std::vector<LabelButton> BuildNavigation(QWidget* page, int pageIndex, const std
   return made;
 }
 
+void WireLeftEarHeadings(QWidget* window, const std::function<void(int)>& showPage) {
+  auto* label = window->findChild<ButtonLabel*>("LabelTFLinksRechtesOhrKnopf");
+  auto* picture = window->findChild<QLabel*>("ImageTFLinksRechtesOhrKnopf");
+  if (!label || !picture) return;
+  for (const char* name : {"LabelTFUeberschriftLinkesOhr", "LabelTFUeberschriftLinkesOhrGerausche",
+                           "LabelTFUeberschriftLinkesOhrGerausche2"}) {
+    auto* heading = window->findChild<ButtonLabel*>(name);
+    if (!heading) continue;
+    QObject::connect(heading, &ButtonLabel::pressed, window, [label, picture] { KnopfDruecken(label, picture); });
+    QObject::connect(heading, &ButtonLabel::released, window, [showPage, label, picture] {
+      KnopfLoslassen(label, picture);
+      showPage(3);
+    });
+  }
+}
+
 }  // namespace sv

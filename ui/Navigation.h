@@ -22,5 +22,8 @@ const std::vector<NavButton>& NavigationTable();
 
 // Builds the buttons of `pageIndex` on `page`; a release calls `showPage(target)`.
 std::vector<LabelButton> BuildNavigation(QWidget* page, int pageIndex, const std::function<void(int)>& showPage);
+// The left ear's headings press and release the page-2 button "rechtes Ohr" and lead to the
+// right ear's page; they themselves never move.
+void WireLeftEarHeadings(QWidget* window, const std::function<void(int)>& showPage);
 
 }  // namespace sv
