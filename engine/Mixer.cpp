@@ -1,5 +1,6 @@
 #include "engine/Mixer.h"
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 
@@ -33,6 +34,52 @@ void MixSlot(MixBlock& block, const SoundSlot& slot, float gainL, float gainR, i
   pos = p;
 }
 
+void MixSlotGliding(MixBlock& block, const SoundSlot& slot, const float* rampL, float gainL, const float* rampR,
+                    float gainR, int32_t& pos, int frames) {
+  if (slot.empty()) return;
+  const int32_t end = 2 * slot.frames;
+  const int16_t* s = slot.samples.data();
+  int32_t p = (pos >= 0 && pos < end && pos % 2 == 0) ? pos : 0;
+  const long double gl = gainL, gr = gainR;
+  for (int n = 0; n < 2 * frames; n += 2) {
+    const long double l = rampL ? rampL[n / 2] : gl, r = rampR ? rampR[n / 2] : gr;
+    block[n] = static_cast<float>(block[n] + s[p] * l);
+    block[n + 1] = static_cast<float>(block[n + 1] + s[p + 1] * r);
+    p += 2;
+    if (p >= end) p = 0;
+  }
+  pos = p;
+}
+
+namespace {
+
+// The tone at the amplitudes the glide has reached: rendered at the larger of where it was and
+// where it goes, then each frame scaled to its ramp. An ear that does not glide is untouched.
+void RenderGlidingTone(MixBlock& block, const MixInputs& in, LevelGlide& glide, bool priming) {
+  TToneGenerator& tone = in.tone;
+  float* ramps[2] = {glide.left.data(), glide.right.data()};
+  const float targets[2] = {tone.AmpL, tone.AmpR};
+  float used[2] = {targets[0], targets[1]};
+  bool gliding[2] = {false, false};
+  for (int ear = 0; ear < 2; ++ear) {
+    GlidingGain& g = glide.tone[static_cast<std::size_t>(ear)];
+    if (priming) g.reached = targets[ear];
+    used[ear] = std::max(g.reached, targets[ear]);
+    gliding[ear] = g.step(targets[ear], ramps[ear], kBlockFrames);
+  }
+  tone.AmpL = used[0];
+  tone.AmpR = used[1];
+  tone.RenderTone(block.data(), kBlockValues, false, in.state.ToneFactor, in.einstellung, in.cosTable);
+  tone.AmpL = targets[0];
+  tone.AmpR = targets[1];
+  for (int ear = 0; ear < 2; ++ear) {
+    if (!gliding[ear] || !(used[ear] > 0.0f)) continue;
+    for (int n = 0; n < kBlockFrames; ++n) block[2 * n + ear] *= ramps[ear][n] / used[ear];
+  }
+}
+
+}  // namespace
+
 void RenderSources(MixBlock& block, ToneMode mode, const MixInputs& in) {
   const TEinstellung& e = in.einstellung;
   if (in.state.match && mode == ToneMode::Live) {
@@ -52,7 +99,16 @@ void RenderSources(MixBlock& block, ToneMode mode, const MixInputs& in) {
     }
     return;
   }
-  in.tone.RenderTone(block.data(), kBlockValues, mode == ToneMode::Export, in.state.ToneFactor, e, in.cosTable);
+  LevelGlide* glide = mode == ToneMode::Live && in.state.glide.enabled ? &in.state.glide : nullptr;
+  const bool priming = glide && !glide->primed;
+  if (glide) {
+    glide->primed = true;
+    glide->left.resize(kBlockFrames);
+    glide->right.resize(kBlockFrames);
+    RenderGlidingTone(block, in, *glide, priming);
+  } else {
+    in.tone.RenderTone(block.data(), kBlockValues, true, in.state.ToneFactor, e, in.cosTable);
+  }
   // An ear whose tone the user took out of the mix keeps its level in the setting.
   for (int side = 0; side < 2; ++side)
     if (e.tonAus(side))
@@ -62,15 +118,31 @@ void RenderSources(MixBlock& block, ToneMode mode, const MixInputs& in) {
   if (notched && in.state.apart.empty()) in.state.apart.resize(1);
   if (notched) in.state.apart[0].fill(0.0f);
   MixBlock& sources = notched ? in.state.apart[0] : block;
-  auto mix = [&sources](const SoundSlot& slot, float gl, float gr, int32_t& pos) {
+  auto mix = [&sources, glide, priming](const SoundSlot& slot, float gl, float gr, int32_t& pos,
+                                        std::array<GlidingGain, 2>& glides) {
+    if (glide) {
+      if (priming) glides[0].reached = gl, glides[1].reached = gr;
+      const bool left = glides[0].step(gl, glide->left.data(), kBlockFrames);
+      const bool right = glides[1].step(gr, glide->right.data(), kBlockFrames);
+      if (left || right) {
+        // Switched off or silenced on both ears, the source stops where it fell silent and
+        // resumes from there, as a source switched off at once does.
+        const int frames = gl > 0.0f || gr > 0.0f ? kBlockFrames : kGlideFallFrames;
+        MixSlotGliding(sources, slot, left ? glide->left.data() : nullptr, gl, right ? glide->right.data() : nullptr,
+                       gr, pos, frames);
+        return;
+      }
+    }
     if (gl > 0.0f || gr > 0.0f) MixSlot(sources, slot, gl, gr, pos);  // silent: position stays
   };
+  LevelGlide& glides = in.state.glide;
   for (int i = 0; i < kNoiseCount; ++i)
     mix(in.slots.noise[i], gain(e.GeraeuschEin[i][0], e.GeraeuschVol[i][0]),
-        gain(e.GeraeuschEin[i][1], e.GeraeuschVol[i][1]), in.state.GeraeuschPos[i]);
+        gain(e.GeraeuschEin[i][1], e.GeraeuschVol[i][1]), in.state.GeraeuschPos[i],
+        glides.noise[static_cast<std::size_t>(i)]);
   mix(in.slots.nature, gain(e.NaturklangEinL, e.NaturklangVolL), gain(e.NaturklangEinR, e.NaturklangVolR),
-      in.state.NaturklangPos);
-  mix(in.slots.music, gain(e.MusikEinL, e.MusikVolL), gain(e.MusikEinR, e.MusikVolR), in.state.MusikPos);
+      in.state.NaturklangPos, glides.nature);
+  mix(in.slots.music, gain(e.MusikEinL, e.MusikVolL), gain(e.MusikEinR, e.MusikVolR), in.state.MusikPos, glides.music);
   if (!notched) return;
   in.state.notch.apply(sources.data(), kBlockFrames, e.kerbAn(), e.TinnFreqL, e.TinnFreqR, e.kerbBreiteOktaven());
   for (int k = 0; k < kBlockValues; ++k) block[k] += sources[k];

@@ -6,6 +6,7 @@
 
 #include "core/Einstellung.h"
 #include "core/SoundSlots.h"
+#include "engine/LevelGlide.h"
 #include "engine/MatchTone.h"
 #include "engine/Notch.h"
 #include "engine/ToneGenerator.h"
@@ -30,6 +31,7 @@ struct MixerState {
   NotchState notch;             // the notch filters' memory from block to block
   std::vector<MixBlock> apart;  // the notched path's sources, kept so no block allocates one
   MatchTone* match = nullptr;   // while a guided match runs, live playback plays only its tone
+  LevelGlide glide;             // live playback's level glides
 
   // Every source from its start; the notch starts from silence with them.
   void resetPositions() {
@@ -37,7 +39,8 @@ struct MixerState {
     NaturklangPos = 0;
     MusikPos = 0;
     notch.reset();
-    match = nullptr;  // a match that ended silent gives way to what starts now
+    match = nullptr;       // a match that ended silent gives way to what starts now
+    glide.primed = false;  // a new start plays the setting's levels at once (under its fade-in)
   }
 };
 
@@ -54,10 +57,14 @@ struct MixInputs {
 // and is not read. A position outside the slot (after a refill with a shorter sound)
 // starts again at 0.
 void MixSlot(MixBlock& block, const SoundSlot& slot, float gainL, float gainR, int32_t& pos);
+// The same with a gain per frame on an ear whose `ramp` is given (the other ear's gain stands),
+// over the block's first `frames` frames.
+void MixSlotGliding(MixBlock& block, const SoundSlot& slot, const float* rampL, float gainL, const float* rampR,
+                    float gainR, int32_t& pos, int frames = kBlockFrames);
 
 // The tone (overwriting the block), noises 0..11, the nature sound and the music. With the
 // notch on (or fading out), the sources are summed apart, notched per ear and then added
-// to the tone, which is never notched.
+// to the tone, which is never notched. Live, a level that changed glides to its new value.
 void RenderSources(MixBlock& block, ToneMode mode, const MixInputs& in);
 
 // FadeFactor, clipping to +-32767 and truncation to 16 bit; true when anything clipped.

@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
+#include <algorithm>
+
 #include <memory>
 
 #include "tests/support/TestSupport.h"
@@ -79,6 +83,7 @@ TEST(Mixer, OneFrameSourceIsConstantAndOneSidedGainAddsOnlyThere) {
 
 TEST(Mixer, SourceSwitchedOffKeepsItsPositionAndResumes) {
   World w;
+  w.state.glide.enabled = false;  // the switch as it is, without the level glides
   World::fill(w.slots->music, test::Ramp(20000));
   w.e.MusikEinL = w.e.MusikEinR = 1;
   w.e.MusikVolL = w.e.MusikVolR = 1.0f;
@@ -148,4 +153,78 @@ TEST(Mixer, GainsFromAHostileSettingAreClamped) {
 }
 
 }  // namespace
+
+// Live level glides, on a constant source (one frame of 10000 looped), so that each output
+// frame is 10000 times the gain reached.
+TEST(LevelGlide, ARiseGoesAtMostTwentyDecibelsASecondAndAFallTakesFiftyMilliseconds) {
+  World w;
+  World::fill(w.slots->music, {10000, 10000});
+  w.e.MusikEinL = w.e.MusikEinR = 1;
+  w.e.MusikVolL = w.e.MusikVolR = 0.01f;
+  EXPECT_EQ(w.play()[0], 100);  // the first block after a start plays the setting at once
+  w.e.MusikVolL = 1.0f;         // 40 dB up on the left: 2.0 s at 20 dB/s, 11 blocks of 8192 frames
+  std::vector<int16_t> left;
+  for (int b = 0; b < 12; ++b) {
+    const OutBlock out = w.play();
+    for (int n = 0; n < kBlockFrames; ++n) {
+      left.push_back(out[2 * n]);
+      ASSERT_EQ(out[2 * n + 1], 100);  // the right ear stands
+    }
+  }
+  // Over every 10 ms, at most 0.2 dB more (and a step of one 16-bit unit at the bottom).
+  for (std::size_t n = 0; n + 441 < left.size(); n += 441)
+    ASSERT_LE(left[n + 441], left[n] * std::pow(10.0, 0.2 / 20) + 1) << n;
+  const auto reached = std::find(left.begin(), left.end(), 10000) - left.begin();
+  EXPECT_GE(reached, 88200 - 441);  // not before 2.0 s
+  EXPECT_LE(reached, 11 * kBlockFrames);
+  // Down again by 40 dB: the new level within 50 ms (2205 frames), in a straight line.
+  w.e.MusikVolL = 0.01f;
+  const OutBlock out = w.play();
+  for (int n = 1; n < 2205; ++n) ASSERT_LE(std::abs(out[2 * n] - out[2 * n - 2]), 5) << n;
+  for (int n = 2205; n < kBlockFrames; ++n) ASSERT_EQ(out[2 * n], 100) << n;
+}
+
+TEST(LevelGlide, ASourceSwitchedOffStopsWhereItFellSilentAndAStaticSettingIsUntouched) {
+  World w, plain;
+  plain.state.glide.enabled = false;
+  for (World* x : {&w, &plain}) {
+    World::fill(x->slots->music, test::Ramp(20000));
+    x->e.MusikEinL = x->e.MusikEinR = 1;
+    x->e.MusikVolL = x->e.MusikVolR = 0.7f;
+    x->e.TinnFreqVolL = 0.4f;
+    x->tone.DeriveFromSetting(x->e);
+  }
+  // Nothing changes: every sample as without the glides.
+  for (int b = 0; b < 3; ++b) ASSERT_EQ(w.play(), plain.play()) << b;
+  w.e.MusikEinL = w.e.MusikEinR = 0;
+  w.play();
+  EXPECT_EQ(w.state.MusikPos, 2 * (3 * 8192 + 2205) % 40000);
+  w.play();
+  EXPECT_EQ(w.state.MusikPos, 2 * (3 * 8192 + 2205) % 40000);
+}
+
+TEST(LevelGlide, TheTonesLevelGlidesToo) {
+  World w;
+  w.e.TinnFreqL = 1000;
+  w.e.TinnFreqVolL = 0.05f;
+  w.tone.DeriveFromSetting(w.e);
+  w.play();
+  w.e.TinnFreqVolL = 0.5f;  // 20 dB up: one second
+  w.tone.SetToneLevel(Ear::Left, w.e);
+  std::vector<int> left;
+  for (int b = 0; b < 7; ++b) {
+    const OutBlock out = w.play();
+    for (int n = 0; n < kBlockFrames; ++n) left.push_back(out[2 * n]);
+  }
+  std::vector<int> peaks;  // per 10 ms
+  for (std::size_t n = 0; n + 441 <= left.size(); n += 441) {
+    int peak = 0;
+    for (std::size_t k = n; k < n + 441; ++k) peak = std::max(peak, std::abs(left[k]));
+    peaks.push_back(peak);
+  }
+  for (std::size_t i = 1; i < peaks.size(); ++i) ASSERT_LE(peaks[i], peaks[i - 1] * std::pow(10.0, 0.21 / 20) + 2) << i;
+  EXPECT_NEAR(peaks.front(), 0.05 * 32767, 0.05 * 32767 * 0.05);  // a tenth of the way: barely above the start
+  EXPECT_NEAR(peaks.back(), 0.5 * 32767, 2);                      // reached after a second
+}
+
 }  // namespace sv

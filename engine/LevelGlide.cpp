@@ -1,0 +1,33 @@
+#include "engine/LevelGlide.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace sv {
+
+bool GlidingGain::step(float target, float* gains, int frames) {
+  if (target == reached || !(target >= 0.0f) || !(reached >= 0.0f)) {
+    reached = target;
+    return false;
+  }
+  if (target < reached) {
+    // Falls: a straight line to the target within 50 ms, then the target.
+    const double from = reached, span = static_cast<double>(target) - from;
+    for (int n = 0; n < frames; ++n)
+      gains[n] = n + 1 < kGlideFallFrames ? static_cast<float>(from + span * (n + 1) / kGlideFallFrames) : target;
+    reached = target;
+    return true;
+  }
+  // Rises: equal steps in dB, at most 20 dB a second, from the floor when silent.
+  const double from = std::max(reached, kGlideFloor);
+  const double most = from * std::pow(10.0, kGlideRiseDbPerSecond * frames / 44100.0 / 20.0);
+  const double to = std::min<double>(target, most);
+  const double ratio = std::pow(to / from, 1.0 / frames);
+  double g = from;
+  for (int n = 0; n < frames; ++n) gains[n] = static_cast<float>(g *= ratio);
+  reached = to >= target ? target : static_cast<float>(to);
+  gains[frames - 1] = reached;
+  return true;
+}
+
+}  // namespace sv

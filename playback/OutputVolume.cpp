@@ -1,0 +1,109 @@
+#include "playback/OutputVolume.h"
+
+#include <pulse/pulseaudio.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+namespace sv {
+
+namespace {
+
+// The louder channel's volume in dB; a muted or silent volume reads as very low, never as a
+// non-number.
+double Decibels(const pa_cvolume& v, int mute) {
+  if (mute) return -120.0;
+  const double db = pa_sw_volume_to_dB(pa_cvolume_max(&v));
+  return std::isfinite(db) ? std::max(db, -120.0) : -120.0;
+}
+
+}  // namespace
+
+struct OutputVolume::Server {
+  OutputVolume& owner;
+  pa_threaded_mainloop* loop = nullptr;
+  pa_context* context = nullptr;
+  std::string pid = std::to_string(getpid());
+
+  explicit Server(OutputVolume& o) : owner(o) {
+    loop = pa_threaded_mainloop_new();
+    if (!loop) return;
+    context = pa_context_new(pa_threaded_mainloop_get_api(loop), "Sonaveil level");
+    if (!context) return;
+    pa_context_set_state_callback(context, &Server::stateChanged, this);
+    // No autospawn: a missing server stays missing (full volume is assumed).
+    if (pa_context_connect(context, nullptr, PA_CONTEXT_NOAUTOSPAWN, nullptr) < 0) return;
+    pa_threaded_mainloop_start(loop);
+  }
+  ~Server() {
+    if (loop) pa_threaded_mainloop_stop(loop);
+    if (context) {
+      pa_context_disconnect(context);
+      pa_context_unref(context);
+    }
+    if (loop) pa_threaded_mainloop_free(loop);
+  }
+
+  static void stateChanged(pa_context* c, void* self) {
+    auto* s = static_cast<Server*>(self);
+    const pa_context_state_t state = pa_context_get_state(c);
+    s->owner.m_connected = state == PA_CONTEXT_READY;
+    if (state == PA_CONTEXT_READY) s->ask();
+    if (state == PA_CONTEXT_FAILED || state == PA_CONTEXT_TERMINATED) {
+      s->owner.m_sinkDb = 0.0;
+      s->owner.m_streamDb = 0.0;
+    }
+  }
+
+  // On the server's thread (or with its lock held).
+  void ask() {
+    if (!context || pa_context_get_state(context) != PA_CONTEXT_READY) return;
+    if (pa_operation* o = pa_context_get_sink_input_info_list(context, &Server::streamInfo, this))
+      pa_operation_unref(o);
+  }
+
+  // Our stream (the first of this process that plays) and the sink it plays on.
+  static void streamInfo(pa_context* c, const pa_sink_input_info* i, int eol, void* self) {
+    auto* s = static_cast<Server*>(self);
+    if (eol) {
+      if (!s->foundStream) {
+        // Nothing of ours plays: the default sink's volume is what the next start will get.
+        s->owner.m_streamDb = 0.0;
+        if (pa_operation* o = pa_context_get_sink_info_by_name(c, "@DEFAULT_SINK@", &Server::sinkInfo, self))
+          pa_operation_unref(o);
+      }
+      s->foundStream = false;
+      return;
+    }
+    if (s->foundStream || !i->proplist) return;
+    const char* pid = pa_proplist_gets(i->proplist, PA_PROP_APPLICATION_PROCESS_ID);
+    if (!pid || s->pid != pid) return;
+    s->foundStream = true;
+    s->owner.m_streamDb = Decibels(i->volume, i->mute);
+    if (pa_operation* o = pa_context_get_sink_info_by_index(c, i->sink, &Server::sinkInfo, self)) pa_operation_unref(o);
+  }
+
+  static void sinkInfo(pa_context*, const pa_sink_info* i, int eol, void* self) {
+    if (eol || !i) return;
+    static_cast<Server*>(self)->owner.m_sinkDb = Decibels(i->volume, i->mute);
+  }
+
+  bool foundStream = false;
+};
+
+OutputVolume::OutputVolume() : m_server(std::make_unique<Server>(*this)) {}
+
+OutputVolume::~OutputVolume() = default;
+
+void OutputVolume::refresh() {
+  if (!m_server->loop) return;
+  pa_threaded_mainloop_lock(m_server->loop);
+  m_server->ask();
+  pa_threaded_mainloop_unlock(m_server->loop);
+}
+
+}  // namespace sv

@@ -1,0 +1,33 @@
+// The system's volume for this program's sound: the volume of its own stream times that of the
+// sink it plays on (PulseAudio, or PipeWire's pulse server). Read in the background; a missing
+// server, sink or stream counts as full volume, so the estimate of the ear level errs towards
+// loud.
+#pragma once
+
+#include <atomic>
+#include <memory>
+
+namespace sv {
+
+class OutputVolume {
+ public:
+  OutputVolume();
+  ~OutputVolume();
+  OutputVolume(const OutputVolume&) = delete;
+  OutputVolume& operator=(const OutputVolume&) = delete;
+
+  // Asks the server anew (without waiting); the answer arrives in the background.
+  void refresh();
+  // The volume in dB (0 at full volume, negative below; the louder channel), as last read.
+  double decibels() const { return m_sinkDb.load() + m_streamDb.load(); }
+  // Whether a sound server answered at all.
+  bool connected() const { return m_connected.load(); }
+
+ private:
+  struct Server;
+  std::unique_ptr<Server> m_server;
+  std::atomic<double> m_sinkDb{0.0}, m_streamDb{0.0};
+  std::atomic<bool> m_connected{false};
+};
+
+}  // namespace sv
