@@ -15,7 +15,7 @@ namespace sv {
 
 namespace {
 
-constexpr const char* kSizeKey = "size=";
+constexpr const char* kSizeKey = "size";
 
 bool offered(int percent) {
   return std::find(std::begin(kWindowSizes), std::end(kWindowSizes), percent) != std::end(kWindowSizes);
@@ -47,31 +47,48 @@ std::string UserConfigFile(const char* xdgConfigHome, const char* home) {
 
 std::string UserConfigFile() { return UserConfigFile(std::getenv("XDG_CONFIG_HOME"), std::getenv("HOME")); }
 
-int ReadWindowSize(const std::string& configFile) {
+std::optional<int> ReadConfigNumber(const std::string& configFile, const std::string& key) {
   const auto bytes = ReadFileHead(configFile, kConfigLimit);
-  if (!bytes) return 100;
+  if (!bytes) return std::nullopt;
   std::istringstream in(std::string(bytes->begin(), bytes->end()));
-  int size = 100;
-  for (std::string line; std::getline(in, line);) {
-    if (line.rfind(kSizeKey, 0) != 0) continue;
-    const std::string value = line.substr(std::char_traits<char>::length(kSizeKey));
-    size = ParseWholeNumber(value).value_or(0);
-    if (!offered(size)) size = 100;
-  }
-  return size;
+  const std::string prefix = key + "=";
+  std::optional<int> value;  // the last line of the key stands
+  for (std::string line; std::getline(in, line);)
+    if (line.rfind(prefix, 0) == 0) value = ParseWholeNumber(line.substr(prefix.size()));
+  return value;
 }
 
-bool WriteWindowSize(const std::string& configFile, int percent) {
-  if (!offered(percent) || configFile.empty()) return false;
+bool WriteConfigNumber(const std::string& configFile, const std::string& key, int value) {
+  if (configFile.empty()) return false;
+  const std::string prefix = key + "=";
   std::string kept;
   if (const auto bytes = ReadFileHead(configFile, kConfigLimit)) {
     std::istringstream in(std::string(bytes->begin(), bytes->end()));
     for (std::string line; std::getline(in, line);)
-      if (line.rfind(kSizeKey, 0) != 0) kept += line + "\n";
+      if (line.rfind(prefix, 0) != 0) kept += line + "\n";
   }
-  kept += kSizeKey + std::to_string(percent) + "\n";
+  kept += prefix + std::to_string(value) + "\n";
   if (!MakeFolder(std::filesystem::path(configFile).parent_path().string())) return false;
   return WriteFileAtomically(configFile, reinterpret_cast<const uint8_t*>(kept.data()), kept.size());
+}
+
+int ReadWindowSize(const std::string& configFile) {
+  const int size = ReadConfigNumber(configFile, kSizeKey).value_or(100);
+  return offered(size) ? size : 100;
+}
+
+bool WriteWindowSize(const std::string& configFile, int percent) {
+  return offered(percent) && WriteConfigNumber(configFile, kSizeKey, percent);
+}
+
+EarProtectionConfig ReadEarProtection(const std::string& configFile) {
+  EarProtectionConfig c;
+  // A calibration outside its range is no measurement: the figure that errs towards loud stands.
+  const int calibration = ReadConfigNumber(configFile, kCalibrationKey).value_or(c.calibrationDbA);
+  if (calibration >= 60 && calibration <= 150) c.calibrationDbA = calibration;
+  // A limit outside its range is brought into it.
+  c.limitDbA = std::clamp(ReadConfigNumber(configFile, kLimitKey).value_or(c.limitDbA), 70, 90);
+  return c;
 }
 
 void ApplyWindowSize(const std::string& configFile) {

@@ -21,6 +21,23 @@ std::string UserConfigFile();
 // for anything else, a number beyond int's range included.
 std::optional<int> ParseWholeNumber(const std::string& text);
 
+// The number of a "key=value" line (the last one of the key); nullopt without a whole number.
+std::optional<int> ReadConfigNumber(const std::string& configFile, const std::string& key);
+// Stores "key=value" and keeps the file's other lines; false when it could not be written.
+bool WriteConfigNumber(const std::string& configFile, const std::string& key, int value);
+
+// The protection of the ear: the calibration figure (dB(A) at the ear for a full-scale signal at
+// full volume, 60-150) and the limit (dB(A), 70-90).
+inline constexpr const char* kCalibrationKey = "level_calibration_dba";
+inline constexpr const char* kLimitKey = "level_limit_dba";
+struct EarProtectionConfig {
+  int calibrationDbA = 110;
+  int limitDbA = 85;
+};
+// The stored figures; the defaults where missing; a calibration out of range reads as the
+// default, a limit out of range is clamped into it.
+EarProtectionConfig ReadEarProtection(const std::string& configFile);
+
 // The stored window size; 100 when the file, the key or a valid value is missing.
 int ReadWindowSize(const std::string& configFile);
 // Stores the size (one of kWindowSizes) and keeps the file's other lines; false when the

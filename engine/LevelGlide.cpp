@@ -5,7 +5,7 @@
 
 namespace sv {
 
-bool GlidingGain::step(float target, float* gains, int frames) {
+bool GlidingGain::step(float target, float* gains, int frames, double budgetDb, bool& held) {
   if (target == reached || !(target >= 0.0f) || !(reached >= 0.0f)) {
     reached = target;
     return false;
@@ -18,9 +18,11 @@ bool GlidingGain::step(float target, float* gains, int frames) {
     reached = target;
     return true;
   }
-  // Rises: equal steps in dB, at most 20 dB a second, from the floor when silent.
+  // Rises: equal steps in dB, at most 20 dB a second and the budget, from the floor when silent.
   const double from = std::max(reached, kGlideFloor);
-  const double most = from * std::pow(10.0, kGlideRiseDbPerSecond * frames / 44100.0 / 20.0);
+  const double rate = kGlideRiseDbPerSecond * frames / 44100.0;
+  const double most = from * std::pow(10.0, std::max(0.0, std::min(rate, budgetDb)) / 20.0);
+  if (budgetDb < rate && most < target) held = true;
   const double to = std::min<double>(target, most);
   const double ratio = std::pow(to / from, 1.0 / frames);
   double g = from;
@@ -28,6 +30,19 @@ bool GlidingGain::step(float target, float* gains, int frames) {
   reached = to >= target ? target : static_cast<float>(to);
   gains[frames - 1] = reached;
   return true;
+}
+
+bool LevelGlide::step(GlidingGain& g, int ear, float target, float* gains, int frames) {
+  const auto e = static_cast<std::size_t>(ear);
+  bool stopped = false;
+  const bool gliding = g.step(target, gains, frames, riseBudgetDb[e], stopped);
+  // A shortfall below a twentieth of a dB (float rounding after the levels were set back) is none.
+  const double shortfall = stopped ? 20 * std::log10(static_cast<double>(target) / g.reached) : 0.0;
+  if (shortfall > 0.05) {
+    held[e] = true;
+    shortfallDb[e] = std::max(shortfallDb[e], shortfall);
+  }
+  return gliding;
 }
 
 }  // namespace sv

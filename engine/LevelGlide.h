@@ -19,9 +19,11 @@ inline constexpr float kGlideFloor = 0.001f;
 // One gain on its way: where the sound is, and the ramp of the block being rendered.
 struct GlidingGain {
   float reached = 0.0f;
-  // Fills `gains` (one per frame) from `reached` towards `target` as fast as a glide may
-  // go and keeps where it ends. False, with nothing written, when there is nothing to glide.
-  bool step(float target, float* gains, int frames);
+  // Fills `gains` (one per frame) from `reached` towards `target` as fast as a glide may go,
+  // and a rise by at most `budgetDb` in this block, and keeps where it ends. False, with
+  // nothing written, when there is nothing to glide. `held` is set when the budget stopped a
+  // rise short of its target.
+  bool step(float target, float* gains, int frames, double budgetDb, bool& held);
 };
 
 // The gains of every source and ear that live playback glides.
@@ -32,6 +34,15 @@ struct LevelGlide {
   std::array<std::array<GlidingGain, 2>, kNoiseCount> noise;
   std::array<GlidingGain, 2> nature, music;
   std::vector<float> left, right;  // the ramps of the block being rendered
+  // Set before a block: how many dB each ear's sources may rise in it (the loudness limit).
+  std::array<double, 2> riseBudgetDb{kNoBudgetLimit, kNoBudgetLimit};
+  // Found by the block: an ear whose rise the budget held back, and by how many dB its
+  // furthest source stays below what the setting asks.
+  std::array<bool, 2> held{};
+  std::array<double, 2> shortfallDb{};
+  static constexpr double kNoBudgetLimit = 1e9;
+  // One gain of `ear` through its step, with the ear's budget and its report.
+  bool step(GlidingGain& g, int ear, float target, float* gains, int frames);
 };
 
 }  // namespace sv

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <memory>
 
+#include "core/EarFields.h"
 #include "engine/Fade.h"
 
 namespace sv {
@@ -65,7 +66,7 @@ void RenderGlidingTone(MixBlock& block, const MixInputs& in, LevelGlide& glide, 
     GlidingGain& g = glide.tone[static_cast<std::size_t>(ear)];
     if (priming) g.reached = targets[ear];
     used[ear] = std::max(g.reached, targets[ear]);
-    gliding[ear] = g.step(targets[ear], ramps[ear], kBlockFrames);
+    gliding[ear] = glide.step(g, ear, targets[ear], ramps[ear], kBlockFrames);
   }
   tone.AmpL = used[0];
   tone.AmpR = used[1];
@@ -103,6 +104,8 @@ void RenderSources(MixBlock& block, ToneMode mode, const MixInputs& in) {
   const bool priming = glide && !glide->primed;
   if (glide) {
     glide->primed = true;
+    glide->held = {};
+    glide->shortfallDb = {};
     glide->left.resize(kBlockFrames);
     glide->right.resize(kBlockFrames);
     RenderGlidingTone(block, in, *glide, priming);
@@ -122,8 +125,8 @@ void RenderSources(MixBlock& block, ToneMode mode, const MixInputs& in) {
                                         std::array<GlidingGain, 2>& glides) {
     if (glide) {
       if (priming) glides[0].reached = gl, glides[1].reached = gr;
-      const bool left = glides[0].step(gl, glide->left.data(), kBlockFrames);
-      const bool right = glides[1].step(gr, glide->right.data(), kBlockFrames);
+      const bool left = glide->step(glides[0], 0, gl, glide->left.data(), kBlockFrames);
+      const bool right = glide->step(glides[1], 1, gr, glide->right.data(), kBlockFrames);
       if (left || right) {
         // Switched off or silenced on both ears, the source stops where it fell silent and
         // resumes from there, as a source switched off at once does.
@@ -146,6 +149,33 @@ void RenderSources(MixBlock& block, ToneMode mode, const MixInputs& in) {
   if (!notched) return;
   in.state.notch.apply(sources.data(), kBlockFrames, e.kerbAn(), e.TinnFreqL, e.TinnFreqR, e.kerbBreiteOktaven());
   for (int k = 0; k < kBlockValues; ++k) block[k] += sources[k];
+}
+
+void KeepReachedLevels(TEinstellung& e, TToneGenerator& tone, MixerState& state) {
+  LevelGlide& glide = state.glide;
+  // A level still above what its glide reached comes down to it, by the same ratio.
+  auto keep = [](float& level, float gainNow, const GlidingGain& g) {
+    if (gainNow > g.reached && gainNow > 0.0f) level = static_cast<float>(double{level} * g.reached / gainNow);
+  };
+  float* amp[2] = {&tone.AmpL, &tone.AmpR};
+  for (int ear = 0; ear < 2; ++ear) {
+    const auto s = static_cast<std::size_t>(ear);
+    const Ear side = ear == 0 ? Ear::Left : Ear::Right;
+    if (*amp[ear] > glide.tone[s].reached) {
+      keep(FieldOf(e, Field::TinnFreqVol, side), *amp[ear], glide.tone[s]);
+      *amp[ear] = glide.tone[s].reached;
+    }
+    for (int i = 0; i < kNoiseCount; ++i) {
+      const auto n = static_cast<std::size_t>(i);
+      keep(e.GeraeuschVol[n][s], gain(e.GeraeuschEin[n][s], e.GeraeuschVol[n][s]), glide.noise[n][s]);
+    }
+    keep(FieldOf(e, Field::NaturklangVol, side),
+         gain(SwitchOf(e, Switch::Naturklang, side), FieldOf(e, Field::NaturklangVol, side)), glide.nature[s]);
+    keep(FieldOf(e, Field::MusikVol, side), gain(SwitchOf(e, Switch::Musik, side), FieldOf(e, Field::MusikVol, side)),
+         glide.music[s]);
+  }
+  glide.held = {};
+  glide.shortfallDb = {};
 }
 
 bool ConvertBlock(const MixBlock& block, float fadeFactor, OutBlock& out) {

@@ -70,6 +70,10 @@ void RenderSources(MixBlock& block, ToneMode mode, const MixInputs& in);
 // FadeFactor, clipping to +-32767 and truncation to 16 bit; true when anything clipped.
 bool ConvertBlock(const MixBlock& block, float fadeFactor, OutBlock& out);
 
+// The levels the glides were held at by the loudness limit become the setting's: each held
+// source's level (and the tone's amplitude) is scaled down to what the sound has reached.
+void KeepReachedLevels(TEinstellung& e, TToneGenerator& tone, MixerState& state);
+
 // One live block: RenderSources (live) then ConvertBlock. Returns the clipping report.
 bool RenderPlaybackBlock(OutBlock& out, const MixInputs& in);
 

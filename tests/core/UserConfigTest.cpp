@@ -86,5 +86,34 @@ TEST(UserConfig, StoredSizeBecomesQtsScaleFactorUnlessOneIsSet) {
   EXPECT_EQ(ScaleFactorText(150), "1.50");
 }
 
+
+// The ear's protection: a calibration out of 60-150 is no measurement (110 stands, the figure that
+// errs towards loud); a limit out of 70-90 is brought into it; the window size stays beside them.
+TEST(UserConfig, EarProtectionFiguresWithinTheirRanges) {
+  test::TempDir dir;
+  const std::string file = dir.file("sonaveil.conf");
+  const struct {
+    const char* text;
+    int calibration, limit;
+  } cases[] = {
+      {"", 110, 85},
+      {"level_calibration_dba=97\nlevel_limit_dba=80\n", 97, 80},
+      {"level_calibration_dba=59\nlevel_limit_dba=95\n", 110, 90},
+      {"level_calibration_dba=151\nlevel_limit_dba=12\n", 110, 70},
+      {"level_calibration_dba=loud\nlevel_limit_dba=4294967381\n", 110, 85},
+      {"level_calibration_dba=70\r\nlevel_calibration_dba=150\n", 150, 85},
+  };
+  for (const auto& c : cases) {
+    write(file, c.text);
+    const EarProtectionConfig read = ReadEarProtection(file);
+    EXPECT_EQ(read.calibrationDbA, c.calibration) << c.text;
+    EXPECT_EQ(read.limitDbA, c.limit) << c.text;
+  }
+  ASSERT_TRUE(WriteWindowSize(file, 125));
+  ASSERT_TRUE(WriteConfigNumber(file, kCalibrationKey, 93));
+  EXPECT_EQ(ReadWindowSize(file), 125);
+  EXPECT_EQ(ReadEarProtection(file).calibrationDbA, 93);
+}
+
 }  // namespace
 }  // namespace sv

@@ -227,4 +227,29 @@ TEST(LevelGlide, TheTonesLevelGlidesToo) {
   EXPECT_NEAR(peaks.back(), 0.5 * 32767, 2);                      // reached after a second
 }
 
+// The loudness limit's budget holds a rise where it is, says by how much the setting asks for
+// more, and the held level can become the setting's.
+TEST(LevelGlide, ABudgetHoldsARiseAndTheHeldLevelCanBeKept) {
+  World w;
+  World::fill(w.slots->music, {10000, 10000});
+  w.e.MusikEinL = w.e.MusikEinR = 1;
+  w.e.MusikVolL = w.e.MusikVolR = 0.01f;
+  w.play();
+  w.e.MusikVolL = w.e.MusikVolR = 1.0f;
+  w.state.glide.riseBudgetDb = {0.0, 2.0};  // the left ear at its limit, the right 2 dB below
+  OutBlock out = w.play();
+  EXPECT_EQ(out[2 * (kBlockFrames - 1)], 100);
+  EXPECT_NEAR(out[2 * (kBlockFrames - 1) + 1], 100 * std::pow(10.0, 2.0 / 20), 1);
+  EXPECT_TRUE(w.state.glide.held[0]);
+  EXPECT_TRUE(w.state.glide.held[1]);
+  EXPECT_NEAR(w.state.glide.shortfallDb[0], 40.0, 0.01);
+  KeepReachedLevels(w.e, w.tone, w.state);
+  EXPECT_FLOAT_EQ(w.e.MusikVolL, 0.01f);
+  EXPECT_NEAR(w.e.MusikVolR, 0.01 * std::pow(10.0, 2.0 / 20), 1e-6);
+  w.state.glide.riseBudgetDb = {LevelGlide::kNoBudgetLimit, LevelGlide::kNoBudgetLimit};
+  out = w.play();
+  EXPECT_FALSE(w.state.glide.held[0] || w.state.glide.held[1]);
+  for (int n = 0; n < kBlockFrames; ++n) ASSERT_EQ(out[2 * n], 100) << n;
+}
+
 }  // namespace sv

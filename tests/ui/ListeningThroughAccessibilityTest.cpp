@@ -142,7 +142,7 @@ TEST(Listening, NoiseSwitchedOnAndRaisedThroughAccessibilityIsHeardOnThatEarOnly
   bar->valueInterface()->setCurrentValue(1.0);  // full level
   EXPECT_EQ(s.form->session().einstellung.GeraeuschVol[3][1], 1.0f);
   EXPECT_EQ(s.form->session().einstellung.GeraeuschEin[3][0], 0);
-  s.play(6);
+  s.play(24);  // from silence to full level the level glides in over three seconds
   s.form.reset();
   const auto [left, right] = rec.stopStereo();
   ASSERT_GT(right.size(), 44100u);
@@ -206,7 +206,7 @@ TEST(Listening, NatureTileChosenAndRaisedThroughAccessibilityIsHeardOnThatEarOnl
   knob->valueInterface()->setCurrentValue(1.0);
   EXPECT_EQ(s.form->session().einstellung.NaturklangVolL, 1.0f);
   EXPECT_EQ(s.form->session().einstellung.NaturklangEinL, 1);
-  s.play(6);
+  s.play(24);  // from silence to full level the level glides in over three seconds
   s.form.reset();
   const auto [left, right] = rec.stopStereo();
   ASSERT_GT(left.size(), 44100u);

@@ -156,9 +156,10 @@ TEST(NaturePage, TilesLieAtTheirPlacesAndReturnAfterAPress) {
 }
 
 // Renders one block of every source as the mixer would.
+// The loudest value of the setting's mix as an export renders it (live playback glides to it).
 float loudest(TForm1& form) {
   MixBlock block{};
-  RenderSources(block, ToneMode::Live, form.session().inputs());
+  RenderSources(block, ToneMode::Export, form.session().inputs());
   float peak = 0;
   for (float v : block) peak = std::max(peak, std::abs(v));
   return peak;
