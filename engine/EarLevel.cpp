@@ -1,5 +1,6 @@
 #include "engine/EarLevel.h"
 
+#include <algorithm>
 #include <cmath>
 #include <complex>
 #include <numbers>
@@ -62,11 +63,23 @@ double AWeighting::process(double x) {
   return v;
 }
 
+namespace {
+double DecibelsFS(double meanSquare) {
+  const double db = 10 * std::log10(meanSquare / Squared(kFullScale));
+  return std::isfinite(db) && db > kSilenceDbFS ? db : kSilenceDbFS;
+}
+}  // namespace
+
 void EarLevelMeter::add(const int16_t* interleaved, int frames) {
+  // The end of what was added: the level a glide has reached by then.
+  const int tailFrom = std::max(0, frames - kTailFrames);
+  std::array<double, 2> tail{};
   for (int n = 0; n < frames; ++n) {
     for (int ear = 0; ear < 2; ++ear) {
-      const double y = m_filter[static_cast<std::size_t>(ear)].process(interleaved[2 * n + ear]);
-      m_sum[static_cast<std::size_t>(ear)] += y * y;
+      const auto e = static_cast<std::size_t>(ear);
+      const double y = m_filter[e].process(interleaved[2 * n + ear]);
+      m_sum[e] += y * y;
+      if (n >= tailFrom) tail[e] += y * y;
     }
     if (++m_inChunk < kChunkFrames) continue;
     m_chunks.push_back({m_sum[0] / kChunkFrames, m_sum[1] / kChunkFrames});
@@ -74,6 +87,8 @@ void EarLevelMeter::add(const int16_t* interleaved, int frames) {
     m_sum = {};
     m_inChunk = 0;
   }
+  if (frames > 0)
+    for (std::size_t e = 0; e < 2; ++e) m_last[e] = DecibelsFS(tail[e] / (frames - tailFrom));
 }
 
 double EarLevelMeter::level(int ear, int seconds) const {
@@ -82,9 +97,7 @@ double EarLevelMeter::level(int ear, int seconds) const {
   if (n == 0) return kSilenceDbFS;
   double sum = 0;
   for (std::size_t i = m_chunks.size() - n; i < m_chunks.size(); ++i) sum += m_chunks[i][static_cast<std::size_t>(ear)];
-  const double meanSquare = sum / static_cast<double>(n);
-  const double db = 10 * std::log10(meanSquare / Squared(kFullScale));
-  return std::isfinite(db) && db > kSilenceDbFS ? db : kSilenceDbFS;
+  return DecibelsFS(sum / static_cast<double>(n));
 }
 
 void EarLevelMeter::reset() {
@@ -92,6 +105,7 @@ void EarLevelMeter::reset() {
   m_sum = {};
   m_inChunk = 0;
   m_chunks.clear();
+  m_last = {kSilenceDbFS, kSilenceDbFS};
 }
 
 double EstimatedEarLevel(double mixDbAFS, double volumeDb, double calibrationDbA) {

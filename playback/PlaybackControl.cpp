@@ -36,7 +36,26 @@ void PlaybackControl::outputLost() {
 
 void PlaybackControl::RenderPlaybackBlock(OutBlock& out) {
   const auto t0 = std::chrono::steady_clock::now();
+  // How far each ear may still rise before the estimate reaches the limit, from the last block.
+  LevelGlide& glide = m_in.state.glide;
+  const double volume = m_protection.volumeDb ? m_protection.volumeDb() : 0.0;
+  const double limitDbFS = m_protection.limitDbA - m_protection.calibrationDbA - volume;
+  for (int ear = 0; ear < 2; ++ear)
+    glide.riseBudgetDb[static_cast<std::size_t>(ear)] =
+        m_louderAllowed ? LevelGlide::kNoBudgetLimit : limitDbFS - m_meter.lastLevel(ear);
   const bool clipped = sv::RenderPlaybackBlock(out, m_in);
+  m_meter.add(out.data(), kBlockFrames);
+  if (!m_louderAllowed && !m_askingLouder && (glide.held[0] || glide.held[1])) {
+    double predicted = -1e9;
+    for (int ear = 0; ear < 2; ++ear) {
+      const auto e = static_cast<std::size_t>(ear);
+      if (glide.held[e])
+        predicted = std::max(predicted, EstimatedEarLevel(m_meter.lastLevel(ear), volume, m_protection.calibrationDbA) +
+                                            glide.shortfallDb[e]);
+    }
+    m_askingLouder = true;
+    m_view.askLouder(predicted);
+  }
   const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
   ++m_refillStats.count;
   m_refillStats.totalMs += ms;
@@ -56,6 +75,21 @@ void PlaybackControl::startFor(int ms) {
   m_length = ms;
   m_timers.stop.setInterval(ms);
   StartPlayback();
+}
+
+std::optional<double> PlaybackControl::earLevel(int ear, int seconds) const {
+  const double level = m_meter.level(ear, seconds);
+  if (level <= kSilenceDbFS) return std::nullopt;
+  const double volume = m_protection.volumeDb ? m_protection.volumeDb() : 0.0;
+  return EstimatedEarLevel(level, volume, m_protection.calibrationDbA);
+}
+
+void PlaybackControl::louderAnswered(bool louder, TEinstellung& setting) {
+  m_askingLouder = false;
+  if (louder)
+    m_louderAllowed = true;
+  else
+    KeepReachedLevels(setting, m_in.tone, m_in.state);
 }
 
 PlaybackChange PlaybackControl::now() const {
@@ -151,6 +185,9 @@ void PlaybackControl::StartPlayback() {
   m_pausedForExport = false;
   m_timedEnd = false;
   m_finishedByItself = false;
+  m_louderAllowed = false;  // a new session asks again
+  m_askingLouder = false;
+  m_meter.reset();
   m_view.showOutputLost(false);
   if (m_stream.OutOpen == 0 || m_stream.OutPaused == 1) {
     m_in.state.FadeFactor = 0.0f;

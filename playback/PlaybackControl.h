@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/Meldungen.h"
+#include "engine/EarLevel.h"
 #include "engine/Mixer.h"
 #include "playback/Export.h"
 #include "playback/OutputStream.h"
@@ -72,6 +73,17 @@ class PlaybackView {
   // Tells the user whether the sound output was lost mid-stream (true) or works again.
   virtual void showOutputLost(bool /*lost*/) {}
   virtual void announce(Announcement /*what*/) {}
+  // A rise was held at the loudness limit: ask whether to go louder (the estimated level the
+  // setting asks for, in dB(A)) and answer through louderAnswered(). Called from a block's
+  // rendering: the question must be asked later, never inside this call.
+  virtual void askLouder(double /*predictedDbA*/) {}
+};
+
+// What protects the ear: the figures of the estimate and the system volume.
+struct EarProtection {
+  double calibrationDbA = kDefaultCalibrationDbA;  // dB(A) at the ear for full scale at full volume
+  double limitDbA = kDefaultLimitDbA;
+  std::function<double()> volumeDb;  // the system volume for our sound; empty: full volume
 };
 
 // Asks the system to power the computer off. Tests use a fake: nothing may ever shut
@@ -132,6 +144,16 @@ class PlaybackControl {
   // The match is over: playback it started fades out in silence (the next start plays the mix
   // again); playback that ran before gets its mix back, faded in under the match's last tone.
   void endMatch();
+
+  void setEarProtection(EarProtection p) { m_protection = std::move(p); }
+  const EarProtection& earProtection() const { return m_protection; }
+  // The estimated level at `ear` (0 left, 1 right) over the last 1 or 10 seconds of what was
+  // played, in dB(A); nullopt while nothing has been measured or it is silent.
+  std::optional<double> earLevel(int ear, int seconds) const;
+  // The answer to askLouder: louder for this playback session, or the levels stay at the limit
+  // (`setting` takes the levels reached; the window shows it anew).
+  void louderAnswered(bool louder, TEinstellung& setting);
+  bool askingLouder() const { return m_askingLouder; }
 
   using Listener = std::function<void(const PlaybackChange&)>;
   void listen(Listener listener) { m_listeners.push_back(std::move(listener)); }
@@ -194,6 +216,10 @@ class PlaybackControl {
   PlaybackChange m_told;
   struct OneChange;
   bool m_holding = false;
+  EarProtection m_protection;
+  EarLevelMeter m_meter;
+  bool m_louderAllowed = false;  // "Lauter" was answered in this playback session
+  bool m_askingLouder = false;
 };
 
 }  // namespace sv

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 #include <memory>
 
@@ -399,6 +400,40 @@ TEST(PlaybackOwner, EveryChangeOfWhatPlaysIsToldOnce) {
   EXPECT_EQ(told.size(), exporting);
   r.pc->BitBtnStopExportClick();
   EXPECT_EQ(last(), PlaybackChange{});
+}
+
+// The loudness limit, with the default figures (110 dB(A) for full scale, 85 dB(A) limit: the
+// mix may reach -25 dBFS RMS, a sine of peak 32768 * 10^((-25 + 3.01) / 20) = 2606). A tone
+// raised from -43 dBFS to full stops there and one question asks; "Leiser bleiben" keeps the
+// level reached as the setting's, "Lauter" lets it rise to full.
+TEST(EarProtection, ARiseStopsAtTheLimitAndAsksOnce) {
+  for (const bool louder : {false, true}) {
+    Rig r;
+    r.e.TinnFreqVolL = r.e.TinnFreqVolR = 0.01f;
+    r.tone.DeriveFromSetting(r.e);
+    r.playing();
+    r.fadeInTicks();
+    for (int b = 0; b < 3; ++b) r.device.blockPlayed();
+    EXPECT_NEAR(r.device.writtenPeaks.back(), 328, 2);
+    ASSERT_TRUE(r.pc->earLevel(0, 1).has_value());
+    EXPECT_NEAR(*r.pc->earLevel(0, 1), -43.0 + 110, 0.5);
+    r.e.TinnFreqVolL = r.e.TinnFreqVolR = 1.0f;
+    r.tone.SetToneLevel(Ear::Left, r.e);
+    r.tone.SetToneLevel(Ear::Right, r.e);
+    for (int b = 0; b < 20; ++b) r.device.blockPlayed();
+    ASSERT_EQ(r.view.asked.size(), 1u);
+    EXPECT_NEAR(r.view.asked[0], -3.01 + 110, 1.0);  // what full level would be at the ear
+    EXPECT_NEAR(20 * std::log10(r.device.writtenPeaks.back() / 2606.0), 0.0, 1.0);
+    r.pc->louderAnswered(louder, r.e);
+    for (int b = 0; b < 20; ++b) r.device.blockPlayed();
+    EXPECT_EQ(r.view.asked.size(), 1u);
+    if (louder) {
+      EXPECT_NEAR(r.device.writtenPeaks.back(), 32767, 2);
+    } else {
+      EXPECT_NEAR(20 * std::log10(r.device.writtenPeaks.back() / 2606.0), 0.0, 1.0);
+      EXPECT_NEAR(20 * std::log10(r.e.TinnFreqVolL / (2606.0 / 32767)), 0.0, 1.0);
+    }
+  }
 }
 
 }  // namespace sv

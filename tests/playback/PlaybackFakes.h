@@ -57,6 +57,8 @@ class FakeView : public PlaybackView {
   void warningBeep() override { ++beeps; }
   void showOutputLost(bool lost) override { outputLost = lost; }
   void announce(Announcement what) override { announced.push_back(what); }
+  void askLouder(double predictedDbA) override { asked.push_back(predictedDbA); }
+  std::vector<double> asked;
   bool outputLost = false;
   std::vector<Announcement> announced;
   std::vector<Lamp> lamps;
