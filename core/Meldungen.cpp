@@ -17,13 +17,15 @@ std::string ersetzt(std::string_view text, std::string_view marker, std::string_
 
 std::string mitPfad(std::string_view text, std::string_view path) { return ersetzt(text, "%s", path); }
 
+std::string mitZahl(std::string_view text, int64_t n) { return ersetzt(text, "%d", std::to_string(n)); }
+
 std::string SitzungLaengeText(int64_t seconds, int sprache) {
   seconds = std::max<int64_t>(seconds, 0);
   const bool minutes = seconds >= 60;
   const int64_t n = minutes ? (seconds + 30) / 60 : seconds;
   if (n == 1)
     return std::string((minutes ? text::kSitzungLaengeEineMinute : text::kSitzungLaengeEineSekunde).in(sprache));
-  return ersetzt((minutes ? text::kSitzungLaenge : text::kSitzungLaengeSekunden).in(sprache), "%d", std::to_string(n));
+  return mitZahl((minutes ? text::kSitzungLaenge : text::kSitzungLaengeSekunden).in(sprache), n);
 }
 
 }  // namespace sv

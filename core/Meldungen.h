@@ -18,10 +18,17 @@ class Meldungen {
     zeigen(question);
     return false;
   }
+  // The same with answers of their own names: true for `yes`; `no` is the default (Enter and
+  // Escape give it).
+  virtual bool waehlen(std::string_view question, std::string_view /*yes*/, std::string_view /*no*/) {
+    return fragen(question);
+  }
 };
 
 // Replaces the one %s of a message text, as the fixed texts with a path need.
 std::string mitPfad(std::string_view text, std::string_view path);
+// Replaces the one %d of a message text with `n`.
+std::string mitZahl(std::string_view text, int64_t n);
 
 // "30 Minuten Klangtherapie." / "1 minute of sound therapy.": whole minutes (rounded) from a
 // minute on, seconds below.
@@ -49,6 +56,14 @@ inline constexpr Zweisprachig kMeldungBrowser{"Browser oder Datei '%s' konnte ni
                                               "Browser or file '%s' could not be found !"};
 inline constexpr Zweisprachig kMeldungEmailClient{"Email-Client konnte nicht gefunden werden !",
                                                   "Email-Client could not be found !"};
+// The loudness limit's question and its two answers.
+inline constexpr Zweisprachig kFrageLauter{
+    "Das wird laut (etwa %d dB(A)). Auf Dauer schadet das dem Gehör und kann den Tinnitus verstärken. Trotzdem "
+    "lauter?",
+    "This gets loud (about %d dB(A)). In the long run that harms the hearing and can make the tinnitus worse. "
+    "Louder anyway?"};
+inline constexpr Zweisprachig kLeiserBleiben{"Leiser bleiben", "Stay quieter"};
+inline constexpr Zweisprachig kLauter{"Lauter", "Louder"};
 inline constexpr Zweisprachig kMeldungZeitdauer{"Bitte eine Zeitdauer ungleich 0 wählen.",
                                                 "Please choose a duration not equal to zero."};
 inline constexpr Zweisprachig kMeldungErstExport{"Bitte erst eine Wav-Datei erzeugen.",

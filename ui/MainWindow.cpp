@@ -7,6 +7,7 @@
 #include <QLocale>
 #include <QScrollBar>
 #include <QTimer>
+#include <cmath>
 #include <cstring>
 
 #include "core/Format.h"
@@ -22,6 +23,7 @@
 #include "ui/Controls.h"
 #include "ui/Help.h"
 #include "ui/Keyboard.h"
+#include "ui/ListeningLevel.h"
 #include "ui/MatchDialog.h"
 #include "ui/Navigation.h"
 #include "ui/StatusLine.h"
@@ -216,6 +218,12 @@ void TForm1::buildPlayback() {
                      timer("TimerExport")},
       static_cast<PlaybackView&>(*this), m_desktop->shutdown(), *player, *m_meldungen);
   m_ctx->playback = m_playback.get();
+  m_listening = std::make_unique<ListeningLevel>(
+      *m_playback, m_session->einstellung, *m_meldungen,
+      m_deps.userConfigFile.empty() ? UserConfigFile() : m_deps.userConfigFile, [this] {
+        EinstellungAnzeigen();
+        for (Ear ear : {Ear::Left, Ear::Right}) tonePage(ear)->showToneValue(Field::TinnFreqVol);
+      });
   m_status->follow(*m_playback, m_page.playExport->timeLine());
   m_playback->listen([this](const PlaybackChange&) { playbackChanged(); });
   DesktopPresence::Hooks hooks;
@@ -231,10 +239,7 @@ void TForm1::buildPlayback() {
   };
   hooks.quit = [this] { close(); };  // the normal way out: Setup.dat is written
   m_desktop->follow(*m_playback, std::move(hooks));
-  m_lastSetting = m_session->einstellung.toBytes();
-  m_settingWatch.setInterval(250);
-  connect(&m_settingWatch, &QTimer::timeout, this, &TForm1::watchSetting);
-  m_settingWatch.start();
+  m_status->alsoChanged = [this] { m_desktop->settingChanged(); };
 }
 
 MediaControls* TForm1::mediaControls() { return m_desktop ? m_desktop->mediaControls() : nullptr; }
@@ -247,23 +252,15 @@ void TForm1::playbackChanged() {
   if (windowTitle() != title) setWindowTitle(title);
 }
 
-void TForm1::watchSetting() {
-  const TEinstellung::Bytes now = m_session->einstellung.toBytes();
-  if (now == m_lastSetting) return;
-  m_lastSetting = now;
-  m_status->settingChanged();
-  m_desktop->settingChanged();
-}
-
 void TForm1::FormDestroy() {
   if (!m_session) return;
-  m_settingWatch.stop();
   // The stream must not render from slots that are being freed.
   if (!m_timers.empty()) timer("TimerExport").setEnabled(false);
   if (m_playback) m_playback->exportJob().stop();
   if (m_ownDevice) m_ownDevice->close();
   if (m_ownPlayer) m_ownPlayer->stop();
   if (m_ctx) m_ctx->playback = nullptr;
+  m_listening.reset();
   m_playback.reset();
   m_desktop.reset();  // lets the sleep lock go
   m_session->Shutdown(*m_meldungen);
@@ -405,6 +402,8 @@ void TForm1::TimerMusikladenTimer() {
   if (!m_session->slots.music.empty()) m_status->say(text::kStatusMusikGeladen);
 }
 
+void TForm1::askLouder(double predictedDbA) { m_listening->ask(predictedDbA); }
+
 void TForm1::announce(Announcement what) {
   // In the order of the announcements.
   static constexpr const text::Zweisprachig* kSaid[] = {
@@ -431,13 +430,13 @@ bool TForm1::shutdownChecked() const { return m_page.playExport->shutdownChecked
 void TForm1::warningBeep() { QApplication::beep(); }
 
 void TForm1::showOutputLost(bool lost) {
-  if (lost)
+  if (lost) {
     m_status->say(text::kStatusTonausgabeUnterbrochen, true);
-  else
-    m_status->withdraw(text::kStatusTonausgabeUnterbrochen);
-  if (lost)
     ShowLamp(Lamp::Red);
-  else if (!m_timers.empty() && !timer("TimerClippingInfo").isEnabled() && !timer("TimerExport").isEnabled())
+    return;
+  }
+  m_status->withdraw(text::kStatusTonausgabeUnterbrochen);
+  if (!m_timers.empty() && !timer("TimerClippingInfo").isEnabled() && !timer("TimerExport").isEnabled())
     ShowLamp(Lamp::Green);
 }
 

@@ -39,6 +39,7 @@ class MediaControls;
 class SleepInhibitor;
 class DesktopPresence;
 class StatusLine;
+class ListeningLevel;
 
 // The one window of ten pages. It assembles the pages and holds what is window-wide: the
 // frame with its lamps and status line, the pages and their changes, the timers, the
@@ -110,8 +111,6 @@ class TForm1 : public QWidget, private PlaybackView {
   void pageShown(int index);
   // The window follows the playback: its title's play mark.
   void playbackChanged();
-  // Looks for a change of the setting, whatever made it (four times a second).
-  void watchSetting();
 
   // PlaybackView
   void ShowLamp(Lamp lamp) override;
@@ -119,6 +118,7 @@ class TForm1 : public QWidget, private PlaybackView {
   bool shutdownChecked() const override;
   void warningBeep() override;
   void showOutputLost(bool lost) override;
+  void askLouder(double predictedDbA) override;
   void announce(Announcement what) override;
 
   TForm1Deps m_deps;
@@ -144,9 +144,8 @@ class TForm1 : public QWidget, private PlaybackView {
   QProgressBar* m_progressBarStart = nullptr;
   FocusRing* m_focusRing = nullptr;
   std::unique_ptr<DesktopPresence> m_desktop;
+  std::unique_ptr<ListeningLevel> m_listening;
   QTranslator m_qtTexts;  // Qt's own texts in German, installed while the window speaks German
-  QTimer m_settingWatch;
-  TEinstellung::Bytes m_lastSetting{};
 
   std::vector<std::unique_ptr<QtTimer>> m_timers;
   const QKeyEvent* m_lastKey = nullptr;  // key preview: the press being delivered,

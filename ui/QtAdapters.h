@@ -3,6 +3,7 @@
 
 #include <QMessageBox>
 #include <QProgressBar>
+#include <QPushButton>
 #include <QTimer>
 #include <functional>
 
@@ -53,6 +54,16 @@ class MessageBoxMeldungen : public Meldungen {
     return QMessageBox::question(m_parent, style::Title(),
                                  QString::fromUtf8(question.data(), static_cast<qsizetype>(question.size())),
                                  QMessageBox::Yes | QMessageBox::No, QMessageBox::No) == QMessageBox::Yes;
+  }
+  bool waehlen(std::string_view question, std::string_view yes, std::string_view no) override {
+    auto qt = [](std::string_view t) { return QString::fromUtf8(t.data(), static_cast<qsizetype>(t.size())); };
+    QMessageBox box(QMessageBox::Warning, style::Title(), qt(question), QMessageBox::NoButton, m_parent);
+    QPushButton* stay = box.addButton(qt(no), QMessageBox::RejectRole);
+    box.addButton(qt(yes), QMessageBox::AcceptRole);
+    box.setDefaultButton(stay);
+    box.setEscapeButton(stay);
+    box.exec();
+    return box.clickedButton() != stay;
   }
 
  private:

@@ -70,6 +70,16 @@ void StatusLine::follow(PlaybackControl& playback, QLabel* pageTimeLine) {
     followAudibility();
   });
   showTime(true);
+  m_lastSetting = m_setting.toBytes();
+  m_settingWatch.setInterval(250);
+  connect(&m_settingWatch, &QTimer::timeout, this, [this] {
+    const TEinstellung::Bytes now = m_setting.toBytes();
+    if (now == m_lastSetting) return;
+    m_lastSetting = now;
+    settingChanged();
+    if (alsoChanged) alsoChanged();
+  });
+  m_settingWatch.start();
 }
 
 QString StatusLine::timeText() const {

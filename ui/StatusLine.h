@@ -3,6 +3,7 @@
 #include <QLabel>
 #include <QTimer>
 #include <QWidget>
+#include <functional>
 
 #include "core/Einstellung.h"
 #include "core/Meldungen.h"
@@ -31,8 +32,10 @@ class StatusLine : public QWidget {
   void follow(PlaybackControl& playback, QLabel* pageTimeLine);
   // The setting was saved: the note stands until the setting differs from what was saved.
   void settingSaved();
-  // The setting has changed: the saved note and the "nothing to hear" line follow it.
+  // The setting has changed: the saved note and the "nothing to hear" line follow it. The line
+  // looks for a change four times a second, whatever made it, and tells `alsoChanged` too.
   void settingChanged();
+  std::function<void()> alsoChanged;
 
  private:
   void showTime(bool announce);
@@ -48,6 +51,8 @@ class StatusLine : public QWidget {
   const text::Zweisprachig* m_said = nullptr;  // what the line says now
   bool m_saidWarning = false;
   TEinstellung::Bytes m_savedRecord{};
+  TEinstellung::Bytes m_lastSetting{};
+  QTimer m_settingWatch;
   bool m_savedNote = false;
 };
 

@@ -344,5 +344,48 @@ TEST(Listening, KeyboardOnlyNewUserFromFirstStartToPlayback) {
   EXPECT_EQ(Peak(right), 0) << "the right ear must stay silent";
 }
 
+// The ear's protection as heard: a 1 kHz tone at -29 dBFS RMS (peak 0.0501 of full scale), its
+// level set to full through accessibility. With the default figures (110 dB(A) at full scale
+// and full volume, limit 85 dB(A)) the sound may reach -25 dBFS RMS: peak 32768 *
+// 10^((-25 + 3.01) / 20) = 2606. It rises no faster than 20 dB/s, stops there, one question asks;
+// "Leiser bleiben" keeps it there and makes it the setting's level.
+TEST(Listening, AToneRaisedToFullStopsAtTheLimitAndAsksFirst) {
+  if (!test::SoundServerAnswers()) GTEST_SKIP() << "no sound server (scripts/test starts one)";
+  Session s([](TEinstellung& e) {
+    e.TinnFreqL = e.TinnFreqR = 1000.0f;
+    e.TinnFreqVolL = 0.0501f;
+  });
+  s.messages.answer = false;  // "Leiser bleiben"
+  test::MonitorRecording rec(s.dir.file("capture.wav"));
+  ASSERT_TRUE(rec.running());
+  test::Press(s.find("Wiedergabe + Export", QAccessible::Button, "endl."));
+  s.play(4);
+  QAccessibleInterface* knob = s.find("Ti. li.", QAccessible::Slider, "Lautstärke, linkes Ohr");
+  ASSERT_NE(knob->valueInterface(), nullptr);
+  knob->valueInterface()->setCurrentValue(knob->valueInterface()->maximumValue());
+  SV_TRY_EQ(s.messages.questions.size(), 1u, 5000);
+  // Full level would be -3.01 dBFS: about 107 dB(A) at the ear.
+  const std::string& q = s.messages.questions[0];
+  ASSERT_EQ(q.rfind("Das wird laut (etwa ", 0), 0u) << q;
+  EXPECT_NEAR(std::stoi(q.substr(20)), 107, 1) << q;
+  SV_TRY_VERIFY(s.form->session().einstellung.TinnFreqVolL < 0.5f, 2000);
+  EXPECT_NEAR(20 * std::log10(s.form->session().einstellung.TinnFreqVolL / (2606.0 / 32767)), 0.0, 1.5);
+  s.play(12);
+  s.form.reset();
+  const auto [left, right] = rec.stopStereo();
+  ASSERT_GT(left.size(), 3u * 44100);
+  // Peaks of 50 ms windows: no window more than 1 dB (20 dB/s) above the one before, plus a
+  // 16-bit unit; the last two seconds at the limit.
+  std::vector<int> peaks;
+  for (std::size_t n = 0; n + 2205 <= left.size(); n += 2205)
+    peaks.push_back(Peak(std::vector<int16_t>(left.begin() + n, left.begin() + n + 2205)));
+  for (std::size_t i = 1; i < peaks.size(); ++i)
+    if (peaks[i - 1] > 100) ASSERT_LE(peaks[i], peaks[i - 1] * std::pow(10.0, 1.05 / 20) + 1) << i;
+  EXPECT_LE(*std::max_element(peaks.begin(), peaks.end()), 2606 * std::pow(10.0, 1.5 / 20));
+  for (std::size_t i = peaks.size() - 40; i < peaks.size(); ++i)
+    EXPECT_NEAR(20 * std::log10(peaks[i] / 2606.0), 0.0, 1.5) << i;
+  EXPECT_EQ(Peak(right), 0);
+}
+
 }  // namespace
 }  // namespace sv

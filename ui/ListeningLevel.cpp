@@ -1,0 +1,45 @@
+#include "ui/ListeningLevel.h"
+
+#include <QTimer>
+#include <cmath>
+
+#include "core/UserConfig.h"
+
+namespace sv {
+
+ListeningLevel::ListeningLevel(PlaybackControl& playback, TEinstellung& setting, Meldungen& meldungen,
+                               const std::string& configFile, std::function<void()> showSetting, QObject* parent)
+    : QObject(parent),
+      m_playback(playback),
+      m_setting(setting),
+      m_meldungen(meldungen),
+      m_showSetting(std::move(showSetting)),
+      m_volume(std::make_unique<OutputVolume>()) {
+  const EarProtectionConfig figures = ReadEarProtection(configFile);
+  EarProtection p;
+  p.calibrationDbA = figures.calibrationDbA;
+  p.limitDbA = figures.limitDbA;
+  p.volumeDb = [volume = m_volume.get()] { return volume->decibels(); };
+  m_playback.setEarProtection(std::move(p));
+  // The system volume, looked up once a second (the answer arrives in the background).
+  auto* poll = new QTimer(this);
+  connect(poll, &QTimer::timeout, this, [this] { m_volume->refresh(); });
+  poll->start(1000);
+}
+
+// The playback outlives this object's use: the window ends playback first.
+ListeningLevel::~ListeningLevel() = default;
+
+void ListeningLevel::ask(double predictedDbA) {
+  // Asked from the event loop: the block being rendered must not wait for the answer.
+  QTimer::singleShot(0, this, [this, predictedDbA] {
+    if (!m_playback.askingLouder()) return;
+    const int s = m_setting.Sprache;
+    const std::string question = mitZahl(text::kFrageLauter.in(s), std::lround(predictedDbA));
+    const bool louder = m_meldungen.waehlen(question, text::kLauter.in(s), text::kLeiserBleiben.in(s));
+    m_playback.louderAnswered(louder, m_setting);
+    if (!louder && m_showSetting) m_showSetting();
+  });
+}
+
+}  // namespace sv
