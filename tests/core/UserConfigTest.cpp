@@ -86,7 +86,6 @@ TEST(UserConfig, StoredSizeBecomesQtsScaleFactorUnlessOneIsSet) {
   EXPECT_EQ(ScaleFactorText(150), "1.50");
 }
 
-
 // The ear's protection: a calibration out of 60-150 is no measurement (110 stands, the figure that
 // errs towards loud); a limit out of 70-90 is brought into it; the window size stays beside them.
 TEST(UserConfig, EarProtectionFiguresWithinTheirRanges) {

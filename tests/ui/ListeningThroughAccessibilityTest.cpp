@@ -379,8 +379,11 @@ TEST(Listening, AToneRaisedToFullStopsAtTheLimitAndAsksFirst) {
   std::vector<int> peaks;
   for (std::size_t n = 0; n + 2205 <= left.size(); n += 2205)
     peaks.push_back(Peak(std::vector<int16_t>(left.begin() + n, left.begin() + n + 2205)));
-  for (std::size_t i = 1; i < peaks.size(); ++i)
-    if (peaks[i - 1] > 100) ASSERT_LE(peaks[i], peaks[i - 1] * std::pow(10.0, 1.05 / 20) + 1) << i;
+  // From the steady start level on (peak 0.0501 * 32767 = 1642; the start's fade-in before it
+  // is the program's own).
+  const auto steady = std::find_if(peaks.begin(), peaks.end(), [](int p) { return p >= 1600; }) - peaks.begin();
+  for (auto i = static_cast<std::size_t>(steady) + 1; i < peaks.size(); ++i)
+    ASSERT_LE(peaks[i], peaks[i - 1] * std::pow(10.0, 1.05 / 20) + 1) << i;
   EXPECT_LE(*std::max_element(peaks.begin(), peaks.end()), 2606 * std::pow(10.0, 1.5 / 20));
   for (std::size_t i = peaks.size() - 40; i < peaks.size(); ++i)
     EXPECT_NEAR(20 * std::log10(peaks[i] / 2606.0), 0.0, 1.5) << i;
