@@ -18,6 +18,7 @@
 #include "ui/MatchDialog.h"
 #include "ui/PageControl.h"
 #include "ui/PrintoutWindow.h"
+#include "ui/QtAdapters.h"
 #include "ui/TextTable.h"
 #include "ui/pages/OverviewPage.h"
 
@@ -113,6 +114,16 @@ int main(int argc, char** argv) {
     for (int i = 0; i < 20; ++i) app.processEvents();
     viewer.grab().save(out + QStringLiteral("/document-viewer.png"));
   }
+  // The loudness limit's question, as the window asks it.
+  sv::MessageBoxMeldungen boxes(&form);
+  QTimer::singleShot(500, &form, [&out] {
+    if (QWidget* box = QApplication::activeModalWidget()) {
+      box->grab().save(out + QStringLiteral("/question-louder.png"));
+      box->close();
+    }
+  });
+  const int s = form.session().einstellung.Sprache;
+  boxes.waehlen(sv::mitZahl(sv::text::kFrageLauter.in(s), 91), sv::text::kLauter.in(s), sv::text::kLeiserBleiben.in(s));
   for (const auto& m : messages.texts) std::fprintf(stderr, "message: %s\n", m.c_str());
   return 0;
 }
