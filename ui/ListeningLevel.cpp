@@ -1,9 +1,11 @@
 #include "ui/ListeningLevel.h"
 
 #include <QTimer>
+#include <algorithm>
 #include <cmath>
 
 #include "core/UserConfig.h"
+#include "ui/TextTable.h"
 
 namespace sv {
 
@@ -23,12 +25,35 @@ ListeningLevel::ListeningLevel(PlaybackControl& playback, TEinstellung& setting,
   m_playback.setEarProtection(std::move(p));
   // The system volume, looked up once a second (the answer arrives in the background).
   auto* poll = new QTimer(this);
-  connect(poll, &QTimer::timeout, this, [this] { m_volume->refresh(); });
+  connect(poll, &QTimer::timeout, this, [this] {
+    m_volume->refresh();
+    showLevels();
+  });
   poll->start(1000);
 }
 
 // The playback outlives this object's use: the window ends playback first.
 ListeningLevel::~ListeningLevel() = default;
+
+void ListeningLevel::show(QLabel* heading, std::array<QProgressBar*, 2> bars) {
+  m_heading = heading;
+  m_bars = bars;
+  showLevels();
+}
+
+void ListeningLevel::showLevels() {
+  if (!m_heading) return;
+  const PlayState state = m_playback.state();
+  const bool sounding = state == PlayState::Playing || state == PlayState::FadingOut || state == PlayState::Matching;
+  for (int ear = 0; ear < 2; ++ear) {
+    QProgressBar* bar = m_bars[static_cast<std::size_t>(ear)];
+    const std::optional<double> level = sounding ? m_playback.earLevel(ear, 1) : std::nullopt;
+    const QString text = level ? FormatText(m_heading, ear).arg(std::lround(*level)) : FormatText(m_heading, 2 + ear);
+    bar->setValue(level ? std::clamp(static_cast<int>(std::lround(*level)), bar->minimum(), bar->maximum())
+                        : bar->minimum());
+    bar->setFormat(text);
+  }
+}
 
 void ListeningLevel::ask(double predictedDbA) {
   // Asked from the event loop: the block being rendered must not wait for the answer.

@@ -1,6 +1,9 @@
 #pragma once
 
+#include <QLabel>
 #include <QObject>
+#include <QProgressBar>
+#include <array>
 #include <functional>
 #include <memory>
 #include <string>
@@ -12,7 +15,8 @@
 namespace sv {
 
 // The ear's protection on the window's side: the figures from the user configuration and the
-// system volume handed to the playback, and the question when a rise reaches the limit.
+// system volume handed to the playback, the question when a rise reaches the limit, and the
+// estimated ear levels shown.
 class ListeningLevel : public QObject {
   Q_OBJECT
  public:
@@ -22,13 +26,20 @@ class ListeningLevel : public QObject {
   ~ListeningLevel() override;
   // The playback held a rise at the limit: the question, from the event loop.
   void ask(double predictedDbA);
+  // Shows the estimated level of each ear on `bars` once a second while sound plays; the texts
+  // are `heading`'s formats.
+  void show(QLabel* heading, std::array<QProgressBar*, 2> bars);
 
  private:
   PlaybackControl& m_playback;
   TEinstellung& m_setting;
   Meldungen& m_meldungen;
   std::function<void()> m_showSetting;
+  void showLevels();
+
   std::unique_ptr<OutputVolume> m_volume;
+  QLabel* m_heading = nullptr;
+  std::array<QProgressBar*, 2> m_bars{};
 };
 
 }  // namespace sv

@@ -224,6 +224,8 @@ void TForm1::buildPlayback() {
         EinstellungAnzeigen();
         for (Ear ear : {Ear::Left, Ear::Right}) tonePage(ear)->showToneValue(Field::TinnFreqVol);
       });
+  m_listening->show(m_page.playExport->levelHeading(),
+                    {m_page.playExport->levelBar(0), m_page.playExport->levelBar(1)});
   m_status->follow(*m_playback, m_page.playExport->timeLine());
   m_playback->listen([this](const PlaybackChange&) { playbackChanged(); });
   DesktopPresence::Hooks hooks;

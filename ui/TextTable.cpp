@@ -14,6 +14,15 @@ namespace sv {
 namespace {
 
 // In the order the window's text routines assign them.
+// What the ear level assumes, said where it is shown.
+constexpr const char* kHoerpegelHinweisDe =
+    "Geschätzt aus dem gespielten Klang (A-bewertet), der Systemlautstärke und der Annahme, dass "
+    "Vollaussteuerung am Ohr 110 dB(A) ergibt – das Höchste, was Kopfhörer nach IEC 62368-1 geben dürfen. "
+    "Ihr Kopfhörer ist wahrscheinlich leiser.";
+constexpr const char* kHoerpegelHinweisEn =
+    "Estimated from the sound played (A-weighted), the system volume and the assumption that full scale gives "
+    "110 dB(A) at the ear – the most headphones may give under IEC 62368-1. Your headphones are probably quieter.";
+
 constexpr InterfaceText kTexts[] = {
     {"PageControlAllgemeines", TextProperty::Caption, "Willkommen", "Welcome"},
     {"PageControlStartMenu", TextProperty::Caption, "Start", "Start"},
@@ -471,6 +480,15 @@ constexpr InterfaceText kTexts[] = {
     {"LabelRestzeit", TextProperty::Format, "Wiedergabe läuft – endlos", "Playing – endless", 1},
     {"LabelRestzeit", TextProperty::Format, "Wiedergabe klingt aus", "Fading out", 2},
     {"LabelRestzeit", TextProperty::Format, "Wiedergabe ruht während des Exports", "Paused for the export", 3},
+    {"LabelHoerpegel", TextProperty::Caption, "Hörpegel:", "Ear level:"},
+    {"LabelHoerpegel", TextProperty::Format, "links etwa %1 dB(A)", "left about %1 dB(A)", 0},
+    {"LabelHoerpegel", TextProperty::Format, "rechts etwa %1 dB(A)", "right about %1 dB(A)", 1},
+    {"LabelHoerpegel", TextProperty::Format, "links –", "left –", 2},
+    {"LabelHoerpegel", TextProperty::Format, "rechts –", "right –", 3},
+    {"ProgressBarHoerpegelL", TextProperty::Name, "Hörpegel linkes Ohr", "Listening level, left ear"},
+    {"ProgressBarHoerpegelR", TextProperty::Name, "Hörpegel rechtes Ohr", "Listening level, right ear"},
+    {"ProgressBarHoerpegelL", TextProperty::Hint, kHoerpegelHinweisDe, kHoerpegelHinweisEn},
+    {"ProgressBarHoerpegelR", TextProperty::Hint, kHoerpegelHinweisDe, kHoerpegelHinweisEn},
     {"SaveDialogEinstellung", TextProperty::DialogTitle, "Speichern unter", "Save as"},
     {"OpenDialogEinstellung", TextProperty::DialogTitle, "Öffnen", "Open"},
     {"SaveDialogExport", TextProperty::DialogTitle, "Speichern unter", "Save as"},

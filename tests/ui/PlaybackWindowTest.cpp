@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <QLabel>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QTest>
 #include <cstdlib>
@@ -138,6 +139,28 @@ TEST(PlaybackWindow, SoundServerGoneAndBackPlaysAgainAtTheNextStart) {
   ASSERT_EQ(steady.size(), 1u) << "no steady tone after the server came back";
   EXPECT_LT(test::MaxResidual(x, steady[0], kTone), 12.0);
   EXPECT_NEAR(test::ZeroCrossingFrequency(x, steady[0]), kTone, 1.5);
+}
+
+// The estimated ear level while a tone of half level plays (997 Hz, amplitude 0.5): RMS
+// 20 log10(0.5) - 3.01 = -9.03 dBFS, at full system volume + 110 dB(A) = about 101 dB(A) on
+// both ears; a dash while nothing plays.
+TEST(PlaybackWindow, TheEarLevelIsShownWhilePlaying) {
+  if (!test::SoundServerAnswers()) GTEST_SKIP() << "no sound server (scripts/test starts one)";
+  test::TempDir dir;
+  test::CapturedMeldungen messages;
+  auto form = toneWindow(dir, messages);
+  auto& left = test::Child<QProgressBar>(*form, "ProgressBarHoerpegelL");
+  auto& right = test::Child<QProgressBar>(*form, "ProgressBarHoerpegelR");
+  EXPECT_EQ(left.text(), QString::fromUtf8("links –"));
+  EXPECT_EQ(left.accessibleName(), QString::fromUtf8("Hörpegel linkes Ohr"));
+  EXPECT_FALSE(left.accessibleDescription().isEmpty());
+  test::Click<QPushButton>(*form, "KnopfSeite2MinEndlos");
+  playSteadyBlocks(*form, 8);
+  SV_TRY_VERIFY(std::abs(left.value() - 101) <= 1 && std::abs(right.value() - 101) <= 1, 3000);
+  EXPECT_EQ(left.text(), QString::fromUtf8("links etwa %1 dB(A)").arg(left.value()));
+  EXPECT_EQ(right.text(), QString::fromUtf8("rechts etwa %1 dB(A)").arg(right.value()));
+  test::Click<QPushButton>(*form, "KnopfSeite2Stop");
+  SV_TRY_EQ(left.text(), QString::fromUtf8("links –"), 5000);
 }
 
 }  // namespace

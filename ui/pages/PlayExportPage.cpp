@@ -99,6 +99,23 @@ PlayExportPage::PlayExportPage(PageContext& ctx) : Page(ctx, "PageControlPlayExp
   m_timeLine->setObjectName("LabelRestzeit");
   m_timeLine->setStyleSheet("color: #1c3f60; font: bold 14px 'Tahoma';");
   pg->addWidget(m_timeLine, 4, 0, 1, 2);
+  // The estimated level at each ear while playing.
+  m_levelHeading = new QLabel(play);
+  m_levelHeading->setObjectName("LabelHoerpegel");
+  auto* levels = new QHBoxLayout;
+  levels->setSpacing(8);
+  levels->addWidget(m_levelHeading);
+  for (int ear = 0; ear < 2; ++ear) {
+    auto* bar = new QProgressBar(play);
+    bar->setObjectName(ear == 0 ? "ProgressBarHoerpegelL" : "ProgressBarHoerpegelR");
+    bar->setRange(40, 110);
+    bar->setValue(40);
+    bar->setTextVisible(true);
+    bar->setFixedHeight(18);
+    levels->addWidget(bar, 1);
+    m_levelBars[static_cast<std::size_t>(ear)] = bar;
+  }
+  pg->addLayout(levels, 5, 0, 1, 2);
 
   auto* laenge = new QLabel(exp);
   laenge->setObjectName("LabelLaenge");

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <array>
+
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFileDialog>
@@ -27,6 +29,9 @@ class PlayExportPage : public Page {
   bool shutdownChecked() const { return m_checkBoxShutDownPC->isChecked(); }
   // The line under the playback buttons: the state and the time left ("format" rows 0-3).
   QLabel* timeLine() const { return m_timeLine; }
+  // The estimated level at each ear (0 left, 1 right) and the heading that holds their texts.
+  QProgressBar* levelBar(int ear) const { return m_levelBars[static_cast<std::size_t>(ear)]; }
+  QLabel* levelHeading() const { return m_levelHeading; }
 
  private:
   void playButtonClicked();  // the button's row of the page's table says what it does
@@ -45,6 +50,8 @@ class PlayExportPage : public Page {
   QLabel* m_notchLine = nullptr;
   QPushButton* m_notchFind[2] = {nullptr, nullptr};  // the guided match for an unmatched ear
   QLabel* m_timeLine = nullptr;
+  QLabel* m_levelHeading = nullptr;
+  std::array<QProgressBar*, 2> m_levelBars{};
 };
 
 }  // namespace sv
