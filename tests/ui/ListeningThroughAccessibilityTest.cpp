@@ -385,8 +385,12 @@ TEST(Listening, AToneRaisedToFullStopsAtTheLimitAndAsksFirst) {
   for (auto i = static_cast<std::size_t>(steady) + 1; i < peaks.size(); ++i)
     ASSERT_LE(peaks[i], peaks[i - 1] * std::pow(10.0, 1.05 / 20) + 1) << i;
   EXPECT_LE(*std::max_element(peaks.begin(), peaks.end()), 2606 * std::pow(10.0, 1.5 / 20));
-  for (std::size_t i = peaks.size() - 40; i < peaks.size(); ++i)
-    EXPECT_NEAR(20 * std::log10(peaks[i] / 2606.0), 0.0, 1.5) << i;
+  // The last two seconds before the window closed (the recording goes on in silence after it;
+  // the window in which it closed is left out).
+  const auto sounding = std::find_if(peaks.rbegin(), peaks.rend(), [](int p) { return p >= 100; }) - peaks.rbegin();
+  const std::size_t end = peaks.size() - static_cast<std::size_t>(sounding) - 1;
+  ASSERT_GE(end, 41u);
+  for (std::size_t i = end - 40; i < end; ++i) EXPECT_NEAR(20 * std::log10(peaks[i] / 2606.0), 0.0, 1.5) << i;
   EXPECT_EQ(Peak(right), 0);
 }
 
