@@ -30,6 +30,7 @@ bool WriteConfigNumber(const std::string& configFile, const std::string& key, in
 // full volume, 60-150) and the limit (dB(A), 70-90).
 inline constexpr const char* kCalibrationKey = "level_calibration_dba";
 inline constexpr const char* kLimitKey = "level_limit_dba";
+// The defaults: the most a headphone output may give at full scale (IEC 62368-1), the limit.
 struct EarProtectionConfig {
   int calibrationDbA = 110;
   int limitDbA = 85;

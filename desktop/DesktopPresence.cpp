@@ -4,10 +4,6 @@
 
 namespace sv {
 
-namespace {
-bool Sounding(PlayState s) { return s == PlayState::Playing || s == PlayState::Matching || s == PlayState::FadingOut; }
-}  // namespace
-
 DesktopPresence::DesktopPresence(ShutdownRequest& powerOff, QObject* parent)
     : QObject(parent), m_shutdown(*this, powerOff) {}
 

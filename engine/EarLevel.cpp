@@ -43,11 +43,6 @@ double AWeighting::gainAt(const std::array<Section, 6>& all, double hz) {
   return std::abs(h);
 }
 
-double AWeighting::responseDb(double hz) {
-  const auto all = sections();
-  return 20 * std::log10(gainAt(all, hz) / gainAt(all, 1000.0));
-}
-
 AWeighting::AWeighting() : m_sections(sections()), m_gain(1.0 / gainAt(m_sections, 1000.0)) {}
 
 double AWeighting::process(double x) {

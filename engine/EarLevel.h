@@ -11,10 +11,12 @@
 #include <cstdint>
 #include <deque>
 
+#include "core/UserConfig.h"
+
 namespace sv {
 
-inline constexpr double kDefaultCalibrationDbA = 110.0;
-inline constexpr double kDefaultLimitDbA = 85.0;
+inline constexpr double kDefaultCalibrationDbA = EarProtectionConfig{}.calibrationDbA;
+inline constexpr double kDefaultLimitDbA = EarProtectionConfig{}.limitDbA;
 // Levels below this are taken as silence.
 inline constexpr double kSilenceDbFS = -120.0;
 
@@ -27,8 +29,6 @@ class AWeighting {
   AWeighting();
   double process(double x);
   void reset() { m_state = {}; }
-  // The filter's gain at `hz` in dB (for tests and the README's figures).
-  static double responseDb(double hz);
 
  private:
   struct Section {

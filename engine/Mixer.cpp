@@ -21,18 +21,7 @@ float gain(int32_t on, float level) {
 }  // namespace
 
 void MixSlot(MixBlock& block, const SoundSlot& slot, float gainL, float gainR, int32_t& pos) {
-  if (slot.empty()) return;
-  const int32_t end = 2 * slot.frames;
-  const int16_t* s = slot.samples.data();
-  int32_t p = (pos >= 0 && pos < end && pos % 2 == 0) ? pos : 0;
-  const long double gl = gainL, gr = gainR;
-  for (int n = 0; n < kBlockValues; n += 2) {
-    block[n] = static_cast<float>(block[n] + s[p] * gl);
-    block[n + 1] = static_cast<float>(block[n + 1] + s[p + 1] * gr);
-    p += 2;
-    if (p >= end) p = 0;
-  }
-  pos = p;
+  MixSlotGliding(block, slot, nullptr, gainL, nullptr, gainR, pos);
 }
 
 void MixSlotGliding(MixBlock& block, const SoundSlot& slot, const float* rampL, float gainL, const float* rampR,

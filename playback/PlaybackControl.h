@@ -55,6 +55,11 @@ enum class PlayState {
   Matching,         // a guided match plays its tones instead of the mix
 };
 
+// Sound comes out: the mix, its fade-out or the match's tones.
+inline bool Sounding(PlayState s) {
+  return s == PlayState::Playing || s == PlayState::FadingOut || s == PlayState::Matching;
+}
+
 // What the listeners of the playback are told, once for every change.
 struct PlaybackChange {
   PlayState state = PlayState::Stopped;
@@ -175,8 +180,6 @@ class PlaybackControl {
   PlaybackStatus status() const;
   // The playing session's length in milliseconds; 0 for endless playback or none.
   int timedLength() const;
-  // Whether the computer must stay awake: playback or an export runs.
-  bool busy() const { return status() == PlaybackStatus::Playing || m_export.ExportRunning == 1; }
 
   // One live block for the output stream, with the clipping lamp.
   void RenderPlaybackBlock(OutBlock& out);

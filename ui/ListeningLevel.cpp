@@ -23,13 +23,22 @@ ListeningLevel::ListeningLevel(PlaybackControl& playback, TEinstellung& setting,
   p.limitDbA = figures.limitDbA;
   p.volumeDb = [volume = m_volume.get()] { return volume->decibels(); };
   m_playback.setEarProtection(std::move(p));
-  // The system volume, looked up once a second (the answer arrives in the background).
-  auto* poll = new QTimer(this);
-  connect(poll, &QTimer::timeout, this, [this] {
+  // While sound plays, once a second: the system volume looked up (the answer arrives in the
+  // background) and the levels shown.
+  m_poll.setInterval(1000);
+  connect(&m_poll, &QTimer::timeout, this, [this] {
     m_volume->refresh();
     showLevels();
   });
-  poll->start(1000);
+  m_playback.listen([this](const PlaybackChange& now) {
+    const bool sounding = Sounding(now.state);
+    if (sounding && !m_poll.isActive()) {
+      m_volume->refresh();
+      m_poll.start();
+    }
+    if (!sounding) m_poll.stop();
+    showLevels();
+  });
 }
 
 // The playback outlives this object's use: the window ends playback first.
@@ -43,8 +52,7 @@ void ListeningLevel::show(QLabel* heading, std::array<QProgressBar*, 2> bars) {
 
 void ListeningLevel::showLevels() {
   if (!m_heading) return;
-  const PlayState state = m_playback.state();
-  const bool sounding = state == PlayState::Playing || state == PlayState::FadingOut || state == PlayState::Matching;
+  const bool sounding = Sounding(m_playback.state());
   for (int ear = 0; ear < 2; ++ear) {
     QProgressBar* bar = m_bars[static_cast<std::size_t>(ear)];
     const std::optional<double> level = sounding ? m_playback.earLevel(ear, 1) : std::nullopt;

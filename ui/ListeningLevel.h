@@ -3,6 +3,7 @@
 #include <QLabel>
 #include <QObject>
 #include <QProgressBar>
+#include <QTimer>
 #include <array>
 #include <functional>
 #include <memory>
@@ -38,6 +39,7 @@ class ListeningLevel : public QObject {
   void showLevels();
 
   std::unique_ptr<OutputVolume> m_volume;
+  QTimer m_poll;
   QLabel* m_heading = nullptr;
   std::array<QProgressBar*, 2> m_bars{};
 };

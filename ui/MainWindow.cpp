@@ -167,9 +167,9 @@ void TForm1::buildPages() {
 void TForm1::FormCreate() {
   // 1-5: folder, setting, tone parameters, cosine table, empty slots, factors.
   m_session = Session::Start(m_deps.programFolder);
-  const std::string config = m_deps.userConfigFile.empty() ? UserConfigFile() : m_deps.userConfigFile;
-  if (!config.empty()) m_session->musicGuardFile = FolderOfPath(config) + "/music-loading";
   buildFrame();
+  if (const std::string config = m_ctx->configFile(); !config.empty())
+    m_session->musicGuardFile = FolderOfPath(config) + "/music-loading";
   // 6: the noises, before the window shows.
   m_session->LoadNoises(*m_meldungen);
   // 7: nature sound and music once the message loop runs.
@@ -218,9 +218,8 @@ void TForm1::buildPlayback() {
                      timer("TimerExport")},
       static_cast<PlaybackView&>(*this), m_desktop->shutdown(), *player, *m_meldungen);
   m_ctx->playback = m_playback.get();
-  m_listening = std::make_unique<ListeningLevel>(
-      *m_playback, m_session->einstellung, *m_meldungen,
-      m_deps.userConfigFile.empty() ? UserConfigFile() : m_deps.userConfigFile, [this] {
+  m_listening =
+      std::make_unique<ListeningLevel>(*m_playback, m_session->einstellung, *m_meldungen, m_ctx->configFile(), [this] {
         EinstellungAnzeigen();
         for (Ear ear : {Ear::Left, Ear::Right}) tonePage(ear)->showToneValue(Field::TinnFreqVol);
       });

@@ -11,6 +11,7 @@
 #include <QWidget>
 
 #include "core/Meldungen.h"
+#include "core/UserConfig.h"
 #include "playback/PlaybackControl.h"
 #include "session/Session.h"
 #include "ui/PrintoutWindow.h"
@@ -73,6 +74,8 @@ struct PageContext {
     return session.paths.portable() ? QString() : QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
   }
   int sprache() const { return session.einstellung.Sprache; }
+  // The user's preferences file: the one the window was given, else the configuration folder's.
+  std::string configFile() const { return deps.userConfigFile.empty() ? UserConfigFile() : deps.userConfigFile; }
   // A control of the window by its name; nullptr when there is none.
   template <class T>
   T* control(const QString& name) const {

@@ -96,7 +96,7 @@ WelcomePage::WelcomePage(PageContext& ctx) : Page(ctx, "PageControlAllgemeines",
   m_size->setObjectName("ComboBoxGroesse");
   m_size->setGeometry(716, 14, 80, 24);
   sizeLabel->setBuddy(m_size);
-  const int stored = ReadWindowSize(configFile());
+  const int stored = ReadWindowSize(m_ctx.configFile());
   for (const int percent : kWindowSizes) {
     m_size->addItem(QStringLiteral("%1 %").arg(percent), percent);
     if (percent == stored) m_size->setCurrentIndex(m_size->count() - 1);
@@ -147,14 +147,10 @@ bool WelcomePage::showInside(const QString& pdf, int page) {
   return m_viewer->zeigen(pdf, page, QFileInfo::exists(chapters) ? chapters : QString(), pageNames);
 }
 
-std::string WelcomePage::configFile() const {
-  return m_ctx.deps.userConfigFile.empty() ? UserConfigFile() : m_ctx.deps.userConfigFile;
-}
-
 void WelcomePage::sizeChosen(int percent) {
-  if (percent == ReadWindowSize(configFile())) return;
-  if (!WriteWindowSize(configFile(), percent)) {
-    m_ctx.meldungen.zeigen(mitPfad(text::kCouldNotWritePath, configFile()));
+  if (percent == ReadWindowSize(m_ctx.configFile())) return;
+  if (!WriteWindowSize(m_ctx.configFile(), percent)) {
+    m_ctx.meldungen.zeigen(mitPfad(text::kCouldNotWritePath, m_ctx.configFile()));
     return;
   }
   if (m_ctx.announce) m_ctx.announce(text::kStatusGroesse);

@@ -36,7 +36,6 @@ class WelcomePage : public Page {
  private:
   bool open(const std::string& url);
   bool showInside(const QString& pdf, int page);
-  std::string configFile() const;
 
   std::vector<LabelButton> m_buttons;
   QToolButton* m_language = nullptr;
