@@ -47,6 +47,14 @@ std::string UserConfigFile(const char* xdgConfigHome, const char* home) {
 
 std::string UserConfigFile() { return UserConfigFile(std::getenv("XDG_CONFIG_HOME"), std::getenv("HOME")); }
 
+std::string UserDataFolder(const char* xdgDataHome, const char* home) {
+  if (set(xdgDataHome) && xdgDataHome[0] == '/') return std::string(xdgDataHome) + "/sonaveil";
+  if (set(home)) return std::string(home) + "/.local/share/sonaveil";
+  return {};
+}
+
+std::string UserDataFolder() { return UserDataFolder(std::getenv("XDG_DATA_HOME"), std::getenv("HOME")); }
+
 std::optional<int> ReadConfigNumber(const std::string& configFile, const std::string& key) {
   const auto bytes = ReadFileHead(configFile, kConfigLimit);
   if (!bytes) return std::nullopt;

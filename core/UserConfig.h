@@ -17,6 +17,11 @@ std::string UserConfigFile(const char* xdgConfigHome, const char* home);
 // The same with the process's environment.
 std::string UserConfigFile();
 
+// The user's data folder of this program: <XDG_DATA_HOME>/sonaveil (an absolute XDG_DATA_HOME
+// only), else <home>/.local/share/sonaveil; empty when neither is known.
+std::string UserDataFolder(const char* xdgDataHome, const char* home);
+std::string UserDataFolder();
+
 // A whole number as a "key=value" line holds it ("125", "-3", with a trailing \r); nullopt
 // for anything else, a number beyond int's range included.
 std::optional<int> ParseWholeNumber(const std::string& text);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <chrono>
 
+#include "core/Wav.h"
 #include "engine/Titles.h"
 
 namespace sv {
@@ -30,6 +31,7 @@ void PlaybackControl::outputLost() {
   m_timers.ausblend.setEnabled(false);
   m_timers.stop.setEnabled(false);
   m_in.state.FadeFactor = 0.0f;
+  m_lostOutput = true;
   m_view.showOutputLost(true);
   changed();
 }
@@ -55,6 +57,12 @@ void PlaybackControl::RenderPlaybackBlock(OutBlock& out) {
     }
     m_askingLouder = true;
     m_view.askLouder(predicted);
+  }
+  m_framesInSecond += kBlockFrames;
+  for (; m_framesInSecond >= kSampleRate; m_framesInSecond -= kSampleRate) {
+    if (!m_onSecond) continue;
+    const std::optional<double> left = earLevel(0, 1), right = earLevel(1, 1);
+    m_onSecond(left && right ? std::max(*left, *right) : left ? left : right);
   }
   const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
   ++m_refillStats.count;
@@ -187,7 +195,9 @@ void PlaybackControl::StartPlayback() {
   m_finishedByItself = false;
   m_louderAllowed = false;  // a new session asks again
   m_askingLouder = false;
+  m_lostOutput = false;
   m_meter.reset();
+  m_framesInSecond = 0;
   m_view.showOutputLost(false);
   if (m_stream.OutOpen == 0 || m_stream.OutPaused == 1) {
     m_in.state.FadeFactor = 0.0f;

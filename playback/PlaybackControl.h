@@ -159,6 +159,10 @@ class PlaybackControl {
   // (`setting` takes the levels reached; the window shows it anew).
   void louderAnswered(bool louder, TEinstellung& setting);
   bool askingLouder() const { return m_askingLouder; }
+  // Once for every second of sound sent to the output: the louder ear's estimated level over
+  // that second (nullopt when silent).
+  using SecondListener = std::function<void(std::optional<double> louderDbA)>;
+  void onSecond(SecondListener listener) { m_onSecond = std::move(listener); }
 
   using Listener = std::function<void(const PlaybackChange&)>;
   void listen(Listener listener) { m_listeners.push_back(std::move(listener)); }
@@ -171,6 +175,9 @@ class PlaybackControl {
   bool finishedByItself() const { return m_finishedByItself; }
   // The length chosen for the last session, in milliseconds.
   int endedSessionLength() const { return m_length; }
+  // The last session ended because the sound device went away.
+  bool lostOutput() const { return m_lostOutput; }
+  const TEinstellung& einstellung() const { return m_in.einstellung; }
 
   OutputStream& stream() { return m_stream; }
   MixExport& exportJob() { return m_export; }
@@ -223,6 +230,9 @@ class PlaybackControl {
   EarLevelMeter m_meter;
   bool m_louderAllowed = false;  // "Lauter" was answered in this playback session
   bool m_askingLouder = false;
+  SecondListener m_onSecond;
+  int m_framesInSecond = 0;  // frames sent since the last whole second
+  bool m_lostOutput = false;
 };
 
 }  // namespace sv

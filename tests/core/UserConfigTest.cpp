@@ -20,11 +20,14 @@ void write(const std::string& path, const std::string& s) {
   test::WriteAll(path, std::vector<uint8_t>(s.begin(), s.end()));
 }
 
-TEST(UserConfig, FileFollowsTheConfigurationFolder) {
+TEST(UserConfig, FilesFollowTheXdgFolders) {
   EXPECT_EQ(UserConfigFile("/x/cfg", "/home/u"), "/x/cfg/sonaveil/sonaveil.conf");
   EXPECT_EQ(UserConfigFile("relative", "/home/u"), "/home/u/.config/sonaveil/sonaveil.conf");
   EXPECT_EQ(UserConfigFile(nullptr, "/home/u"), "/home/u/.config/sonaveil/sonaveil.conf");
   EXPECT_EQ(UserConfigFile(nullptr, nullptr), "");
+  EXPECT_EQ(UserDataFolder("/x/data", "/home/u"), "/x/data/sonaveil");
+  EXPECT_EQ(UserDataFolder("relative", "/home/u"), "/home/u/.local/share/sonaveil");
+  EXPECT_EQ(UserDataFolder(nullptr, nullptr), "");
 }
 
 // What a file says, and what is read from it: only the offered sizes count.

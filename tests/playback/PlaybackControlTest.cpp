@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "engine/MatchTone.h"
+#include "playback/ListeningRecorder.h"
 #include "tests/playback/PlaybackFakes.h"
 #include "tests/support/TestSupport.h"
 
@@ -436,4 +437,37 @@ TEST(EarProtection, ARiseStopsAtTheLimitAndAsksOnce) {
   }
 }
 
+// The listening log kept from the playback: a tone of peak 0.5 at 997 Hz on both ears is
+// -6.02 - 3.01 = -9.03 dB(A)FS (A-weighting 0 dB at 1 kHz), at the ear 110 - 9.03 = 100.97 dB(A)
+// with the default figure; 60 s of it are 4e-10 * 10^10.097 Pa^2 * 60/3600 h. One session row,
+// "finished" after its timed end; after a restart the week's dose is the same.
+TEST(ListeningRecorder, ASixtySecondSessionIsOneRowWithTheHandComputedDose) {
+  TempDir dir;
+  const std::string file = dir.path() + "/listening.sqlite";
+  Rig r;
+  const int64_t now = 1'800'000'000;
+  double week = 0;
+  {
+    ListeningRecorder recorder(*r.pc, file, {}, [now] { return now; });
+    r.playing();
+    r.fadeInTicks();
+    const int blocks = 60 * 44100 / kBlockFrames + 1;  // 60 whole seconds sent
+    for (int b = 0; b < blocks; ++b) r.device.blockPlayed();
+    r.pc->StopTimerTimer();
+    r.fadeOutTicks();
+    week = recorder.weekExposure();
+  }
+  const double perSecond = 4e-10 * std::pow(10.0, 100.97 / 10) / 3600;
+  ListeningRecorder restarted(*r.pc, file, {}, [now] { return now; });
+  ASSERT_TRUE(restarted.log());
+  const auto sessions = restarted.log()->sessions();
+  ASSERT_EQ(sessions.size(), 1u);
+  EXPECT_EQ(sessions[0].ended, "finished");
+  EXPECT_EQ(sessions[0].seconds, 60);
+  EXPECT_NEAR(10 * std::log10(sessions[0].dosePa2h / (60 * perSecond)), 0.0, 0.5);
+  EXPECT_DOUBLE_EQ(restarted.weekExposure(), week);
+  EXPECT_NEAR(restarted.weekDose(), week / 1.6, 1e-12);
+}
+
+}  // namespace
 }  // namespace sv

@@ -1,0 +1,45 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "playback/PlaybackControl.h"
+#include "userdata/ListeningLog.h"
+
+namespace sv {
+
+// Keeps the listening log of the playback: a session for every stretch from a start to the
+// stop, every second of sound with the louder ear's estimated level, and the week's dose.
+// Without a log that can be written the dose is counted in memory for this run.
+class ListeningRecorder {
+ public:
+  using Clock = std::function<int64_t()>;  // Unix seconds
+  // `aside(file)`: the old log was damaged or locked and now lies at `file`.
+  ListeningRecorder(PlaybackControl& playback, const std::string& logFile,
+                    std::function<void(const std::string& aside)> aside = {}, Clock clock = {});
+  ~ListeningRecorder();
+  ListeningRecorder(const ListeningRecorder&) = delete;
+  ListeningRecorder& operator=(const ListeningRecorder&) = delete;
+
+  // Sound exposure of the last seven days in Pa^2 h, and as a share of the weekly dose (1.0 = 100 %).
+  double weekExposure() const;
+  double weekDose() const;
+  const ListeningLog* log() const { return m_log.get(); }
+
+ private:
+  void changed(const PlaybackChange& now);
+  void second(std::optional<double> dBA);
+
+  PlaybackControl& m_playback;
+  Clock m_clock;
+  std::unique_ptr<ListeningLog> m_log;
+  bool m_open = false;        // a session runs
+  double m_memoryExposure = 0;  // without a log: this run's seconds
+};
+
+// <user data folder>/listening.sqlite; empty when no data folder is known.
+std::string ListeningLogFile();
+
+}  // namespace sv

@@ -1,0 +1,149 @@
+#include "userdata/ListeningLog.h"
+
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <ctime>
+#include <filesystem>
+
+#include "tests/support/TestSupport.h"
+
+namespace sv {
+namespace {
+
+namespace fs = std::filesystem;
+using test::TempDir;
+
+constexpr int64_t kT0 = 1'800'000'000;  // 2027-01-15 08:00:00 UTC
+constexpr int64_t kDay = 24 * 3600;
+
+// p0^2 * 10^(L/10) Pa^2, by hand: 80 dB(A) is 4e-10 * 1e8 = 0.04 Pa^2, 90 dB(A) 0.4 Pa^2.
+double ByHand(double dBA, double seconds) { return 4e-10 * std::pow(10.0, dBA / 10.0) * seconds / 3600.0; }
+
+void Play(ListeningLog& log, int64_t from, int seconds, std::optional<double> dBA) {
+  for (int s = 0; s < seconds; ++s) log.addSecond(from + s, dBA);
+}
+
+// Sessions are kept with how they ended and a row per minute; the week's dose counts the last
+// seven days only, the open minute included, and is the same after the log is opened again.
+TEST(ListeningLog, SessionsMinutesAndTheWeeksDoseOutliveTheProgram) {
+  TempDir dir;
+  const std::string file = dir.path() + "/data/sonaveil/listening.sqlite";  // folders made
+  {
+    auto opened = ListeningLog::open(file);
+    ASSERT_TRUE(opened.log) << opened.error;
+    EXPECT_TRUE(opened.setAside.empty());
+    ListeningLog& log = *opened.log;
+    log.beginSession(kT0 - 8 * kDay, "old", false);  // out of the week
+    Play(log, kT0 - 8 * kDay, 120, 90.0);
+    log.endSession(kT0 - 8 * kDay + 120, SessionEnd::Stopped);
+    log.beginSession(kT0, "Tinnitus 4000 Hz", true);
+    Play(log, kT0, 60, 80.0);
+    Play(log, kT0 + 60, 30, std::nullopt);  // silence adds nothing
+    Play(log, kT0 + 90, 30, 90.0);
+    EXPECT_NEAR(log.exposureSince(kT0 - 7 * kDay), ByHand(80, 60) + ByHand(90, 30), 1e-12);
+    log.endSession(kT0 + 120, SessionEnd::Finished);
+  }
+  auto again = ListeningLog::open(file);
+  ASSERT_TRUE(again.log);
+  EXPECT_NEAR(again.log->exposureSince(kT0 - 7 * kDay), ByHand(80, 60) + ByHand(90, 30), 1e-12);
+  const auto sessions = again.log->sessions();
+  ASSERT_EQ(sessions.size(), 2u);
+  const LoggedSession& s = sessions[1];
+  EXPECT_EQ(s.title, "Tinnitus 4000 Hz");
+  EXPECT_TRUE(s.notch);
+  EXPECT_EQ(s.ended, "finished");
+  EXPECT_EQ(s.end, kT0 + 120);
+  EXPECT_EQ(s.seconds, 120);
+  // Energy average over two minutes: (60 * 0.04 + 30 * 0.4) / 120 = 0.12 Pa^2 -> 84.77 dB(A).
+  ASSERT_TRUE(s.averageDbA && s.highestDbA);
+  EXPECT_NEAR(*s.averageDbA, 10 * std::log10(0.12 / 4e-10), 0.01);
+  EXPECT_DOUBLE_EQ(*s.highestDbA, 90.0);
+  EXPECT_EQ(sessions[0].ended, "stopped");
+}
+
+// A crash: the database as it lies on disk while a session runs (copied with its write-ahead
+// log) has the session "not ended" and every full minute; only the open minute is lost.
+TEST(ListeningLog, ACrashLosesAtMostTheOpenMinute) {
+  TempDir dir;
+  const std::string file = dir.path() + "/listening.sqlite";
+  auto opened = ListeningLog::open(file);
+  ASSERT_TRUE(opened.log);
+  opened.log->beginSession(kT0, "t", false);
+  Play(*opened.log, kT0, 150, 80.0);
+  const std::string copy = dir.path() + "/crashed.sqlite";
+  fs::copy_file(file, copy);
+  if (fs::exists(file + "-wal")) fs::copy_file(file + "-wal", copy + "-wal");
+  auto crashed = ListeningLog::open(copy);
+  ASSERT_TRUE(crashed.log);
+  const auto sessions = crashed.log->sessions();
+  ASSERT_EQ(sessions.size(), 1u);
+  EXPECT_EQ(sessions[0].ended, kNotEnded);
+  EXPECT_FALSE(sessions[0].end.has_value());
+  EXPECT_EQ(sessions[0].seconds, 120);
+  EXPECT_NEAR(sessions[0].dosePa2h, ByHand(80, 120), 1e-12);
+}
+
+// A file that is no log of ours, or one someone else holds, is renamed aside (its bytes kept)
+// and a fresh log works in its place.
+TEST(ListeningLog, ADamagedForeignOrLockedFileIsSetAside) {
+  enum class Bad { Garbage, Foreign, Locked };
+  for (const Bad bad : {Bad::Garbage, Bad::Foreign, Bad::Locked}) {
+    SCOPED_TRACE(static_cast<int>(bad));
+    TempDir dir;
+    const std::string file = dir.path() + "/listening.sqlite";
+    sqlite3* other = nullptr;
+    if (bad == Bad::Garbage) {
+      std::vector<uint8_t> junk(4096);
+      for (std::size_t i = 0; i < junk.size(); ++i) junk[i] = static_cast<uint8_t>(i * 7 + 3);
+      test::WriteAll(file, junk);
+    } else if (bad == Bad::Foreign) {
+      ASSERT_EQ(sqlite3_open(file.c_str(), &other), SQLITE_OK);
+      ASSERT_EQ(sqlite3_exec(other, "CREATE TABLE notes(x TEXT)", nullptr, nullptr, nullptr), SQLITE_OK);
+      sqlite3_close(other);
+      other = nullptr;
+    } else {
+      ASSERT_TRUE(ListeningLog::open(file).log);  // a log of ours, held by someone else
+      ASSERT_EQ(sqlite3_open(file.c_str(), &other), SQLITE_OK);
+      ASSERT_EQ(sqlite3_exec(other, "BEGIN EXCLUSIVE; INSERT INTO sessions(start, ended, title, notch) VALUES(1, 'x', 'x', 0);",
+                             nullptr, nullptr, nullptr),
+                SQLITE_OK);
+    }
+    const auto before = test::ReadAll(file);
+    auto opened = ListeningLog::open(file);
+    ASSERT_TRUE(opened.log) << opened.error;
+    ASSERT_FALSE(opened.setAside.empty());
+    EXPECT_EQ(test::ReadAll(opened.setAside), before);
+    opened.log->beginSession(kT0, "t", false);
+    Play(*opened.log, kT0, 60, 80.0);
+    opened.log->endSession(kT0 + 60, SessionEnd::Stopped);
+    EXPECT_NEAR(opened.log->exposureSince(kT0), ByHand(80, 60), 1e-12);
+    EXPECT_EQ(opened.log->sessions().size(), 1u);
+    if (other) sqlite3_close(other);
+  }
+}
+
+TEST(ListeningLog, CsvHasARowPerSession) {
+  setenv("TZ", "UTC", 1);
+  tzset();
+  LoggedSession s;
+  s.start = kT0;
+  s.end = kT0 + 90;
+  s.ended = "finished";
+  s.title = "Tinnitus 4000 Hz · Regen, \"leise\"";
+  s.seconds = 90;
+  s.averageDbA = 80.04;
+  s.highestDbA = 81.26;
+  s.dosePa2h = ByHand(80, 90);  // 0.001 Pa^2 h of 1.6: 0.0625 %
+  LoggedSession crashed;
+  crashed.start = kT0 + kDay;
+  EXPECT_EQ(ListeningLogCsv({s, crashed}),
+            "start,minutes,ended,average_dba,highest_dba,dose_percent,title,notch\n"
+            "2027-01-15T08:00:00,1.5,finished,80.0,81.3,0.06,\"Tinnitus 4000 Hz · Regen, \"\"leise\"\"\",off\n"
+            "2027-01-16T08:00:00,0.0,not ended,,,0.00,,off\n");
+}
+
+}  // namespace
+}  // namespace sv
