@@ -63,6 +63,25 @@ inline constexpr Zweisprachig kFrageLauter{
     "This gets loud (about %d dB(A)). In the long run that harms the hearing and can make the tinnitus worse. "
     "Louder anyway?"};
 inline constexpr Zweisprachig kLeiserBleiben{"Leiser bleiben", "Stay quieter"};
+// The listening log and the week's listening dose.
+inline constexpr Zweisprachig kMeldungHoerprotokollBeiseite{
+    "Das Hörprotokoll war beschädigt oder von einem anderen Programm gesperrt. Es liegt jetzt unter '%s'; "
+    "ein neues wurde begonnen.",
+    "The listening log was damaged or locked by another program. It now lies at '%s'; a new one was started."};
+inline constexpr Zweisprachig kMeldungHoerdosisVoll{
+    "Ihre geschätzte Hördosis der letzten sieben Tage hat 100 % erreicht: so viel Schall, wie WHO und ITU für eine "
+    "Woche als unbedenklich ansehen (80 dB(A) für 40 Stunden). Hören Sie leiser oder gönnen Sie Ihren Ohren Pausen. "
+    "Die Wiedergabe läuft weiter.",
+    "Your estimated listening dose of the last seven days has reached 100 %: as much sound as WHO and ITU consider "
+    "safe for a week (80 dB(A) for 40 hours). Listen more quietly or give your ears a rest. Playback goes on."};
+inline constexpr Zweisprachig kMeldungKalibrierungUnplausibel{
+    "Der gemessene Pegel passt nicht zur Systemlautstärke (ist der Ton stumm geschaltet, oder misst das Gerät "
+    "etwas anderes?). Der bisherige Wert bleibt. Bitte messen Sie noch einmal.",
+    "The level measured does not fit the system volume (is the sound muted, or does the meter measure something "
+    "else?). The figure stays as it was. Please measure again."};
+inline constexpr Zweisprachig kStatusHoerdosisVoll{
+    "Hördosis dieser Woche erreicht (geschätzt) – bitte leiser hören",
+    "This week's listening dose reached (estimated) – please listen more quietly"};
 inline constexpr Zweisprachig kLauter{"Lauter", "Louder"};
 inline constexpr Zweisprachig kMeldungZeitdauer{"Bitte eine Zeitdauer ungleich 0 wählen.",
                                                 "Please choose a duration not equal to zero."};

@@ -93,9 +93,10 @@ EarProtectionConfig ReadEarProtection(const std::string& configFile) {
   EarProtectionConfig c;
   // A calibration outside its range is no measurement: the figure that errs towards loud stands.
   const int calibration = ReadConfigNumber(configFile, kCalibrationKey).value_or(c.calibrationDbA);
-  if (calibration >= 60 && calibration <= 150) c.calibrationDbA = calibration;
+  if (calibration >= kLowestCalibrationDbA && calibration <= kHighestCalibrationDbA) c.calibrationDbA = calibration;
   // A limit outside its range is brought into it.
-  c.limitDbA = std::clamp(ReadConfigNumber(configFile, kLimitKey).value_or(c.limitDbA), 70, 90);
+  c.limitDbA =
+      std::clamp(ReadConfigNumber(configFile, kLimitKey).value_or(c.limitDbA), kLowestLimitDbA, kHighestLimitDbA);
   return c;
 }
 

@@ -35,6 +35,10 @@ bool WriteConfigNumber(const std::string& configFile, const std::string& key, in
 // full volume, 60-150) and the limit (dB(A), 70-90).
 inline constexpr const char* kCalibrationKey = "level_calibration_dba";
 inline constexpr const char* kLimitKey = "level_limit_dba";
+inline constexpr int kLowestCalibrationDbA = 60, kHighestCalibrationDbA = 150;
+inline constexpr int kLowestLimitDbA = 70, kHighestLimitDbA = 90;
+// The day (YYYYMMDD) the full week's dose was last told, so it is told once a day.
+inline constexpr const char* kDoseNoticeDayKey = "dose_notice_day";
 // The defaults: the most a headphone output may give at full scale (IEC 62368-1), the limit.
 struct EarProtectionConfig {
   int calibrationDbA = 110;

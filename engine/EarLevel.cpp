@@ -112,4 +112,14 @@ double ExposurePa2h(double dBA, double seconds) {
   return Squared(pressure) * seconds / 3600.0;
 }
 
+double AWeightingDb(double hz) {
+  const double f2 = hz * hz;
+  const double ra =
+      12194.0 * 12194.0 * f2 * f2 /
+      ((f2 + 20.6 * 20.6) * std::sqrt((f2 + 107.7 * 107.7) * (f2 + 737.9 * 737.9)) * (f2 + 12194.0 * 12194.0));
+  return 20.0 * std::log10(ra) + 2.0;
+}
+
+double SineDbAFS(double peak, double hz) { return 20.0 * std::log10(peak / std::sqrt(2.0)) + AWeightingDb(hz); }
+
 }  // namespace sv

@@ -41,6 +41,9 @@ class AWeighting {
   double m_gain;
 };
 
+// The A-weighting of IEC 61672 in dB at `hz` (the analog curve, 0 dB at 1 kHz).
+double AWeightingDb(double hz);
+
 // The A-weighted levels of each ear of what is played (the 16-bit blocks sent to the output,
 // after the fades and the clipping): over the last second and the last ten seconds.
 class EarLevelMeter {
@@ -63,6 +66,9 @@ class EarLevelMeter {
   int m_inChunk = 0;                                         // frames in the open chunk
   std::deque<std::array<double, 2>> m_chunks;                // mean squares of the last 100 chunks, newest last
 };
+
+// dB(A)FS of a sine of `peak` (1.0 full scale) at `hz`: RMS 3.01 dB below its peak, A-weighted.
+double SineDbAFS(double peak, double hz);
 
 // dB(A) at the ear from the mix's dB(A)FS, the output volume (dB, 0 at full) and the figure.
 double EstimatedEarLevel(double mixDbAFS, double volumeDb, double calibrationDbA);

@@ -73,12 +73,12 @@ void RenderGlidingTone(MixBlock& block, const MixInputs& in, LevelGlide& glide, 
 void RenderSources(MixBlock& block, ToneMode mode, const MixInputs& in) {
   const TEinstellung& e = in.einstellung;
   if (in.state.match && mode == ToneMode::Live) {
-    MatchTone& match = *in.state.match;
+    OwnSound& match = *in.state.match;
     if (!match.handingBack()) {
       match.render(block.data(), kBlockFrames, in.cosTable);
       return;
     }
-    // The match is over: the mix rises over this block while the match's tone fades out.
+    // The match is over: the mix rises over this block while its sound fades out.
     auto tail = std::make_unique<MixBlock>();
     match.render(tail->data(), kBlockFrames, in.cosTable);
     in.state.match = nullptr;

@@ -30,7 +30,7 @@ struct MixerState {
   float ToneFactor = 1.0f;
   NotchState notch;             // the notch filters' memory from block to block
   std::vector<MixBlock> apart;  // the notched path's sources, kept so no block allocates one
-  MatchTone* match = nullptr;   // while a guided match runs, live playback plays only its tone
+  OwnSound* match = nullptr;    // while a guided match or the calibration runs, live playback plays only it
   LevelGlide glide;             // live playback's level glides
 
   // Every source from its start; the notch starts from silence with them.

@@ -2,7 +2,6 @@
 
 #include <ctime>
 
-#include "core/UserConfig.h"
 #include "engine/Titles.h"
 
 namespace sv {
@@ -11,14 +10,10 @@ namespace {
 constexpr int64_t kWeekSeconds = 7 * 24 * 3600;
 }
 
-std::string ListeningLogFile() {
-  const std::string folder = UserDataFolder();
-  return folder.empty() ? std::string() : folder + "/listening.sqlite";
-}
-
 ListeningRecorder::ListeningRecorder(PlaybackControl& playback, const std::string& logFile,
                                      std::function<void(const std::string&)> aside, Clock clock)
-    : m_playback(playback), m_clock(clock ? std::move(clock) : [] { return static_cast<int64_t>(std::time(nullptr)); }) {
+    : m_playback(playback),
+      m_clock(clock ? std::move(clock) : [] { return static_cast<int64_t>(std::time(nullptr)); }) {
   if (!logFile.empty()) {
     ListeningLog::Opened opened = ListeningLog::open(logFile);
     m_log = std::move(opened.log);

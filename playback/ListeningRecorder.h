@@ -35,11 +35,8 @@ class ListeningRecorder {
   PlaybackControl& m_playback;
   Clock m_clock;
   std::unique_ptr<ListeningLog> m_log;
-  bool m_open = false;        // a session runs
+  bool m_open = false;          // a session runs
   double m_memoryExposure = 0;  // without a log: this run's seconds
 };
-
-// <user data folder>/listening.sqlite; empty when no data folder is known.
-std::string ListeningLogFile();
 
 }  // namespace sv

@@ -88,8 +88,12 @@ void PlaybackControl::startFor(int ms) {
 std::optional<double> PlaybackControl::earLevel(int ear, int seconds) const {
   const double level = m_meter.level(ear, seconds);
   if (level <= kSilenceDbFS) return std::nullopt;
+  return estimatedEarLevel(level);
+}
+
+double PlaybackControl::estimatedEarLevel(double dbAFS) const {
   const double volume = m_protection.volumeDb ? m_protection.volumeDb() : 0.0;
-  return EstimatedEarLevel(level, volume, m_protection.calibrationDbA);
+  return EstimatedEarLevel(dbAFS, volume, m_protection.calibrationDbA);
 }
 
 void PlaybackControl::louderAnswered(bool louder, TEinstellung& setting) {
@@ -160,7 +164,7 @@ int PlaybackControl::timeLeft() const {
   return std::max(0, m_timers.stop.remaining());
 }
 
-bool PlaybackControl::beginMatch(MatchTone& tone) {
+bool PlaybackControl::beginMatch(OwnSound& tone) {
   if (m_export.ExportRunning == 1) return false;
   const OneChange one(*this);
   m_matchStarted = m_stream.OutOpen == 0 || m_stream.OutPaused == 1;
@@ -171,7 +175,7 @@ bool PlaybackControl::beginMatch(MatchTone& tone) {
 }
 
 void PlaybackControl::endMatch() {
-  MatchTone* tone = m_matchTone;
+  OwnSound* tone = m_matchTone;
   if (!tone) return;
   const OneChange one(*this);
   m_matchTone = nullptr;

@@ -143,9 +143,10 @@ class PlaybackControl {
   void BitBtnAnhoerenClick();
   void BitBtn_StopClick();
 
-  // A guided match takes the live output for its tones (starting endless playback when
-  // nothing plays); false while an export runs, which shares the mixer's positions.
-  bool beginMatch(MatchTone& tone);
+  // A guided match (or the level calibration) takes the live output for its own sound
+  // (starting endless playback when nothing plays); false while an export runs, which shares
+  // the mixer's positions.
+  bool beginMatch(OwnSound& tone);
   // The match is over: playback it started fades out in silence (the next start plays the mix
   // again); playback that ran before gets its mix back, faded in under the match's last tone.
   void endMatch();
@@ -155,10 +156,14 @@ class PlaybackControl {
   // The estimated level at `ear` (0 left, 1 right) over the last 1 or 10 seconds of what was
   // played, in dB(A); nullopt while nothing has been measured or it is silent.
   std::optional<double> earLevel(int ear, int seconds) const;
+  // The level at the ear a signal of `dbAFS` (A-weighted, relative to full scale) would give now.
+  double estimatedEarLevel(double dbAFS) const;
   // The answer to askLouder: louder for this playback session, or the levels stay at the limit
   // (`setting` takes the levels reached; the window shows it anew).
   void louderAnswered(bool louder, TEinstellung& setting);
   bool askingLouder() const { return m_askingLouder; }
+  // "Lauter" was answered in this playback session.
+  bool louderAllowed() const { return m_louderAllowed; }
   // Once for every second of sound sent to the output: the louder ear's estimated level over
   // that second (nullopt when silent).
   using SecondListener = std::function<void(std::optional<double> louderDbA)>;
@@ -220,8 +225,8 @@ class PlaybackControl {
   bool m_timedEnd = false;         // the stop timer, not the user, began the fade-out
   int m_length = 0;                // the length chosen at the start, in milliseconds
   bool m_finishedByItself = false;
-  MatchTone* m_matchTone = nullptr;  // the match that has the output, while it runs
-  bool m_matchStarted = false;       // the match started playback itself
+  OwnSound* m_matchTone = nullptr;  // the match's sound that has the output, while it runs
+  bool m_matchStarted = false;      // the match started playback itself
   std::vector<Listener> m_listeners;
   PlaybackChange m_told;
   struct OneChange;

@@ -3,9 +3,9 @@
 # to check what was really played. Sourced by scripts/test.
 sonaveil_pulse_start() {
   local dir="$1"
-  mkdir -p "$dir/run" "$dir/cfg"
+  mkdir -p "$dir/run" "$dir/cfg" "$dir/data"
   chmod 700 "$dir/run"
-  export XDG_RUNTIME_DIR="$dir/run" XDG_CONFIG_HOME="$dir/cfg" PULSE_SERVER="unix:$dir/run/native"
+  export XDG_RUNTIME_DIR="$dir/run" XDG_CONFIG_HOME="$dir/cfg" XDG_DATA_HOME="$dir/data" PULSE_SERVER="unix:$dir/run/native"
   pulseaudio --daemonize=yes --exit-idle-time=-1 --disallow-exit=yes -n \
     --load="module-null-sink sink_name=testsink rate=44100 channels=2 format=s16le norewinds=1" \
     --load="module-native-protocol-unix auth-anonymous=1 socket=$dir/run/native" \

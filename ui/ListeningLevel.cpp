@@ -1,28 +1,33 @@
 #include "ui/ListeningLevel.h"
 
+#include <QDate>
 #include <QTimer>
 #include <algorithm>
 #include <cmath>
 
+#include "core/Format.h"
 #include "core/UserConfig.h"
+#include "ui/CalibrationDialog.h"
 #include "ui/TextTable.h"
+#include "ui/pages/PlayExportPage.h"
 
 namespace sv {
 
-ListeningLevel::ListeningLevel(PlaybackControl& playback, TEinstellung& setting, Meldungen& meldungen,
-                               const std::string& configFile, std::function<void()> showSetting, QObject* parent)
+ListeningLevel::ListeningLevel(PlaybackControl& playback, TEinstellung& setting, Meldungen& meldungen, Hooks hooks,
+                               QObject* parent)
     : QObject(parent),
       m_playback(playback),
       m_setting(setting),
       m_meldungen(meldungen),
-      m_showSetting(std::move(showSetting)),
+      m_hooks(std::move(hooks)),
       m_volume(std::make_unique<OutputVolume>()) {
-  const EarProtectionConfig figures = ReadEarProtection(configFile);
-  EarProtection p;
-  p.calibrationDbA = figures.calibrationDbA;
-  p.limitDbA = figures.limitDbA;
-  p.volumeDb = [volume = m_volume.get()] { return volume->decibels(); };
-  m_playback.setEarProtection(std::move(p));
+  reloadFigures();
+  m_recorder = std::make_unique<ListeningRecorder>(m_playback, m_hooks.logFile, [this](const std::string& aside) {
+    // Told once the window is up; playing never waits for it.
+    QTimer::singleShot(0, this, [this, aside] {
+      m_meldungen.zeigen(mitPfad(text::kMeldungHoerprotokollBeiseite.in(m_setting.Sprache), aside));
+    });
+  });
   // While sound plays, once a second: the system volume looked up (the answer arrives in the
   // background) and the levels shown.
   m_poll.setInterval(1000);
@@ -44,9 +49,21 @@ ListeningLevel::ListeningLevel(PlaybackControl& playback, TEinstellung& setting,
 // The playback outlives this object's use: the window ends playback first.
 ListeningLevel::~ListeningLevel() = default;
 
-void ListeningLevel::show(QLabel* heading, std::array<QProgressBar*, 2> bars) {
-  m_heading = heading;
-  m_bars = bars;
+void ListeningLevel::reloadFigures() {
+  const EarProtectionConfig figures = ReadEarProtection(m_hooks.configFile);
+  EarProtection p;
+  p.calibrationDbA = figures.calibrationDbA;
+  p.limitDbA = figures.limitDbA;
+  p.volumeDb = [volume = m_volume.get()] { return volume->decibels(); };
+  m_playback.setEarProtection(std::move(p));
+}
+
+double ListeningLevel::volumeDb() const { return m_volume->decibels(); }
+
+void ListeningLevel::show(const PlayExportPage& page) {
+  m_heading = page.levelHeading();
+  m_bars = {page.levelBar(0), page.levelBar(1)};
+  m_doseLine = page.doseLine();
   showLevels();
 }
 
@@ -61,6 +78,24 @@ void ListeningLevel::showLevels() {
                         : bar->minimum());
     bar->setFormat(text);
   }
+  showDose();
+}
+
+void ListeningLevel::showDose() {
+  if (!m_doseLine) return;
+  const double dose = m_recorder->weekDose();
+  // Whole percent; below one percent one decimal, so the first minutes show that they count.
+  const QString percent =
+      QString::fromStdString(dose < 0.01 ? FormatC("%.1f", 100 * dose) : FormatC("%.0f", 100 * dose));
+  const QString line = FormatText(m_doseLine).arg(percent);
+  if (m_doseLine->text() != line) m_doseLine->setText(line);
+  if (dose < 1.0) return;
+  if (m_hooks.warn) m_hooks.warn(text::kStatusHoerdosisVoll);
+  // The message once a day, remembered across starts.
+  const int today = QDate::currentDate().toString(QStringLiteral("yyyyMMdd")).toInt();
+  if (ReadConfigNumber(m_hooks.configFile, kDoseNoticeDayKey) == today) return;
+  WriteConfigNumber(m_hooks.configFile, kDoseNoticeDayKey, today);
+  QTimer::singleShot(0, this, [this] { m_meldungen.zeigen(text::kMeldungHoerdosisVoll.in(m_setting.Sprache)); });
 }
 
 void ListeningLevel::ask(double predictedDbA) {
@@ -71,8 +106,31 @@ void ListeningLevel::ask(double predictedDbA) {
     const std::string question = mitZahl(text::kFrageLauter.in(s), std::lround(predictedDbA));
     const bool louder = m_meldungen.waehlen(question, text::kLauter.in(s), text::kLeiserBleiben.in(s));
     m_playback.louderAnswered(louder, m_setting);
-    if (!louder && m_showSetting) m_showSetting();
+    if (!louder && m_hooks.showSetting) m_hooks.showSetting();
   });
+}
+
+bool ListeningLevel::mayReach(double predictedDbA) {
+  if (predictedDbA <= m_playback.earProtection().limitDbA || m_playback.louderAllowed()) return true;
+  const int s = m_setting.Sprache;
+  const std::string question = mitZahl(text::kFrageLauter.in(s), std::lround(predictedDbA));
+  if (!m_meldungen.waehlen(question, text::kLauter.in(s), text::kLeiserBleiben.in(s))) return false;
+  m_playback.louderAnswered(true, m_setting);
+  return true;
+}
+
+void ListeningLevel::calibrated(int measuredDbA, double noiseDbAFS) {
+  const std::optional<int> figure = CalibrationFigure(measuredDbA, noiseDbAFS, volumeDb());
+  if (!figure) {
+    m_meldungen.zeigen(text::kMeldungKalibrierungUnplausibel.in(m_setting.Sprache));
+    return;
+  }
+  if (!WriteConfigNumber(m_hooks.configFile, kCalibrationKey, *figure)) {
+    m_meldungen.zeigen(mitPfad(text::kCouldNotWritePath, m_hooks.configFile));
+    return;
+  }
+  reloadFigures();
+  showLevels();
 }
 
 }  // namespace sv

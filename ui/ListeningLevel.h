@@ -10,37 +10,60 @@
 #include <string>
 
 #include "core/Meldungen.h"
+#include "playback/ListeningRecorder.h"
 #include "playback/OutputVolume.h"
 #include "playback/PlaybackControl.h"
 
 namespace sv {
 
+class PlayExportPage;
+
 // The ear's protection on the window's side: the figures from the user configuration and the
-// system volume handed to the playback, the question when a rise reaches the limit, and the
-// estimated ear levels shown.
+// system volume handed to the playback, the question when a rise reaches the limit, the
+// listening log, and the estimated ear levels and the week's dose shown.
 class ListeningLevel : public QObject {
   Q_OBJECT
  public:
-  // `showSetting`: every control in line with the setting after the levels were set back.
-  ListeningLevel(PlaybackControl& playback, TEinstellung& setting, Meldungen& meldungen, const std::string& configFile,
-                 std::function<void()> showSetting, QObject* parent = nullptr);
+  struct Hooks {
+    std::string configFile;  // the user configuration
+    std::string logFile;     // the listening log; empty: none (the dose is counted for this run)
+    // Every control in line with the setting after the levels were set back.
+    std::function<void()> showSetting = {};
+    // The status line says it as a warning (the full week's dose).
+    std::function<void(const text::Zweisprachig&)> warn = {};
+  };
+  ListeningLevel(PlaybackControl& playback, TEinstellung& setting, Meldungen& meldungen, Hooks hooks,
+                 QObject* parent = nullptr);
   ~ListeningLevel() override;
   // The playback held a rise at the limit: the question, from the event loop.
   void ask(double predictedDbA);
-  // Shows the estimated level of each ear on `bars` once a second while sound plays; the texts
-  // are `heading`'s formats.
-  void show(QLabel* heading, std::array<QProgressBar*, 2> bars);
+  // Whether the match's tone may reach `predictedDbA` at the ear: below the limit, or after the
+  // question was answered "Lauter" in this playback session.
+  bool mayReach(double predictedDbA);
+  // Shows the estimated level of each ear on the page's bars once a second while sound plays, and
+  // the week's dose on its dose line; the texts are the labels' formats.
+  void show(const PlayExportPage& page);
+  // Shows the week's dose once more (a language switch).
+  void showDose();
+  // "Pegel kalibrieren…" was answered: the figure from the level measured at the ear and the
+  // noise's own level, kept in the user configuration and used from now on.
+  void calibrated(int measuredDbA, double noiseDbAFS);
+  ListeningRecorder& recorder() { return *m_recorder; }
+  double volumeDb() const;
 
  private:
+  void showLevels();
+  void reloadFigures();
+
   PlaybackControl& m_playback;
   TEinstellung& m_setting;
   Meldungen& m_meldungen;
-  std::function<void()> m_showSetting;
-  void showLevels();
-
+  Hooks m_hooks;
   std::unique_ptr<OutputVolume> m_volume;
+  std::unique_ptr<ListeningRecorder> m_recorder;
   QTimer m_poll;
   QLabel* m_heading = nullptr;
+  QLabel* m_doseLine = nullptr;
   std::array<QProgressBar*, 2> m_bars{};
 };
 

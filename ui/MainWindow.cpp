@@ -20,6 +20,7 @@
 #include "playback/QtFilePlayer.h"
 #include "ui/Accessibility.h"
 #include "ui/Artwork.h"
+#include "ui/CalibrationDialog.h"
 #include "ui/Controls.h"
 #include "ui/Help.h"
 #include "ui/Keyboard.h"
@@ -144,6 +145,8 @@ void TForm1::buildPages() {
   m_ctx->announce = [this](const text::Zweisprachig& what) { m_status->say(what); };
   m_ctx->setToneValue = [this](Ear ear, Field field, float value) { setToneValue(ear, field, value); };
   m_match = new MatchDialog(this, *m_ctx);
+  m_calibration = new CalibrationDialog(this, *m_ctx);
+  m_ctx->calibrateLevel = [this] { m_calibration->zeigen(); };
   m_ctx->findTinnitus = [this](Ear ear) { m_match->zeigen(ear); };
   m_match->take = [this](Ear ear, float hz, float level, float low, float high) {
     tonePage(ear)->matched(hz, level, low, high);
@@ -218,13 +221,15 @@ void TForm1::buildPlayback() {
                      timer("TimerExport")},
       static_cast<PlaybackView&>(*this), m_desktop->shutdown(), *player, *m_meldungen);
   m_ctx->playback = m_playback.get();
-  m_listening =
-      std::make_unique<ListeningLevel>(*m_playback, m_session->einstellung, *m_meldungen, m_ctx->configFile(), [this] {
-        EinstellungAnzeigen();
-        for (Ear ear : {Ear::Left, Ear::Right}) tonePage(ear)->showToneValue(Field::TinnFreqVol);
-      });
-  m_listening->show(m_page.playExport->levelHeading(),
-                    {m_page.playExport->levelBar(0), m_page.playExport->levelBar(1)});
+  ListeningLevel::Hooks ear{m_ctx->configFile(), m_ctx->listeningLogFile()};
+  ear.showSetting = [this] {
+    EinstellungAnzeigen();
+    for (TonePage* tone : {m_page.toneLeft, m_page.toneRight}) tone->showToneValue(Field::TinnFreqVol);
+  };
+  ear.warn = [this](const text::Zweisprachig& w) { m_status->keepSaying(w); };
+  m_listening = std::make_unique<ListeningLevel>(*m_playback, m_session->einstellung, *m_meldungen, std::move(ear));
+  m_ctx->listening = m_listening.get();
+  m_listening->show(*m_page.playExport);
   m_status->follow(*m_playback, m_page.playExport->timeLine());
   m_playback->listen([this](const PlaybackChange&) { playbackChanged(); });
   DesktopPresence::Hooks hooks;

@@ -40,6 +40,7 @@ class SleepInhibitor;
 class DesktopPresence;
 class StatusLine;
 class ListeningLevel;
+class CalibrationDialog;
 
 // The one window of ten pages. It assembles the pages and holds what is window-wide: the
 // frame with its lamps and status line, the pages and their changes, the timers, the
@@ -137,6 +138,7 @@ class TForm1 : public QWidget, private PlaybackView {
   Pages m_page;
   TEinstellungenForm* m_printout = nullptr;
   MatchDialog* m_match = nullptr;
+  CalibrationDialog* m_calibration = nullptr;
   std::vector<LabelButton> m_navigation;
   StatusLine* m_status = nullptr;
   QToolButton* m_roteLampe = nullptr;

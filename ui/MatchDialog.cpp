@@ -9,7 +9,9 @@
 #include <cmath>
 
 #include "core/Format.h"
+#include "engine/EarLevel.h"
 #include "ui/Keyboard.h"
+#include "ui/ListeningLevel.h"
 #include "ui/TextTable.h"
 
 namespace sv {
@@ -255,9 +257,30 @@ void MatchDialog::play() {
 }
 
 void MatchDialog::louder(bool up) {
-  up ? m_match->loudness().louder() : m_match->loudness().quieter();
-  showLevel();
+  LoudnessMatch& loudness = m_match->loudness();
   const MatchStep step = m_match->step();
+  if (!up) {
+    loudness.quieter();
+  } else {
+    const std::optional<double> before = loudness.silent() ? std::nullopt : std::optional(loudness.db());
+    loudness.louder();
+    // Held to the loudness limit of the playback: above it the same question as for the mix.
+    const double hz = step == MatchStep::Loudness ? m_match->loudnessFrequency()
+                      : step == MatchStep::Result ? m_match->result()
+                                                  : m_match->question().a;
+    const double predicted = m_ctx.playback ? m_ctx.playback->estimatedEarLevel(SineDbAFS(loudness.level(), hz)) : 0;
+    if (m_ctx.listening && !m_ctx.listening->mayReach(predicted)) {
+      // As loud as the limit allows (whole decibels), never louder than before the step.
+      const double allowed = std::floor(loudness.db() - (predicted - m_ctx.playback->earProtection().limitDbA));
+      if (allowed >= before.value_or(LoudnessMatch::kFloorDb))
+        loudness.setDb(allowed);
+      else if (before)
+        loudness.setDb(*before);
+      else
+        loudness = LoudnessMatch{};
+    }
+  }
+  showLevel();
   // Re-matched during a question: the held tone at the first of the two tones.
   if (step == MatchStep::Loudness || step == MatchStep::Result)
     play();

@@ -22,6 +22,10 @@ class StatusLine : public QWidget {
 
   // Says `what` (in the warning colour when `warning`); it is said again on a language switch.
   void say(const text::Zweisprachig& what, bool warning = false);
+  // Says `what` as a warning unless the line says it already (no new announcement).
+  void keepSaying(const text::Zweisprachig& what) {
+    if (m_said != &what) say(what, true);
+  }
   void clear();
   // Clears the line if it says `what`.
   void withdraw(const text::Zweisprachig& what);

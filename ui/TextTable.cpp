@@ -18,10 +18,21 @@ namespace {
 constexpr const char* kHoerpegelHinweisDe =
     "Geschätzt aus dem gespielten Klang (A-bewertet), der Systemlautstärke und der Annahme, dass "
     "Vollaussteuerung am Ohr 110 dB(A) ergibt – das Höchste, was Kopfhörer nach IEC 62368-1 geben dürfen. "
-    "Ihr Kopfhörer ist wahrscheinlich leiser.";
+    "Ihr Kopfhörer ist wahrscheinlich leiser. Mit einem Schallpegelmesser können Sie den Wert über "
+    "„Pegel kalibrieren…“ durch Ihren eigenen ersetzen.";
 constexpr const char* kHoerpegelHinweisEn =
     "Estimated from the sound played (A-weighted), the system volume and the assumption that full scale gives "
-    "110 dB(A) at the ear – the most headphones may give under IEC 62368-1. Your headphones are probably quieter.";
+    "110 dB(A) at the ear – the most headphones may give under IEC 62368-1. Your headphones are probably quieter. "
+    "With a sound level meter you can replace this figure with your own through “Calibrate level…”.";
+// What the week's dose counts, and what it assumes.
+constexpr const char* kHoerdosisHinweisDe =
+    "Die Schallmenge der letzten sieben Tage am lauteren Ohr, gemessen an der Wochendosis der WHO und ITU "
+    "(H.870: 80 dB(A) für 40 Stunden sind 100 %). Jede Sekunde Wiedergabe zählt mit ihrem geschätzten Pegel; "
+    "andere Geräusche des Tages zählen nicht mit. Bei 100 % wird nichts angehalten, aber Ihre Ohren brauchen Ruhe.";
+constexpr const char* kHoerdosisHinweisEn =
+    "The amount of sound of the last seven days at the louder ear, measured against the weekly dose of WHO and "
+    "ITU (H.870: 80 dB(A) for 40 hours is 100 %). Every second of playback counts at its estimated level; other "
+    "sounds of your day are not counted. At 100 % nothing is stopped, but your ears need rest.";
 
 constexpr InterfaceText kTexts[] = {
     {"PageControlAllgemeines", TextProperty::Caption, "Willkommen", "Welcome"},
@@ -480,7 +491,8 @@ constexpr InterfaceText kTexts[] = {
     {"LabelRestzeit", TextProperty::Format, "Wiedergabe läuft – endlos", "Playing – endless", 1},
     {"LabelRestzeit", TextProperty::Format, "Wiedergabe klingt aus", "Fading out", 2},
     {"LabelRestzeit", TextProperty::Format, "Wiedergabe ruht während des Exports", "Paused for the export", 3},
-    {"LabelHoerpegel", TextProperty::Caption, "Hörpegel:", "Ear level:"},
+    {"GroupBoxHoerpegel", TextProperty::Caption, "Hörpegel", "Listening level"},
+    {"LabelHoerpegel", TextProperty::Caption, "Am Ohr geschätzt:", "Estimated at the ear:"},
     {"LabelHoerpegel", TextProperty::Format, "links etwa %1 dB(A)", "left about %1 dB(A)", 0},
     {"LabelHoerpegel", TextProperty::Format, "rechts etwa %1 dB(A)", "right about %1 dB(A)", 1},
     {"LabelHoerpegel", TextProperty::Format, "links –", "left –", 2},
@@ -489,6 +501,28 @@ constexpr InterfaceText kTexts[] = {
     {"ProgressBarHoerpegelR", TextProperty::Name, "Hörpegel rechtes Ohr", "Listening level, right ear"},
     {"ProgressBarHoerpegelL", TextProperty::Hint, kHoerpegelHinweisDe, kHoerpegelHinweisEn},
     {"ProgressBarHoerpegelR", TextProperty::Hint, kHoerpegelHinweisDe, kHoerpegelHinweisEn},
+    {"LabelHoerdosis", TextProperty::Format, "Hördosis diese Woche: %1 % (geschätzt)",
+     "Listening dose this week: %1 % (estimated)", 0},
+    {"LabelHoerdosis", TextProperty::Hint, kHoerdosisHinweisDe, kHoerdosisHinweisEn},
+    {"KnopfPegelKalibrieren", TextProperty::Caption, "Pegel kalibrieren…", "Calibrate level…"},
+    {"DialogPegelKalibrieren", TextProperty::Caption, "Pegel kalibrieren", "Calibrate level"},
+    {"LabelKalibrierenAnleitung", TextProperty::Caption,
+     "Jetzt spielt Rosa Rauschen auf beiden Ohren. Setzen Sie den Kopfhörer auf Ihren Schallpegelmesser oder "
+     "Kunstkopf (A-Bewertung, Zeitbewertung „langsam“), lassen Sie die Systemlautstärke so, wie Sie sonst hören, "
+     "und tragen Sie den gemessenen Pegel ein. Danach schätzt das Programm den Hörpegel aus Ihrer Messung statt "
+     "aus dem ungünstigsten Fall.",
+     "Pink noise is playing on both ears now. Put the headphones on your sound level meter or artificial ear "
+     "(A-weighting, time weighting “slow”), leave the system volume where you usually listen, and enter the "
+     "level measured. The program then estimates the listening level from your measurement instead of the "
+     "worst case."},
+    {"LabelKalibrierenGemessen", TextProperty::Caption, "Gemessen:", "Measured:"},
+    {"SpinBoxKalibrierenGemessen", TextProperty::Hint, "Der Pegel, den der Schallpegelmesser zeigt (40 bis 120 dB(A))",
+     "The level the sound level meter shows (40 to 120 dB(A))"},
+    {"KnopfKalibrierenUebernehmen", TextProperty::Caption, "Übernehmen", "Apply"},
+    {"KnopfKalibrierenAbbrechen", TextProperty::Caption, "Abbrechen", "Cancel"},
+    {"KnopfPegelKalibrieren", TextProperty::Hint,
+     "Spielt Rosa Rauschen und übernimmt den Pegel, den Ihr Schallpegelmesser am Kopfhörer zeigt",
+     "Plays pink noise and takes the level your sound level meter shows at the headphones"},
     {"SaveDialogEinstellung", TextProperty::DialogTitle, "Speichern unter", "Save as"},
     {"OpenDialogEinstellung", TextProperty::DialogTitle, "Öffnen", "Open"},
     {"SaveDialogExport", TextProperty::DialogTitle, "Speichern unter", "Save as"},
@@ -520,6 +554,8 @@ void setCaption(QWidget* w, const QString& text) {
     box->setTitle(text);
   } else if (PageControl* pages = PageControl::of(w)) {
     pages->setTabText(pages->indexOf(w), text);
+  } else if (w->isWindow()) {
+    w->setWindowTitle(text);
   }
 }
 

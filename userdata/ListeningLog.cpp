@@ -104,6 +104,10 @@ std::string SetAside(const std::string& file) {
 
 }  // namespace
 
+std::string ListeningLogFile(const std::string& dataFolder) {
+  return dataFolder.empty() ? dataFolder : dataFolder + "/listening.sqlite";
+}
+
 const char* SessionEndWord(SessionEnd how) {
   switch (how) {
     case SessionEnd::Stopped:
@@ -189,8 +193,7 @@ void ListeningLog::writeMinute() {
     sqlite3_bind_int64(st.s, 2, m.start);
     sqlite3_bind_int(st.s, 3, m.seconds);
     // The minute's equivalent level: the level that gives its exposure over its seconds.
-    if (m.exposure > 0)
-      sqlite3_bind_double(st.s, 4, 10.0 * std::log10(m.exposure / ExposurePa2h(0.0, m.seconds)));
+    if (m.exposure > 0) sqlite3_bind_double(st.s, 4, 10.0 * std::log10(m.exposure / ExposurePa2h(0.0, m.seconds)));
     if (m.highest) sqlite3_bind_double(st.s, 5, *m.highest);
     sqlite3_bind_double(st.s, 6, m.exposure);
     if (sqlite3_step(st.s) == SQLITE_DONE) return;
@@ -240,8 +243,7 @@ std::vector<LoggedSession> ListeningLog::sessions() const {
     s.seconds = static_cast<int>(sqlite3_column_double(st.s, 6));
     s.highestDbA = ColumnDouble(st.s, 7);
     s.dosePa2h = sqlite3_column_double(st.s, 8);
-    if (s.dosePa2h > 0 && s.seconds > 0)
-      s.averageDbA = 10.0 * std::log10(s.dosePa2h / ExposurePa2h(0.0, s.seconds));
+    if (s.dosePa2h > 0 && s.seconds > 0) s.averageDbA = 10.0 * std::log10(s.dosePa2h / ExposurePa2h(0.0, s.seconds));
     all.push_back(std::move(s));
   }
   return all;

@@ -27,6 +27,10 @@ enum class SessionEnd {
 const char* SessionEndWord(SessionEnd how);
 inline constexpr const char* kNotEnded = "not ended";
 
+// The log in a data folder (the user's: UserDataFolder()): <folder>/listening.sqlite; empty
+// when the folder is unknown.
+std::string ListeningLogFile(const std::string& dataFolder);
+
 // One session as the log has it. Times are Unix seconds.
 struct LoggedSession {
   int64_t id = 0;

@@ -35,6 +35,9 @@ TEST(EarLevel, SinesReadTheirLevelPlusTheStandardsAWeighting) {
     const double expected = -23.01 + row.weighting;
     EXPECT_NEAR(meter.level(0, 1), expected, 0.3) << row.hz << " Hz";
     EXPECT_NEAR(meter.level(1, 1), expected, 0.3) << row.hz << " Hz";
+    // The same from the curve's formula, which the guided match predicts its tones with (the
+    // table's 31.5 Hz value is the curve's -39.53 dB rounded by the standard's tolerance class).
+    EXPECT_NEAR(SineDbAFS(0.1, row.hz), expected, 0.15) << row.hz << " Hz";
   }
 }
 

@@ -469,5 +469,4 @@ TEST(ListeningRecorder, ASixtySecondSessionIsOneRowWithTheHandComputedDose) {
   EXPECT_NEAR(restarted.weekDose(), week / 1.6, 1e-12);
 }
 
-}  // namespace
 }  // namespace sv

@@ -33,6 +33,7 @@ struct FakeWindow {
     deps.player = &player;
     deps.shutdown = &shutdown;
     deps.musicFileChooser = std::move(chooser);
+    deps.userDataFolder = dir.file("data");
     form = std::make_unique<TForm1>(deps);
   }
 

@@ -132,9 +132,9 @@ TEST(Keyboard, TabVisitsEveryOperableControlOfEachPageOnceInReadingOrder) {
                       "KnopfSeite2Stop", "CheckBoxShutDownPC",
                       // the export group beside the playback group
                       "RichEditSpielzeit", "SpeedButtonDateiErzeugen", "BitBtnStopExport", "BitBtnAnhoeren",
-                      "BitBtn_Stop", "CheckBoxKerbfilter", "ComboBoxKerbBreite", "KnopfKerbeTinnitusFindenLinks",
-                      "KnopfKerbeTinnitusFindenRechts", "KnopfSeite2Einstellung", "LabelPlayExportZurueckKnopf",
-                      "LabelPlayExportWeiterKnopf"}},
+                      "BitBtn_Stop", "KnopfPegelKalibrieren", "CheckBoxKerbfilter", "ComboBoxKerbBreite",
+                      "KnopfKerbeTinnitusFindenLinks", "KnopfKerbeTinnitusFindenRechts", "KnopfSeite2Einstellung",
+                      "LabelPlayExportZurueckKnopf", "LabelPlayExportWeiterKnopf"}},
       {9, QStringList{"StringGridEinstellungenTinn", "BitBtnGrundeinstellungSpeichern", "StringGridEinstellungenGer1",
                       "BitBtnGrundeinstellungLaden", "KnopfSeite2EinstellungNeu", "StringGridEinstellungenNatur",
                       "StringGridEinstellungenMusik", "BitBtnEinstellungSpeichernDialog",

@@ -59,6 +59,8 @@ std::map<std::string, QString> shownTexts(TForm1& form) {
       text = b->text();
     } else if (auto* g = qobject_cast<QGroupBox*>(&w)) {
       text = g->title();
+    } else if (w.isWindow()) {
+      text = w.windowTitle();
     } else {
       text = form.PageControl1()->tabText(form.PageControl1()->indexOf(&w));
     }
@@ -95,6 +97,15 @@ TEST(WindowTexts, TableHasTheListedSize) {
                                       "LabelHoerpegel",
                                       "ProgressBarHoerpegelL",
                                       "ProgressBarHoerpegelR",
+                                      "GroupBoxHoerpegel",
+                                      "LabelHoerdosis",
+                                      "KnopfPegelKalibrieren",
+                                      "DialogPegelKalibrieren",
+                                      "LabelKalibrierenAnleitung",
+                                      "LabelKalibrierenGemessen",
+                                      "SpinBoxKalibrierenGemessen",
+                                      "KnopfKalibrierenUebernehmen",
+                                      "KnopfKalibrierenAbbrechen",
                                       "KnopfDocumentZurueck",
                                       "KnopfDocumentWeiter",
                                       "LabelDocumentSeite",

@@ -107,8 +107,9 @@ TEST(ListeningLog, ADamagedForeignOrLockedFileIsSetAside) {
     } else {
       ASSERT_TRUE(ListeningLog::open(file).log);  // a log of ours, held by someone else
       ASSERT_EQ(sqlite3_open(file.c_str(), &other), SQLITE_OK);
-      ASSERT_EQ(sqlite3_exec(other, "BEGIN EXCLUSIVE; INSERT INTO sessions(start, ended, title, notch) VALUES(1, 'x', 'x', 0);",
-                             nullptr, nullptr, nullptr),
+      ASSERT_EQ(sqlite3_exec(
+                    other, "BEGIN EXCLUSIVE; INSERT INTO sessions(start, ended, title, notch) VALUES(1, 'x', 'x', 0);",
+                    nullptr, nullptr, nullptr),
                 SQLITE_OK);
     }
     const auto before = test::ReadAll(file);

@@ -15,8 +15,11 @@
 #include "playback/PlaybackControl.h"
 #include "session/Session.h"
 #include "ui/PrintoutWindow.h"
+#include "userdata/ListeningLog.h"
 
 namespace sv {
+
+class ListeningLevel;
 
 // Opens a document or a mailto: link with the desktop's program for it; false when that
 // could not be done.
@@ -40,6 +43,8 @@ struct TForm1Deps {
   PrintoutDeps printout;  // the printout window's dialogs
   // The user's preferences file (the window size); empty: the one in the configuration folder.
   std::string userConfigFile;
+  // The user's data folder (the listening log); empty: the one of the XDG data home.
+  std::string userDataFolder;
 };
 
 struct PageContext {
@@ -50,6 +55,7 @@ struct PageContext {
   const TForm1Deps& deps;
   QWidget* window = nullptr;                                // for controls of other pages (the ear link)
   PlaybackControl* playback = nullptr;                      // set once the output buffers exist
+  ListeningLevel* listening = nullptr;                      // the ear's protection, with the playback
   int32_t OhrenKopplung = 0;                                // the ear link "L + R", not saved
   int32_t TastaturAenderung = 0;                            // 1 while the keyboard adjusts a tone value
   int32_t UebersichtEditAktiv = 0;                          // 1 while the settings overview sets a noise level
@@ -64,6 +70,7 @@ struct PageContext {
   std::function<void(const std::string&)> showPrintout;     // the printout window with this text
   std::function<void()> settingSaved;                       // the status line says so until the next change
   std::function<void(Ear)> findTinnitus;                    // the guided match of one ear
+  std::function<void()> calibrateLevel;                     // "Pegel kalibrieren…"
   std::function<void(Ear, Field, float)> setToneValue;      // a tone value into record and generator, pages follow
   std::function<void(const text::Zweisprachig&)> announce;  // the status line says it, screen readers speak it
 
@@ -76,6 +83,9 @@ struct PageContext {
   int sprache() const { return session.einstellung.Sprache; }
   // The user's preferences file: the one the window was given, else the configuration folder's.
   std::string configFile() const { return deps.userConfigFile.empty() ? UserConfigFile() : deps.userConfigFile; }
+  std::string listeningLogFile() const {
+    return ListeningLogFile(deps.userDataFolder.empty() ? UserDataFolder() : deps.userDataFolder);
+  }
   // A control of the window by its name; nullptr when there is none.
   template <class T>
   T* control(const QString& name) const {

@@ -58,11 +58,11 @@ constexpr PlayButton kButtons[] = {
 
 QGridLayout* panel(QGroupBox* box, int x) {
   box->setProperty("look", "panel");
-  box->setGeometry(x, 84, 380, 318);
+  box->setGeometry(x, 84, 380, 232);
   auto* grid = new QGridLayout(box);
-  grid->setContentsMargins(22, 30, 22, 20);
+  grid->setContentsMargins(22, 28, 22, 10);
   grid->setHorizontalSpacing(10);
-  grid->setVerticalSpacing(14);
+  grid->setVerticalSpacing(8);
   return grid;
 }
 
@@ -87,7 +87,7 @@ PlayExportPage::PlayExportPage(PageContext& ctx) : Page(ctx, "PageControlPlayExp
     button->setObjectName(b.name);
     button->setIconSize(QSize(20, 20));
     button->setCursor(Qt::PointingHandCursor);
-    button->setMinimumHeight(b.exportGroup ? 40 : 46);
+    button->setMinimumHeight(b.exportGroup ? 34 : 38);
     (b.exportGroup ? eg : pg)->addWidget(button, b.row, b.column, 1, b.columnSpan);
     button->setProperty("row", static_cast<int>(&b - kButtons));
     connect(button, &QPushButton::clicked, this, &PlayExportPage::playButtonClicked);
@@ -99,23 +99,6 @@ PlayExportPage::PlayExportPage(PageContext& ctx) : Page(ctx, "PageControlPlayExp
   m_timeLine->setObjectName("LabelRestzeit");
   m_timeLine->setStyleSheet("color: #1c3f60; font: bold 14px 'Tahoma';");
   pg->addWidget(m_timeLine, 4, 0, 1, 2);
-  // The estimated level at each ear while playing.
-  m_levelHeading = new QLabel(play);
-  m_levelHeading->setObjectName("LabelHoerpegel");
-  auto* levels = new QHBoxLayout;
-  levels->setSpacing(8);
-  levels->addWidget(m_levelHeading);
-  for (int ear = 0; ear < 2; ++ear) {
-    auto* bar = new QProgressBar(play);
-    bar->setObjectName(ear == 0 ? "ProgressBarHoerpegelL" : "ProgressBarHoerpegelR");
-    bar->setRange(40, 110);
-    bar->setValue(40);
-    bar->setTextVisible(true);
-    bar->setFixedHeight(18);
-    levels->addWidget(bar, 1);
-    m_levelBars[static_cast<std::size_t>(ear)] = bar;
-  }
-  pg->addLayout(levels, 5, 0, 1, 2);
 
   auto* laenge = new QLabel(exp);
   laenge->setObjectName("LabelLaenge");
@@ -141,7 +124,7 @@ PlayExportPage::PlayExportPage(PageContext& ctx) : Page(ctx, "PageControlPlayExp
   eg->addWidget(pruefen, 3, 0, 1, 2);
   eg->setColumnStretch(0, 1);
   eg->setColumnStretch(1, 1);
-  eg->setRowMinimumHeight(3, 30);
+  eg->setRowMinimumHeight(3, 24);
   eg->setRowStretch(5, 1);
 
   // To the settings overview, where the setting is saved and archived.
@@ -150,7 +133,45 @@ PlayExportPage::PlayExportPage(PageContext& ctx) : Page(ctx, "PageControlPlayExp
   toSettings->setGeometry(690, 470, 140, 36);
   toSettings->setCursor(Qt::PointingHandCursor);
   connect(toSettings, &QPushButton::clicked, this, [this] { m_ctx.showPage(9); });
+  buildListening();
   buildNotch();
+}
+
+void PlayExportPage::buildListening() {
+  // The estimated level at each ear while playing, the week's dose and the calibration.
+  auto* box = new QGroupBox(this);
+  box->setObjectName("GroupBoxHoerpegel");
+  box->setProperty("look", "panel");
+  box->setGeometry(40, 322, 791, 82);
+  auto* grid = new QGridLayout(box);
+  grid->setContentsMargins(22, 26, 22, 8);
+  grid->setHorizontalSpacing(10);
+  grid->setVerticalSpacing(4);
+  m_levelHeading = new QLabel(box);
+  m_levelHeading->setObjectName("LabelHoerpegel");
+  grid->addWidget(m_levelHeading, 0, 0);
+  for (int ear = 0; ear < 2; ++ear) {
+    auto* bar = new QProgressBar(box);
+    bar->setObjectName(ear == 0 ? "ProgressBarHoerpegelL" : "ProgressBarHoerpegelR");
+    bar->setRange(40, 110);
+    bar->setValue(40);
+    bar->setTextVisible(true);
+    bar->setFixedHeight(18);
+    grid->addWidget(bar, 0, 1 + ear);
+    m_levelBars[static_cast<std::size_t>(ear)] = bar;
+  }
+  m_doseLine = new QLabel(box);
+  m_doseLine->setObjectName("LabelHoerdosis");
+  grid->addWidget(m_doseLine, 1, 0, 1, 3);
+  m_calibrate = new QPushButton(box);
+  m_calibrate->setObjectName("KnopfPegelKalibrieren");
+  m_calibrate->setCursor(Qt::PointingHandCursor);
+  grid->addWidget(m_calibrate, 0, 3, 2, 1, Qt::AlignVCenter);
+  grid->setColumnStretch(1, 1);
+  grid->setColumnStretch(2, 1);
+  connect(m_calibrate, &QPushButton::clicked, this, [this] {
+    if (m_ctx.calibrateLevel) m_ctx.calibrateLevel();
+  });
 }
 
 namespace {
@@ -161,7 +182,7 @@ void PlayExportPage::buildNotch() {
   auto* box = new QGroupBox(this);
   box->setObjectName("GroupBoxKerbfilter");
   box->setProperty("look", "panel");
-  box->setGeometry(41, 410, 640, 158);  // under the two groups, above the navigation row
+  box->setGeometry(41, 410, 640, 158);  // under the listening level, above the navigation row
   auto* grid = new QGridLayout(box);
   grid->setContentsMargins(22, 26, 22, 8);
   grid->setHorizontalSpacing(10);

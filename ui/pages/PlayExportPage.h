@@ -32,9 +32,12 @@ class PlayExportPage : public Page {
   // The estimated level at each ear (0 left, 1 right) and the heading that holds their texts.
   QProgressBar* levelBar(int ear) const { return m_levelBars[static_cast<std::size_t>(ear)]; }
   QLabel* levelHeading() const { return m_levelHeading; }
+  // "Hördosis diese Woche: …".
+  QLabel* doseLine() const { return m_doseLine; }
 
  private:
   void playButtonClicked();  // the button's row of the page's table says what it does
+  void buildListening();
   void buildNotch();
   // The notch's switch, width and location line in line with the setting (writing nothing).
   void showNotch();
@@ -52,6 +55,8 @@ class PlayExportPage : public Page {
   QLabel* m_timeLine = nullptr;
   QLabel* m_levelHeading = nullptr;
   std::array<QProgressBar*, 2> m_levelBars{};
+  QLabel* m_doseLine = nullptr;
+  QPushButton* m_calibrate = nullptr;
 };
 
 }  // namespace sv

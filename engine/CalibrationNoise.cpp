@@ -1,0 +1,53 @@
+#include "engine/CalibrationNoise.h"
+
+#include <cmath>
+
+#include "engine/EarLevel.h"
+
+namespace sv {
+
+double CalibrationNoise::Pink::next() {
+  // A 32-bit xorshift: the same noise on every computer.
+  seed ^= seed << 13;
+  seed ^= seed >> 17;
+  seed ^= seed << 5;
+  const double white = seed / 2147483648.0 - 1.0;
+  b[0] = 0.99886 * b[0] + white * 0.0555179;
+  b[1] = 0.99332 * b[1] + white * 0.0750759;
+  b[2] = 0.96900 * b[2] + white * 0.1538520;
+  b[3] = 0.86650 * b[3] + white * 0.3104856;
+  b[4] = 0.55000 * b[4] + white * 0.5329522;
+  b[5] = -0.7616 * b[5] - white * 0.0168980;
+  const double pink = b[0] + b[1] + b[2] + b[3] + b[4] + b[5] + b[6] + white * 0.5362;
+  b[6] = white * 0.115926;
+  return pink;
+}
+
+CalibrationNoise::CalibrationNoise() {
+  // The first 20 seconds of exactly what will be played, measured: plain and A-weighted.
+  constexpr int kFrames = 20 * 44100;
+  Pink probe = m_pink;
+  AWeighting weighting;
+  double plain = 0, weighted = 0;
+  for (int n = 0; n < kFrames; ++n) {
+    const double x = probe.next();
+    const double a = weighting.process(x);
+    plain += x * x;
+    weighted += a * a;
+  }
+  // Block samples count in 16-bit steps: full scale is 32768.
+  m_scale = 32768.0 * std::pow(10.0, kLevelDbFS / 20.0) / std::sqrt(plain / kFrames);
+  m_aWeighted = kLevelDbFS + 10.0 * std::log10(weighted / plain);
+}
+
+void CalibrationNoise::render(float* block, int frames, const CosTable&) {
+  const double step = 1.0 / (MatchTone::kEdgeSeconds * 44100.0);
+  for (int n = 0; n < frames; ++n) {
+    m_gain = m_gain < m_target ? std::min(m_target, m_gain + step) : std::max(m_target, m_gain - step);
+    const auto x = static_cast<float>(m_pink.next() * m_scale * m_gain);
+    block[2 * n] = x;
+    block[2 * n + 1] = x;
+  }
+}
+
+}  // namespace sv

@@ -1,0 +1,43 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+#include "engine/MatchTone.h"
+
+namespace sv {
+
+// What "Pegel kalibrieren…" plays: pink noise at -30 dBFS RMS, the same on both ears, with soft
+// edges. Made from a fixed seed, so what it plays is known: its A-weighted level is measured
+// from its own first 20 seconds when it is made.
+class CalibrationNoise : public OwnSound {
+ public:
+  static constexpr double kLevelDbFS = -30.0;
+
+  CalibrationNoise();
+  void render(float* block, int frames, const CosTable& table) override;
+  void silence() override { m_target = 0.0; }
+  void handBack() override {
+    m_target = 0.0;
+    m_handBack = true;
+  }
+  bool handingBack() const override { return m_handBack; }
+  // The A-weighted level of the noise in dB(A)FS (RMS relative to a full-scale peak).
+  double aWeightedDbFS() const { return m_aWeighted; }
+
+ private:
+  // Paul Kellet's refined pink filter over uniform white noise (within 0.05 dB of -3 dB per
+  // octave from 9 Hz to the top at 44.1 kHz).
+  struct Pink {
+    uint32_t seed = 0x2545F491u;
+    std::array<double, 7> b{};
+    double next();
+  };
+  Pink m_pink;
+  double m_scale = 0;  // brings the filter's output to -30 dBFS RMS
+  double m_aWeighted = 0;
+  double m_gain = 0, m_target = 1.0;
+  bool m_handBack = false;
+};
+
+}  // namespace sv
