@@ -7,11 +7,15 @@
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
+#include <optional>
+#include <string>
 #include <string_view>
 
+#include "core/FileIo.h"
 #include "core/UserConfig.h"
 #include "ui/Application.h"
 #include "ui/MainWindow.h"
+#include "userdata/ListeningLog.h"
 
 namespace {
 
@@ -47,28 +51,54 @@ void quitOnSignals(QCoreApplication& app) {
   });
 }
 
-// --version and --help answer without a window or the sound server; true when one was asked.
-bool answeredOption(int argc, char** argv) {
+// The listening log as CSV, one row per session, into `file` ("-": standard output).
+int writeListeningLog(const std::string& file) {
+  std::string error;
+  const auto sessions = sv::ReadListeningLog(sv::ListeningLogFile(sv::UserDataFolder()), error);
+  if (!sessions) {
+    std::fprintf(stderr, "sonaveil: %s\n", error.c_str());
+    return 1;
+  }
+  const std::string csv = sv::ListeningLogCsv(*sessions);
+  if (file == "-") return std::fputs(csv.c_str(), stdout) < 0 ? 1 : 0;
+  if (!sv::WriteFileAtomically(file, reinterpret_cast<const uint8_t*>(csv.data()), csv.size())) {
+    std::fprintf(stderr, "sonaveil: could not write %s\n", file.c_str());
+    return 1;
+  }
+  return 0;
+}
+
+// --version, --help and --listening-log answer without a window or the sound server; the exit
+// status when one was asked.
+std::optional<int> answeredOption(int argc, char** argv) {
   for (int i = 1; i < argc; ++i) {
     const std::string_view a = argv[i];
     if (a == "--version" || a == "-v") {
       std::printf("sonaveil %s\n", SONAVEIL_VERSION);
-      return true;
+      return 0;
     }
     if (a == "--help" || a == "-h") {
       std::printf(
-          "Usage: sonaveil [--version] [--help] [Qt options]\n"
-          "Sound therapy for tinnitus: tone matching, masking noises, nature sounds and music.\n");
-      return true;
+          "Usage: sonaveil [--version] [--help] [--listening-log FILE.csv] [Qt options]\n"
+          "Sound therapy for tinnitus: tone matching, masking noises, nature sounds and music.\n"
+          "  --listening-log FILE.csv  writes the listening log (one row per session) as CSV; - for standard output\n");
+      return 0;
+    }
+    if (a == "--listening-log") {
+      if (i + 1 >= argc) {
+        std::fprintf(stderr, "sonaveil: --listening-log needs a file name\n");
+        return 2;
+      }
+      return writeListeningLog(argv[i + 1]);
     }
   }
-  return false;
+  return std::nullopt;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (answeredOption(argc, argv)) return 0;
+  if (const std::optional<int> status = answeredOption(argc, argv)) return *status;
   catchSignals();
   // The window size the user chose, through Qt's scale factor; one set in the
   // environment stands.

@@ -58,6 +58,8 @@ class TForm1 : public QWidget, private PlaybackView {
   PageControl* PageControl1() { return m_pages; }
   TEinstellungenForm* printoutWindow() { return m_printout; }
   MatchDialog* matchDialog() { return m_match; }
+  CalibrationDialog* calibrationDialog() { return m_calibration; }
+  ListeningLevel* listeningLevel() { return m_listening.get(); }
   OverviewPage* overviewPage() const { return m_page.overview; }
   const Meldungstexte& meldungstexte() const { return m_meldungstexte; }
   // Times the sound output ran dry while playing (0 with an injected device).

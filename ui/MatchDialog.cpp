@@ -278,6 +278,7 @@ void MatchDialog::louder(bool up) {
         loudness.setDb(*before);
       else
         loudness = LoudnessMatch{};
+      m_louder->setDown(false);  // a held button repeats no further
     }
   }
   showLevel();

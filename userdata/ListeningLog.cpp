@@ -102,6 +102,30 @@ std::string SetAside(const std::string& file) {
   return aside;
 }
 
+std::vector<LoggedSession> SessionsOf(sqlite3* db) {
+  std::vector<LoggedSession> all;
+  Statement st(db,
+               "SELECT s.id, s.start, s.end, s.ended, s.title, s.notch, total(m.seconds), max(m.highest_dba),"
+               " total(m.dose_pa2h) FROM sessions s LEFT JOIN minutes m ON m.session = s.id"
+               " GROUP BY s.id ORDER BY s.start, s.id");
+  if (!st) return all;
+  while (sqlite3_step(st.s) == SQLITE_ROW) {
+    LoggedSession s;
+    s.id = sqlite3_column_int64(st.s, 0);
+    s.start = sqlite3_column_int64(st.s, 1);
+    if (sqlite3_column_type(st.s, 2) != SQLITE_NULL) s.end = sqlite3_column_int64(st.s, 2);
+    if (const unsigned char* t = sqlite3_column_text(st.s, 3)) s.ended = reinterpret_cast<const char*>(t);
+    if (const unsigned char* t = sqlite3_column_text(st.s, 4)) s.title = reinterpret_cast<const char*>(t);
+    s.notch = sqlite3_column_int(st.s, 5) != 0;
+    s.seconds = static_cast<int>(sqlite3_column_double(st.s, 6));
+    s.highestDbA = ColumnDouble(st.s, 7);
+    s.dosePa2h = sqlite3_column_double(st.s, 8);
+    if (s.dosePa2h > 0 && s.seconds > 0) s.averageDbA = 10.0 * std::log10(s.dosePa2h / ExposurePa2h(0.0, s.seconds));
+    all.push_back(std::move(s));
+  }
+  return all;
+}
+
 }  // namespace
 
 std::string ListeningLogFile(const std::string& dataFolder) {
@@ -225,28 +249,21 @@ double ListeningLog::exposureSince(int64_t from) const {
   return sum;
 }
 
-std::vector<LoggedSession> ListeningLog::sessions() const {
-  std::vector<LoggedSession> all;
-  Statement st(m_db,
-               "SELECT s.id, s.start, s.end, s.ended, s.title, s.notch, total(m.seconds), max(m.highest_dba),"
-               " total(m.dose_pa2h) FROM sessions s LEFT JOIN minutes m ON m.session = s.id"
-               " GROUP BY s.id ORDER BY s.start, s.id");
-  if (!st) return all;
-  while (sqlite3_step(st.s) == SQLITE_ROW) {
-    LoggedSession s;
-    s.id = sqlite3_column_int64(st.s, 0);
-    s.start = sqlite3_column_int64(st.s, 1);
-    if (sqlite3_column_type(st.s, 2) != SQLITE_NULL) s.end = sqlite3_column_int64(st.s, 2);
-    if (const unsigned char* t = sqlite3_column_text(st.s, 3)) s.ended = reinterpret_cast<const char*>(t);
-    if (const unsigned char* t = sqlite3_column_text(st.s, 4)) s.title = reinterpret_cast<const char*>(t);
-    s.notch = sqlite3_column_int(st.s, 5) != 0;
-    s.seconds = static_cast<int>(sqlite3_column_double(st.s, 6));
-    s.highestDbA = ColumnDouble(st.s, 7);
-    s.dosePa2h = sqlite3_column_double(st.s, 8);
-    if (s.dosePa2h > 0 && s.seconds > 0) s.averageDbA = 10.0 * std::log10(s.dosePa2h / ExposurePa2h(0.0, s.seconds));
-    all.push_back(std::move(s));
+std::vector<LoggedSession> ListeningLog::sessions() const { return SessionsOf(m_db); }
+
+std::optional<std::vector<LoggedSession>> ReadListeningLog(const std::string& file, std::string& error) {
+  std::error_code ec;
+  if (!std::filesystem::exists(file, ec)) return std::vector<LoggedSession>{};
+  sqlite3* db = nullptr;
+  std::optional<std::vector<LoggedSession>> sessions;
+  if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+    sqlite3_busy_timeout(db, 1000);
+    Statement check(db, "SELECT count(*) FROM sqlite_master WHERE name IN ('sessions','minutes')");
+    if (check && sqlite3_step(check.s) == SQLITE_ROW && sqlite3_column_int(check.s, 0) == 2) sessions = SessionsOf(db);
   }
-  return all;
+  if (!sessions) error = file + ": not a listening log of this program, or damaged";
+  Close(db);
+  return sessions;
 }
 
 std::string ListeningLogCsv(const std::vector<LoggedSession>& sessions) {

@@ -93,6 +93,10 @@ class ListeningLog {
   std::string m_writeError;
 };
 
+// Every session of the log at `file`, read without changing it (a running program may be writing
+// it); nullopt with `error` when it cannot be read as a listening log. A missing file has none.
+std::optional<std::vector<LoggedSession>> ReadListeningLog(const std::string& file, std::string& error);
+
 // The sessions as CSV, one row per session: start (local time, ISO 8601), minutes of sound, how
 // it ended, average and highest estimated dB(A), the dose in percent of the weekly 1.6 Pa^2 h.
 std::string ListeningLogCsv(const std::vector<LoggedSession>& sessions);

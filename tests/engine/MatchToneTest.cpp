@@ -6,6 +6,7 @@
 #include <cmath>
 #include <memory>
 
+#include "engine/CalibrationNoise.h"
 #include "engine/Mixer.h"
 
 namespace sv {
@@ -158,6 +159,45 @@ TEST(MatchTone, AToneOutOfTheMixLeavesTheOtherEar) {
   }
   EXPECT_GT(peakOnL, 16000.0f);
   EXPECT_EQ(e.TinnFreqVolL, 0.5f);
+}
+
+// The calibration's noise: -30 dBFS RMS (a full-scale peak is 32768), the same on both ears, its
+// spectrum pink: its octaves from 125 Hz to 8 kHz carry equal energy (within 1 dB; measured here
+// by summing the power of 1 Hz bins of a plain DFT over one second), and its A-weighted level
+// as the filter's response (its six one-pole sections and two direct terms, |H(f)|^2 evaluated
+// in the frequency domain) weighted by the analog A-curve and integrated from 0 to 22.05 kHz
+// gives it: -34.15 dB(A)FS.
+TEST(CalibrationNoise, PinkAtMinus30DbfsOnBothEars) {
+  CalibrationNoise noise;
+  CosTable table;
+  BuildCosTable(table);
+  std::vector<float> block(2 * 44100);
+  double squares = 0;
+  for (int second = 0; second < 20; ++second) {
+    noise.render(block.data(), 44100, table);
+    for (std::size_t n = 0; n < block.size(); n += 2) {
+      ASSERT_EQ(block[n], block[n + 1]);
+      squares += double{block[n]} * block[n];
+    }
+  }
+  EXPECT_NEAR(10 * std::log10(squares / (20 * 44100) / (32768.0 * 32768.0)), -30.0, 0.05);
+  // Octave bands of the last second: 125-250, 250-500, ..., 4-8 kHz.
+  std::vector<double> bands;
+  for (int low = 125; low <= 4000; low *= 2) {
+    double energy = 0;
+    for (int hz = low; hz < 2 * low; hz += low / 125) {  // 125 bins an octave
+      double re = 0, im = 0;
+      for (int n = 0; n < 44100; ++n) {
+        const double phase = 2 * M_PI * hz * n / 44100.0;
+        re += block[2 * n] * std::cos(phase);
+        im += block[2 * n] * std::sin(phase);
+      }
+      energy += (re * re + im * im) * (low / 125);
+    }
+    bands.push_back(10 * std::log10(energy));
+  }
+  for (double band : bands) EXPECT_NEAR(band, bands[0], 1.0);
+  EXPECT_NEAR(noise.aWeightedDbFS(), -34.15, 0.2);
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "tests/ui/WindowDriver.h"
 #include "ui/Application.h"
 #include "ui/MainWindow.h"
+#include "userdata/ListeningLog.h"
 
 namespace sv {
 namespace {
@@ -57,6 +58,33 @@ TEST(Application, ExceptionInAHandlerIsShownAndTheWindowStillSavesItsSetting) {
   EXPECT_EQ(test::ReadAll(dir.file("Setup.dat")).size(), 624u);
   app->setExceptionDisplay(
       [](const QString& text) { ADD_FAILURE() << "exception escaped an event handler: " << text.toStdString(); });
+}
+
+// `sonaveil --listening-log FILE.csv` answers without a display or a sound server: the log of
+// the user's data folder as CSV; a damaged log is refused (exit status 1) and left as it is.
+TEST(Application, TheListeningLogAsCsvWithoutAWindow) {
+  test::TempDir dir;
+  const std::string log = ListeningLogFile(dir.file("sonaveil"));
+  {
+    auto opened = ListeningLog::open(log);
+    ASSERT_TRUE(opened.log);
+    opened.log->beginSession(1'800'000'000, "Tinnitus 4000 Hz", true);
+    for (int s = 0; s < 90; ++s) opened.log->addSecond(1'800'000'000 + s, 80.0);
+    opened.log->endSession(1'800'000'090, SessionEnd::Finished);
+  }
+  const std::string run = "env -u DISPLAY -u WAYLAND_DISPLAY QT_QPA_PLATFORM=xcb TZ=UTC XDG_DATA_HOME=" + dir.path() +
+                          " " + test::BinDir() + "/sonaveil --listening-log ";
+  ASSERT_EQ(test::RunCommand(run + dir.file("log.csv")), 0);
+  const auto csv = test::ReadAll(dir.file("log.csv"));
+  // 90 s at 80 dB(A): 0.04 Pa^2 * 90/3600 h = 0.001 Pa^2 h, 0.0625 % of 1.6 Pa^2 h.
+  EXPECT_EQ(std::string(csv.begin(), csv.end()),
+            "start,minutes,ended,average_dba,highest_dba,dose_percent,title,notch\n"
+            "2027-01-15T08:00:00,1.5,finished,80.0,80.0,0.06,Tinnitus 4000 Hz,on\n");
+  std::vector<uint8_t> junk(2048, 0x5a);
+  test::WriteAll(log, junk);
+  std::filesystem::remove(log + "-wal");
+  EXPECT_NE(test::RunCommand(run + "-"), 0);
+  EXPECT_EQ(test::ReadAll(log), junk);
 }
 
 }  // namespace

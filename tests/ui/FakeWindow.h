@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <functional>
 #include <memory>
 
@@ -34,6 +35,8 @@ struct FakeWindow {
     deps.shutdown = &shutdown;
     deps.musicFileChooser = std::move(chooser);
     deps.userDataFolder = dir.file("data");
+    deps.userConfigFile = dir.file("config/sonaveil.conf");
+    std::filesystem::create_directories(dir.file("config"));
     form = std::make_unique<TForm1>(deps);
   }
 

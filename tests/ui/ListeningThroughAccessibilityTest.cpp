@@ -2,8 +2,11 @@
 // sound server played.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <QAccessible>
 #include <QApplication>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QTest>
 #include <algorithm>
@@ -34,6 +37,7 @@ struct Session {
     TForm1Deps deps;
     deps.programFolder = dir.path();
     deps.meldungen = &messages;
+    deps.userDataFolder = dir.file("data");
     form = std::make_unique<TForm1>(deps);
     form->show();
   }
@@ -348,50 +352,93 @@ TEST(Listening, KeyboardOnlyNewUserFromFirstStartToPlayback) {
 // level set to full through accessibility. With the default figures (110 dB(A) at full scale
 // and full volume, limit 85 dB(A)) the sound may reach -25 dBFS RMS: peak 32768 *
 // 10^((-25 + 3.01) / 20) = 2606. It rises no faster than 20 dB/s, stops there, one question asks;
-// "Leiser bleiben" keeps it there and makes it the setting's level.
+// "Leiser bleiben" keeps it there and makes it the setting's level, "Lauter" lets it rise to full.
 TEST(Listening, AToneRaisedToFullStopsAtTheLimitAndAsksFirst) {
+  if (!test::SoundServerAnswers()) GTEST_SKIP() << "no sound server (scripts/test starts one)";
+  for (const bool louder : {false, true}) {
+    SCOPED_TRACE(louder ? "Lauter" : "Leiser bleiben");
+    Session s([](TEinstellung& e) {
+      e.TinnFreqL = e.TinnFreqR = 1000.0f;
+      e.TinnFreqVolL = 0.0501f;
+    });
+    s.messages.answer = louder;
+    test::MonitorRecording rec(s.dir.file("capture.wav"));
+    ASSERT_TRUE(rec.running());
+    test::Press(s.find("Wiedergabe + Export", QAccessible::Button, "endl."));
+    s.play(4);
+    QAccessibleInterface* knob = s.find("Ti. li.", QAccessible::Slider, "Lautstärke, linkes Ohr");
+    ASSERT_NE(knob->valueInterface(), nullptr);
+    knob->valueInterface()->setCurrentValue(knob->valueInterface()->maximumValue());
+    SV_TRY_EQ(s.messages.questions.size(), 1u, 5000);
+    // Full level would be -3.01 dBFS: about 107 dB(A) at the ear.
+    const std::string& q = s.messages.questions[0];
+    ASSERT_EQ(q.rfind("Das wird laut (etwa ", 0), 0u) << q;
+    EXPECT_NEAR(std::stoi(q.substr(20)), 107, 1) << q;
+    if (!louder) {
+      SV_TRY_VERIFY(s.form->session().einstellung.TinnFreqVolL < 0.5f, 2000);
+      EXPECT_NEAR(20 * std::log10(s.form->session().einstellung.TinnFreqVolL / (2606.0 / 32767)), 0.0, 1.5);
+    }
+    s.play(louder ? 24 : 12);  // after "Lauter" 22 dB more to rise: 1.1 s
+    s.form.reset();
+    const auto [left, right] = rec.stopStereo();
+    ASSERT_GT(left.size(), 3u * 44100);
+    // Peaks of 50 ms windows: no window more than 1 dB (20 dB/s) above the one before, plus a
+    // 16-bit unit.
+    std::vector<int> peaks;
+    for (std::size_t n = 0; n + 2205 <= left.size(); n += 2205)
+      peaks.push_back(Peak(std::vector<int16_t>(left.begin() + n, left.begin() + n + 2205)));
+    // From the steady start level on (peak 0.0501 * 32767 = 1642; the start's fade-in before it
+    // is the program's own).
+    const auto steady = std::find_if(peaks.begin(), peaks.end(), [](int p) { return p >= 1600; }) - peaks.begin();
+    for (auto i = static_cast<std::size_t>(steady) + 1; i < peaks.size(); ++i)
+      ASSERT_LE(peaks[i], peaks[i - 1] * std::pow(10.0, 1.05 / 20) + 1) << i;
+    // The last two seconds before the window closed (the recording goes on in silence after it;
+    // the window in which it closed is left out): at the limit, or at full after "Lauter".
+    const double reached = louder ? 32767 : 2606;
+    EXPECT_LE(*std::max_element(peaks.begin(), peaks.end()), reached * std::pow(10.0, 1.5 / 20));
+    const auto sounding = std::find_if(peaks.rbegin(), peaks.rend(), [](int p) { return p >= 100; }) - peaks.rbegin();
+    const std::size_t end = peaks.size() - static_cast<std::size_t>(sounding) - 1;
+    ASSERT_GE(end, 41u);
+    for (std::size_t i = end - 40; i < end; ++i) EXPECT_NEAR(20 * std::log10(peaks[i] / reached), 0.0, 1.5) << i;
+    EXPECT_EQ(Peak(right), 0);
+  }
+}
+
+// Sets the volume of this process's stream on the sound server ("50%"); false when the stream
+// was not found.
+bool SetOurStreamVolume(const char* volume) {
+  const std::string pid = std::to_string(::getpid());
+  return test::RunCommand(
+             "i=$(pactl list sink-inputs | awk '/^Sink Input #/{i=substr($3,2)} "
+             "/application.process.id = \"" +
+             pid +
+             "\"/{print i; exit}'); "
+             "[ -n \"$i\" ] && pactl set-sink-input-volume \"$i\" " +
+             volume) == 0;
+}
+
+// With our stream at half volume (PulseAudio's cubic scale: 0.5^3, -18.06 dB) the estimate
+// drops by 18 dB, and a rise the limit holds at full volume (from -29 to -12 dBFS RMS, peak
+// 10^((-12 + 3.01) / 20) = 0.355: 98 dB(A) at full volume) reaches 80 dB(A) without a question.
+TEST(Listening, AtHalfTheStreamsVolumeTheEstimateDropsAndTheSameRiseAsksNothing) {
   if (!test::SoundServerAnswers()) GTEST_SKIP() << "no sound server (scripts/test starts one)";
   Session s([](TEinstellung& e) {
     e.TinnFreqL = e.TinnFreqR = 1000.0f;
     e.TinnFreqVolL = 0.0501f;
   });
-  s.messages.answer = false;  // "Leiser bleiben"
-  test::MonitorRecording rec(s.dir.file("capture.wav"));
-  ASSERT_TRUE(rec.running());
   test::Press(s.find("Wiedergabe + Export", QAccessible::Button, "endl."));
   s.play(4);
+  auto& bar = test::Child<QProgressBar>(*s.form, "ProgressBarHoerpegelL");
+  SV_TRY_VERIFY(std::abs(bar.value() - 81) <= 1, 4000);
+  ASSERT_TRUE(SetOurStreamVolume("50%"));
+  SV_TRY_VERIFY(std::abs(bar.value() - 63) <= 1, 5000);
   QAccessibleInterface* knob = s.find("Ti. li.", QAccessible::Slider, "Lautstärke, linkes Ohr");
   ASSERT_NE(knob->valueInterface(), nullptr);
-  knob->valueInterface()->setCurrentValue(knob->valueInterface()->maximumValue());
-  SV_TRY_EQ(s.messages.questions.size(), 1u, 5000);
-  // Full level would be -3.01 dBFS: about 107 dB(A) at the ear.
-  const std::string& q = s.messages.questions[0];
-  ASSERT_EQ(q.rfind("Das wird laut (etwa ", 0), 0u) << q;
-  EXPECT_NEAR(std::stoi(q.substr(20)), 107, 1) << q;
-  SV_TRY_VERIFY(s.form->session().einstellung.TinnFreqVolL < 0.5f, 2000);
-  EXPECT_NEAR(20 * std::log10(s.form->session().einstellung.TinnFreqVolL / (2606.0 / 32767)), 0.0, 1.5);
+  knob->valueInterface()->setCurrentValue(0.355);
+  EXPECT_NEAR(20 * std::log10(s.form->session().einstellung.TinnFreqVolL / 0.355), 0.0, 0.5);
   s.play(12);
-  s.form.reset();
-  const auto [left, right] = rec.stopStereo();
-  ASSERT_GT(left.size(), 3u * 44100);
-  // Peaks of 50 ms windows: no window more than 1 dB (20 dB/s) above the one before, plus a
-  // 16-bit unit; the last two seconds at the limit.
-  std::vector<int> peaks;
-  for (std::size_t n = 0; n + 2205 <= left.size(); n += 2205)
-    peaks.push_back(Peak(std::vector<int16_t>(left.begin() + n, left.begin() + n + 2205)));
-  // From the steady start level on (peak 0.0501 * 32767 = 1642; the start's fade-in before it
-  // is the program's own).
-  const auto steady = std::find_if(peaks.begin(), peaks.end(), [](int p) { return p >= 1600; }) - peaks.begin();
-  for (auto i = static_cast<std::size_t>(steady) + 1; i < peaks.size(); ++i)
-    ASSERT_LE(peaks[i], peaks[i - 1] * std::pow(10.0, 1.05 / 20) + 1) << i;
-  EXPECT_LE(*std::max_element(peaks.begin(), peaks.end()), 2606 * std::pow(10.0, 1.5 / 20));
-  // The last two seconds before the window closed (the recording goes on in silence after it;
-  // the window in which it closed is left out).
-  const auto sounding = std::find_if(peaks.rbegin(), peaks.rend(), [](int p) { return p >= 100; }) - peaks.rbegin();
-  const std::size_t end = peaks.size() - static_cast<std::size_t>(sounding) - 1;
-  ASSERT_GE(end, 41u);
-  for (std::size_t i = end - 40; i < end; ++i) EXPECT_NEAR(20 * std::log10(peaks[i] / 2606.0), 0.0, 1.5) << i;
-  EXPECT_EQ(Peak(right), 0);
+  SV_TRY_VERIFY(std::abs(bar.value() - 80) <= 1, 5000);
+  EXPECT_TRUE(s.messages.questions.empty());
 }
 
 }  // namespace

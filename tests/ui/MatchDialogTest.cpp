@@ -19,6 +19,7 @@
 #include "tests/ui/FakeWindow.h"
 #include "tests/ui/WindowDriver.h"
 #include "ui/Controls.h"
+#include "ui/ListeningLevel.h"
 #include "ui/MainWindow.h"
 #include "ui/MatchDialog.h"
 #include "ui/pages/OverviewPage.h"
@@ -218,6 +219,31 @@ TEST(MatchDialog, TheQuestionsTwoTonesAreHeardAndNothingElse) {
   int peakRight = 0;
   for (int16_t v : right) peakRight = std::max(peakRight, std::abs(static_cast<int>(v)));
   EXPECT_LE(peakRight, 18500);
+}
+
+// The loudness step is held to the loudness limit with the mix's question. The tone at 1000 Hz
+// (A-weighting 0 dB) at L dB is L - 3.01 dB(A)FS, with the default figures at full volume
+// 110 + L - 3.01 dB(A) at the ear: -22 dB gives 84.99, within 85; -21 dB would be 86.
+TEST(MatchDialog, TheLoudnessStepStopsAtTheLimitWithTheSameQuestion) {
+  Window w;
+  ASSERT_NEAR(w.form->listeningLevel()->volumeDb(), 0.0, 0.01) << "the test sound server's sink at full volume";
+  w.messages.answer = false;  // "Leiser bleiben"
+  PressNamed(*w.form, "Tinnitus finden…");
+  ASSERT_TRUE(w.dialog().isVisible());
+  const LoudnessMatch& loudness = w.dialog().match()->loudness();
+  for (int i = 0; i < 39; ++i) PressNamed(w.dialog(), "Lauter");  // -60 dB + 38 dB
+  EXPECT_DOUBLE_EQ(loudness.db(), -22.0);
+  EXPECT_TRUE(w.messages.questions.empty());
+  PressNamed(w.dialog(), "Lauter");
+  ASSERT_EQ(w.messages.questions.size(), 1u);
+  EXPECT_EQ(w.messages.questions[0].rfind("Das wird laut (etwa 86 dB(A)).", 0), 0u) << w.messages.questions[0];
+  EXPECT_DOUBLE_EQ(loudness.db(), -22.0);
+  // "Lauter": louder for the rest of this playback session, without asking again.
+  w.messages.answer = true;
+  for (int i = 0; i < 4; ++i) PressNamed(w.dialog(), "Lauter");
+  EXPECT_EQ(w.messages.questions.size(), 2u);
+  EXPECT_DOUBLE_EQ(loudness.db(), -18.0);
+  PressNamed(w.dialog(), "Abbrechen");
 }
 
 }  // namespace

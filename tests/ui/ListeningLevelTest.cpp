@@ -1,0 +1,105 @@
+// The listening level group of the playback page: the level calibration and the week's dose.
+#include <gtest/gtest.h>
+
+#include <QAccessible>
+#include <QLabel>
+#include <QTest>
+#include <algorithm>
+#include <cmath>
+#include <ctime>
+
+#include "core/UserConfig.h"
+#include "tests/ui/FakeWindow.h"
+#include "tests/ui/WindowDriver.h"
+#include "ui/CalibrationDialog.h"
+#include "ui/ListeningLevel.h"
+#include "ui/MainWindow.h"
+#include "userdata/ListeningLog.h"
+
+namespace sv {
+namespace {
+
+// The figure is what the meter read minus the noise's dB(A)FS minus the system volume; a figure
+// outside 60-150 dB(A) or an unknown volume gives none.
+TEST(ListeningLevel, TheCalibrationFigureComesFromTheMeasurement) {
+  const struct {
+    int measured;
+    double noise, volume;
+    std::optional<int> figure;
+  } cases[] = {
+      {75, -34.15, 0.0, 109},    // 75 + 34.15
+      {40, -34.15, -60.0, 134},  // a quiet measurement at a low volume
+      {40, -34.15, 0.0, 74},
+      {120, -34.15, 0.0, std::nullopt},       // 154: louder than any headphone output may be
+      {70, -34.15, -HUGE_VAL, std::nullopt},  // muted
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(CalibrationFigure(c.measured, c.noise, c.volume), c.figure) << c.measured << " " << c.volume;
+  }
+  EXPECT_EQ(CalibrationFigure(40, -34.15, 20.0), std::nullopt);  // 54.15: below 60
+}
+
+// "Pegel kalibrieren…" plays the pink noise instead of the mix; the level measured, entered
+// through accessibility, becomes the figure in the user configuration and the estimate's.
+TEST(ListeningLevel, CalibrationPlaysPinkNoiseAndKeepsTheMeasuredFigure) {
+  test::FakeWindow w;
+  w.form->show();
+  test::Press(test::FindAccessible(*w.form, QAccessible::PageTab, QString::fromUtf8("Wiedergabe + Export")));
+  test::Press(test::FindAccessible(*w.form, QAccessible::Button, QString::fromUtf8("Pegel kalibrieren…")));
+  CalibrationDialog& dialog = *w.form->calibrationDialog();
+  SV_TRY_VERIFY(dialog.isVisible(), 2000);
+  w.device.confirmOpen();
+  EXPECT_EQ(w.form->playback()->state(), PlayState::Matching);
+  SV_TRY_EQ(w.form->session().mixer.FadeFactor, 1.0f, 5000);
+  for (int b = 0; b < 4; ++b) w.device.blockPlayed();
+  // -30 dBFS RMS is 1036 of 32768; a block of pink noise peaks at 3 to 6 times that.
+  EXPECT_GT(w.device.writtenPeaks.back(), 3 * 1036);
+  EXPECT_LT(w.device.writtenPeaks.back(), 6 * 1036);
+  QAccessibleInterface* box = test::FindAccessible(dialog, QAccessible::SpinBox, QString::fromUtf8("Gemessen:"));
+  ASSERT_NE(box, nullptr);
+  ASSERT_NE(box->valueInterface(), nullptr);
+  box->valueInterface()->setCurrentValue(75);
+  const double volume = w.form->listeningLevel()->volumeDb();
+  test::Press(test::FindAccessible(dialog, QAccessible::Button, QString::fromUtf8("Übernehmen")));
+  SV_TRY_VERIFY(!dialog.isVisible(), 2000);
+  // The noise is -34.15 dB(A)FS (its filter's response under the A-curve).
+  const auto figure = ReadConfigNumber(w.deps.userConfigFile, kCalibrationKey);
+  ASSERT_TRUE(figure.has_value());
+  EXPECT_NEAR(*figure, 75 + 34.15 - volume, 1.0);
+  EXPECT_EQ(w.form->playback()->earProtection().calibrationDbA, *figure);
+  EXPECT_NE(w.form->playback()->state(), PlayState::Matching);
+}
+
+// The week's dose from the listening log: 60 s at 114 dB(A) (loud, so that one minute holds a
+// week's dose) is (20 uPa)^2 * 10^11.4 = 100.5 Pa^2 for 1/60 h, 1.675 Pa^2 h: 105 % of
+// 1.6 Pa^2 h. The line shows it, the message says so once a day (not again after a restart),
+// and the status line keeps saying it.
+TEST(ListeningLevel, TheWeeksDoseIsShownAndAFullDoseIsToldOnceADay) {
+  test::FakeWindow w;
+  {
+    auto opened = ListeningLog::open(ListeningLogFile(w.deps.userDataFolder));
+    ASSERT_TRUE(opened.log);
+    const int64_t start = std::time(nullptr) - 3600;
+    opened.log->beginSession(start, "t", false);
+    for (int s = 0; s < 60; ++s) opened.log->addSecond(start + s, 114.0);
+    opened.log->endSession(start + 60, SessionEnd::Stopped);
+  }
+  w.restart();
+  w.form->show();
+  auto& line = test::Child<QLabel>(*w.form, "LabelHoerdosis");
+  EXPECT_EQ(line.text(), QString::fromUtf8("Hördosis diese Woche: 105 % (geschätzt)"));
+  EXPECT_FALSE(line.toolTip().isEmpty());
+  // (Without a sound library here the window also says "File-Error" for each sound.)
+  const auto told = [&] {
+    return std::count(w.messages.texts.begin(), w.messages.texts.end(), text::kMeldungHoerdosisVoll.deutsch);
+  };
+  SV_TRY_EQ(told(), 1, 2000);
+  EXPECT_EQ(test::Child<QLabel>(*w.form, "LabelStatus").text(),
+            QString::fromUtf8(text::kStatusHoerdosisVoll.deutsch.data()));
+  w.restart();
+  QTest::qWait(50);
+  EXPECT_EQ(told(), 1);
+}
+
+}  // namespace
+}  // namespace sv
