@@ -14,6 +14,7 @@ SONAVEIL_PACKAGES=(
   qt6-base-dev qt6-multimedia-dev qt6-svg-dev libqt6opengl6-dev  # the window, the sound output, the icon
   qt6-pdf-dev             # the documents inside the program when no PDF viewer is installed
   libpulse-dev            # the system volume of the program's sound, for the ear level
+  libsqlite3-dev          # the listening log
   pulseaudio pulseaudio-utils  # a real sound server for the tests
   xvfb xauth imagemagick  # screenshots of the real window
   libebur128-dev libfluidsynth-dev fluid-soundfont-gm  # making the sound library

@@ -13,6 +13,7 @@
 
 #include "docs/Showcase.h"
 #include "tests/support/TestSupport.h"
+#include "ui/CalibrationDialog.h"
 #include "ui/DocumentViewer.h"
 #include "ui/MainWindow.h"
 #include "ui/MatchDialog.h"
@@ -101,6 +102,12 @@ int main(int argc, char** argv) {
   for (int i = 0; i < 20; ++i) app.processEvents();
   form.matchDialog()->grab().save(out + QStringLiteral("/match-result.png"));
   form.matchDialog()->reject();
+  // The level calibration while its noise plays.
+  form.PageControl1()->setCurrentIndex(8);
+  form.findChild<QPushButton*>("KnopfPegelKalibrieren")->click();
+  for (int i = 0; i < 20; ++i) app.processEvents();
+  form.calibrationDialog()->grab().save(out + QStringLiteral("/calibration.png"));
+  form.calibrationDialog()->reject();
   // The manual inside the program, as a desktop without a PDF viewer gets it.
   sv::DocumentViewer viewer(&form);
   sv::ApplyTexts(&viewer, form.session().einstellung.Sprache);

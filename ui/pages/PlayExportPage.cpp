@@ -142,7 +142,7 @@ void PlayExportPage::buildListening() {
   auto* box = new QGroupBox(this);
   box->setObjectName("GroupBoxHoerpegel");
   box->setProperty("look", "panel");
-  box->setGeometry(40, 322, 791, 82);
+  box->setGeometry(40, 320, 791, 86);
   auto* grid = new QGridLayout(box);
   grid->setContentsMargins(22, 26, 22, 8);
   grid->setHorizontalSpacing(10);
@@ -182,9 +182,9 @@ void PlayExportPage::buildNotch() {
   auto* box = new QGroupBox(this);
   box->setObjectName("GroupBoxKerbfilter");
   box->setProperty("look", "panel");
-  box->setGeometry(41, 410, 640, 158);  // under the listening level, above the navigation row
+  box->setGeometry(41, 412, 640, 156);  // under the listening level, above the navigation row
   auto* grid = new QGridLayout(box);
-  grid->setContentsMargins(22, 26, 22, 8);
+  grid->setContentsMargins(22, 24, 22, 4);
   grid->setHorizontalSpacing(10);
   grid->setVerticalSpacing(4);
   m_notchSwitch = new QCheckBox(box);
