@@ -1,0 +1,214 @@
+#include "userdata/Programme.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cstdint>
+#include <cstdio>
+#include <filesystem>
+#include <sstream>
+
+#include "core/FileIo.h"
+
+namespace sv {
+
+namespace {
+
+constexpr std::string_view kFirstLine = "Sonaveil programme ";
+constexpr std::size_t kFileLimit = 64 * 1024;
+constexpr char kBase64[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+
+std::string Base64(const uint8_t* data, std::size_t size) {
+  std::string out;
+  for (std::size_t i = 0; i < size; i += 3) {
+    const uint32_t n =
+        static_cast<uint32_t>(data[i]) << 16 | (i + 1 < size ? data[i + 1] << 8 : 0) | (i + 2 < size ? data[i + 2] : 0);
+    out += kBase64[n >> 18 & 63];
+    out += kBase64[n >> 12 & 63];
+    out += i + 1 < size ? kBase64[n >> 6 & 63] : '=';
+    out += i + 2 < size ? kBase64[n & 63] : '=';
+  }
+  return out;
+}
+
+std::optional<std::vector<uint8_t>> FromBase64(std::string_view text) {
+  if (text.size() % 4 != 0) return std::nullopt;
+  std::vector<uint8_t> out;
+  for (std::size_t i = 0; i < text.size(); i += 4) {
+    uint32_t n = 0;
+    int pad = 0;
+    for (std::size_t k = 0; k < 4; ++k) {
+      const char c = text[i + k];
+      const char* at = std::find(kBase64, kBase64 + 64, c);
+      if (c == '=' && i + 4 == text.size() && k >= 2) {
+        ++pad;
+        n <<= 6;
+        continue;
+      }
+      if (at == kBase64 + 64 || pad) return std::nullopt;
+      n = n << 6 | static_cast<uint32_t>(at - kBase64);
+    }
+    out.push_back(static_cast<uint8_t>(n >> 16));
+    if (pad < 2) out.push_back(static_cast<uint8_t>(n >> 8));
+    if (pad < 1) out.push_back(static_cast<uint8_t>(n));
+  }
+  return out;
+}
+
+std::optional<int> Number(std::string_view text) {
+  int value = 0;
+  const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (ec != std::errc() || end != text.data() + text.size()) return std::nullopt;
+  return value;
+}
+
+// The characters of valid UTF-8 (lead and continuation bytes in order), or nullopt.
+std::optional<std::size_t> Utf8Length(std::string_view s) {
+  std::size_t count = 0;
+  for (std::size_t i = 0; i < s.size(); ++count) {
+    const auto c = static_cast<unsigned char>(s[i]);
+    const std::size_t extra = c < 0x80                ? 0
+                              : c >= 0xC2 && c < 0xE0 ? 1
+                              : (c & 0xF0) == 0xE0    ? 2
+                              : c >= 0xF0 && c < 0xF5 ? 3
+                                                      : 4;
+    if (extra == 4 || i + extra >= s.size()) return std::nullopt;
+    for (std::size_t k = 1; k <= extra; ++k)
+      if ((static_cast<unsigned char>(s[i + k]) & 0xC0) != 0x80) return std::nullopt;
+    i += extra + 1;
+  }
+  return count;
+}
+
+}  // namespace
+
+std::optional<std::string> ProgrammeName(std::string_view typed) {
+  const auto first = typed.find_first_not_of(" \t");
+  if (first == std::string_view::npos) return std::nullopt;
+  typed = typed.substr(first, typed.find_last_not_of(" \t") - first + 1);
+  for (char c : typed)
+    if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) return std::nullopt;
+  const auto length = Utf8Length(typed);
+  if (!length || *length > kProgrammeNameMax) return std::nullopt;
+  return std::string(typed);
+}
+
+std::string ProgrammeText(const Programme& p) {
+  std::ostringstream out;
+  out << kFirstLine << kProgrammeVersion << "\n"
+      << "name: " << p.name << "\n"
+      << "length: " << p.lengthMinutes << "\n"
+      << "fade: " << p.fadeSeconds << "\n"
+      << "setting: " << Base64(p.setting.data(), p.setting.size()) << "\n";
+  return out.str();
+}
+
+ProgrammeRead ParseProgramme(std::string_view text) {
+  using Problem = ProgrammeRead::Problem;
+  ProgrammeRead read;
+  const auto lineEnd = text.find('\n');
+  std::string_view first = text.substr(0, lineEnd);
+  if (!first.empty() && first.back() == '\r') first.remove_suffix(1);
+  if (first.substr(0, kFirstLine.size()) != kFirstLine) {
+    read.problem = Problem::NotAProgramme;
+    return read;
+  }
+  const auto version = Number(first.substr(kFirstLine.size()));
+  if (!version || *version < 1) {
+    read.problem = Problem::NotAProgramme;
+    return read;
+  }
+  if (*version > kProgrammeVersion) {
+    read.problem = Problem::Newer;
+    return read;
+  }
+  std::optional<std::string> name;
+  std::optional<int> length, fade;
+  std::optional<std::vector<uint8_t>> setting;
+  std::size_t at = lineEnd == std::string_view::npos ? text.size() : lineEnd + 1;
+  while (at < text.size()) {
+    const auto end = std::min(text.find('\n', at), text.size());
+    std::string_view line = text.substr(at, end - at);
+    at = end + 1;
+    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    const auto colon = line.find(": ");
+    if (colon == std::string_view::npos) continue;
+    const std::string_view key = line.substr(0, colon), value = line.substr(colon + 2);
+    if (key == "name") name = ProgrammeName(value);
+    if (key == "length") length = Number(value);
+    if (key == "fade") fade = Number(value);
+    if (key == "setting") setting = FromBase64(value);
+  }
+  if (!name || !length || *length < 0 || *length > kProgrammeLongestMinutes || !fade || *fade < 0 ||
+      *fade > kProgrammeLongestFadeSeconds || !setting || setting->size() != kEinstellungBytes) {
+    read.problem = Problem::Damaged;
+    return read;
+  }
+  Programme p;
+  p.name = *name;
+  p.lengthMinutes = *length;
+  p.fadeSeconds = *fade;
+  std::copy(setting->begin(), setting->end(), p.setting.begin());
+  read.programme = std::move(p);
+  return read;
+}
+
+std::string ProgrammeFileName(const std::string& name) {
+  std::string stem;
+  for (char c : name)
+    if (stem.size() < 40 && ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9'))) stem += c;
+  uint32_t hash = 2166136261u;  // FNV-1a: the same on every computer
+  for (char c : name) hash = (hash ^ static_cast<unsigned char>(c)) * 16777619u;
+  char hex[9];
+  std::snprintf(hex, sizeof hex, "%08x", hash);
+  return (stem.empty() ? std::string("programme") : stem) + "-" + hex + kProgrammeExtension;
+}
+
+std::vector<ProgrammeShelf::Entry> ProgrammeShelf::list() const {
+  namespace fs = std::filesystem;
+  std::vector<Entry> entries;
+  std::error_code ec;
+  for (fs::directory_iterator it(m_folder, ec), end; !ec && it != end; it.increment(ec)) {
+    const fs::path path = it->path();
+    if (path.extension() != kProgrammeExtension || !it->is_regular_file(ec)) continue;
+    Entry e;
+    e.file = path.string();
+    const auto bytes = ReadFileHead(e.file, kFileLimit);
+    const ProgrammeRead read =
+        bytes ? ParseProgramme(std::string_view(reinterpret_cast<const char*>(bytes->data()), bytes->size()))
+              : ProgrammeRead{std::nullopt, ProgrammeRead::Problem::Damaged};
+    e.programme = read.programme;
+    e.problem = read.problem;
+    entries.push_back(std::move(e));
+  }
+  std::sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) {
+    if (a.programme.has_value() != b.programme.has_value()) return a.programme.has_value();
+    return a.programme ? a.programme->name < b.programme->name : a.file < b.file;
+  });
+  return entries;
+}
+
+std::optional<Programme> ProgrammeShelf::find(const std::string& name) const {
+  for (const Entry& e : list())
+    if (e.programme && e.programme->name == name) return e.programme;
+  return std::nullopt;
+}
+
+bool ProgrammeShelf::save(const Programme& p) const {
+  if (!ProgrammeName(p.name) || *ProgrammeName(p.name) != p.name) return false;
+  std::error_code ec;
+  std::filesystem::create_directories(m_folder, ec);
+  const std::string text = ProgrammeText(p);
+  return WriteFileAtomically(m_folder + "/" + ProgrammeFileName(p.name), reinterpret_cast<const uint8_t*>(text.data()),
+                             text.size());
+}
+
+bool ProgrammeShelf::remove(const std::string& name) const {
+  for (const Entry& e : list())
+    if (e.programme && e.programme->name == name) {
+      std::error_code ec;
+      return std::filesystem::remove(e.file, ec);
+    }
+  return false;
+}
+
+}  // namespace sv

@@ -1,0 +1,80 @@
+// Programmes: a named, ready sound — a whole setting with the length to play it and the fade
+// that ends it — kept one file each in <data folder>/programmes/.
+//
+// The file is UTF-8 text, one "key: value" a line after a first line that names the format and
+// its version:
+//
+//   Sonaveil programme 1
+//   name: Einschlafen
+//   length: 30          whole minutes 1-600, or 0 for endless
+//   fade: 600           seconds of the fade-out (at most 3600); 0 for the short fade of every stop
+//   setting: <base64>   the 624-byte setting record, as Setup.dat and archives hold it
+//
+// Keys it does not know are skipped (a later version of the same number may add some); a higher
+// version number is refused as "from a newer version".
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/Einstellung.h"
+
+namespace sv {
+
+inline constexpr int kProgrammeVersion = 1;
+inline constexpr int kProgrammeLongestMinutes = 600;
+inline constexpr std::size_t kProgrammeNameMax = 100;  // characters
+inline constexpr const char* kProgrammeExtension = ".sonaveil-programme";
+inline constexpr int kProgrammeLongestFadeSeconds = 3600;
+
+struct Programme {
+  std::string name;
+  TEinstellung::Bytes setting{};
+  int lengthMinutes = 30;  // 0: endless
+  int fadeSeconds = 0;
+  bool operator==(const Programme&) const = default;
+};
+
+// A name as a programme may carry it: trimmed, 1-100 characters, valid UTF-8 without control
+// characters; nullopt otherwise.
+std::optional<std::string> ProgrammeName(std::string_view typed);
+
+// The file's text.
+std::string ProgrammeText(const Programme& p);
+
+// What a file holds: the programme, or why there is none.
+struct ProgrammeRead {
+  std::optional<Programme> programme;
+  enum class Problem { None, NotAProgramme, Newer, Damaged } problem = Problem::None;
+};
+ProgrammeRead ParseProgramme(std::string_view text);
+
+// The file name of a programme: its name's letters and digits (at most 40) and a hash of the
+// whole name, so any name gives a safe, stable name of its own ("Einschlafen-5f1c02a9.sonaveil-programme").
+std::string ProgrammeFileName(const std::string& name);
+
+// The programmes folder: <data folder>/programmes.
+class ProgrammeShelf {
+ public:
+  explicit ProgrammeShelf(std::string folder) : m_folder(std::move(folder)) {}
+  const std::string& folder() const { return m_folder; }
+
+  struct Entry {
+    std::string file;                    // its full path
+    std::optional<Programme> programme;  // none: damaged, foreign or from a newer version
+    ProgrammeRead::Problem problem = ProgrammeRead::Problem::None;
+  };
+  // Every programme file, programmes by name first, then the unreadable ones by file name.
+  std::vector<Entry> list() const;
+  std::optional<Programme> find(const std::string& name) const;
+  // Written atomically; a programme of the same name is replaced. False when it cannot be.
+  bool save(const Programme& p) const;
+  bool remove(const std::string& name) const;
+
+ private:
+  std::string m_folder;
+};
+
+}  // namespace sv
