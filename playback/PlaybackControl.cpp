@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 
 #include "core/Wav.h"
 #include "engine/Titles.h"
@@ -46,6 +47,7 @@ void PlaybackControl::RenderPlaybackBlock(OutBlock& out) {
     glide.riseBudgetDb[static_cast<std::size_t>(ear)] =
         m_louderAllowed ? LevelGlide::kNoBudgetLimit : limitDbFS - m_meter.lastLevel(ear);
   const bool clipped = sv::RenderPlaybackBlock(out, m_in);
+  applyLongFade(out);
   m_meter.add(out.data(), kBlockFrames);
   if (!m_louderAllowed && !m_askingLouder && (glide.held[0] || glide.held[1])) {
     double predicted = -1e9;
@@ -79,10 +81,74 @@ void PlaybackControl::clippingReport() {
   m_timers.clippingInfo.restart();
 }
 
-void PlaybackControl::startFor(int ms) {
+void PlaybackControl::startFor(int ms) { playFor(ms, m_fadeOutChoice); }
+
+void PlaybackControl::playFor(int ms, int fadeSeconds) {
   m_length = ms;
-  m_timers.stop.setInterval(ms);
+  m_longFade = {};
+  m_longFade.seconds = ms == kEndless ? 0 : std::clamp(fadeSeconds, 0, ms / 1000);
+  // A long fade counts inside the length: the stop timer begins it that much earlier.
+  m_timers.stop.setInterval(ms - m_longFade.seconds * 1000);
   StartPlayback();
+}
+
+bool PlaybackControl::longFadeApplies() const { return m_longFade.seconds > 0 && m_length != kEndless; }
+
+namespace {
+constexpr double kLongFadeDepthDb = 60.0;  // then silence
+constexpr double kRiseBackDbPerSecond = 20.0;
+}  // namespace
+
+void PlaybackControl::applyLongFade(OutBlock& out) {
+  LongFade& f = m_longFade;
+  if (!f.running) return;
+  const double floor = std::pow(10.0, -kLongFadeDepthDb / 20.0);
+  const double up = std::pow(10.0, kRiseBackDbPerSecond / 20.0 / kSampleRate);
+  for (int n = 0; n < kBlockFrames; ++n) {
+    if (f.rising) {
+      f.gain = std::min(1.0, f.gain * up);
+    } else if (f.framesLeft > 0) {
+      f.gain *= f.step;
+      --f.framesLeft;
+    } else {
+      f.gain = 0.0;
+    }
+    for (int ear = 0; ear < 2; ++ear) {
+      int16_t& v = out[static_cast<std::size_t>(2 * n + ear)];
+      v = static_cast<int16_t>(std::lround(v * f.gain));
+    }
+  }
+  if (f.rising && f.gain >= 1.0) {
+    f.running = f.rising = false;
+    return;
+  }
+  if (!f.rising && f.framesLeft == 0 && f.gain > 0.0 && f.gain <= floor * 1.0001) f.gain = 0.0;
+  // Silent: the session ends as a timed one does, with the short fade-out (in silence now).
+  if (!f.rising && f.gain == 0.0 && !m_timers.ausblend.isEnabled()) {
+    m_timers.ausblend.setEnabled(true);
+    m_timers.einblend.setEnabled(false);
+    m_timedEnd = true;
+    changed();
+  }
+}
+
+void PlaybackControl::extend(int ms) {
+  const PlayState s = state();
+  if (m_length == kEndless || m_length == 0 || (s != PlayState::Playing)) return;
+  m_length += ms;
+  LongFade& f = m_longFade;
+  long leftMs = m_timers.stop.isEnabled() ? m_timers.stop.remaining() : 0;
+  if (f.running) {
+    // The fade's remaining time counts as played; the new fade begins at the new end less its length.
+    leftMs = f.framesLeft * 1000 / kSampleRate;
+    f.rising = true;
+    leftMs = std::max<long>(0, leftMs + ms - f.seconds * 1000L);
+  } else {
+    leftMs += ms;
+  }
+  m_timers.stop.setInterval(static_cast<int>(std::min<long>(leftMs, kEndless)));
+  m_timers.stop.restart();
+  changed();
 }
 
 std::optional<double> PlaybackControl::earLevel(int ear, int seconds) const {
@@ -159,9 +225,11 @@ int PlaybackControl::timedLength() const { return now().lengthMs; }
 
 int PlaybackControl::timeLeft() const {
   const PlayState s = state();
-  if (timedLength() == 0 || (s != PlayState::Playing && s != PlayState::Matching) || !m_timers.stop.isEnabled())
-    return 0;
-  return std::max(0, m_timers.stop.remaining());
+  if (timedLength() == 0 || (s != PlayState::Playing && s != PlayState::Matching)) return 0;
+  // A long fade counts inside the length: the time left runs to its end.
+  if (m_longFade.running && !m_longFade.rising) return static_cast<int>(m_longFade.framesLeft * 1000 / kSampleRate);
+  if (!m_timers.stop.isEnabled()) return 0;
+  return std::max(0, m_timers.stop.remaining()) + (longFadeApplies() ? m_longFade.seconds * 1000 : 0);
 }
 
 bool PlaybackControl::beginMatch(OwnSound& tone) {
@@ -198,6 +266,8 @@ void PlaybackControl::StartPlayback() {
   m_timedEnd = false;
   m_finishedByItself = false;
   m_louderAllowed = false;  // a new session asks again
+  m_longFade.running = m_longFade.rising = false;
+  m_longFade.gain = 1.0;
   m_askingLouder = false;
   m_lostOutput = false;
   m_meter.reset();
@@ -223,6 +293,7 @@ void PlaybackControl::StartPlayback() {
 
 void PlaybackControl::KnopfSeite2StopClick() {
   m_timedEnd = false;
+  m_longFade.powerOff = false;  // stopped by hand
   m_pausedForExport = false;
   if (m_stream.OutOpen == 1 && m_stream.OutPaused == 0) m_timers.ausblend.setEnabled(true);
   m_timers.einblend.setEnabled(false);
@@ -250,11 +321,27 @@ void PlaybackControl::AusblendTimerTimer() {
     m_view.announce(m_timedEnd ? Announcement::SessionFinished : Announcement::PlaybackEnded);
     m_finishedByItself = m_timedEnd;
     m_timedEnd = false;
+    const bool powerOff = m_longFade.running && m_longFade.powerOff;
+    m_longFade.running = false;
     changed();
+    if (powerOff) m_shutdown.powerOff();
   }
 }
 
 void PlaybackControl::StopTimerTimer() {
+  if (longFadeApplies() && state() == PlayState::Playing && !m_longFade.running) {
+    // The long fade begins; the session ends when it is over, and only then powers off.
+    LongFade& f = m_longFade;
+    f.running = true;
+    f.rising = false;
+    f.framesLeft = static_cast<long>(f.seconds) * kSampleRate;
+    f.step = std::pow(10.0, -kLongFadeDepthDb / 20.0 / static_cast<double>(f.framesLeft));
+    f.powerOff = m_view.shutdownChecked();
+    m_timers.stop.setEnabled(false);
+    changed();
+    return;
+  }
+  if (m_longFade.running) return;
   KnopfSeite2StopClick();
   m_timedEnd = m_timers.ausblend.isEnabled();  // the session fades out by itself
   if (m_view.shutdownChecked()) m_shutdown.powerOff();

@@ -129,6 +129,14 @@ class PlaybackControl {
   void KnopfSeite2Min60Click() { startFor(3600000); }
   void KnopfSeite2MinEndlosClick() { startFor(kEndless); }
   static constexpr int kEndless = 60000000;  // "endless": a stop timer of 1000 minutes
+  // Plays for `ms` (kEndless: endless) with a fade-out of `fadeSeconds` (0: the short fade).
+  void playFor(int ms, int fadeSeconds);
+  // The fade-out of the sessions the duration buttons start: 0 the short fade of every stop, else
+  // a long fade over the last `seconds` of the session, inside its length.
+  void setFadeOut(int seconds) { m_fadeOutChoice = std::max(0, seconds); }
+  int fadeOut() const { return m_fadeOutChoice; }
+  // "15 Minuten länger": a timed session ends `ms` later; a long fade under way rises back first.
+  void extend(int ms);
   void StartPlayback();
   void KnopfSeite2StopClick();
   void EinblendTimerTimer();
@@ -236,6 +244,20 @@ class PlaybackControl {
   bool m_louderAllowed = false;  // "Lauter" was answered in this playback session
   bool m_askingLouder = false;
   SecondListener m_onSecond;
+  // The long fade: the session's last seconds lowered in equal steps of dB down to -60 dB, then
+  // the short fade-out in silence. Live only; off, it leaves every sample as it was.
+  struct LongFade {
+    int seconds = 0;         // of this session; 0: the short fade
+    bool running = false;    // the stop timer has begun it
+    bool rising = false;     // "15 minutes more" brings the level back
+    long framesLeft = 0;     // until -60 dB
+    double gain = 1.0;       // now
+    double step = 1.0;       // the gain's factor a frame
+    bool powerOff = false;   // power off once it is over
+  } m_longFade;
+  int m_fadeOutChoice = 0;
+  void applyLongFade(OutBlock& out);
+  bool longFadeApplies() const;
   int m_framesInSecond = 0;  // frames sent since the last whole second
   bool m_lostOutput = false;
 };

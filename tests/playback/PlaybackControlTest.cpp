@@ -469,4 +469,74 @@ TEST(ListeningRecorder, ASixtySecondSessionIsOneRowWithTheHandComputedDose) {
   EXPECT_NEAR(restarted.weekDose(), week / 1.6, 1e-12);
 }
 
+// A two-minute session with a one-minute fade: the stop timer begins the fade at 1:00; the
+// level then falls 60 dB in equal steps of dB over 60 s (1 dB/s: 0.19 dB a block of 8192
+// frames), the output is silent at 2:00 and the session ends as a timed one does, the computer
+// powered off only then. The time left runs to the fade's end.
+TEST(Bedtime, ALongFadeFallsInEqualStepsOfDbInsideTheLength) {
+  Rig r;
+  r.pc->playFor(120000, 60);
+  EXPECT_EQ(r.stop.interval_, 60000);
+  r.device.confirmOpen();
+  r.fadeInTicks();
+  for (int b = 0; b < 3; ++b) r.device.blockPlayed();
+  EXPECT_NEAR(r.device.writtenPeaks.back(), 16384, 2);
+  r.view.shutdownBox = true;
+  r.pc->StopTimerTimer();
+  EXPECT_FALSE(r.stop.enabled);
+  EXPECT_EQ(r.pc->state(), PlayState::Playing);
+  EXPECT_NEAR(r.pc->timeLeft(), 60000, 1);
+  EXPECT_EQ(r.shutdown.requests, 0);
+  r.device.writtenPeaks.clear();
+  const int blocks = 60 * 44100 / kBlockFrames + 2;  // 60 s and a block after it
+  for (int b = 0; b < blocks; ++b) r.device.blockPlayed();
+  const auto& peaks = r.device.writtenPeaks;
+  ASSERT_EQ(peaks.size(), static_cast<std::size_t>(blocks));
+  // Down to -24 dB the peaks show the steps exactly; below, 16-bit rounding blurs them, but no
+  // block falls more than 0.5 dB and none rises.
+  for (int b = 1; b + 3 < blocks; ++b) {
+    const double step = 20 * std::log10(static_cast<double>(peaks[b]) / peaks[b - 1]);
+    if (peaks[b - 1] >= 1000) {
+      EXPECT_NEAR(step, -60.0 * kBlockFrames / (60 * 44100), 0.02) << b;
+    }
+    if (peaks[b - 1] >= 100) {
+      EXPECT_GE(step, -0.5) << b;
+    }
+    EXPECT_LE(peaks[b], peaks[b - 1]) << b;
+  }
+  EXPECT_NEAR(20 * std::log10(peaks[blocks - 4] / 16384.0), -60.0 * (blocks - 4) * kBlockFrames / (60 * 44100), 1.0);
+  EXPECT_EQ(peaks.back(), 0);
+  EXPECT_TRUE(r.ausblend.enabled);  // the short fade-out, in silence now
+  EXPECT_EQ(r.shutdown.requests, 0);
+  r.fadeOutTicks();
+  EXPECT_EQ(r.pc->state(), PlayState::Stopped);
+  EXPECT_TRUE(r.pc->finishedByItself());
+  EXPECT_EQ(r.view.announced.back(), Announcement::SessionFinished);
+  EXPECT_EQ(r.shutdown.requests, 1);
+}
+
+// "15 Minuten länger" before the fade moves its start; during it the level rises back at 20 dB/s
+// and the fade begins again 15 minutes after its end would have been, less its own length.
+TEST(Bedtime, FifteenMinutesMoreMovesTheEndAndBringsTheLevelBack) {
+  Rig r;
+  r.pc->playFor(120000, 60);
+  r.device.confirmOpen();
+  r.fadeInTicks();
+  r.pc->extend(900000);
+  EXPECT_EQ(r.stop.interval_, 60000 + 900000);  // the fake's remaining time is its interval
+  EXPECT_EQ(r.stop.restarts, 1);
+  r.pc->StopTimerTimer();
+  const int tenSeconds = 10 * 44100 / kBlockFrames;
+  for (int b = 0; b < tenSeconds; ++b) r.device.blockPlayed();
+  const double fallen = 20 * std::log10(r.device.writtenPeaks.back() / 16384.0);
+  EXPECT_NEAR(fallen, -10.0, 0.6);
+  const int left = r.pc->timeLeft();
+  r.pc->extend(900000);
+  EXPECT_TRUE(r.stop.enabled);
+  EXPECT_NEAR(r.stop.interval_, left + 900000 - 60000, 200);
+  for (int b = 0; b < 4; ++b) r.device.blockPlayed();  // 10 dB at 20 dB/s: half a second
+  EXPECT_NEAR(r.device.writtenPeaks.back(), 16384, 2);
+  EXPECT_EQ(r.pc->state(), PlayState::Playing);
+}
+
 }  // namespace sv
