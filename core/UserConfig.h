@@ -37,6 +37,8 @@ inline constexpr const char* kCalibrationKey = "level_calibration_dba";
 inline constexpr const char* kLimitKey = "level_limit_dba";
 inline constexpr int kLowestCalibrationDbA = 60, kHighestCalibrationDbA = 150;
 inline constexpr int kLowestLimitDbA = 70, kHighestLimitDbA = 90;
+// The fade-out chosen on the playback page, in seconds (0: the short fade).
+inline constexpr const char* kFadeOutKey = "fade_out_seconds";
 // The day (YYYYMMDD) the full week's dose was last told, so it is told once a day.
 inline constexpr const char* kDoseNoticeDayKey = "dose_notice_day";
 // The defaults: the most a headphone output may give at full scale (IEC 62368-1), the limit.

@@ -247,13 +247,13 @@ class PlaybackControl {
   // The long fade: the session's last seconds lowered in equal steps of dB down to -60 dB, then
   // the short fade-out in silence. Live only; off, it leaves every sample as it was.
   struct LongFade {
-    int seconds = 0;         // of this session; 0: the short fade
-    bool running = false;    // the stop timer has begun it
-    bool rising = false;     // "15 minutes more" brings the level back
-    long framesLeft = 0;     // until -60 dB
-    double gain = 1.0;       // now
-    double step = 1.0;       // the gain's factor a frame
-    bool powerOff = false;   // power off once it is over
+    int seconds = 0;        // of this session; 0: the short fade
+    bool running = false;   // the stop timer has begun it
+    bool rising = false;    // "15 minutes more" brings the level back
+    long framesLeft = 0;    // until -60 dB
+    double gain = 1.0;      // now
+    double step = 1.0;      // the gain's factor a frame
+    bool powerOff = false;  // power off once it is over
   } m_longFade;
   int m_fadeOutChoice = 0;
   void applyLongFade(OutBlock& out);

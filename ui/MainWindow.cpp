@@ -230,7 +230,7 @@ void TForm1::buildPlayback() {
   m_listening = std::make_unique<ListeningLevel>(*m_playback, m_session->einstellung, *m_meldungen, std::move(ear));
   m_ctx->listening = m_listening.get();
   m_listening->show(*m_page.playExport);
-  m_status->follow(*m_playback, m_page.playExport->timeLine());
+  m_page.playExport->follow(*m_playback, *m_status);
   m_playback->listen([this](const PlaybackChange&) { playbackChanged(); });
   DesktopPresence::Hooks hooks;
   hooks.title = [this] {

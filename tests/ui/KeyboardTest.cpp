@@ -129,7 +129,7 @@ TEST(Keyboard, TabVisitsEveryOperableControlOfEachPageOnceInReadingOrder) {
                       "LabelMusikMagischeFloete", "SpeedButtonDateiOeffnen", "ImageMusikL", "ImageSliderMusikVol",
                       "LabelMusikZurueckKnopf", "LabelMusikZurueckZumAnfangKnopf", "LabelMusikWeiterKnopf"}},
       {8, QStringList{"KnopfSeite2Min15", "KnopfSeite2Min30", "KnopfSeite2Min60", "KnopfSeite2MinEndlos",
-                      "KnopfSeite2Stop", "CheckBoxShutDownPC",
+                      "KnopfSeite2Stop", "CheckBoxShutDownPC", "ComboBoxAusklingen",
                       // the export group beside the playback group
                       "RichEditSpielzeit", "SpeedButtonDateiErzeugen", "BitBtnStopExport", "BitBtnAnhoeren",
                       "BitBtn_Stop", "KnopfPegelKalibrieren", "CheckBoxKerbfilter", "ComboBoxKerbBreite",

@@ -13,8 +13,10 @@
 #include <iterator>
 
 #include "core/Format.h"
+#include "core/UserConfig.h"
 #include "playback/Export.h"
 #include "ui/Artwork.h"
+#include "ui/StatusLine.h"
 #include "ui/TextTable.h"
 
 namespace sv {
@@ -32,7 +34,7 @@ constexpr ExportType kExportTypes[] = {{"Signal (16-Bit) (*.wav)", ExportFormat:
                                        {"Opus (*.opus)", ExportFormat::Opus}};
 
 // What a button of the page does.
-enum class Action { Min15, Min30, Min60, Endless, Stop, Export, StopExport, Listen, StopListening };
+enum class Action { Min15, Min30, Min60, Endless, Stop, More, Export, StopExport, Listen, StopListening };
 
 // The buttons of the page: which group, where in its grid, and what they do.
 struct PlayButton {
@@ -49,12 +51,17 @@ constexpr PlayButton kButtons[] = {
     {"KnopfSeite2Min30", "30 min.", art::Glyph::Play, false, 0, 1, 1, Action::Min30},
     {"KnopfSeite2Min60", "60 min.", art::Glyph::Play, false, 1, 0, 1, Action::Min60},
     {"KnopfSeite2MinEndlos", "endl.", art::Glyph::Endless, false, 1, 1, 1, Action::Endless},
-    {"KnopfSeite2Stop", "Stop", art::Glyph::Stop, false, 2, 0, 2, Action::Stop},
+    {"KnopfSeite2Stop", "Stop", art::Glyph::Stop, false, 2, 0, 1, Action::Stop},
+    {"KnopfSeite2Laenger", "", art::Glyph::Play, false, 2, 1, 1, Action::More},
     {"SpeedButtonDateiErzeugen", "WAV-Datei…", art::Glyph::Export, true, 1, 0, 1, Action::Export},
     {"BitBtnStopExport", "Stop", art::Glyph::Stop, true, 1, 1, 1, Action::StopExport},
     {"BitBtnAnhoeren", "Start", art::Glyph::Listen, true, 4, 0, 1, Action::Listen},
     {"BitBtn_Stop", "Stop", art::Glyph::Stop, true, 4, 1, 1, Action::StopListening},
 };
+
+// The fade-out choices in seconds: the short fade of every stop, then 1, 5, 15 and 30 minutes.
+constexpr int kFadeOutChoices[] = {0, 60, 300, 900, 1800};
+constexpr int kFifteenMinutes = 15 * 60 * 1000;
 
 QGridLayout* panel(QGroupBox* box, int x) {
   box->setProperty("look", "panel");
@@ -62,7 +69,7 @@ QGridLayout* panel(QGroupBox* box, int x) {
   auto* grid = new QGridLayout(box);
   grid->setContentsMargins(22, 28, 22, 10);
   grid->setHorizontalSpacing(10);
-  grid->setVerticalSpacing(8);
+  grid->setVerticalSpacing(6);
   return grid;
 }
 
@@ -87,7 +94,7 @@ PlayExportPage::PlayExportPage(PageContext& ctx) : Page(ctx, "PageControlPlayExp
     button->setObjectName(b.name);
     button->setIconSize(QSize(20, 20));
     button->setCursor(Qt::PointingHandCursor);
-    button->setMinimumHeight(b.exportGroup ? 34 : 38);
+    button->setMinimumHeight(b.exportGroup ? 34 : 32);
     (b.exportGroup ? eg : pg)->addWidget(button, b.row, b.column, 1, b.columnSpan);
     button->setProperty("row", static_cast<int>(&b - kButtons));
     connect(button, &QPushButton::clicked, this, &PlayExportPage::playButtonClicked);
@@ -95,10 +102,30 @@ PlayExportPage::PlayExportPage(PageContext& ctx) : Page(ctx, "PageControlPlayExp
   m_checkBoxShutDownPC = new QCheckBox(play);
   m_checkBoxShutDownPC->setObjectName("CheckBoxShutDownPC");
   pg->addWidget(m_checkBoxShutDownPC, 3, 0, 1, 2);
+  // The fade-out of the sessions started here: the short one of every stop, or a long one.
+  auto* fadeRow = new QHBoxLayout;
+  auto* fadeLabel = new QLabel(play);
+  fadeLabel->setObjectName("LabelAusklingen");
+  m_fadeOut = new QComboBox(play);
+  m_fadeOut->setObjectName("ComboBoxAusklingen");
+  for (int seconds : kFadeOutChoices) m_fadeOut->addItem(QString::number(seconds), seconds);
+  fadeLabel->setBuddy(m_fadeOut);  // the list's accessible name is its caption
+  fadeRow->addWidget(fadeLabel);
+  fadeRow->addWidget(m_fadeOut, 1);
+  pg->addLayout(fadeRow, 4, 0, 1, 2);
+  // The choice stands across starts: it is the user's, not the setting's.
+  const int kept = ReadConfigNumber(m_ctx.configFile(), kFadeOutKey).value_or(0);
+  for (int i = 0; i < static_cast<int>(std::size(kFadeOutChoices)); ++i)
+    if (kFadeOutChoices[i] == kept) m_fadeOut->setCurrentIndex(i);
+  connect(m_fadeOut, &QComboBox::activated, this, [this](int index) {
+    if (index < 0 || index >= static_cast<int>(std::size(kFadeOutChoices))) return;
+    if (m_ctx.playback) m_ctx.playback->setFadeOut(kFadeOutChoices[index]);
+    WriteConfigNumber(m_ctx.configFile(), kFadeOutKey, kFadeOutChoices[index]);
+  });
   m_timeLine = new QLabel(play);
   m_timeLine->setObjectName("LabelRestzeit");
   m_timeLine->setStyleSheet("color: #1c3f60; font: bold 14px 'Tahoma';");
-  pg->addWidget(m_timeLine, 4, 0, 1, 2);
+  pg->addWidget(m_timeLine, 5, 0, 1, 2);
 
   auto* laenge = new QLabel(exp);
   laenge->setObjectName("LabelLaenge");
@@ -266,6 +293,16 @@ void PlayExportPage::notchLine() {
 
 void PlayExportPage::textsApplied(int) { showNotch(); }
 
+void PlayExportPage::follow(PlaybackControl& playback, StatusLine& status) {
+  status.follow(playback, m_timeLine);
+  playback.setFadeOut(kFadeOutChoices[std::max(0, m_fadeOut->currentIndex())]);
+  // "15 Min. länger" while a timed session plays.
+  auto* more = findChild<QPushButton*>(QStringLiteral("KnopfSeite2Laenger"));
+  more->setEnabled(false);
+  playback.listen(
+      [more](const PlaybackChange& now) { more->setEnabled(now.state == PlayState::Playing && now.lengthMs > 0); });
+}
+
 void PlayExportPage::playButtonClicked() {
   const QObject* button = sender();
   PlaybackControl* p = m_ctx.playback;
@@ -285,6 +322,9 @@ void PlayExportPage::playButtonClicked() {
       break;
     case Action::Stop:
       p->KnopfSeite2StopClick();
+      break;
+    case Action::More:
+      p->extend(kFifteenMinutes);
       break;
     case Action::Export:
       SpeedButtonSpeichernClick();

@@ -14,6 +14,8 @@
 
 namespace sv {
 
+class StatusLine;
+
 // Page 8: timed playback (15, 30, 60 minutes, endless, stop, shutdown afterwards) and the
 // export of the mix to a WAV file, with listening to that file.
 class PlayExportPage : public Page {
@@ -25,6 +27,8 @@ class PlayExportPage : public Page {
   void textsApplied(int sprache) override;
 
   void SpeedButtonSpeichernClick();
+  // From now on the time line, the fade-out choice and "15 Min. länger" follow `playback`.
+  void follow(PlaybackControl& playback, StatusLine& status);
   void setExportProgress(int permille) { m_progressBarExport->setValue(permille); }
   bool shutdownChecked() const { return m_checkBoxShutDownPC->isChecked(); }
   // The line under the playback buttons: the state and the time left ("format" rows 0-3).
@@ -53,6 +57,7 @@ class PlayExportPage : public Page {
   QLabel* m_notchLine = nullptr;
   QPushButton* m_notchFind[2] = {nullptr, nullptr};  // the guided match for an unmatched ear
   QLabel* m_timeLine = nullptr;
+  QComboBox* m_fadeOut = nullptr;
   QLabel* m_levelHeading = nullptr;
   std::array<QProgressBar*, 2> m_levelBars{};
   QLabel* m_doseLine = nullptr;
