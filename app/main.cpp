@@ -16,6 +16,7 @@
 #include "ui/Application.h"
 #include "ui/MainWindow.h"
 #include "userdata/ListeningLog.h"
+#include "userdata/Programme.h"
 
 namespace {
 
@@ -68,9 +69,21 @@ int writeListeningLog(const std::string& file) {
   return 0;
 }
 
-// --version, --help and --listening-log answer without a window or the sound server; the exit
-// status when one was asked.
-std::optional<int> answeredOption(int argc, char** argv) {
+// --list-programmes: the programmes' names, one a line; the files that cannot be read on
+// standard error.
+int listProgrammes() {
+  for (const auto& entry : sv::ProgrammeShelf(sv::ProgrammeFolder(sv::UserDataFolder())).list()) {
+    if (entry.programme)
+      std::printf("%s\n", entry.programme->name.c_str());
+    else
+      std::fprintf(stderr, "sonaveil: %s: not a readable programme\n", entry.file.c_str());
+  }
+  return 0;
+}
+
+// --version, --help, --listening-log and --list-programmes answer without a window or the sound
+// server; the exit status when one was asked. `programme` takes the programme --programme names.
+std::optional<int> answeredOption(int argc, char** argv, std::optional<sv::Programme>& programme) {
   for (int i = 1; i < argc; ++i) {
     const std::string_view a = argv[i];
     if (a == "--version" || a == "-v") {
@@ -79,9 +92,12 @@ std::optional<int> answeredOption(int argc, char** argv) {
     }
     if (a == "--help" || a == "-h") {
       std::printf(
-          "Usage: sonaveil [--version] [--help] [--listening-log FILE.csv] [Qt options]\n"
+          "Usage: sonaveil [--version] [--help] [--listening-log FILE.csv] [--list-programmes]\n"
+          "                [--programme NAME] [Qt options]\n"
           "Sound therapy for tinnitus: tone matching, masking noises, nature sounds and music.\n"
-          "  --listening-log FILE.csv  writes the listening log (one row per session) as CSV; - for standard output\n");
+          "  --listening-log FILE.csv  writes the listening log (one row per session) as CSV; - for standard output\n"
+          "  --list-programmes         prints the names of the programmes\n"
+          "  --programme NAME          starts with that programme playing\n");
       return 0;
     }
     if (a == "--listening-log") {
@@ -91,6 +107,16 @@ std::optional<int> answeredOption(int argc, char** argv) {
       }
       return writeListeningLog(argv[i + 1]);
     }
+    if (a == "--list-programmes") return listProgrammes();
+    if (a == "--programme") {
+      const char* name = i + 1 < argc ? argv[i + 1] : "";
+      programme = sv::ProgrammeShelf(sv::ProgrammeFolder(sv::UserDataFolder())).find(name);
+      if (!programme) {
+        std::fprintf(stderr, "sonaveil: no programme named \"%s\" (--list-programmes shows them)\n", name);
+        return 2;
+      }
+      ++i;
+    }
   }
   return std::nullopt;
 }
@@ -98,7 +124,8 @@ std::optional<int> answeredOption(int argc, char** argv) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (const std::optional<int> status = answeredOption(argc, argv)) return *status;
+  std::optional<sv::Programme> programme;
+  if (const std::optional<int> status = answeredOption(argc, argv, programme)) return *status;
   catchSignals();
   // The window size the user chose, through Qt's scale factor; one set in the
   // environment stands.
@@ -114,6 +141,7 @@ int main(int argc, char** argv) {
           form = std::make_unique<sv::TForm1>();
           form->move(0, 0);
           form->show();
+          if (programme) form->startProgramme(*programme);
           app.exec();
           return true;
         },

@@ -62,6 +62,12 @@ bool Session::ArchivLaden(const std::string& path, Meldungen& m) {
   return read;
 }
 
+void Session::EinstellungUebernehmen(const TEinstellung::Bytes& record) {
+  einstellung.overlayBytes(record.data(), record.size());
+  tone.DeriveFromSetting(einstellung);
+  musikdateiVorgemerkt = einstellung.musikDateiText();
+}
+
 void Session::NaturklangTimerLaden(Meldungen& m, LoadProgress& p, const std::optional<std::string>& libraryPath) {
   TSoundLibrary lib(libraryPath.value_or(libraryFile()), m, p);
   lib.NaturklangLaden(einstellung.NaturklangNr, slots);

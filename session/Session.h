@@ -58,6 +58,8 @@ class Session {
   // Loads an archive over the record ("Could not read the file!" and the record unchanged
   // on failure), derives the tone parameters and takes the pending path from it either way.
   bool ArchivLaden(const std::string& path, Meldungen& m);
+  // A whole record from elsewhere (a programme) over the setting, as an archive load takes it.
+  void EinstellungUebernehmen(const TEinstellung::Bytes& record);
 
   // Writes Setup.dat into the setting folder, made on first use ("Could not write: %s "
   // on failure).

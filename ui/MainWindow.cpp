@@ -1,20 +1,13 @@
 #include "ui/MainWindow.h"
 
-#include <QAbstractButton>
 #include <QApplication>
 #include <QKeyEvent>
 #include <QLibraryInfo>
-#include <QLocale>
-#include <QScrollBar>
 #include <QTimer>
-#include <cmath>
-#include <cstring>
 
-#include "core/Format.h"
 #include "core/ProgramFolder.h"
 #include "core/UserConfig.h"
 #include "desktop/DesktopPresence.h"
-#include "engine/ControlTable.h"
 #include "engine/Titles.h"
 #include "playback/QtAudioDevice.h"
 #include "playback/QtFilePlayer.h"
@@ -256,6 +249,12 @@ void TForm1::playbackChanged() {
   const bool playing = m_playback->status() == PlaybackStatus::Playing;
   const QString title = playing ? QStringLiteral("▶ ") + style::Title() : style::Title();
   if (windowTitle() != title) setWindowTitle(title);
+}
+
+void TForm1::startProgramme(const Programme& p) {
+  m_page.overview->EinstellungUebernehmen(p.setting);
+  if (m_playback)
+    m_playback->playFor(p.lengthMinutes > 0 ? p.lengthMinutes * 60000 : PlaybackControl::kEndless, p.fadeSeconds);
 }
 
 void TForm1::FormDestroy() {

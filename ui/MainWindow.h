@@ -17,6 +17,7 @@
 #include "ui/QtAdapters.h"
 #include "ui/TextTable.h"
 #include "ui/pages/PageContext.h"
+#include "userdata/Programme.h"
 
 namespace sv {
 
@@ -62,6 +63,9 @@ class TForm1 : public QWidget, private PlaybackView {
   ListeningLevel* listeningLevel() { return m_listening.get(); }
   OverviewPage* overviewPage() const { return m_page.overview; }
   const Meldungstexte& meldungstexte() const { return m_meldungstexte; }
+  // A programme: its setting taken as an archive load takes one, then played for its length with
+  // its fade-out.
+  void startProgramme(const Programme& p);
   // Times the sound output ran dry while playing (0 with an injected device).
   int audioUnderruns() const;
 

@@ -55,6 +55,9 @@ ProgrammeRead ParseProgramme(std::string_view text);
 // whole name, so any name gives a safe, stable name of its own ("Einschlafen-5f1c02a9.sonaveil-programme").
 std::string ProgrammeFileName(const std::string& name);
 
+// The programmes folder of a data folder (the user's: UserDataFolder()).
+inline std::string ProgrammeFolder(const std::string& dataFolder) { return dataFolder + "/programmes"; }
+
 // The programmes folder: <data folder>/programmes.
 class ProgrammeShelf {
  public:

@@ -7,10 +7,12 @@
 #include <stdexcept>
 
 #include "tests/support/TestSupport.h"
+#include "tests/ui/FakeWindow.h"
 #include "tests/ui/WindowDriver.h"
 #include "ui/Application.h"
 #include "ui/MainWindow.h"
 #include "userdata/ListeningLog.h"
+#include "userdata/Programme.h"
 
 namespace sv {
 namespace {
@@ -85,6 +87,46 @@ TEST(Application, TheListeningLogAsCsvWithoutAWindow) {
   std::filesystem::remove(log + "-wal");
   EXPECT_NE(test::RunCommand(run + "-"), 0);
   EXPECT_EQ(test::ReadAll(log), junk);
+}
+
+// `--list-programmes` names the programmes of the data folder; `--programme` with an unknown name
+// says so and ends with status 2, both without a display.
+TEST(Application, ProgrammesFromTheCommandLine) {
+  test::TempDir dir;
+  const ProgrammeShelf shelf(ProgrammeFolder(dir.file("sonaveil")));
+  Programme p;
+  p.name = "Ruhe am Tag";
+  ASSERT_TRUE(shelf.save(p));
+  const std::string run = "env -u DISPLAY -u WAYLAND_DISPLAY QT_QPA_PLATFORM=xcb XDG_DATA_HOME=" + dir.path() + " " +
+                          test::BinDir() + "/sonaveil ";
+  std::string out;
+  ASSERT_EQ(test::RunCommand(run + "--list-programmes", &out), 0);
+  EXPECT_EQ(out, "Ruhe am Tag\n");
+  EXPECT_EQ(test::RunCommand(run + "--programme 'Kein solches' 2>&1", &out), 2);
+  EXPECT_NE(out.find("no programme named \"Kein solches\""), std::string::npos) << out;
+}
+
+// A programme started in the window: its setting is the session's, and it plays for its length
+// with its fade-out inside it (the stop timer begins the fade a minute before the end).
+TEST(Application, AProgrammeStartsWithItsSettingLengthAndFade) {
+  test::FakeWindow w;
+  Programme p;
+  p.name = "Einschlafen";
+  TEinstellung e;
+  EinstellungVorgaben(e);
+  e.EinfuehrungGelesen = 1;
+  e.TinnFreqL = 5123.0f;
+  e.TinnFreqVolL = 0.125f;
+  p.setting = e.toBytes();
+  p.lengthMinutes = 2;
+  p.fadeSeconds = 60;
+  w.form->startProgramme(p);
+  EXPECT_EQ(w.form->session().einstellung.TinnFreqL, 5123.0f);
+  EXPECT_EQ(w.form->session().einstellung.TinnFreqVolL, 0.125f);
+  w.device.confirmOpen();
+  EXPECT_EQ(w.form->playback()->state(), PlayState::Playing);
+  EXPECT_EQ(w.form->playback()->timedLength(), 120000);
+  EXPECT_NEAR(w.form->playback()->timeLeft(), 120000, 1000);
 }
 
 }  // namespace

@@ -480,6 +480,11 @@ void OverviewPage::BitBtnEinstellungenDruckenClick() {
   if (m_ctx.showPrintout) m_ctx.showPrintout(PrintoutText(grids));
 }
 
+void OverviewPage::EinstellungUebernehmen(const TEinstellung::Bytes& record) {
+  m_ctx.session.EinstellungUebernehmen(record);
+  refreshAfterRead();
+}
+
 void OverviewPage::BitBtnEinstellungLadenDialogClick() {
   const auto name = chooseFile(false);
   if (!name) return;

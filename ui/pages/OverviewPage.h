@@ -36,6 +36,8 @@ class OverviewPage : public Page {
   void KnopfSeite2EinstellungNeuClick();
   void BitBtnEinstellungSpeichernDialogClick();
   void BitBtnEinstellungLadenDialogClick();
+  // A programme's setting over the session's, shown as an archive load shows it.
+  void EinstellungUebernehmen(const TEinstellung::Bytes& record);
   // The grids as a text table in the printout window.
   void BitBtnEinstellungenDruckenClick();
 
