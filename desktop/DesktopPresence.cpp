@@ -1,8 +1,20 @@
 #include "desktop/DesktopPresence.h"
 
+#include <cstring>
+
 #include "core/Meldungen.h"
 
 namespace sv {
+
+namespace {
+// A programme's playlist id: its file name's letters, digits and hash, the same in every run.
+QString PlaylistId(const std::string& name) {
+  QString stem = QString::fromStdString(ProgrammeFileName(name));
+  stem.chop(static_cast<qsizetype>(std::strlen(kProgrammeExtension)));
+  stem.replace(QLatin1Char('-'), QLatin1Char('_'));
+  return QStringLiteral("/org/example/sonaveil/programme/") + stem;
+}
+}  // namespace
 
 DesktopPresence::DesktopPresence(ShutdownRequest& powerOff, QObject* parent)
     : QObject(parent), m_shutdown(*this, powerOff) {}
@@ -27,8 +39,27 @@ void DesktopPresence::follow(PlaybackControl& playback, Hooks hooks) {
   media.stop = [this] { m_playback->KnopfSeite2StopClick(); };
   media.raise = m_hooks.raise;
   media.quit = m_hooks.quit;
+  media.playlists = [this] { return playlists(); };
+  media.activate = [this](const QDBusObjectPath& id) {
+    for (const auto& entry : ProgrammeShelf(ProgrammeFolder(m_hooks.dataFolder)).list())
+      if (entry.programme && PlaylistId(entry.programme->name) == id.path()) {
+        if (m_hooks.startProgramme) m_hooks.startProgramme(*entry.programme);
+        return true;
+      }
+    return false;
+  };
   m_media = std::make_unique<MediaControls>(std::move(media));
   playback.listen([this](const PlaybackChange& now) { changed(now); });
+}
+
+QList<MprisPlaylist> DesktopPresence::playlists() const {
+  QList<MprisPlaylist> all;
+  if (m_hooks.dataFolder.empty()) return all;
+  for (const auto& entry : ProgrammeShelf(ProgrammeFolder(m_hooks.dataFolder)).list())
+    if (entry.programme)
+      all.append({QDBusObjectPath(PlaylistId(entry.programme->name)), QString::fromStdString(entry.programme->name),
+                  QString()});
+  return all;
 }
 
 void DesktopPresence::changed(const PlaybackChange& now) {

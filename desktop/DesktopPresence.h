@@ -10,6 +10,7 @@
 #include "desktop/DesktopSession.h"
 #include "desktop/MediaControls.h"
 #include "playback/PlaybackControl.h"
+#include "userdata/Programme.h"
 
 namespace sv {
 
@@ -20,6 +21,9 @@ class DesktopPresence : public QObject {
     std::function<QString()> title;  // what plays, for the media controls
     std::function<int()> sprache;    // the language of the notice
     std::function<void()> raise, quit;
+    // The programmes, which the media controls offer as playlists, and starting one.
+    std::string dataFolder;
+    std::function<void(const Programme&)> startProgramme;
   };
   // `powerOff` is what finally asks for the power-off (the login manager, or a test's fake).
   DesktopPresence(ShutdownRequest& powerOff, QObject* parent = nullptr);
@@ -43,6 +47,7 @@ class DesktopPresence : public QObject {
     void powerOff() override;
   };
   void changed(const PlaybackChange& now);
+  QList<MprisPlaylist> playlists() const;
 
   SleepInhibitor m_inhibitor;
   ReleasingShutdown m_shutdown;

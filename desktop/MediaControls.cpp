@@ -4,10 +4,37 @@
 #include <QDBusAbstractAdaptor>
 #include <QDBusConnection>
 #include <QDBusMessage>
+#include <QDBusMetaType>
 #include <QDBusObjectPath>
 #include <QStringList>
+#include <algorithm>
 
 namespace sv {
+
+QDBusArgument& operator<<(QDBusArgument& a, const MprisPlaylist& p) {
+  a.beginStructure();
+  a << p.id << p.name << p.icon;
+  a.endStructure();
+  return a;
+}
+const QDBusArgument& operator>>(const QDBusArgument& a, MprisPlaylist& p) {
+  a.beginStructure();
+  a >> p.id >> p.name >> p.icon;
+  a.endStructure();
+  return a;
+}
+QDBusArgument& operator<<(QDBusArgument& a, const MprisActivePlaylist& p) {
+  a.beginStructure();
+  a << p.valid << p.playlist;
+  a.endStructure();
+  return a;
+}
+const QDBusArgument& operator>>(const QDBusArgument& a, MprisActivePlaylist& p) {
+  a.beginStructure();
+  a >> p.valid >> p.playlist;
+  a.endStructure();
+  return a;
+}
 
 namespace {
 
@@ -85,13 +112,46 @@ class PlayerAdaptor : public QDBusAbstractAdaptor {
   MediaControls& m_controls;
 };
 
+// org.mpris.MediaPlayer2.Playlists: the programmes, so a media widget or a remote can start one.
+class PlaylistsAdaptor : public QDBusAbstractAdaptor {
+  Q_OBJECT
+  Q_CLASSINFO("D-Bus Interface", "org.mpris.MediaPlayer2.Playlists")
+  Q_PROPERTY(uint PlaylistCount READ count)
+  Q_PROPERTY(QStringList Orderings READ orderings)
+  Q_PROPERTY(sv::MprisActivePlaylist ActivePlaylist READ active)
+ public:
+  PlaylistsAdaptor(QObject* object, MediaControls& controls) : QDBusAbstractAdaptor(object), m_controls(controls) {}
+  uint count() const { return static_cast<uint>(m_controls.playlists().size()); }
+  QStringList orderings() const { return {QStringLiteral("Alphabetical")}; }
+  MprisActivePlaylist active() const { return m_controls.activePlaylist(); }
+
+ public Q_SLOTS:
+  void ActivatePlaylist(const QDBusObjectPath& id) { m_controls.activate(id); }
+  // Only one ordering is kept: by name.
+  QList<sv::MprisPlaylist> GetPlaylists(uint index, uint maxCount, const QString&, bool reverseOrder) {
+    QList<MprisPlaylist> all = m_controls.playlists();
+    if (reverseOrder) std::reverse(all.begin(), all.end());
+    return all.mid(static_cast<qsizetype>(index), static_cast<qsizetype>(maxCount));
+  }
+
+ Q_SIGNALS:
+  void PlaylistChanged(const sv::MprisPlaylist& playlist);
+
+ private:
+  MediaControls& m_controls;
+};
+
 }  // namespace
 
 MediaControls::MediaControls(Hooks hooks, QObject* parent) : QObject(parent), m_hooks(std::move(hooks)) {
   QDBusConnection bus = QDBusConnection::sessionBus();
   if (!bus.isConnected()) return;  // no session bus: the program runs as before
+  qDBusRegisterMetaType<MprisPlaylist>();
+  qDBusRegisterMetaType<QList<MprisPlaylist>>();
+  qDBusRegisterMetaType<MprisActivePlaylist>();
   new RootAdaptor(this, *this);
   new PlayerAdaptor(this, *this);
+  new PlaylistsAdaptor(this, *this);
   if (!bus.registerObject(QString::fromLatin1(kPath), this)) return;
   // A second running copy takes a name of its own, as MPRIS allows.
   for (const QString& name : {QStringLiteral("org.mpris.MediaPlayer2.sonaveil"),
@@ -148,6 +208,18 @@ void MediaControls::playPause() {
 }
 
 void MediaControls::stop() { pause(); }
+
+void MediaControls::activate(const QDBusObjectPath& id) {
+  if (m_hooks.activate && m_hooks.activate(id)) m_active = id.path();
+}
+
+MprisActivePlaylist MediaControls::activePlaylist() const {
+  MprisActivePlaylist a;
+  a.playlist.id = QDBusObjectPath(QStringLiteral("/"));
+  for (const MprisPlaylist& p : playlists())
+    if (p.id.path() == m_active) a = {true, p};
+  return a;
+}
 
 void MediaControls::refresh() {
   if (m_service.isEmpty()) return;

@@ -2,6 +2,9 @@
 // whether it plays, and play, pause, stop, raise and quit through the window's own routines.
 #pragma once
 
+#include <QDBusArgument>
+#include <QDBusObjectPath>
+#include <QList>
 #include <QObject>
 #include <QString>
 #include <QVariantMap>
@@ -11,6 +14,23 @@
 
 namespace sv {
 
+// A playlist as MPRIS gives it: (oss) id, name, icon.
+struct MprisPlaylist {
+  QDBusObjectPath id;
+  QString name;
+  QString icon;
+};
+// The active playlist: (b(oss)), valid or not.
+struct MprisActivePlaylist {
+  bool valid = false;
+  MprisPlaylist playlist;
+};
+
+QDBusArgument& operator<<(QDBusArgument& a, const MprisPlaylist& p);
+const QDBusArgument& operator>>(const QDBusArgument& a, MprisPlaylist& p);
+QDBusArgument& operator<<(QDBusArgument& a, const MprisActivePlaylist& p);
+const QDBusArgument& operator>>(const QDBusArgument& a, MprisActivePlaylist& p);
+
 class MediaControls : public QObject {
   Q_OBJECT
  public:
@@ -19,6 +39,9 @@ class MediaControls : public QObject {
     std::function<QString()> title;
     std::function<qint64()> lengthMs;  // 0: endless or nothing playing
     std::function<void()> play, stop, raise, quit;
+    // The playlists (the programmes, by name), starting one, and the one started last.
+    std::function<QList<MprisPlaylist>()> playlists;
+    std::function<bool(const QDBusObjectPath& id)> activate;
   };
   explicit MediaControls(Hooks hooks, QObject* parent = nullptr);
   ~MediaControls() override;
@@ -35,6 +58,9 @@ class MediaControls : public QObject {
   void playPause();
   void stop();
   void raise() { m_hooks.raise(); }
+  QList<MprisPlaylist> playlists() const { return m_hooks.playlists ? m_hooks.playlists() : QList<MprisPlaylist>{}; }
+  void activate(const QDBusObjectPath& id);
+  MprisActivePlaylist activePlaylist() const;
   void quit() { m_hooks.quit(); }
 
  private:
@@ -42,6 +68,10 @@ class MediaControls : public QObject {
   QString m_service;
   QString m_lastStatus;
   QVariantMap m_lastMetadata;
+  QString m_active;  // the id of the playlist started last
 };
 
 }  // namespace sv
+
+Q_DECLARE_METATYPE(sv::MprisPlaylist)
+Q_DECLARE_METATYPE(sv::MprisActivePlaylist)

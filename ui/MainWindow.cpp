@@ -224,7 +224,6 @@ void TForm1::buildPlayback() {
   m_ctx->listening = m_listening.get();
   m_listening->show(*m_page.playExport);
   m_page.playExport->follow(*m_playback, *m_status);
-  m_playback->listen([this](const PlaybackChange&) { playbackChanged(); });
   DesktopPresence::Hooks hooks;
   hooks.title = [this] {
     const TEinstellung& e = m_session->einstellung;
@@ -237,6 +236,8 @@ void TForm1::buildPlayback() {
     activateWindow();
   };
   hooks.quit = [this] { close(); };  // the normal way out: Setup.dat is written
+  hooks.dataFolder = m_ctx->dataFolder();
+  hooks.startProgramme = [this](const Programme& p) { startProgramme(p); };
   m_desktop->follow(*m_playback, std::move(hooks));
   m_status->alsoChanged = [this] { m_desktop->settingChanged(); };
 }
@@ -244,12 +245,6 @@ void TForm1::buildPlayback() {
 MediaControls* TForm1::mediaControls() { return m_desktop ? m_desktop->mediaControls() : nullptr; }
 
 SleepInhibitor* TForm1::sleepInhibitor() { return m_desktop ? m_desktop->sleepInhibitor() : nullptr; }
-
-void TForm1::playbackChanged() {
-  const bool playing = m_playback->status() == PlaybackStatus::Playing;
-  const QString title = playing ? QStringLiteral("▶ ") + style::Title() : style::Title();
-  if (windowTitle() != title) setWindowTitle(title);
-}
 
 void TForm1::startProgramme(const Programme& p) {
   m_page.overview->EinstellungUebernehmen(p.setting);

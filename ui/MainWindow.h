@@ -116,8 +116,6 @@ class TForm1 : public QWidget, private PlaybackView {
   void setToneValue(Ear ear, Field field, float value);
   void showPage(int index);
   void pageShown(int index);
-  // The window follows the playback: its title's play mark.
-  void playbackChanged();
 
   // PlaybackView
   void ShowLamp(Lamp lamp) override;

@@ -4,6 +4,7 @@
 
 #include "engine/Titles.h"
 #include "ui/AccessibleNotice.h"
+#include "ui/Style.h"
 #include "ui/TextTable.h"
 
 namespace sv {
@@ -68,6 +69,10 @@ void StatusLine::follow(PlaybackControl& playback, QLabel* pageTimeLine) {
   playback.listen([this](const PlaybackChange&) {
     showTime(true);
     followAudibility();
+    // The window's title shows that sound plays, for the task bar.
+    const bool playing = m_playback->status() == PlaybackStatus::Playing;
+    const QString title = playing ? QStringLiteral("▶ ") + style::Title() : style::Title();
+    if (window()->windowTitle() != title) window()->setWindowTitle(title);
   });
   showTime(true);
   m_lastSetting = m_setting.toBytes();

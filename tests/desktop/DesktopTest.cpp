@@ -33,6 +33,7 @@
 #include "ui/Controls.h"
 #include "ui/MainWindow.h"
 #include "ui/pages/PlayExportPage.h"
+#include "userdata/Programme.h"
 
 namespace sv {
 namespace {
@@ -152,6 +153,49 @@ TEST(Desktop, MediaControlsStartAndStopTheSessionAndTellEveryChange) {
   EXPECT_TRUE(signals.contains(QStringLiteral("\"Playing\""))) << signals.toStdString();
   EXPECT_TRUE(signals.contains(QStringLiteral("\"Stopped\"")));
   EXPECT_TRUE(signals.contains(title));
+}
+
+// The programmes are the media controls' playlists: listed by name with ids that stay the same
+// across runs, counted, and started through ActivatePlaylist (its setting, length and fade).
+TEST(Desktop, TheProgrammesArePlaylistsAMediaWidgetCanStart) {
+  ToneWindow w;
+  const ProgrammeShelf shelf(ProgrammeFolder(w.deps.userDataFolder));
+  Programme p;
+  p.name = "Abendruhe";
+  TEinstellung e;
+  EinstellungVorgaben(e);
+  e.EinfuehrungGelesen = 1;
+  e.TinnFreqL = 3210.0f;
+  p.setting = e.toBytes();
+  p.lengthMinutes = 30;
+  p.fadeSeconds = 300;
+  ASSERT_TRUE(shelf.save(p));
+  const QString dest = QStringLiteral("--dest=org.mpris.MediaPlayer2.sonaveil");
+  auto call = [&](const QStringList& args) {
+    return run(QStringLiteral("dbus-send"),
+               QStringList{"--session", "--print-reply", dest, "/org/mpris/MediaPlayer2"} + args);
+  };
+  const QString list = call({"org.mpris.MediaPlayer2.Playlists.GetPlaylists", "uint32:0", "uint32:10",
+                             "string:Alphabetical", "boolean:false"});
+  EXPECT_TRUE(list.contains(QStringLiteral("string \"Abendruhe\""))) << list.toStdString();
+  // The id: the file name's letters, digits and hash.
+  const QString id =
+      QStringLiteral("/org/example/sonaveil/programme/") +
+      QString::fromStdString(ProgrammeFileName(p.name)).section(QLatin1Char('.'), 0, 0).replace('-', '_');
+  EXPECT_TRUE(list.contains(id)) << list.toStdString();
+  EXPECT_TRUE(
+      call({"org.freedesktop.DBus.Properties.Get", "string:org.mpris.MediaPlayer2.Playlists", "string:PlaylistCount"})
+          .contains(QStringLiteral("uint32 1")));
+  call({"org.mpris.MediaPlayer2.Playlists.ActivatePlaylist", "objpath:" + id});
+  SV_TRY_EQ(w.form->session().einstellung.TinnFreqL, 3210.0f, 2000);
+  w.device.confirmOpen();
+  EXPECT_EQ(w.form->playback()->state(), PlayState::Playing);
+  EXPECT_EQ(w.form->playback()->timedLength(), 30 * 60000);
+  EXPECT_EQ(w.form->playback()->fadeOut(), 0);  // the page's choice stays; the programme's fade is its own
+  const QString active =
+      call({"org.freedesktop.DBus.Properties.Get", "string:org.mpris.MediaPlayer2.Playlists", "string:ActivePlaylist"});
+  EXPECT_TRUE(active.contains(QStringLiteral("boolean true")) && active.contains(QStringLiteral("Abendruhe")))
+      << active.toStdString();
 }
 
 TEST(Desktop, SleepIsBlockedWhilePlaybackOrAnExportRuns) {

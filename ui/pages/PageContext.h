@@ -83,9 +83,8 @@ struct PageContext {
   int sprache() const { return session.einstellung.Sprache; }
   // The user's preferences file: the one the window was given, else the configuration folder's.
   std::string configFile() const { return deps.userConfigFile.empty() ? UserConfigFile() : deps.userConfigFile; }
-  std::string listeningLogFile() const {
-    return ListeningLogFile(deps.userDataFolder.empty() ? UserDataFolder() : deps.userDataFolder);
-  }
+  std::string dataFolder() const { return deps.userDataFolder.empty() ? UserDataFolder() : deps.userDataFolder; }
+  std::string listeningLogFile() const { return ListeningLogFile(dataFolder()); }
   // A control of the window by its name; nullptr when there is none.
   template <class T>
   T* control(const QString& name) const {
