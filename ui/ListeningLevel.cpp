@@ -93,6 +93,8 @@ void ListeningLevel::showDose() {
   if (m_hooks.warn) m_hooks.warn(text::kStatusHoerdosisVoll);
   // The message once a day, remembered across starts.
   const int today = QDate::currentDate().toString(QStringLiteral("yyyyMMdd")).toInt();
+  if (m_toldDay == today) return;
+  m_toldDay = today;
   if (ReadConfigNumber(m_hooks.configFile, kDoseNoticeDayKey) == today) return;
   WriteConfigNumber(m_hooks.configFile, kDoseNoticeDayKey, today);
   QTimer::singleShot(0, this, [this] { m_meldungen.zeigen(text::kMeldungHoerdosisVoll.in(m_setting.Sprache)); });

@@ -65,6 +65,7 @@ class ListeningLevel : public QObject {
   QLabel* m_heading = nullptr;
   QLabel* m_doseLine = nullptr;
   std::array<QProgressBar*, 2> m_bars{};
+  int m_toldDay = 0;  // the day the full dose was last looked up as told
 };
 
 }  // namespace sv
