@@ -104,6 +104,7 @@ PlayExportPage::PlayExportPage(PageContext& ctx) : Page(ctx, "PageControlPlayExp
   pg->addWidget(m_checkBoxShutDownPC, 3, 0, 1, 2);
   // The fade-out of the sessions started here: the short one of every stop, or a long one.
   auto* fadeRow = new QHBoxLayout;
+  fadeRow->setSpacing(8);
   auto* fadeLabel = new QLabel(play);
   fadeLabel->setObjectName("LabelAusklingen");
   m_fadeOut = new QComboBox(play);
