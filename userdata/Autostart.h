@@ -10,8 +10,8 @@ namespace sv {
 // (<XDG_CONFIG_HOME>, else <home>/.config).
 std::string AutostartFile(const std::string& configHome);
 
-// The entry's text: a desktop entry whose Exec line quotes the programme's name as the desktop
-// entry specification asks (any name a programme may carry stays one argument, and nothing in it
+// The entry's text: a desktop entry whose Exec line quotes the programme's name by the quoting
+// rules of desktop entries (any name a programme may carry stays one argument, and nothing in it
 // is taken as a field code).
 std::string AutostartEntry(const std::string& programme);
 
