@@ -1,9 +1,9 @@
 #pragma once
 
-#include <array>
 #include <cstdint>
 
 #include "engine/MatchTone.h"
+#include "engine/PinkFilter.h"
 
 namespace sv {
 
@@ -26,11 +26,10 @@ class CalibrationNoise : public OwnSound {
   double aWeightedDbFS() const { return m_aWeighted; }
 
  private:
-  // Paul Kellet's refined pink filter over uniform white noise (within 0.05 dB of -3 dB per
-  // octave from 9 Hz to the top at 44.1 kHz).
+  // The pink filter over uniform white noise from a fixed seed.
   struct Pink {
     uint32_t seed = 0x2545F491u;
-    std::array<double, 7> b{};
+    PinkFilter filter;
     double next();
   };
   Pink m_pink;

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <array>
 
+#include "engine/PinkFilter.h"
+
 namespace sv::gen {
 
 namespace {
@@ -38,18 +40,8 @@ std::vector<float> WhiteNoise(long n, Rng& rng) {
 
 std::vector<float> PinkNoise(long n, Rng& rng) {
   std::vector<float> x = WhiteNoise(n, rng);
-  std::array<double, 7> b{};
-  processCircular(x, std::min(n, 200000L), [&b](double w) {
-    b[0] = 0.99886 * b[0] + w * 0.0555179;
-    b[1] = 0.99332 * b[1] + w * 0.0750759;
-    b[2] = 0.96900 * b[2] + w * 0.1538520;
-    b[3] = 0.86650 * b[3] + w * 0.3104856;
-    b[4] = 0.55000 * b[4] + w * 0.5329522;
-    b[5] = -0.7616 * b[5] - w * 0.0168980;
-    const double out = b[0] + b[1] + b[2] + b[3] + b[4] + b[5] + b[6] + w * 0.5362;
-    b[6] = w * 0.115926;
-    return out * 0.11;
-  });
+  PinkFilter pink;
+  processCircular(x, std::min(n, 200000L), [&pink](double w) { return pink(w) * 0.11; });
   return x;
 }
 
