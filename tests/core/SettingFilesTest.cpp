@@ -1,12 +1,10 @@
 #include "core/SettingFiles.h"
 
 #include <gtest/gtest.h>
-#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <csignal>
 #include <filesystem>
 
 #include "tests/support/TestSupport.h"
@@ -143,15 +141,7 @@ TEST(SetupDat, FailedWriteKeepsTheOldFileWhole) {
   WriteAll(dir.file("Setup.dat"), old);
 
   // A file size limit below 624 bytes makes the write fail part-way, as a full disk would.
-  const auto previous = std::signal(SIGXFSZ, SIG_IGN);
-  rlimit saved{};
-  ::getrlimit(RLIMIT_FSIZE, &saved);
-  rlimit small = saved;
-  small.rlim_cur = 100;
-  ::setrlimit(RLIMIT_FSIZE, &small);
-  const bool ok = SetupDatSchreiben(dir.path(), TEinstellung{}, m);
-  ::setrlimit(RLIMIT_FSIZE, &saved);
-  std::signal(SIGXFSZ, previous);
+  const bool ok = test::WithFileSizeLimit(100, [&] { return SetupDatSchreiben(dir.path(), TEinstellung{}, m); });
 
   EXPECT_FALSE(ok);
   EXPECT_EQ(ReadAll(dir.file("Setup.dat")), old);

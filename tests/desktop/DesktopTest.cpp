@@ -24,6 +24,7 @@
 
 #include "desktop/DesktopSession.h"
 #include "desktop/MediaControls.h"
+#include "tests/support/Programmes.h"
 #include "tests/support/TestLibrary.h"
 #include "tests/support/TestSupport.h"
 #include "tests/ui/Capture.h"
@@ -33,7 +34,6 @@
 #include "ui/Controls.h"
 #include "ui/MainWindow.h"
 #include "ui/pages/PlayExportPage.h"
-#include "userdata/Programme.h"
 
 namespace sv {
 namespace {
@@ -160,15 +160,7 @@ TEST(Desktop, MediaControlsStartAndStopTheSessionAndTellEveryChange) {
 TEST(Desktop, TheProgrammesArePlaylistsAMediaWidgetCanStart) {
   ToneWindow w;
   const ProgrammeShelf shelf(ProgrammeFolder(w.deps.userDataFolder));
-  Programme p;
-  p.name = "Abendruhe";
-  TEinstellung e;
-  EinstellungVorgaben(e);
-  e.EinfuehrungGelesen = 1;
-  e.TinnFreqL = 3210.0f;
-  p.setting = e.toBytes();
-  p.lengthMinutes = 30;
-  p.fadeSeconds = 300;
+  const Programme p = test::MakeProgramme("Abendruhe", 30, 300, [](TEinstellung& e) { e.TinnFreqL = 3210.0f; });
   ASSERT_TRUE(shelf.save(p));
   const QString dest = QStringLiteral("--dest=org.mpris.MediaPlayer2.sonaveil");
   auto call = [&](const QStringList& args) {

@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -51,6 +52,9 @@ class TempDir {
 };
 
 std::vector<uint8_t> ReadAll(const std::string& path);
+// Runs `write` with the process's file size limit at `bytes`, so a write past it fails part-way
+// as on a full disk; its result.
+bool WithFileSizeLimit(long bytes, const std::function<bool()>& write);
 void WriteAll(const std::string& path, const std::vector<uint8_t>& bytes);
 // Runs a command line through the shell; returns its exit status. Output goes to `out`.
 int RunCommand(const std::string& command, std::string* out = nullptr);

@@ -6,13 +6,13 @@
 #include <filesystem>
 #include <stdexcept>
 
+#include "tests/support/Programmes.h"
 #include "tests/support/TestSupport.h"
 #include "tests/ui/FakeWindow.h"
 #include "tests/ui/WindowDriver.h"
 #include "ui/Application.h"
 #include "ui/MainWindow.h"
 #include "userdata/ListeningLog.h"
-#include "userdata/Programme.h"
 
 namespace sv {
 namespace {
@@ -94,9 +94,7 @@ TEST(Application, TheListeningLogAsCsvWithoutAWindow) {
 TEST(Application, ProgrammesFromTheCommandLine) {
   test::TempDir dir;
   const ProgrammeShelf shelf(ProgrammeFolder(dir.file("sonaveil")));
-  Programme p;
-  p.name = "Ruhe am Tag";
-  ASSERT_TRUE(shelf.save(p));
+  ASSERT_TRUE(shelf.save(test::MakeProgramme("Ruhe am Tag", 0, 0)));
   const std::string run = "env -u DISPLAY -u WAYLAND_DISPLAY QT_QPA_PLATFORM=xcb XDG_DATA_HOME=" + dir.path() + " " +
                           test::BinDir() + "/sonaveil ";
   std::string out;
@@ -110,17 +108,10 @@ TEST(Application, ProgrammesFromTheCommandLine) {
 // with its fade-out inside it (the stop timer begins the fade a minute before the end).
 TEST(Application, AProgrammeStartsWithItsSettingLengthAndFade) {
   test::FakeWindow w;
-  Programme p;
-  p.name = "Einschlafen";
-  TEinstellung e;
-  EinstellungVorgaben(e);
-  e.EinfuehrungGelesen = 1;
-  e.TinnFreqL = 5123.0f;
-  e.TinnFreqVolL = 0.125f;
-  p.setting = e.toBytes();
-  p.lengthMinutes = 2;
-  p.fadeSeconds = 60;
-  w.form->startProgramme(p);
+  w.form->startProgramme(test::MakeProgramme("Einschlafen", 2, 60, [](TEinstellung& e) {
+    e.TinnFreqL = 5123.0f;
+    e.TinnFreqVolL = 0.125f;
+  }));
   EXPECT_EQ(w.form->session().einstellung.TinnFreqL, 5123.0f);
   EXPECT_EQ(w.form->session().einstellung.TinnFreqVolL, 0.125f);
   w.device.confirmOpen();

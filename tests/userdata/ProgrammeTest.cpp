@@ -1,27 +1,20 @@
 #include "userdata/Programme.h"
 
 #include <gtest/gtest.h>
-#include <sys/resource.h>
 
-#include <csignal>
 #include <filesystem>
 
+#include "tests/support/Programmes.h"
 #include "tests/support/TestSupport.h"
 
 namespace sv {
 namespace {
 
 Programme Sample() {
-  Programme p;
-  p.name = "Einschlafen – leise";
-  TEinstellung e;
-  EinstellungVorgaben(e);
-  e.TinnFreqL = 4000;
-  e.NaturklangNr = 3;
-  p.setting = e.toBytes();
-  p.lengthMinutes = 30;
-  p.fadeSeconds = 600;
-  return p;
+  return test::MakeProgramme("Einschlafen – leise", 30, 600, [](TEinstellung& e) {
+    e.TinnFreqL = 4000;
+    e.NaturklangNr = 3;
+  });
 }
 
 // A programme written and read back is the same; its file says what the README documents.
@@ -122,16 +115,7 @@ TEST(Programme, TheShelfSavesListsReplacesAndRemoves) {
   const std::string aFile = dir.file("programmes/" + ProgrammeFileName(a.name));
   const auto before = test::ReadAll(aFile);
   a.lengthMinutes = 50;
-  const auto previous = std::signal(SIGXFSZ, SIG_IGN);
-  rlimit saved{};
-  ::getrlimit(RLIMIT_FSIZE, &saved);
-  rlimit small = saved;
-  small.rlim_cur = 100;
-  ::setrlimit(RLIMIT_FSIZE, &small);
-  const bool written = shelf.save(a);
-  ::setrlimit(RLIMIT_FSIZE, &saved);
-  std::signal(SIGXFSZ, previous);
-  EXPECT_FALSE(written);
+  EXPECT_FALSE(test::WithFileSizeLimit(100, [&] { return shelf.save(a); }));
   EXPECT_EQ(test::ReadAll(aFile), before);
   EXPECT_TRUE(shelf.remove(b.name));
   EXPECT_FALSE(shelf.find(b.name));
