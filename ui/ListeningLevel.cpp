@@ -100,13 +100,17 @@ void ListeningLevel::showDose() {
   QTimer::singleShot(0, this, [this] { m_meldungen.zeigen(text::kMeldungHoerdosisVoll.in(m_setting.Sprache)); });
 }
 
+bool ListeningLevel::louderWanted(double predictedDbA) {
+  const int s = m_setting.Sprache;
+  const std::string question = mitZahl(text::kFrageLauter.in(s), std::lround(predictedDbA));
+  return m_meldungen.waehlen(question, text::kLauter.in(s), text::kLeiserBleiben.in(s));
+}
+
 void ListeningLevel::ask(double predictedDbA) {
   // Asked from the event loop: the block being rendered must not wait for the answer.
   QTimer::singleShot(0, this, [this, predictedDbA] {
     if (!m_playback.askingLouder()) return;
-    const int s = m_setting.Sprache;
-    const std::string question = mitZahl(text::kFrageLauter.in(s), std::lround(predictedDbA));
-    const bool louder = m_meldungen.waehlen(question, text::kLauter.in(s), text::kLeiserBleiben.in(s));
+    const bool louder = louderWanted(predictedDbA);
     m_playback.louderAnswered(louder, m_setting);
     if (!louder && m_hooks.showSetting) m_hooks.showSetting();
   });
@@ -114,9 +118,7 @@ void ListeningLevel::ask(double predictedDbA) {
 
 bool ListeningLevel::mayReach(double predictedDbA) {
   if (predictedDbA <= m_playback.earProtection().limitDbA || m_playback.louderAllowed()) return true;
-  const int s = m_setting.Sprache;
-  const std::string question = mitZahl(text::kFrageLauter.in(s), std::lround(predictedDbA));
-  if (!m_meldungen.waehlen(question, text::kLauter.in(s), text::kLeiserBleiben.in(s))) return false;
+  if (!louderWanted(predictedDbA)) return false;
   m_playback.louderAnswered(true, m_setting);
   return true;
 }

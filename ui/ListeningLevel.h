@@ -54,6 +54,8 @@ class ListeningLevel : public QObject {
  private:
   void showLevels();
   void reloadFigures();
+  // The loudness limit's question; true for "Lauter".
+  bool louderWanted(double predictedDbA);
 
   PlaybackControl& m_playback;
   TEinstellung& m_setting;

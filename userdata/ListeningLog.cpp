@@ -220,7 +220,10 @@ void ListeningLog::writeMinute() {
     if (m.exposure > 0) sqlite3_bind_double(st.s, 4, 10.0 * std::log10(m.exposure / ExposurePa2h(0.0, m.seconds)));
     if (m.highest) sqlite3_bind_double(st.s, 5, *m.highest);
     sqlite3_bind_double(st.s, 6, m.exposure);
-    if (sqlite3_step(st.s) == SQLITE_DONE) return;
+    if (sqlite3_step(st.s) == SQLITE_DONE) {
+      m_written.reset();
+      return;
+    }
     m_writeError = sqlite3_errmsg(m_db);
   }
   m_unwrittenExposure += m.exposure;
@@ -240,13 +243,17 @@ void ListeningLog::endSession(int64_t end, SessionEnd how) {
 }
 
 double ListeningLog::exposureSince(int64_t from) const {
-  double sum = m_unwrittenExposure + (m_minute.start >= from ? m_minute.exposure : 0.0);
-  Statement st(m_db, "SELECT total(dose_pa2h) FROM minutes WHERE start >= ?");
-  if (st) {
-    sqlite3_bind_int64(st.s, 1, from);
-    if (sqlite3_step(st.s) == SQLITE_ROW) sum += sqlite3_column_double(st.s, 0);
+  // The written minutes are summed anew when one was written or the window has moved a minute:
+  // the playing page asks every second.
+  if (!m_written || from < m_written->from || from - m_written->from >= 60) {
+    m_written = Written{from, 0.0};
+    Statement st(m_db, "SELECT total(dose_pa2h) FROM minutes WHERE start >= ?");
+    if (st) {
+      sqlite3_bind_int64(st.s, 1, from);
+      if (sqlite3_step(st.s) == SQLITE_ROW) m_written->exposure = sqlite3_column_double(st.s, 0);
+    }
   }
-  return sum;
+  return m_written->exposure + m_unwrittenExposure + (m_minute.start >= from ? m_minute.exposure : 0.0);
 }
 
 std::vector<LoggedSession> ListeningLog::sessions() const { return SessionsOf(m_db); }

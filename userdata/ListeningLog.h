@@ -90,6 +90,11 @@ class ListeningLog {
     std::optional<double> highest;
   } m_minute;
   double m_unwrittenExposure = 0;  // of minutes whose write failed, for the week's dose
+  struct Written {
+    int64_t from = 0;
+    double exposure = 0;  // Pa^2 h of the minutes written since `from`
+  };
+  mutable std::optional<Written> m_written;
   std::string m_writeError;
 };
 
