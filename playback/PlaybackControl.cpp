@@ -102,7 +102,6 @@ constexpr double kRiseBackDbPerSecond = 20.0;
 void PlaybackControl::applyLongFade(OutBlock& out) {
   LongFade& f = m_longFade;
   if (!f.running) return;
-  const double floor = std::pow(10.0, -kLongFadeDepthDb / 20.0);
   const double up = std::pow(10.0, kRiseBackDbPerSecond / 20.0 / kSampleRate);
   for (int n = 0; n < kBlockFrames; ++n) {
     if (f.rising) {
@@ -122,7 +121,6 @@ void PlaybackControl::applyLongFade(OutBlock& out) {
     f.running = f.rising = false;
     return;
   }
-  if (!f.rising && f.framesLeft == 0 && f.gain > 0.0 && f.gain <= floor * 1.0001) f.gain = 0.0;
   // Silent: the session ends as a timed one does, with the short fade-out (in silence now).
   if (!f.rising && f.gain == 0.0 && !m_timers.ausblend.isEnabled()) {
     m_timers.ausblend.setEnabled(true);
@@ -133,18 +131,14 @@ void PlaybackControl::applyLongFade(OutBlock& out) {
 }
 
 void PlaybackControl::extend(int ms) {
-  const PlayState s = state();
-  if (m_length == kEndless || m_length == 0 || (s != PlayState::Playing)) return;
+  if (m_length == kEndless || m_length == 0 || state() != PlayState::Playing) return;
   m_length += ms;
   LongFade& f = m_longFade;
-  long leftMs = m_timers.stop.isEnabled() ? m_timers.stop.remaining() : 0;
+  long leftMs = (m_timers.stop.isEnabled() ? m_timers.stop.remaining() : 0) + ms;
   if (f.running) {
-    // The fade's remaining time counts as played; the new fade begins at the new end less its length.
-    leftMs = f.framesLeft * 1000 / kSampleRate;
+    // The level rises back; the new fade begins at the new end less its own length.
     f.rising = true;
-    leftMs = std::max<long>(0, leftMs + ms - f.seconds * 1000L);
-  } else {
-    leftMs += ms;
+    leftMs = std::max<long>(0, f.framesLeft * 1000 / kSampleRate + ms - f.seconds * 1000L);
   }
   m_timers.stop.setInterval(static_cast<int>(std::min<long>(leftMs, kEndless)));
   m_timers.stop.restart();
