@@ -39,10 +39,17 @@ std::optional<int> ParseWholeNumber(const std::string& text) {
   return static_cast<int>(v);
 }
 
-std::string UserConfigFile(const char* xdgConfigHome, const char* home) {
-  if (set(xdgConfigHome) && xdgConfigHome[0] == '/') return std::string(xdgConfigHome) + "/sonaveil/sonaveil.conf";
-  if (set(home)) return std::string(home) + "/.config/sonaveil/sonaveil.conf";
+std::string UserConfigHome(const char* xdgConfigHome, const char* home) {
+  if (set(xdgConfigHome) && xdgConfigHome[0] == '/') return xdgConfigHome;
+  if (set(home)) return std::string(home) + "/.config";
   return {};
+}
+
+std::string UserConfigHome() { return UserConfigHome(std::getenv("XDG_CONFIG_HOME"), std::getenv("HOME")); }
+
+std::string UserConfigFile(const char* xdgConfigHome, const char* home) {
+  const std::string configHome = UserConfigHome(xdgConfigHome, home);
+  return configHome.empty() ? std::string() : configHome + "/sonaveil/sonaveil.conf";
 }
 
 std::string UserConfigFile() { return UserConfigFile(std::getenv("XDG_CONFIG_HOME"), std::getenv("HOME")); }

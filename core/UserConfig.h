@@ -19,6 +19,10 @@ std::string UserConfigFile();
 
 // The user's data folder of this program: <XDG_DATA_HOME>/sonaveil (an absolute XDG_DATA_HOME
 // only), else <home>/.local/share/sonaveil; empty when neither is known.
+// The configuration home: $XDG_CONFIG_HOME when absolute, else ~/.config; empty without either.
+std::string UserConfigHome(const char* xdgConfigHome, const char* home);
+std::string UserConfigHome();
+
 std::string UserDataFolder(const char* xdgDataHome, const char* home);
 std::string UserDataFolder();
 

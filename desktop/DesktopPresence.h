@@ -35,6 +35,9 @@ class DesktopPresence : public QObject {
   void follow(PlaybackControl& playback, Hooks hooks);
   // What plays has changed in the setting (the title the media controls show).
   void settingChanged();
+  void programmesChanged() {
+    if (m_media) m_media->playlistsChanged();
+  }
 
   MediaControls* mediaControls() { return m_media.get(); }
   SleepInhibitor* sleepInhibitor() { return &m_inhibitor; }

@@ -228,11 +228,20 @@ void MediaControls::refresh() {
   if (status != m_lastStatus) changed.insert(QStringLiteral("PlaybackStatus"), m_lastStatus = status);
   const QVariantMap meta = metadata();
   if (meta != m_lastMetadata) changed.insert(QStringLiteral("Metadata"), m_lastMetadata = meta);
-  if (changed.isEmpty()) return;
+  if (!changed.isEmpty()) propertiesChanged(QString::fromLatin1(kPlayer), changed);
+}
+
+void MediaControls::playlistsChanged() {
+  if (m_service.isEmpty()) return;
+  propertiesChanged(QStringLiteral("org.mpris.MediaPlayer2.Playlists"),
+                    {{QStringLiteral("PlaylistCount"), static_cast<uint>(playlists().size())}});
+}
+
+void MediaControls::propertiesChanged(const QString& interface, const QVariantMap& changed) {
   QDBusMessage signal =
       QDBusMessage::createSignal(QString::fromLatin1(kPath), QStringLiteral("org.freedesktop.DBus.Properties"),
                                  QStringLiteral("PropertiesChanged"));
-  signal << QString::fromLatin1(kPlayer) << changed << QStringList();
+  signal << interface << changed << QStringList();
   QDBusConnection::sessionBus().send(signal);
 }
 

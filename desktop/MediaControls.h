@@ -49,6 +49,8 @@ class MediaControls : public QObject {
   QString serviceName() const { return m_service; }
   // Sends PropertiesChanged for what differs from the last look.
   void refresh();
+  // The programmes were saved, deleted or restored: PlaylistCount is announced.
+  void playlistsChanged();
 
   // What the adaptors read and do.
   QString playbackStatus() const;
@@ -64,6 +66,7 @@ class MediaControls : public QObject {
   void quit() { m_hooks.quit(); }
 
  private:
+  void propertiesChanged(const QString& interface, const QVariantMap& changed);
   Hooks m_hooks;
   QString m_service;
   QString m_lastStatus;

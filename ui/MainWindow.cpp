@@ -30,6 +30,7 @@
 #include "ui/pages/StartMenuPage.h"
 #include "ui/pages/TonePage.h"
 #include "ui/pages/WelcomePage.h"
+#include "userdata/Starters.h"
 
 namespace sv {
 
@@ -141,6 +142,10 @@ void TForm1::buildPages() {
   m_calibration = new CalibrationDialog(this, *m_ctx);
   m_ctx->calibrateLevel = [this] { m_calibration->zeigen(); };
   m_ctx->findTinnitus = [this](Ear ear) { m_match->zeigen(ear); };
+  m_ctx->startProgramme = [this](const Programme& p) { startProgramme(p); };
+  m_ctx->programmesChanged = [this] {
+    if (m_desktop) m_desktop->programmesChanged();
+  };
   m_match->take = [this](Ear ear, float hz, float level, float low, float high) {
     tonePage(ear)->matched(hz, level, low, high);
   };
@@ -247,7 +252,7 @@ MediaControls* TForm1::mediaControls() { return m_desktop ? m_desktop->mediaCont
 SleepInhibitor* TForm1::sleepInhibitor() { return m_desktop ? m_desktop->sleepInhibitor() : nullptr; }
 
 void TForm1::startProgramme(const Programme& p) {
-  m_page.overview->EinstellungUebernehmen(p.setting);
+  m_page.overview->EinstellungUebernehmen(ProgrammeSetting(p, m_session->einstellung));
   if (m_playback)
     m_playback->playFor(p.lengthMinutes > 0 ? p.lengthMinutes * 60000 : PlaybackControl::kEndless, p.fadeSeconds);
 }

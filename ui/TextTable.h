@@ -41,7 +41,8 @@ QStringList ApplyTexts(QWidget* window, int sprache, Meldungstexte* meldungen = 
 
 // The file dialogs' titles live in small objects of these names below the window, so the
 // dialog made when needed opens with the title of the current language.
-inline constexpr const char* kFileDialogs[] = {"SaveDialogEinstellung", "OpenDialogEinstellung", "SaveDialogExport"};
+inline constexpr const char* kFileDialogs[] = {"SaveDialogEinstellung", "OpenDialogEinstellung", "SaveDialogExport",
+                                               "SaveDialogProgramm", "OpenDialogProgramm"};
 void MakeDialogTitleHolders(QWidget* window);
 QString DialogTitle(const QObject* window, const char* dialog);
 

@@ -99,6 +99,7 @@ std::string ProgrammeText(const Programme& p) {
       << "length: " << p.lengthMinutes << "\n"
       << "fade: " << p.fadeSeconds << "\n"
       << "setting: " << Base64(p.setting.data(), p.setting.size()) << "\n";
+  if (p.starter != 0) out << "starter: " << p.starter << "\n";
   return out.str();
 }
 
@@ -122,7 +123,7 @@ ProgrammeRead ParseProgramme(std::string_view text) {
     return read;
   }
   std::optional<std::string> name;
-  std::optional<int> length, fade;
+  std::optional<int> length, fade, starter;
   std::optional<std::vector<uint8_t>> setting;
   std::size_t at = lineEnd == std::string_view::npos ? text.size() : lineEnd + 1;
   while (at < text.size()) {
@@ -137,6 +138,7 @@ ProgrammeRead ParseProgramme(std::string_view text) {
     if (key == "length") length = Number(value);
     if (key == "fade") fade = Number(value);
     if (key == "setting") setting = FromBase64(value);
+    if (key == "starter") starter = Number(value);
   }
   if (!name || !length || *length < 0 || *length > kProgrammeLongestMinutes || !fade || *fade < 0 ||
       *fade > kProgrammeLongestFadeSeconds || !setting || setting->size() != kEinstellungBytes) {
@@ -147,6 +149,8 @@ ProgrammeRead ParseProgramme(std::string_view text) {
   p.name = *name;
   p.lengthMinutes = *length;
   p.fadeSeconds = *fade;
+  // A starter this version does not know plays as the setting it holds.
+  p.starter = starter && *starter >= 1 && *starter <= 3 ? *starter : 0;
   std::copy(setting->begin(), setting->end(), p.setting.begin());
   read.programme = std::move(p);
   return read;
@@ -163,6 +167,22 @@ std::string ProgrammeFileName(const std::string& name) {
   return (stem.empty() ? std::string("programme") : stem) + "-" + hex + kProgrammeExtension;
 }
 
+ProgrammeRead ReadProgrammeFile(const std::string& file) {
+  const auto bytes = ReadFileHead(file, kFileLimit + 1);
+  if (!bytes || bytes->size() > kFileLimit) return {std::nullopt, ProgrammeRead::Problem::Damaged};
+  return ParseProgramme(std::string_view(reinterpret_cast<const char*>(bytes->data()), bytes->size()));
+}
+
+bool WriteProgrammeFile(const std::string& file, const Programme& p) {
+  const std::string text = ProgrammeText(p);
+  return WriteFileAtomically(file, reinterpret_cast<const uint8_t*>(text.data()), text.size());
+}
+
+bool ProgrammeShelf::unused() const {
+  std::error_code ec;
+  return !std::filesystem::exists(m_folder, ec) && !ec;
+}
+
 std::vector<ProgrammeShelf::Entry> ProgrammeShelf::list() const {
   namespace fs = std::filesystem;
   std::vector<Entry> entries;
@@ -172,10 +192,7 @@ std::vector<ProgrammeShelf::Entry> ProgrammeShelf::list() const {
     if (path.extension() != kProgrammeExtension || !it->is_regular_file(ec)) continue;
     Entry e;
     e.file = path.string();
-    const auto bytes = ReadFileHead(e.file, kFileLimit);
-    const ProgrammeRead read =
-        bytes ? ParseProgramme(std::string_view(reinterpret_cast<const char*>(bytes->data()), bytes->size()))
-              : ProgrammeRead{std::nullopt, ProgrammeRead::Problem::Damaged};
+    const ProgrammeRead read = ReadProgrammeFile(e.file);
     e.programme = read.programme;
     e.problem = read.problem;
     entries.push_back(std::move(e));
@@ -197,9 +214,7 @@ bool ProgrammeShelf::save(const Programme& p) const {
   if (!ProgrammeName(p.name) || *ProgrammeName(p.name) != p.name) return false;
   std::error_code ec;
   std::filesystem::create_directories(m_folder, ec);
-  const std::string text = ProgrammeText(p);
-  return WriteFileAtomically(m_folder + "/" + ProgrammeFileName(p.name), reinterpret_cast<const uint8_t*>(text.data()),
-                             text.size());
+  return WriteProgrammeFile(m_folder + "/" + ProgrammeFileName(p.name), p);
 }
 
 bool ProgrammeShelf::remove(const std::string& name) const {

@@ -9,6 +9,7 @@
 //   length: 30          whole minutes 1-600, or 0 for endless
 //   fade: 600           seconds of the fade-out (at most 3600); 0 for the short fade of every stop
 //   setting: <base64>   the 624-byte setting record, as Setup.dat and archives hold it
+//   starter: 1          only in a starter programme: which one (1-3, see Starters.h)
 //
 // Keys it does not know are skipped (a later version of the same number may add some); a higher
 // version number is refused as "from a newer version".
@@ -34,6 +35,7 @@ struct Programme {
   TEinstellung::Bytes setting{};
   int lengthMinutes = 30;  // 0: endless
   int fadeSeconds = 0;
+  int starter = 0;  // a starter programme (1-3): built anew from the user's match when started
   bool operator==(const Programme&) const = default;
 };
 
@@ -50,6 +52,11 @@ struct ProgrammeRead {
   enum class Problem { None, NotAProgramme, Newer, Damaged } problem = Problem::None;
 };
 ProgrammeRead ParseProgramme(std::string_view text);
+
+// A programme file anywhere (an import); unreadable or too long reads as damaged.
+ProgrammeRead ReadProgrammeFile(const std::string& file);
+// Writes a programme file anywhere (an export), atomically; false when it cannot be written.
+bool WriteProgrammeFile(const std::string& file, const Programme& p);
 
 // The file name of a programme: its name's letters and digits (at most 40) and a hash of the
 // whole name, so any name gives a safe, stable name of its own ("Einschlafen-5f1c02a9.sonaveil-programme").
@@ -71,6 +78,8 @@ class ProgrammeShelf {
   };
   // Every programme file, programmes by name first, then the unreadable ones by file name.
   std::vector<Entry> list() const;
+  // No programmes folder yet: the program has never kept a programme here.
+  bool unused() const;
   std::optional<Programme> find(const std::string& name) const;
   // Written atomically; a programme of the same name is replaced. False when it cannot be.
   bool save(const Programme& p) const;

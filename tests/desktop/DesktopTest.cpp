@@ -177,7 +177,7 @@ TEST(Desktop, TheProgrammesArePlaylistsAMediaWidgetCanStart) {
   EXPECT_TRUE(list.contains(id)) << list.toStdString();
   EXPECT_TRUE(
       call({"org.freedesktop.DBus.Properties.Get", "string:org.mpris.MediaPlayer2.Playlists", "string:PlaylistCount"})
-          .contains(QStringLiteral("uint32 1")));
+          .contains(QStringLiteral("uint32 4")));  // with the three starters of a first start
   call({"org.mpris.MediaPlayer2.Playlists.ActivatePlaylist", "objpath:" + id});
   SV_TRY_EQ(w.form->session().einstellung.TinnFreqL, 3210.0f, 2000);
   w.device.confirmOpen();

@@ -130,11 +130,14 @@ TEST(Keyboard, TabVisitsEveryOperableControlOfEachPageOnceInReadingOrder) {
                       "LabelMusikZurueckKnopf", "LabelMusikZurueckZumAnfangKnopf", "LabelMusikWeiterKnopf"}},
       {8, QStringList{"KnopfSeite2Min15", "KnopfSeite2Min30", "KnopfSeite2Min60", "KnopfSeite2MinEndlos",
                       "KnopfSeite2Stop", "CheckBoxShutDownPC", "ComboBoxAusklingen",
-                      // the export group beside the playback group
+                      // the programmes beside the playback group, then the export group
+                      "ListBoxProgramme", "KnopfProgrammStarten", "KnopfProgrammSpeichern", "KnopfProgrammLoeschen",
+                      "KnopfProgrammImportieren", "KnopfProgrammExportieren", "KnopfStandardprogramme",
+                      "CheckBoxBeimAnmelden", "ComboBoxAnmeldeProgramm",
                       "RichEditSpielzeit", "SpeedButtonDateiErzeugen", "BitBtnStopExport", "BitBtnAnhoeren",
                       "BitBtn_Stop", "KnopfPegelKalibrieren", "CheckBoxKerbfilter", "ComboBoxKerbBreite",
-                      "KnopfKerbeTinnitusFindenLinks", "KnopfKerbeTinnitusFindenRechts", "KnopfSeite2Einstellung",
-                      "LabelPlayExportZurueckKnopf", "LabelPlayExportWeiterKnopf"}},
+                      "KnopfKerbeTinnitusFindenLinks", "KnopfKerbeTinnitusFindenRechts",
+                      "LabelPlayExportZurueckKnopf", "LabelPlayExportWeiterKnopf", "KnopfSeite2Einstellung"}},
       {9, QStringList{"StringGridEinstellungenTinn", "BitBtnGrundeinstellungSpeichern", "StringGridEinstellungenGer1",
                       "BitBtnGrundeinstellungLaden", "KnopfSeite2EinstellungNeu", "StringGridEinstellungenNatur",
                       "StringGridEinstellungenMusik", "BitBtnEinstellungSpeichernDialog",

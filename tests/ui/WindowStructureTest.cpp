@@ -112,7 +112,26 @@ TEST(WindowTexts, TableHasTheListedSize) {
                                       "KnopfDocumentZurueck",
                                       "KnopfDocumentWeiter",
                                       "LabelDocumentSeite",
-                                      "ListDocumentChapters"};
+                                      "ListDocumentChapters",
+                                      "GroupBoxProgramme",
+                                      "ListBoxProgramme",
+                                      "KnopfProgrammStarten",
+                                      "KnopfProgrammSpeichern",
+                                      "KnopfProgrammLoeschen",
+                                      "KnopfProgrammImportieren",
+                                      "KnopfProgrammExportieren",
+                                      "KnopfStandardprogramme",
+                                      "CheckBoxBeimAnmelden",
+                                      "ComboBoxAnmeldeProgramm",
+                                      "DialogProgrammSpeichern",
+                                      "LabelProgrammName",
+                                      "LabelProgrammLaenge",
+                                      "LabelProgrammAusklingen",
+                                      "SpinBoxProgrammLaenge",
+                                      "KnopfProgrammSpeichernOk",
+                                      "KnopfProgrammSpeichernAbbrechen",
+                                      "SaveDialogProgramm",
+                                      "OpenDialogProgramm"};
   std::size_t ourRows = 0;
   for (const InterfaceText& t : InterfaceTexts()) {
     const std::string name = t.control;

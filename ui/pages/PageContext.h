@@ -16,6 +16,7 @@
 #include "session/Session.h"
 #include "ui/PrintoutWindow.h"
 #include "userdata/ListeningLog.h"
+#include "userdata/Programme.h"
 
 namespace sv {
 
@@ -45,6 +46,10 @@ struct TForm1Deps {
   std::string userConfigFile;
   // The user's data folder (the listening log); empty: the one of the XDG data home.
   std::string userDataFolder;
+  // The login start's desktop entry; empty: the one in the configuration home's autostart folder.
+  std::string autostartFile;
+  // Asks for a programme file to write (`save`) or to import; empty: the file dialogs.
+  std::function<std::optional<std::string>(bool save)> programmeFileChooser;
 };
 
 struct PageContext {
@@ -72,6 +77,8 @@ struct PageContext {
   std::function<void(Ear)> findTinnitus;                    // the guided match of one ear
   std::function<void()> calibrateLevel;                     // "Pegel kalibrieren…"
   std::function<void(Ear, Field, float)> setToneValue;      // a tone value into record and generator, pages follow
+  std::function<void(const Programme&)> startProgramme;     // its setting taken, played for its length
+  std::function<void()> programmesChanged;                  // saved, deleted or restored: the desktop learns it
   std::function<void(const text::Zweisprachig&)> announce;  // the status line says it, screen readers speak it
 
   TEinstellung& einstellung() { return session.einstellung; }

@@ -16,6 +16,7 @@
 #include "core/UserConfig.h"
 #include "playback/Export.h"
 #include "ui/Artwork.h"
+#include "ui/ProgrammeBox.h"
 #include "ui/StatusLine.h"
 #include "ui/TextTable.h"
 
@@ -53,23 +54,28 @@ constexpr PlayButton kButtons[] = {
     {"KnopfSeite2MinEndlos", "endl.", art::Glyph::Endless, false, 1, 1, 1, Action::Endless},
     {"KnopfSeite2Stop", "Stop", art::Glyph::Stop, false, 2, 0, 1, Action::Stop},
     {"KnopfSeite2Laenger", "", art::Glyph::Play, false, 2, 1, 1, Action::More},
-    {"SpeedButtonDateiErzeugen", "WAV-Datei…", art::Glyph::Export, true, 1, 0, 1, Action::Export},
-    {"BitBtnStopExport", "Stop", art::Glyph::Stop, true, 1, 1, 1, Action::StopExport},
-    {"BitBtnAnhoeren", "Start", art::Glyph::Listen, true, 4, 0, 1, Action::Listen},
-    {"BitBtn_Stop", "Stop", art::Glyph::Stop, true, 4, 1, 1, Action::StopListening},
+    {"SpeedButtonDateiErzeugen", "WAV-Datei…", art::Glyph::Export, true, 0, 2, 1, Action::Export},
+    {"BitBtnStopExport", "Stop", art::Glyph::Stop, true, 0, 3, 1, Action::StopExport},
+    {"BitBtnAnhoeren", "Start", art::Glyph::Listen, true, 0, 6, 1, Action::Listen},
+    {"BitBtn_Stop", "Stop", art::Glyph::Stop, true, 0, 7, 1, Action::StopListening},
 };
 
 // The fade-out choices in seconds: the short fade of every stop, then 1, 5, 15 and 30 minutes.
 constexpr int kFadeOutChoices[] = {0, 60, 300, 900, 1800};
 constexpr int kFifteenMinutes = 15 * 60 * 1000;
 
-QGridLayout* panel(QGroupBox* box, int x) {
+// The page's groups, top to bottom: playback beside the programmes, then export, listening level
+// and the notch.
+constexpr QRect kPlayGroup(40, 56, 330, 230), kProgrammeGroup(380, 56, 451, 230), kExportGroup(40, 290, 791, 76),
+    kListeningGroup(40, 370, 791, 82), kNotchGroup(40, 456, 791, 110);
+
+QGridLayout* panel(QGroupBox* box, const QRect& at, int top) {
   box->setProperty("look", "panel");
-  box->setGeometry(x, 84, 380, 232);
+  box->setGeometry(at);
   auto* grid = new QGridLayout(box);
-  grid->setContentsMargins(22, 28, 22, 10);
+  grid->setContentsMargins(18, top, 18, 8);
   grid->setHorizontalSpacing(10);
-  grid->setVerticalSpacing(6);
+  grid->setVerticalSpacing(5);
   return grid;
 }
 
@@ -79,14 +85,17 @@ PlayExportPage::PlayExportPage(PageContext& ctx) : Page(ctx, "PageControlPlayExp
   auto* title = new QLabel(this);
   title->setObjectName("LabelTitelSeiteWiedergabeExport");
   title->setProperty("look", "title");
-  title->setGeometry(40, 22, 600, 40);
+  title->setGeometry(40, 10, 600, 40);
 
   auto* play = new QGroupBox(this);
   play->setObjectName("GroupBoxPlay");
-  QGridLayout* pg = panel(play, 40);
+  QGridLayout* pg = panel(play, kPlayGroup, 28);
+  m_fadeOut = new QComboBox(play);  // made before the programmes, whose dialog offers its choices
+  m_programmes = new ProgrammeBox(this, m_ctx, m_fadeOut);
+  m_programmes->setGeometry(kProgrammeGroup);
   auto* exp = new QGroupBox(this);
   exp->setObjectName("GroupBoxExport");
-  QGridLayout* eg = panel(exp, 450);
+  QGridLayout* eg = panel(exp, kExportGroup, 24);
 
   for (const PlayButton& b : kButtons) {
     QGroupBox* box = b.exportGroup ? exp : play;
@@ -94,7 +103,7 @@ PlayExportPage::PlayExportPage(PageContext& ctx) : Page(ctx, "PageControlPlayExp
     button->setObjectName(b.name);
     button->setIconSize(QSize(20, 20));
     button->setCursor(Qt::PointingHandCursor);
-    button->setMinimumHeight(b.exportGroup ? 34 : 32);
+    button->setMinimumHeight(30);
     (b.exportGroup ? eg : pg)->addWidget(button, b.row, b.column, 1, b.columnSpan);
     button->setProperty("row", static_cast<int>(&b - kButtons));
     connect(button, &QPushButton::clicked, this, &PlayExportPage::playButtonClicked);
@@ -107,7 +116,6 @@ PlayExportPage::PlayExportPage(PageContext& ctx) : Page(ctx, "PageControlPlayExp
   fadeRow->setSpacing(8);
   auto* fadeLabel = new QLabel(play);
   fadeLabel->setObjectName("LabelAusklingen");
-  m_fadeOut = new QComboBox(play);
   m_fadeOut->setObjectName("ComboBoxAusklingen");
   for (int seconds : kFadeOutChoices) m_fadeOut->addItem(QString::number(seconds), seconds);
   fadeLabel->setBuddy(m_fadeOut);  // the list's accessible name is its caption
@@ -133,32 +141,27 @@ PlayExportPage::PlayExportPage(PageContext& ctx) : Page(ctx, "PageControlPlayExp
   m_richEditSpielzeit = new QLineEdit(QStringLiteral("1"), exp);
   m_richEditSpielzeit->setObjectName("RichEditSpielzeit");
   m_richEditSpielzeit->setMaxLength(100);
-  m_richEditSpielzeit->setFixedWidth(90);
+  m_richEditSpielzeit->setFixedWidth(60);
   laenge->setBuddy(m_richEditSpielzeit);  // the edit's accessible name is its caption
   m_progressBarExport = new QProgressBar(exp);
   m_progressBarExport->setObjectName("ProgressBarExport");
   m_progressBarExport->setRange(0, 1000);
   m_progressBarExport->setValue(0);
   m_progressBarExport->setTextVisible(false);
-  m_progressBarExport->setFixedHeight(16);
+  m_progressBarExport->setFixedHeight(14);
   auto* pruefen = new QLabel(exp);
   pruefen->setObjectName("LabelPruefen");
-  auto* lengthRow = new QHBoxLayout;
-  lengthRow->addWidget(laenge);
-  lengthRow->addWidget(m_richEditSpielzeit);
-  lengthRow->addStretch(1);
-  eg->addLayout(lengthRow, 0, 0, 1, 2);
-  eg->addWidget(m_progressBarExport, 2, 0, 1, 2);
-  eg->addWidget(pruefen, 3, 0, 1, 2);
-  eg->setColumnStretch(0, 1);
-  eg->setColumnStretch(1, 1);
-  eg->setRowMinimumHeight(3, 24);
-  eg->setRowStretch(5, 1);
+  // One row: length, write and stop, progress, then listening to the file.
+  eg->addWidget(laenge, 0, 0);
+  eg->addWidget(m_richEditSpielzeit, 0, 1);
+  eg->addWidget(m_progressBarExport, 0, 4);
+  eg->addWidget(pruefen, 0, 5, Qt::AlignRight);
+  eg->setColumnStretch(4, 1);
 
   // To the settings overview, where the setting is saved and archived.
   auto* toSettings = new QPushButton(this);
   toSettings->setObjectName("KnopfSeite2Einstellung");
-  toSettings->setGeometry(690, 470, 140, 36);
+  toSettings->setGeometry(691, 579, 140, 36);  // in the navigation row
   toSettings->setCursor(Qt::PointingHandCursor);
   connect(toSettings, &QPushButton::clicked, this, [this] { m_ctx.showPage(9); });
   buildListening();
@@ -170,9 +173,9 @@ void PlayExportPage::buildListening() {
   auto* box = new QGroupBox(this);
   box->setObjectName("GroupBoxHoerpegel");
   box->setProperty("look", "panel");
-  box->setGeometry(40, 320, 791, 86);
+  box->setGeometry(kListeningGroup);
   auto* grid = new QGridLayout(box);
-  grid->setContentsMargins(22, 26, 22, 8);
+  grid->setContentsMargins(18, 24, 18, 6);
   grid->setHorizontalSpacing(10);
   grid->setVerticalSpacing(4);
   m_levelHeading = new QLabel(box);
@@ -210,9 +213,9 @@ void PlayExportPage::buildNotch() {
   auto* box = new QGroupBox(this);
   box->setObjectName("GroupBoxKerbfilter");
   box->setProperty("look", "panel");
-  box->setGeometry(41, 412, 640, 156);  // under the listening level, above the navigation row
+  box->setGeometry(kNotchGroup);  // under the listening level, above the navigation row
   auto* grid = new QGridLayout(box);
-  grid->setContentsMargins(22, 24, 22, 4);
+  grid->setContentsMargins(18, 22, 18, 4);
   grid->setHorizontalSpacing(10);
   grid->setVerticalSpacing(4);
   m_notchSwitch = new QCheckBox(box);
@@ -241,13 +244,12 @@ void PlayExportPage::buildNotch() {
     m_notchFind[ear == Ear::Left ? 0 : 1] = find;
     finders->addWidget(find);
   }
-  finders->addStretch(1);
   grid->addWidget(m_notchSwitch, 0, 0);
   grid->addWidget(widthLabel, 0, 1, Qt::AlignRight);
   grid->addWidget(m_notchWidth, 0, 2);
-  grid->addWidget(m_notchLine, 1, 0, 1, 3);
+  grid->addWidget(m_notchLine, 1, 0);
+  grid->addLayout(finders, 1, 1, 1, 2);
   grid->addWidget(honest, 2, 0, 1, 3);
-  grid->addLayout(finders, 3, 0, 1, 3);
   grid->setColumnStretch(0, 1);
   connect(m_notchSwitch, &QCheckBox::toggled, this, [this](bool on) {
     m_ctx.einstellung().KerbModus = on ? 1 : 0;
@@ -292,7 +294,10 @@ void PlayExportPage::notchLine() {
   m_notchLine->setText(e.kerbAn() ? format(1).arg(ears[0], ears[1], width) : format(0).arg(ears[0], ears[1]));
 }
 
-void PlayExportPage::textsApplied(int) { showNotch(); }
+void PlayExportPage::textsApplied(int) {
+  showNotch();
+  m_programmes->textsApplied();
+}
 
 void PlayExportPage::follow(PlaybackControl& playback, StatusLine& status) {
   status.follow(playback, m_timeLine);

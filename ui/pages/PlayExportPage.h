@@ -14,10 +14,12 @@
 
 namespace sv {
 
+class ProgrammeBox;
 class StatusLine;
 
-// Page 8: timed playback (15, 30, 60 minutes, endless, stop, shutdown afterwards) and the
-// export of the mix to a WAV file, with listening to that file.
+// Page 8: timed playback (15, 30, 60 minutes, endless, stop, shutdown afterwards), the
+// programmes, the export of the mix to a WAV file with listening to that file, the listening
+// level and the notch.
 class PlayExportPage : public Page {
   Q_OBJECT
  public:
@@ -38,6 +40,7 @@ class PlayExportPage : public Page {
   QLabel* levelHeading() const { return m_levelHeading; }
   // "Hördosis diese Woche: …".
   QLabel* doseLine() const { return m_doseLine; }
+  ProgrammeBox* programmes() const { return m_programmes; }
 
  private:
   void playButtonClicked();  // the button's row of the page's table says what it does
@@ -62,6 +65,7 @@ class PlayExportPage : public Page {
   std::array<QProgressBar*, 2> m_levelBars{};
   QLabel* m_doseLine = nullptr;
   QPushButton* m_calibrate = nullptr;
+  ProgrammeBox* m_programmes = nullptr;
 };
 
 }  // namespace sv

@@ -1,0 +1,292 @@
+#include "ui/ProgrammeBox.h"
+
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QPushButton>
+#include <QSignalBlocker>
+#include <filesystem>
+
+#include "core/SettingFiles.h"
+#include "ui/ProgrammeDialog.h"
+#include "ui/TextTable.h"
+#include "userdata/Autostart.h"
+#include "userdata/Starters.h"
+
+namespace sv {
+
+namespace {
+
+// The group's Format rows: its messages and the parts of an entry's description.
+enum Row {
+  kDamagedItem,
+  kDamaged,
+  kNewer,
+  kAskDelete,
+  kAskReplace,
+  kBadName,
+  kNotSaved,
+  kNotImportable,
+  kRestored,
+  kNoAutostart,
+  kMinutes,
+  kEndless,
+  kDescription,
+  kFadeMinutes,
+  kFadeShort,
+  kStarterEinschlafen,
+  kStarterRuhe,
+  kStarterKerbe,
+  kStarterFollows,
+  kStarterUnmatched,
+};
+
+constexpr const char* kFileFilter = "Sonaveil (*.sonaveil-programme *.sv)";
+
+struct ProgrammeButton {
+  const char* name;
+  void (ProgrammeBox::*action)();
+  int row, column, columnSpan;
+};
+constexpr ProgrammeButton kButtons[] = {
+    {"KnopfProgrammStarten", &ProgrammeBox::startCurrent, 0, 1, 2},
+    {"KnopfProgrammSpeichern", &ProgrammeBox::saveAs, 1, 1, 2},
+    {"KnopfProgrammLoeschen", &ProgrammeBox::removeCurrent, 2, 1, 2},
+    {"KnopfProgrammImportieren", &ProgrammeBox::importFile, 3, 1, 1},
+    {"KnopfProgrammExportieren", &ProgrammeBox::exportCurrent, 3, 2, 1},
+    {"KnopfStandardprogramme", &ProgrammeBox::restoreStarters, 4, 0, 3},
+};
+
+QString fromUtf8(const std::string& s) { return QString::fromStdString(s); }
+
+}  // namespace
+
+ProgrammeBox::ProgrammeBox(QWidget* page, PageContext& ctx, const QComboBox* fadeOut)
+    : QGroupBox(page), m_ctx(ctx), m_fadeOut(fadeOut) {
+  setObjectName("GroupBoxProgramme");
+  setProperty("look", "panel");
+  auto* grid = new QGridLayout(this);
+  grid->setContentsMargins(18, 28, 18, 10);
+  grid->setHorizontalSpacing(8);
+  grid->setVerticalSpacing(5);
+  m_list = new QListWidget(this);
+  m_list->setObjectName("ListBoxProgramme");
+  m_list->setSelectionMode(QAbstractItemView::SingleSelection);
+  grid->addWidget(m_list, 0, 0, 4, 1);
+  for (const ProgrammeButton& b : kButtons) {
+    auto* button = new QPushButton(this);
+    button->setObjectName(b.name);
+    button->setCursor(Qt::PointingHandCursor);
+    const auto action = b.action;
+    connect(button, &QPushButton::clicked, this, [this, action] { (this->*action)(); });
+    grid->addWidget(button, b.row, b.column, 1, b.columnSpan);
+  }
+  auto* loginRow = new QHBoxLayout;
+  m_atLogin = new QCheckBox(this);
+  m_atLogin->setObjectName("CheckBoxBeimAnmelden");
+  m_loginProgramme = new QComboBox(this);
+  m_loginProgramme->setObjectName("ComboBoxAnmeldeProgramm");
+  loginRow->addWidget(m_atLogin);
+  loginRow->addWidget(m_loginProgramme, 1);
+  grid->addLayout(loginRow, 5, 0, 1, 3);
+  grid->setColumnStretch(0, 1);
+  // Enter or a double click on an entry starts it.
+  connect(m_list, &QListWidget::itemActivated, this, [this] { startCurrent(); });
+  connect(m_list, &QListWidget::currentRowChanged, this, [this] { buttonsFollow(); });
+  connect(m_atLogin, &QCheckBox::toggled, this, [this] { autostartChosen(); });
+  connect(m_loginProgramme, &QComboBox::activated, this, [this] { autostartChosen(); });
+  m_dialog = new ProgrammeDialog(m_ctx.window ? m_ctx.window : this);
+}
+
+void ProgrammeBox::say(int row, const QString& arg) {
+  const QString text = FormatText(this, row);
+  m_ctx.meldungen.zeigen((arg.isNull() ? text : text.arg(arg)).toStdString());
+}
+
+std::string ProgrammeBox::autostartFile() const {
+  return m_ctx.deps.autostartFile.empty() ? AutostartFile(UserConfigHome()) : m_ctx.deps.autostartFile;
+}
+
+QString ProgrammeBox::describe(const Programme& p) const {
+  const QString length =
+      p.lengthMinutes > 0 ? FormatText(this, kMinutes).arg(p.lengthMinutes) : FormatText(this, kEndless);
+  const QString fade =
+      p.fadeSeconds > 0 ? FormatText(this, kFadeMinutes).arg((p.fadeSeconds + 59) / 60) : FormatText(this, kFadeShort);
+  QString text = FormatText(this, kDescription).arg(length, fade);
+  if (p.starter >= 1 && p.starter <= 3) {
+    text += QStringLiteral(". ") + FormatText(this, kStarterEinschlafen + p.starter - 1) + QLatin1Char(' ') +
+            FormatText(this, kStarterFollows);
+    const TEinstellung& e = m_ctx.einstellung();
+    if (p.starter == static_cast<int>(Starter::Kerbe) && !e.tonAbgeglichen(0) && !e.tonAbgeglichen(1))
+      text += QLatin1Char(' ') + FormatText(this, kStarterUnmatched);
+  }
+  return text;
+}
+
+void ProgrammeBox::refresh(const std::string& select) {
+  const ProgrammeShelf shelf(ProgrammeFolder(m_ctx.dataFolder()));
+  if (shelf.unused()) WriteStarters(shelf, m_ctx.einstellung());  // the first time: the starters come
+  const std::string keep =
+      !select.empty() ? select : (currentEntry() && currentEntry()->programme ? currentEntry()->programme->name : "");
+  m_entries = shelf.list();
+  const QSignalBlocker quiet(m_list);
+  m_list->clear();
+  int chosen = m_entries.empty() ? -1 : 0;
+  for (const ProgrammeShelf::Entry& entry : m_entries) {
+    auto* item = new QListWidgetItem(m_list);
+    if (entry.programme) {
+      item->setText(fromUtf8(entry.programme->name));
+      if (entry.programme->name == keep) chosen = m_list->count() - 1;
+      const QString about = describe(*entry.programme);
+      item->setToolTip(about);
+      item->setData(Qt::AccessibleDescriptionRole, about);
+      continue;
+    }
+    const QString file = QFileInfo(fromUtf8(entry.file)).fileName();
+    item->setText(FormatText(this, kDamagedItem).arg(file));
+    item->setForeground(palette().color(QPalette::Disabled, QPalette::Text));
+    if (m_reported.insert(entry.file).second)
+      say(entry.problem == ProgrammeRead::Problem::Newer ? kNewer : kDamaged, file);
+  }
+  m_list->setCurrentRow(chosen);
+  buttonsFollow();
+  showAutostart();
+}
+
+const ProgrammeShelf::Entry* ProgrammeBox::currentEntry() const {
+  const int row = m_list ? m_list->currentRow() : -1;
+  return row >= 0 && row < static_cast<int>(m_entries.size()) ? &m_entries[static_cast<std::size_t>(row)] : nullptr;
+}
+
+void ProgrammeBox::buttonsFollow() {
+  const ProgrammeShelf::Entry* e = currentEntry();
+  for (const char* name : {"KnopfProgrammStarten", "KnopfProgrammExportieren"})
+    findChild<QPushButton*>(QLatin1String(name))->setEnabled(e && e->programme);
+  findChild<QPushButton*>(QStringLiteral("KnopfProgrammLoeschen"))->setEnabled(e != nullptr);
+}
+
+void ProgrammeBox::startCurrent() {
+  const ProgrammeShelf::Entry* e = currentEntry();
+  if (!e) return;
+  if (!e->programme)
+    return say(e->problem == ProgrammeRead::Problem::Newer ? kNewer : kDamaged,
+               QFileInfo(fromUtf8(e->file)).fileName());
+  if (m_ctx.startProgramme) m_ctx.startProgramme(*e->programme);
+}
+
+void ProgrammeBox::saveAs() { ask({}, m_fadeOut->currentData().toInt(), std::nullopt); }
+
+void ProgrammeBox::ask(const QString& name, int fadeSeconds, std::optional<TEinstellung::Bytes> setting) {
+  QList<QPair<int, QString>> fades;
+  for (int i = 0; i < m_fadeOut->count(); ++i) fades.append({m_fadeOut->itemData(i).toInt(), m_fadeOut->itemText(i)});
+  m_dialog->length()->setSuffix(FormatText(m_dialog->length(), 0));
+  m_dialog->length()->setSpecialValueText(FormatText(m_dialog->length(), 1));
+  m_dialog->chosen = [this, setting](const QString& typed, int minutes, int fade) {
+    const auto valid = ProgrammeName(typed.toStdString());
+    if (!valid) return say(kBadName);
+    // The current setting as it is when the user confirms.
+    keep(Programme{*valid, setting.value_or(m_ctx.einstellung().toBytes()), minutes, fade, 0});
+  };
+  m_dialog->zeigen(name, 30, fadeSeconds, fades);
+}
+
+void ProgrammeBox::keep(const Programme& p) {
+  const ProgrammeShelf shelf(ProgrammeFolder(m_ctx.dataFolder()));
+  if (shelf.find(p.name) && !m_ctx.meldungen.fragen(FormatText(this, kAskReplace).arg(fromUtf8(p.name)).toStdString()))
+    return;
+  if (!shelf.save(p)) return say(kNotSaved, fromUtf8(ProgrammeFolder(m_ctx.dataFolder())));
+  refresh(p.name);
+  if (m_ctx.programmesChanged) m_ctx.programmesChanged();
+}
+
+void ProgrammeBox::removeCurrent() {
+  const ProgrammeShelf::Entry* e = currentEntry();
+  if (!e) return;
+  const QString shown = e->programme ? fromUtf8(e->programme->name) : QFileInfo(fromUtf8(e->file)).fileName();
+  if (!m_ctx.meldungen.fragen(FormatText(this, kAskDelete).arg(shown).toStdString())) return;
+  std::error_code ec;
+  std::filesystem::remove(e->file, ec);
+  // A login start of a programme that is gone would only fail at the next login.
+  if (e->programme && AutostartProgramme(autostartFile()) == e->programme->name) RemoveAutostart(autostartFile());
+  refresh();
+  if (m_ctx.programmesChanged) m_ctx.programmesChanged();
+}
+
+std::optional<std::string> ProgrammeBox::chooseFile(bool save, const QString& suggested) {
+  if (m_ctx.deps.programmeFileChooser) return m_ctx.deps.programmeFileChooser(save);
+  QFileDialog dialog(m_ctx.window);
+  dialog.setObjectName(save ? "SaveDialogProgramm" : "OpenDialogProgramm");
+  dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+  dialog.setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+  dialog.setNameFilter(QLatin1String(kFileFilter));
+  if (const QString folder = m_ctx.dialogFolder(); !folder.isEmpty()) dialog.setDirectory(folder);
+  if (save) dialog.selectFile(suggested);
+  dialog.setWindowTitle(DialogTitle(m_ctx.window, save ? "SaveDialogProgramm" : "OpenDialogProgramm"));
+  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
+  return dialog.selectedFiles().front().toStdString();
+}
+
+void ProgrammeBox::importFile() {
+  const auto file = chooseFile(false, {});
+  if (!file) return;
+  const ProgrammeRead read = ReadProgrammeFile(*file);
+  if (read.programme) return keep(*read.programme);
+  const QString shown = QFileInfo(fromUtf8(*file)).fileName();
+  if (read.problem == ProgrammeRead::Problem::Newer) return say(kNewer, shown);
+  // A setting archive is the bare record: it becomes a programme with a name, length and fade
+  // the user chooses.
+  std::error_code ec;
+  if (read.problem == ProgrammeRead::Problem::NotAProgramme &&
+      std::filesystem::file_size(*file, ec) == kEinstellungBytes) {
+    TEinstellung archived = m_ctx.einstellung();
+    if (!ArchivLesen(*file, archived, m_ctx.meldungen)) return;
+    return ask(QFileInfo(fromUtf8(*file)).completeBaseName(), 0, archived.toBytes());
+  }
+  say(read.problem == ProgrammeRead::Problem::Damaged ? kDamaged : kNotImportable, shown);
+}
+
+void ProgrammeBox::exportCurrent() {
+  const ProgrammeShelf::Entry* e = currentEntry();
+  if (!e || !e->programme) return;
+  auto file = chooseFile(true, fromUtf8(ProgrammeFileName(e->programme->name)));
+  if (!file) return;
+  if (!file->ends_with(kProgrammeExtension)) *file += kProgrammeExtension;
+  // A starter leaves the computer with the setting it would play now.
+  Programme out = *e->programme;
+  out.setting = ProgrammeSetting(out, m_ctx.einstellung());
+  if (!WriteProgrammeFile(*file, out)) say(kNotSaved, fromUtf8(*file));
+}
+
+void ProgrammeBox::restoreStarters() {
+  const ProgrammeShelf shelf(ProgrammeFolder(m_ctx.dataFolder()));
+  if (!WriteStarters(shelf, m_ctx.einstellung())) return say(kNotSaved, fromUtf8(shelf.folder()));
+  refresh();
+  say(kRestored);
+  if (m_ctx.programmesChanged) m_ctx.programmesChanged();
+}
+
+void ProgrammeBox::showAutostart() {
+  const auto started = AutostartProgramme(autostartFile());
+  const QSignalBlocker quietList(m_loginProgramme), quietBox(m_atLogin);
+  m_loginProgramme->clear();
+  for (const ProgrammeShelf::Entry& entry : m_entries)
+    if (entry.programme) {
+      m_loginProgramme->addItem(fromUtf8(entry.programme->name));
+      if (started == entry.programme->name) m_loginProgramme->setCurrentIndex(m_loginProgramme->count() - 1);
+    }
+  m_atLogin->setChecked(started.has_value());
+  m_atLogin->setEnabled(m_loginProgramme->count() > 0);
+  m_loginProgramme->setEnabled(m_loginProgramme->count() > 0);
+}
+
+void ProgrammeBox::autostartChosen() {
+  const std::string file = autostartFile();
+  const bool ok = m_atLogin->isChecked() && m_loginProgramme->currentIndex() >= 0
+                      ? WriteAutostart(file, m_loginProgramme->currentText().toStdString())
+                      : m_atLogin->isChecked() || RemoveAutostart(file);
+  if (!ok) say(kNoAutostart);
+  showAutostart();
+}
+
+}  // namespace sv

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <QComboBox>
+#include <QDialog>
+#include <QLineEdit>
+#include <QSpinBox>
+#include <functional>
+
+#include "userdata/Programme.h"
+
+namespace sv {
+
+// "Als Programm speichern…": asks for the programme's name, its length (whole minutes, or
+// endless) and its fade-out. Shown without blocking; `chosen` gets the answer when the user
+// confirms.
+class ProgrammeDialog : public QDialog {
+  Q_OBJECT
+ public:
+  explicit ProgrammeDialog(QWidget* window);
+  // `fadeChoices` are the page's fade-out choices (seconds and their texts); `fadeSeconds` is
+  // preselected.
+  void zeigen(const QString& name, int lengthMinutes, int fadeSeconds, const QList<QPair<int, QString>>& fadeChoices);
+
+  // Name (as typed), length in minutes (0 endless) and fade in seconds.
+  std::function<void(const QString& name, int lengthMinutes, int fadeSeconds)> chosen;
+
+  QLineEdit* name() const { return m_name; }
+  QSpinBox* length() const { return m_length; }
+  QComboBox* fade() const { return m_fade; }
+
+ private:
+  QLineEdit* m_name = nullptr;
+  QSpinBox* m_length = nullptr;
+  QComboBox* m_fade = nullptr;
+};
+
+}  // namespace sv
