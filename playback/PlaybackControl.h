@@ -135,6 +135,8 @@ class PlaybackControl {
   // a long fade over the last `seconds` of the session, inside its length.
   void setFadeOut(int seconds) { m_fadeOutChoice = std::max(0, seconds); }
   int fadeOut() const { return m_fadeOutChoice; }
+  // The long fade of the session now playing, in seconds; 0: the short fade.
+  int longFadeSeconds() const { return m_longFade.seconds; }
   // "15 Minuten länger": a timed session ends `ms` later; a long fade under way rises back first.
   void extend(int ms);
   void StartPlayback();

@@ -130,21 +130,28 @@ void ProgrammeBox::refresh(const std::string& select) {
   const std::string keep =
       !select.empty() ? select : (currentEntry() && currentEntry()->programme ? currentEntry()->programme->name : "");
   m_entries = shelf.list();
+  // The entries are updated in place: a screen reader keeps the list it knows.
   const QSignalBlocker quiet(m_list);
-  m_list->clear();
+  const int count = static_cast<int>(m_entries.size());
+  while (m_list->count() > count) delete m_list->takeItem(m_list->count() - 1);
+  while (m_list->count() < count) new QListWidgetItem(m_list);
   int chosen = m_entries.empty() ? -1 : 0;
-  for (const ProgrammeShelf::Entry& entry : m_entries) {
-    auto* item = new QListWidgetItem(m_list);
+  for (int row = 0; row < count; ++row) {
+    const ProgrammeShelf::Entry& entry = m_entries[static_cast<std::size_t>(row)];
+    QListWidgetItem* item = m_list->item(row);
     if (entry.programme) {
       item->setText(fromUtf8(entry.programme->name));
-      if (entry.programme->name == keep) chosen = m_list->count() - 1;
+      if (entry.programme->name == keep) chosen = row;
       const QString about = describe(*entry.programme);
       item->setToolTip(about);
       item->setData(Qt::AccessibleDescriptionRole, about);
+      item->setData(Qt::ForegroundRole, QVariant());
       continue;
     }
     const QString file = QFileInfo(fromUtf8(entry.file)).fileName();
     item->setText(FormatText(this, kDamagedItem).arg(file));
+    item->setToolTip(QString());
+    item->setData(Qt::AccessibleDescriptionRole, QVariant());
     item->setForeground(palette().color(QPalette::Disabled, QPalette::Text));
     if (m_reported.insert(entry.file).second)
       say(entry.problem == ProgrammeRead::Problem::Newer ? kNewer : kDamaged, file);

@@ -36,6 +36,7 @@ struct FakeWindow {
     deps.musicFileChooser = std::move(chooser);
     deps.userDataFolder = dir.file("data");
     deps.userConfigFile = dir.file("config/sonaveil.conf");
+    deps.autostartFile = dir.file("config/autostart/org.example.sonaveil.Sonaveil.desktop");
     std::filesystem::create_directories(dir.file("config"));
     form = std::make_unique<TForm1>(deps);
   }

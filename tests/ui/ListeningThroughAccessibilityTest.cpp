@@ -6,6 +6,12 @@
 
 #include <QAccessible>
 #include <QApplication>
+#include <QComboBox>
+#include <QElapsedTimer>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QSpinBox>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTest>
@@ -439,6 +445,81 @@ TEST(Listening, AtHalfTheStreamsVolumeTheEstimateDropsAndTheSameRiseAsksNothing)
   s.play(12);
   SV_TRY_VERIFY(std::abs(bar.value() - 80) <= 1, 5000);
   EXPECT_TRUE(s.messages.questions.empty());
+}
+
+
+// The evening programme: the current sound saved as a programme of 2 minutes with a 1-minute
+// fade through the window, the setting changed, the programme started by Enter on its entry.
+// The sound server then plays the saved tone (997 Hz, not the changed pitch), the time line
+// shows 2:00, the last minute falls smoothly (no 100 ms step more than 0.5 dB) and the output
+// is silent at 2:00.
+TEST(Listening, AProgrammeSavedAndStartedPlaysItsSoundAndFadesIntoSilenceAtItsEnd) {
+  if (!test::SoundServerAnswers()) GTEST_SKIP() << "no sound server (scripts/test starts one)";
+  Session s(toneAt997);
+  test::Press(s.find("Wiedergabe + Export", QAccessible::Button, "Als Programm speichern…"));
+  auto& dialog = test::Child<QWidget>(*s.form, "DialogProgrammSpeichern");
+  SV_TRY_VERIFY(dialog.isVisible(), 2000);
+  QTest::keyClicks(&test::Child<QLineEdit>(dialog, "EditProgrammName"), QStringLiteral("Abend"));
+  test::Child<QSpinBox>(dialog, "SpinBoxProgrammLaenge").setValue(2);
+  auto& fade = test::Child<QComboBox>(dialog, "ComboBoxProgrammAusklingen");
+  fade.setFocus();
+  QTest::keyClick(&fade, Qt::Key_Home);
+  QTest::keyClick(&fade, Qt::Key_Down);  // "über 1 Minute"
+  test::Press(test::FindAccessible(dialog, QAccessible::Button, QStringLiteral("Speichern")));
+  SV_TRY_VERIFY(!dialog.isVisible(), 2000);
+
+  QAccessibleInterface* knob = s.find("Ti. li.", QAccessible::Slider, kLeftFrequencyKnob);
+  ASSERT_NE(knob, nullptr);
+  knob->valueInterface()->setCurrentValue(knob->valueInterface()->minimumValue());
+  SV_TRY_VERIFY(s.form->session().einstellung.TinnFreqL < 900.0f, 2000);
+
+  test::Press(test::FindAccessible(*s.form, QAccessible::PageTab, QStringLiteral("Wiedergabe + Export")));
+  auto& list = test::Child<QListWidget>(*s.form, "ListBoxProgramme");
+  const auto abend = list.findItems(QStringLiteral("Abend"), Qt::MatchExactly);
+  ASSERT_EQ(abend.size(), 1);
+  list.setFocus();
+  list.setCurrentItem(abend.front());
+  test::MonitorRecording rec(s.dir.file("capture.wav"));
+  ASSERT_TRUE(rec.running());
+  QElapsedTimer clock;
+  clock.start();
+  QTest::keyClick(&list, Qt::Key_Return);
+  EXPECT_EQ(s.form->session().einstellung.TinnFreqL, 997.0f);
+  const qint64 started = clock.elapsed();
+  const auto& timeLine = test::Child<QLabel>(*s.form, "LabelRestzeit");
+  SV_TRY_VERIFY(timeLine.text() == QString::fromUtf8("Wiedergabe läuft – noch 2:00") ||
+                    timeLine.text() == QString::fromUtf8("Wiedergabe läuft – noch 1:59"),
+                3000);
+  SV_TRY_VERIFY(s.form->playback()->state() == PlayState::Stopped, 130000);
+  QTest::qWait(1000);
+  const auto [left, right] = rec.stopStereo();
+
+  // Peaks of 100 ms windows; the last sounding one ends the programme.
+  std::vector<int> peaks;
+  for (std::size_t n = 0; n + 4410 <= left.size(); n += 4410)
+    peaks.push_back(Peak(std::vector<int16_t>(left.begin() + n, left.begin() + n + 4410)));
+  const auto last = std::find_if(peaks.rbegin(), peaks.rend(), [](int p) { return p > 0; }) - peaks.rbegin();
+  const double endSeconds = (static_cast<double>(peaks.size() - last)) / 10.0;
+  // At 2:00 after Enter, give or take the recording's start and the output's latency.
+  EXPECT_NEAR(endSeconds - started / 1000.0, 120.0, 1.5);
+  // The saved tone at half level, steady before the fade.
+  const std::size_t tenSeconds = 441000, fadeBegins = static_cast<std::size_t>((endSeconds - 60.5) * 44100);
+  ASSERT_GT(fadeBegins, 2 * tenSeconds);
+  const test::Segment steady{fadeBegins - tenSeconds, fadeBegins};
+  EXPECT_NEAR(Peak(std::vector<int16_t>(left.begin() + steady.begin, left.begin() + steady.end)), 16384, 16);
+  EXPECT_NEAR(test::ZeroCrossingFrequency(left, steady), played(997), 1.5);
+  // The fade: no window more than 0.5 dB below the one before (down to the 16-bit floor) and
+  // none above it; 60 dB down in 60 s.
+  const std::size_t from = fadeBegins / 4410;
+  for (std::size_t i = from + 1; i < peaks.size() - last; ++i) {
+    if (peaks[i - 1] >= 100) {
+      EXPECT_GE(20 * std::log10(std::max(1, peaks[i]) / static_cast<double>(peaks[i - 1])), -0.5) << i;
+    }
+    EXPECT_LE(peaks[i], peaks[i - 1] + 2) << i;
+  }
+  const std::size_t half = from + 300;  // 30 s into the fade: -30 dB
+  EXPECT_NEAR(20 * std::log10(peaks[half] / 16384.0), -30.0, 1.5);
+  EXPECT_EQ(Peak(std::vector<int16_t>(left.begin() + static_cast<long>((endSeconds + 0.2) * 44100), left.end())), 0);
 }
 
 }  // namespace

@@ -1,0 +1,258 @@
+// The programmes group on the playback page, driven as a keyboard and screen-reader user does.
+#include <gtest/gtest.h>
+
+#include <QAccessible>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QSpinBox>
+#include <QTest>
+#include <deque>
+#include <filesystem>
+#include <fstream>
+
+#include "core/SettingFiles.h"
+#include "tests/support/Programmes.h"
+#include "tests/ui/AccessibilityEvents.h"
+#include "tests/ui/FakeWindow.h"
+#include "tests/ui/WindowDriver.h"
+#include "ui/ProgrammeDialog.h"
+#include "userdata/Autostart.h"
+#include "userdata/Starters.h"
+
+namespace sv {
+namespace {
+
+struct ProgrammeWindow : test::FakeWindow {
+  std::deque<std::string> chosenFiles;  // what the file dialogs answer, in turn
+  explicit ProgrammeWindow(const std::function<void(TEinstellung&)>& setting = {},
+                           const std::function<void(const std::string& folder)>& before = {})
+      : FakeWindow(setting) {
+    form.reset();  // started again below, with the file answers and whatever is there before
+    deps.programmeFileChooser = [this](bool) -> std::optional<std::string> {
+      if (chosenFiles.empty()) return std::nullopt;
+      std::string next = chosenFiles.front();
+      chosenFiles.pop_front();
+      return next;
+    };
+    std::filesystem::remove_all(ProgrammeFolder(deps.userDataFolder));  // as before a first start
+    if (before) before(ProgrammeFolder(deps.userDataFolder));
+    form = std::make_unique<TForm1>(deps);
+    form->show();
+    form->PageControl1()->setCurrentIndex(8);
+  }
+  ProgrammeShelf shelf() const { return ProgrammeShelf(ProgrammeFolder(deps.userDataFolder)); }
+  QListWidget& list() { return test::Child<QListWidget>(*form, "ListBoxProgramme"); }
+  QAccessibleInterface* button(const char* name) {
+    QAccessibleInterface* b = test::FindAccessible(*form, QAccessible::Button, QString::fromUtf8(name));
+    EXPECT_NE(b, nullptr) << name;
+    return b;
+  }
+  QStringList entries() {
+    QStringList all;
+    for (int i = 0; i < list().count(); ++i) all << list().item(i)->text();
+    return all;
+  }
+  void choose(const QString& entry) {
+    const auto found = list().findItems(entry, Qt::MatchExactly);
+    ASSERT_EQ(found.size(), 1) << entry;
+    list().setCurrentItem(found.front());
+  }
+  // Answers the save dialog: name, minutes and the fade entry (by keyboard from the top).
+  void answerDialog(const QString& name, int minutes, int fadeDowns) {
+    auto& dialog = test::Child<ProgrammeDialog>(*form, "DialogProgrammSpeichern");
+    SV_TRY_VERIFY(dialog.isVisible(), 2000);
+    dialog.name()->selectAll();
+    QTest::keyClicks(dialog.name(), name);
+    dialog.length()->setValue(minutes);
+    dialog.fade()->setFocus();
+    QTest::keyClick(dialog.fade(), Qt::Key_Home);
+    for (int i = 0; i < fadeDowns; ++i) QTest::keyClick(dialog.fade(), Qt::Key_Down);
+    QAccessibleInterface* save = test::FindAccessible(dialog, QAccessible::Button, QStringLiteral("Speichern"));
+    ASSERT_NE(save, nullptr);
+    test::Press(save);
+    SV_TRY_VERIFY(!dialog.isVisible(), 2000);
+  }
+};
+
+// The first start brings the three starters, built from the user's own tone; a setting saved
+// through the window is listed and, started by Enter on its entry, comes back with its length
+// and fade. The list's name is its caption, and moving in it tells the screen reader the entry.
+TEST(Programmes, SavedThroughTheWindowAndStartedByEnter) {
+  ProgrammeWindow w([](TEinstellung& e) { e.TinnFreqL = 3210.0f; });
+  EXPECT_EQ(w.entries(), (QStringList{"Einschlafen", "Kerbe, 1 Stunde", "Ruhe am Tag"}));
+  QAccessibleInterface* list = test::FindAccessible(*w.form, QAccessible::List, QStringLiteral("Programme"));
+  ASSERT_NE(list, nullptr);
+  EXPECT_EQ(list->childCount(), 3);
+  EXPECT_TRUE(w.list().item(1)->data(Qt::AccessibleDescriptionRole).toString().contains("Kerbe um Ihre Tinnitusfrequenz"));
+
+  test::Press(w.button("Als Programm speichern…"));
+  w.answerDialog(QStringLiteral("Abend"), 2, 1);  // "über 1 Minute"
+  const auto saved = w.shelf().find("Abend");
+  ASSERT_TRUE(saved);
+  EXPECT_EQ(saved->lengthMinutes, 2);
+  EXPECT_EQ(saved->fadeSeconds, 60);
+  EXPECT_EQ(TEinstellung::fromBytes(saved->setting).TinnFreqL, 3210.0f);
+  EXPECT_EQ(w.list().currentItem()->text(), QStringLiteral("Abend"));
+
+  w.form->session().einstellung.TinnFreqL = 500.0f;
+  test::AccessibilityRecorder events;
+  w.list().setFocus();
+  w.choose(QStringLiteral("Einschlafen"));
+  QTest::keyClick(&w.list(), Qt::Key_Up);
+  EXPECT_EQ(w.list().currentItem()->text(), QStringLiteral("Abend"));
+  EXPECT_GE(events.count(QAccessible::Focus, QStringLiteral("ListBoxProgramme")), 1);
+  // What the screen reader reads there: the entries as they are after the save, not as they were.
+  ASSERT_NE(list->focusChild(), nullptr);
+  EXPECT_EQ(list->focusChild()->text(QAccessible::Name), QStringLiteral("Abend"));
+  for (int i = 0; i < list->childCount(); ++i) EXPECT_EQ(list->child(i)->text(QAccessible::Name), w.entries()[i]);
+  QTest::keyClick(&w.list(), Qt::Key_Return);
+  EXPECT_EQ(w.form->session().einstellung.TinnFreqL, 3210.0f);
+  SV_TRY_VERIFY(w.device.listener != nullptr, 2000);
+  w.device.confirmOpen();
+  EXPECT_EQ(w.form->playback()->state(), PlayState::Playing);
+  EXPECT_EQ(w.form->playback()->timedLength(), 2 * 60000);
+  EXPECT_EQ(w.form->playback()->longFadeSeconds(), 60);
+}
+
+// A starter takes the tone of the setting it starts from, not the one of the day it was made.
+TEST(Programmes, AStarterFollowsTheLatestMatch) {
+  ProgrammeWindow w([](TEinstellung& e) { e.TinnFreqL = e.TinnFreqR = 1000.0f; });
+  TEinstellung& e = w.form->session().einstellung;
+  e.TinnFreqL = 4321.0f;  // a match made after the starters were
+  e.TinnFreqR = 5432.0f;
+  w.choose(QStringLiteral("Kerbe, 1 Stunde"));
+  test::Press(w.button("Starten"));
+  SV_TRY_VERIFY(w.device.listener != nullptr, 2000);
+  EXPECT_EQ(e.TinnFreqL, 4321.0f);
+  EXPECT_EQ(e.TinnFreqR, 5432.0f);
+  EXPECT_TRUE(e.kerbAn());
+  EXPECT_EQ(e.GeraeuschEin[3][0], 1);  // pink noise: there is no own music
+  w.device.confirmOpen();
+  EXPECT_EQ(w.form->playback()->timedLength(), 60 * 60000);
+}
+
+// Files that cannot be read are listed as damaged and reported once; neither they nor a starter
+// come back uninvited; deleting asks first.
+TEST(Programmes, DamagedFilesAreListedAndDeletingAsks) {
+  ProgrammeWindow w({}, [](const std::string& folder) {
+    std::filesystem::create_directories(folder);
+    std::ofstream(folder + "/Kaputt.sonaveil-programme") << "Sonaveil programme 1\nname: Kaputt\nlength: 30\n";
+    std::string newer = ProgrammeText(test::MakeProgramme("Neu", 30, 0));
+    newer.replace(newer.find("programme 1"), 11, "programme 7");
+    std::ofstream(folder + "/Neu.sonaveil-programme") << newer;
+  });
+  // An existing folder is the user's: no starters are added to it.
+  EXPECT_EQ(w.entries(), (QStringList{"Kaputt.sonaveil-programme (beschädigt)", "Neu.sonaveil-programme (beschädigt)"}));
+  const auto reports = [&] {
+    return std::count_if(w.messages.texts.begin(), w.messages.texts.end(),
+                         [](const std::string& t) { return t.find("Programmdatei") != std::string::npos; });
+  };
+  EXPECT_EQ(reports(), 2);
+  EXPECT_NE(std::find_if(w.messages.texts.begin(), w.messages.texts.end(),
+                         [](const std::string& t) { return t.find("neueren Version") != std::string::npos; }),
+            w.messages.texts.end());
+  w.form->PageControl1()->setCurrentIndex(0);
+  test::Press(test::FindAccessible(*w.form, QAccessible::Button, QStringLiteral("English")));
+  EXPECT_EQ(w.form->session().einstellung.Sprache, 2);
+  EXPECT_EQ(reports(), 2);  // a new look at the folder reports nothing twice
+  w.form->PageControl1()->setCurrentIndex(8);
+  EXPECT_TRUE(w.button("Start")->state().disabled);  // a damaged entry cannot start
+
+  w.choose(QStringLiteral("Kaputt.sonaveil-programme (damaged)"));
+  w.messages.answer = false;
+  test::Press(w.button("Delete"));
+  SV_TRY_EQ(w.messages.questions.size(), 1u, 2000);
+  EXPECT_EQ(w.messages.questions.back(), "Delete the programme “Kaputt.sonaveil-programme”?");
+  EXPECT_EQ(w.list().count(), 2);
+  w.messages.answer = true;
+  test::Press(w.button("Delete"));
+  SV_TRY_EQ(w.list().count(), 1, 2000);
+  EXPECT_FALSE(std::filesystem::exists(w.shelf().folder() + "/Kaputt.sonaveil-programme"));
+}
+
+// Import takes a programme file, or a setting archive made into a programme with a name the user
+// confirms; anything else is refused with a message. Export writes the chosen programme (a
+// starter with the setting it would play now); restoring brings a deleted starter back.
+TEST(Programmes, ImportExportAndRestoringTheStarters) {
+  ProgrammeWindow w([](TEinstellung& e) { e.TinnFreqL = 2500.0f; });
+  const Programme shared = test::MakeProgramme("Von Anna", 45, 900, [](TEinstellung& e) { e.TinnFreqL = 6000.0f; });
+  ASSERT_TRUE(WriteProgrammeFile(w.dir.file("anna.sonaveil-programme"), shared));
+  w.chosenFiles = {w.dir.file("anna.sonaveil-programme")};
+  test::Press(w.button("Importieren…"));
+  SV_TRY_VERIFY(w.shelf().find("Von Anna").has_value(), 2000);
+  EXPECT_EQ(*w.shelf().find("Von Anna"), shared);
+
+  TEinstellung archived = TEinstellung::fromBytes(shared.setting);
+  archived.TinnFreqL = 7000.0f;
+  ASSERT_TRUE(ArchivSchreiben(w.dir.file("Sommer.sv"), archived, w.messages));
+  w.chosenFiles = {w.dir.file("Sommer.sv")};
+  test::Press(w.button("Importieren…"));
+  auto& dialog = test::Child<ProgrammeDialog>(*w.form, "DialogProgrammSpeichern");
+  SV_TRY_VERIFY(dialog.isVisible(), 2000);
+  EXPECT_EQ(dialog.name()->text(), QStringLiteral("Sommer"));
+  w.answerDialog(QStringLiteral("Sommer am Meer"), 30, 0);
+  const auto fromArchive = w.shelf().find("Sommer am Meer");
+  ASSERT_TRUE(fromArchive);
+  EXPECT_EQ(TEinstellung::fromBytes(fromArchive->setting), archived);
+  EXPECT_EQ(fromArchive->fadeSeconds, 0);
+
+  std::ofstream(w.dir.file("notes.txt")) << "nothing of ours";
+  w.chosenFiles = {w.dir.file("notes.txt")};
+  test::Press(w.button("Importieren…"));
+  SV_TRY_EQ(w.messages.texts.empty() ? std::string() : w.messages.texts.back(),
+            std::string("„notes.txt“ ist weder ein Programm noch eine Einstellungsdatei."), 2000);
+
+  w.choose(QStringLiteral("Ruhe am Tag"));
+  w.chosenFiles = {w.dir.file("out/ruhe")};
+  std::filesystem::create_directories(w.dir.file("out"));
+  test::Press(w.button("Exportieren…"));
+  SV_TRY_VERIFY(std::filesystem::exists(w.dir.file("out/ruhe.sonaveil-programme")), 2000);
+  const ProgrammeRead exported = ReadProgrammeFile(w.dir.file("out/ruhe.sonaveil-programme"));
+  ASSERT_TRUE(exported.programme);
+  EXPECT_EQ(exported.programme->starter, 2);
+  EXPECT_EQ(TEinstellung::fromBytes(exported.programme->setting),
+            StarterSetting(Starter::RuheAmTag, w.form->session().einstellung));
+
+  w.messages.answer = true;
+  test::Press(w.button("Löschen"));
+  SV_TRY_VERIFY(!w.shelf().find("Ruhe am Tag"), 2000);
+  test::Press(w.button("Standardprogramme wiederherstellen"));
+  SV_TRY_VERIFY(w.shelf().find("Ruhe am Tag").has_value(), 2000);
+  EXPECT_EQ(w.messages.texts.back(), "Die drei Standardprogramme sind wieder da.");
+  EXPECT_EQ(w.list().count(), 5);
+}
+
+// "Beim Anmelden starten" writes a valid autostart entry for the chosen programme and removes
+// it again; deleting that programme removes it too.
+TEST(Programmes, StartAtLoginWritesAndRemovesTheAutostartEntry) {
+  ProgrammeWindow w;
+  QAccessibleInterface* box =
+      test::FindAccessible(*w.form, QAccessible::CheckBox, QStringLiteral("Beim Anmelden starten:"));
+  ASSERT_NE(box, nullptr);
+  auto& which = test::Child<QComboBox>(*w.form, "ComboBoxAnmeldeProgramm");
+  which.setCurrentIndex(which.findText(QStringLiteral("Ruhe am Tag")));
+  test::Press(box);
+  SV_TRY_VERIFY(std::filesystem::exists(w.deps.autostartFile), 2000);
+  EXPECT_EQ(AutostartProgramme(w.deps.autostartFile), "Ruhe am Tag");
+  if (std::system("command -v desktop-file-validate >/dev/null") == 0) {
+    EXPECT_EQ(std::system(("desktop-file-validate '" + w.deps.autostartFile + "'").c_str()), 0);
+  }
+  which.setFocus();
+  QTest::keyClick(&which, Qt::Key_Home);  // "Einschlafen": the entry follows the choice
+  SV_TRY_EQ(AutostartProgramme(w.deps.autostartFile).value_or(""), std::string("Einschlafen"), 2000);
+  test::Press(box);
+  SV_TRY_VERIFY(!std::filesystem::exists(w.deps.autostartFile), 2000);
+
+  test::Press(box);
+  SV_TRY_VERIFY(std::filesystem::exists(w.deps.autostartFile), 2000);
+  w.choose(QStringLiteral("Einschlafen"));
+  w.messages.answer = true;
+  test::Press(w.button("Löschen"));
+  SV_TRY_VERIFY(!std::filesystem::exists(w.deps.autostartFile), 2000);
+  EXPECT_FALSE(test::Child<QCheckBox>(*w.form, "CheckBoxBeimAnmelden").isChecked());
+}
+
+}  // namespace
+}  // namespace sv
