@@ -37,6 +37,8 @@ void DesktopPresence::follow(PlaybackControl& playback, Hooks hooks) {
   // Play starts as a page change does: endless, with the fade-in.
   media.play = [this] { m_playback->KnopfSeite2MinEndlosClick(); };
   media.stop = [this] { m_playback->KnopfSeite2StopClick(); };
+  media.canExtend = [this] { return m_playback->canExtend(); };
+  media.extend = [this] { m_playback->extend(PlaybackControl::kFifteenMinutes); };
   media.raise = m_hooks.raise;
   media.quit = m_hooks.quit;
   media.playlists = [this] { return playlists(); };

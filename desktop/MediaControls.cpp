@@ -79,7 +79,7 @@ class PlayerAdaptor : public QDBusAbstractAdaptor {
   Q_PROPERTY(double Volume READ one)
   Q_PROPERTY(QVariantMap Metadata READ metadata)
   Q_PROPERTY(qlonglong Position READ position)
-  Q_PROPERTY(bool CanGoNext READ no)
+  Q_PROPERTY(bool CanGoNext READ canGoNext)
   Q_PROPERTY(bool CanGoPrevious READ no)
   Q_PROPERTY(bool CanPlay READ yes)
   Q_PROPERTY(bool CanPause READ yes)
@@ -93,13 +93,14 @@ class PlayerAdaptor : public QDBusAbstractAdaptor {
   qlonglong position() const { return 0; }
   bool yes() const { return true; }
   bool no() const { return false; }
+  bool canGoNext() const { return m_controls.canGoNext(); }
 
  public Q_SLOTS:
   void Play() { m_controls.play(); }
   void Pause() { m_controls.pause(); }
   void PlayPause() { m_controls.playPause(); }
   void Stop() { m_controls.stop(); }
-  void Next() {}
+  void Next() { m_controls.next(); }
   void Previous() {}
   void Seek(qlonglong) {}
   void SetPosition(const QDBusObjectPath&, qlonglong) {}
@@ -228,6 +229,8 @@ void MediaControls::refresh() {
   if (status != m_lastStatus) changed.insert(QStringLiteral("PlaybackStatus"), m_lastStatus = status);
   const QVariantMap meta = metadata();
   if (meta != m_lastMetadata) changed.insert(QStringLiteral("Metadata"), m_lastMetadata = meta);
+  if (const bool next = canGoNext(); next != m_lastCanGoNext)
+    changed.insert(QStringLiteral("CanGoNext"), m_lastCanGoNext = next);
   if (!changed.isEmpty()) propertiesChanged(QString::fromLatin1(kPlayer), changed);
 }
 

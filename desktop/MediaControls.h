@@ -39,6 +39,9 @@ class MediaControls : public QObject {
     std::function<QString()> title;
     std::function<qint64()> lengthMs;  // 0: endless or nothing playing
     std::function<void()> play, stop, raise, quit;
+    // "Next" is "15 minutes more" while a timed session plays.
+    std::function<bool()> canExtend;
+    std::function<void()> extend;
     // The playlists (the programmes, by name), starting one, and the one started last.
     std::function<QList<MprisPlaylist>()> playlists;
     std::function<bool(const QDBusObjectPath& id)> activate;
@@ -58,6 +61,10 @@ class MediaControls : public QObject {
   void play();
   void pause();
   void playPause();
+  bool canGoNext() const { return m_hooks.canExtend && m_hooks.canExtend(); }
+  void next() {
+    if (canGoNext() && m_hooks.extend) m_hooks.extend();
+  }
   void stop();
   void raise() { m_hooks.raise(); }
   QList<MprisPlaylist> playlists() const { return m_hooks.playlists ? m_hooks.playlists() : QList<MprisPlaylist>{}; }
@@ -71,6 +78,7 @@ class MediaControls : public QObject {
   QString m_service;
   QString m_lastStatus;
   QVariantMap m_lastMetadata;
+  bool m_lastCanGoNext = false;
   QString m_active;  // the id of the playlist started last
 };
 

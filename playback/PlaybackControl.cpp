@@ -130,8 +130,12 @@ void PlaybackControl::applyLongFade(OutBlock& out) {
   }
 }
 
+bool PlaybackControl::canExtend() const {
+  return m_length != kEndless && m_length != 0 && state() == PlayState::Playing;
+}
+
 void PlaybackControl::extend(int ms) {
-  if (m_length == kEndless || m_length == 0 || state() != PlayState::Playing) return;
+  if (!canExtend()) return;
   m_length += ms;
   LongFade& f = m_longFade;
   long leftMs = (m_timers.stop.isEnabled() ? m_timers.stop.remaining() : 0) + ms;

@@ -139,6 +139,9 @@ class PlaybackControl {
   int longFadeSeconds() const { return m_longFade.seconds; }
   // "15 Minuten länger": a timed session ends `ms` later; a long fade under way rises back first.
   void extend(int ms);
+  static constexpr int kFifteenMinutes = 15 * 60 * 1000;
+  // Whether extend() does anything now: a timed session plays.
+  bool canExtend() const;
   void StartPlayback();
   void KnopfSeite2StopClick();
   void EinblendTimerTimer();

@@ -156,7 +156,8 @@ TEST(Desktop, MediaControlsStartAndStopTheSessionAndTellEveryChange) {
 }
 
 // The programmes are the media controls' playlists: listed by name with ids that stay the same
-// across runs, counted, and started through ActivatePlaylist (its setting, length and fade).
+// across runs, counted, and started through ActivatePlaylist (its setting, length and fade);
+// "Next" then gives the session 15 minutes more.
 TEST(Desktop, TheProgrammesArePlaylistsAMediaWidgetCanStart) {
   ToneWindow w;
   const ProgrammeShelf shelf(ProgrammeFolder(w.deps.userDataFolder));
@@ -184,6 +185,11 @@ TEST(Desktop, TheProgrammesArePlaylistsAMediaWidgetCanStart) {
   EXPECT_EQ(w.form->playback()->state(), PlayState::Playing);
   EXPECT_EQ(w.form->playback()->timedLength(), 30 * 60000);
   EXPECT_EQ(w.form->playback()->fadeOut(), 0);  // the page's choice stays; the programme's fade is its own
+  // "Next" is "15 minutes more" while the timed session plays.
+  EXPECT_TRUE(call({"org.freedesktop.DBus.Properties.Get", "string:org.mpris.MediaPlayer2.Player", "string:CanGoNext"})
+                  .contains(QStringLiteral("boolean true")));
+  call({"org.mpris.MediaPlayer2.Player.Next"});
+  SV_TRY_EQ(w.form->playback()->timedLength(), 45 * 60000, 2000);
   const QString active =
       call({"org.freedesktop.DBus.Properties.Get", "string:org.mpris.MediaPlayer2.Playlists", "string:ActivePlaylist"});
   EXPECT_TRUE(active.contains(QStringLiteral("boolean true")) && active.contains(QStringLiteral("Abendruhe")))

@@ -62,7 +62,6 @@ constexpr PlayButton kButtons[] = {
 
 // The fade-out choices in seconds: the short fade of every stop, then 1, 5, 15 and 30 minutes.
 constexpr int kFadeOutChoices[] = {0, 60, 300, 900, 1800};
-constexpr int kFifteenMinutes = 15 * 60 * 1000;
 
 // The page's groups, top to bottom: playback beside the programmes, then export, listening level
 // and the notch.
@@ -305,8 +304,7 @@ void PlayExportPage::follow(PlaybackControl& playback, StatusLine& status) {
   // "15 Min. länger" while a timed session plays.
   auto* more = findChild<QPushButton*>(QStringLiteral("KnopfSeite2Laenger"));
   more->setEnabled(false);
-  playback.listen(
-      [more](const PlaybackChange& now) { more->setEnabled(now.state == PlayState::Playing && now.lengthMs > 0); });
+  playback.listen([more, &playback](const PlaybackChange&) { more->setEnabled(playback.canExtend()); });
 }
 
 void PlayExportPage::playButtonClicked() {
@@ -330,7 +328,7 @@ void PlayExportPage::playButtonClicked() {
       p->KnopfSeite2StopClick();
       break;
     case Action::More:
-      p->extend(kFifteenMinutes);
+      p->extend(PlaybackControl::kFifteenMinutes);
       break;
     case Action::Export:
       SpeedButtonSpeichernClick();
