@@ -243,7 +243,7 @@ void PlayExportPage::buildNotch() {
     m_notchFind[ear == Ear::Left ? 0 : 1] = find;
     finders->addWidget(find);
   }
-  grid->addWidget(m_notchSwitch, 0, 0);
+  grid->addWidget(m_notchSwitch, 0, 0, Qt::AlignLeft);
   grid->addWidget(widthLabel, 0, 1, Qt::AlignRight);
   grid->addWidget(m_notchWidth, 0, 2);
   grid->addWidget(m_notchLine, 1, 0);
