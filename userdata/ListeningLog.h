@@ -98,6 +98,9 @@ class ListeningLog {
   std::string m_writeError;
 };
 
+// Every session of an open database, oldest first.
+std::vector<LoggedSession> ListeningSessions(sqlite3* db);
+
 // Every session of the log at `file`, read without changing it (a running program may be writing
 // it); nullopt with `error` when it cannot be read as a listening log. A missing file has none.
 std::optional<std::vector<LoggedSession>> ReadListeningLog(const std::string& file, std::string& error);

@@ -11,9 +11,9 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
-#include <QSpinBox>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QSpinBox>
 #include <QTest>
 #include <algorithm>
 #include <cmath>
@@ -446,7 +446,6 @@ TEST(Listening, AtHalfTheStreamsVolumeTheEstimateDropsAndTheSameRiseAsksNothing)
   SV_TRY_VERIFY(std::abs(bar.value() - 80) <= 1, 5000);
   EXPECT_TRUE(s.messages.questions.empty());
 }
-
 
 // The evening programme: the current sound saved as a programme of 2 minutes with a 1-minute
 // fade through the window, the setting changed, the programme started by Enter on its entry.

@@ -85,7 +85,8 @@ TEST(Programmes, SavedThroughTheWindowAndStartedByEnter) {
   QAccessibleInterface* list = test::FindAccessible(*w.form, QAccessible::List, QStringLiteral("Programme"));
   ASSERT_NE(list, nullptr);
   EXPECT_EQ(list->childCount(), 3);
-  EXPECT_TRUE(w.list().item(1)->data(Qt::AccessibleDescriptionRole).toString().contains("Kerbe um Ihre Tinnitusfrequenz"));
+  EXPECT_TRUE(
+      w.list().item(1)->data(Qt::AccessibleDescriptionRole).toString().contains("Kerbe um Ihre Tinnitusfrequenz"));
 
   test::Press(w.button("Als Programm speichern…"));
   w.answerDialog(QStringLiteral("Abend"), 2, 1);  // "über 1 Minute"
@@ -144,7 +145,8 @@ TEST(Programmes, DamagedFilesAreListedAndDeletingAsks) {
     std::ofstream(folder + "/Neu.sonaveil-programme") << newer;
   });
   // An existing folder is the user's: no starters are added to it.
-  EXPECT_EQ(w.entries(), (QStringList{"Kaputt.sonaveil-programme (beschädigt)", "Neu.sonaveil-programme (beschädigt)"}));
+  EXPECT_EQ(w.entries(),
+            (QStringList{"Kaputt.sonaveil-programme (beschädigt)", "Neu.sonaveil-programme (beschädigt)"}));
   const auto reports = [&] {
     return std::count_if(w.messages.texts.begin(), w.messages.texts.end(),
                          [](const std::string& t) { return t.find("Programmdatei") != std::string::npos; });

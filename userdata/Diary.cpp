@@ -1,0 +1,296 @@
+#include "userdata/Diary.h"
+
+#include <sqlite3.h>
+
+#include <algorithm>
+#include <ctime>
+#include <filesystem>
+
+#include "core/Format.h"
+#include "userdata/Database.h"
+
+namespace sv {
+
+namespace {
+
+// Howard Hinnant's days_from_civil and civil_from_days: the proleptic Gregorian calendar.
+int64_t DaysFromCivil(int64_t y, unsigned m, unsigned d) {
+  y -= m <= 2;
+  const int64_t era = (y >= 0 ? y : y - 399) / 400;
+  const auto yoe = static_cast<unsigned>(y - era * 400);
+  const unsigned doy = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + d - 1;
+  const unsigned doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
+  return era * 146097 + static_cast<int64_t>(doe) - 719468;
+}
+
+void CivilFromDays(int64_t z, int64_t& y, unsigned& m, unsigned& d) {
+  z += 719468;
+  const int64_t era = (z >= 0 ? z : z - 146096) / 146097;
+  const auto doe = static_cast<unsigned>(z - era * 146097);
+  const unsigned yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
+  const unsigned doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
+  const unsigned mp = (5 * doy + 2) / 153;
+  d = doy - (153 * mp + 2) / 5 + 1;
+  m = mp < 10 ? mp + 3 : mp - 9;
+  y = static_cast<int64_t>(yoe) + era * 400 + (m <= 2);
+}
+
+DiaryEntry Clamped(DiaryEntry e) {
+  e.loudness = std::clamp(e.loudness, 0, kRatingMax);
+  e.annoyance = std::clamp(e.annoyance, 0, kRatingMax);
+  if (e.survey)
+    for (int& a : *e.survey) a = std::clamp(a, 0, kSurveyAnswerMax);
+  e.note = DiaryNote(e.note);
+  return e;
+}
+
+// The entry's values bound to ?1 at, ?2 loudness, ?3 annoyance, ?4-?7 survey, ?8 note.
+void Bind(sqlite3_stmt* s, const DiaryEntry& e) {
+  sqlite3_bind_int64(s, 1, e.at);
+  sqlite3_bind_int(s, 2, e.loudness);
+  sqlite3_bind_int(s, 3, e.annoyance);
+  for (int i = 0; i < kSurveyItems; ++i)
+    if (e.survey)
+      sqlite3_bind_int(s, 4 + i, (*e.survey)[static_cast<std::size_t>(i)]);
+    else
+      sqlite3_bind_null(s, 4 + i);
+  sqlite3_bind_text(s, 8, e.note.c_str(), -1, SQLITE_TRANSIENT);
+}
+
+std::vector<DiaryEntry> EntriesOf(sqlite3* db) {
+  std::vector<DiaryEntry> all;
+  Statement st(db,
+               "SELECT id, at, loudness, annoyance, survey1, survey2, survey3, survey4, note FROM diary"
+               " ORDER BY at, id");
+  while (st && sqlite3_step(st.s) == SQLITE_ROW) {
+    DiaryEntry e;
+    e.id = sqlite3_column_int64(st.s, 0);
+    e.at = sqlite3_column_int64(st.s, 1);
+    e.loudness = sqlite3_column_int(st.s, 2);
+    e.annoyance = sqlite3_column_int(st.s, 3);
+    std::array<int, kSurveyItems> answers{};
+    bool complete = true;
+    for (int i = 0; i < kSurveyItems; ++i) {
+      const auto a = ColumnInt(st.s, 4 + i);
+      complete = complete && a.has_value();
+      answers[static_cast<std::size_t>(i)] = a.value_or(0);
+    }
+    if (complete) e.survey = answers;
+    e.note = ColumnText(st.s, 8);
+    all.push_back(Clamped(std::move(e)));  // a hand-edited row reads within range
+  }
+  return all;
+}
+
+std::map<int64_t, double> MinutesPerDayOf(sqlite3* db) {
+  std::map<int64_t, double> days;
+  Statement st(db, "SELECT start, seconds FROM minutes");
+  while (st && sqlite3_step(st.s) == SQLITE_ROW)
+    days[LocalDay(sqlite3_column_int64(st.s, 0))] += sqlite3_column_int(st.s, 1) / 60.0;
+  return days;
+}
+
+}  // namespace
+
+std::optional<int> DiaryEntry::surveySum() const {
+  if (!survey) return std::nullopt;
+  int sum = 0;
+  for (int a : *survey) sum += a;
+  return sum;
+}
+
+std::string DiaryNote(const std::string& typed) {
+  std::string kept;
+  std::size_t characters = 0;
+  for (std::size_t i = 0; i < typed.size() && characters < kDiaryNoteMax;) {
+    const auto c = static_cast<unsigned char>(typed[i]);
+    const std::size_t length = c < 0x80             ? 1
+                               : (c & 0xE0) == 0xC0 ? 2
+                               : (c & 0xF0) == 0xE0 ? 3
+                               : (c & 0xF8) == 0xF0 ? 4
+                                                    : 0;
+    if (length == 0 || i + length > typed.size()) break;  // not UTF-8 from here: the rest is dropped
+    bool valid = true;
+    for (std::size_t k = 1; k < length; ++k) valid = valid && (static_cast<unsigned char>(typed[i + k]) & 0xC0) == 0x80;
+    if (!valid) break;
+    kept.append(typed, i, length);
+    i += length;
+    ++characters;
+  }
+  return kept;
+}
+
+int64_t LocalDay(int64_t unixSeconds) {
+  const std::time_t t = static_cast<std::time_t>(unixSeconds);
+  std::tm local{};
+  localtime_r(&t, &local);
+  return DaysFromCivil(local.tm_year + 1900, static_cast<unsigned>(local.tm_mon + 1),
+                       static_cast<unsigned>(local.tm_mday));
+}
+
+int64_t LocalNoon(int64_t day) {
+  int64_t y = 0;
+  unsigned m = 0, d = 0;
+  CivilFromDays(day, y, m, d);
+  std::tm local{};
+  local.tm_year = static_cast<int>(y - 1900);
+  local.tm_mon = static_cast<int>(m) - 1;
+  local.tm_mday = static_cast<int>(d);
+  local.tm_hour = 12;
+  local.tm_isdst = -1;
+  return static_cast<int64_t>(std::mktime(&local));
+}
+
+Diary::Opened Diary::open(const std::string& file) {
+  OpenedDatabase opened = OpenUserDatabase(file);
+  Opened result{nullptr, opened.setAside, opened.error};
+  if (opened.db) {
+    // An entry is on disk once "Eintragen" returns, not only in the write-ahead log's memory.
+    sqlite3_exec(opened.db, "PRAGMA synchronous=FULL;", nullptr, nullptr, nullptr);
+    result.diary.reset(new Diary(opened.db));
+  }
+  return result;
+}
+
+Diary::~Diary() { CloseDatabase(m_db); }
+
+bool Diary::add(DiaryEntry& e) {
+  e = Clamped(std::move(e));
+  Statement st(m_db,
+               "INSERT INTO diary(at, loudness, annoyance, survey1, survey2, survey3, survey4, note)"
+               " VALUES(?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8)");
+  if (!st) return false;
+  Bind(st.s, e);
+  if (sqlite3_step(st.s) != SQLITE_DONE) return false;
+  e.id = sqlite3_last_insert_rowid(m_db);
+  return true;
+}
+
+bool Diary::update(const DiaryEntry& e) {
+  const DiaryEntry kept = Clamped(e);
+  Statement st(m_db,
+               "UPDATE diary SET at = ?1, loudness = ?2, annoyance = ?3, survey1 = ?4, survey2 = ?5, survey3 = ?6,"
+               " survey4 = ?7, note = ?8 WHERE id = ?9");
+  if (!st) return false;
+  Bind(st.s, kept);
+  sqlite3_bind_int64(st.s, 9, kept.id);
+  return sqlite3_step(st.s) == SQLITE_DONE && sqlite3_changes(m_db) == 1;
+}
+
+bool Diary::remove(int64_t id) {
+  Statement st(m_db, "DELETE FROM diary WHERE id = ?");
+  if (!st) return false;
+  sqlite3_bind_int64(st.s, 1, id);
+  return sqlite3_step(st.s) == SQLITE_DONE && sqlite3_changes(m_db) == 1;
+}
+
+bool Diary::removeAll() {
+  return sqlite3_exec(m_db, "BEGIN IMMEDIATE; DELETE FROM diary; DELETE FROM matches; COMMIT;", nullptr, nullptr,
+                      nullptr) == SQLITE_OK ||
+         (sqlite3_exec(m_db, "ROLLBACK;", nullptr, nullptr, nullptr), false);
+}
+
+std::vector<DiaryEntry> Diary::entries() const { return EntriesOf(m_db); }
+
+bool Diary::addMatch(const MatchMark& m) {
+  Statement st(m_db, "INSERT INTO matches(at, ear, hz, low, high) VALUES(?, ?, ?, ?, ?)");
+  if (!st) return false;
+  sqlite3_bind_int64(st.s, 1, m.at);
+  sqlite3_bind_int(st.s, 2, m.ear);
+  sqlite3_bind_double(st.s, 3, m.hz);
+  sqlite3_bind_double(st.s, 4, m.low);
+  sqlite3_bind_double(st.s, 5, m.high);
+  return sqlite3_step(st.s) == SQLITE_DONE;
+}
+
+std::vector<MatchMark> Diary::matches() const {
+  std::vector<MatchMark> all;
+  Statement st(m_db, "SELECT at, ear, hz, low, high FROM matches ORDER BY at, rowid");
+  while (st && sqlite3_step(st.s) == SQLITE_ROW)
+    all.push_back({sqlite3_column_int64(st.s, 0), sqlite3_column_int(st.s, 1), sqlite3_column_double(st.s, 2),
+                   ColumnDouble(st.s, 3).value_or(0), ColumnDouble(st.s, 4).value_or(0)});
+  return all;
+}
+
+std::vector<LoggedSession> Diary::sessions() const { return ListeningSessions(m_db); }
+
+std::map<int64_t, double> Diary::minutesPerDay() const { return MinutesPerDayOf(m_db); }
+
+bool Diary::surveyDue(int64_t now) const {
+  Statement st(m_db, "SELECT count(*) FROM diary WHERE survey1 IS NOT NULL AND at > ?");
+  if (!st) return true;
+  sqlite3_bind_int64(st.s, 1, now - 7 * kDaySeconds);
+  return sqlite3_step(st.s) == SQLITE_ROW && sqlite3_column_int(st.s, 0) == 0;
+}
+
+std::optional<DiaryExport> ReadDiary(const std::string& file, std::string& error) {
+  std::error_code ec;
+  if (!std::filesystem::exists(file, ec)) return DiaryExport{};
+  sqlite3* db = OpenUserDatabaseToRead(file, "diary");
+  std::optional<DiaryExport> read;
+  if (db) read = DiaryExport{EntriesOf(db), MinutesPerDayOf(db)};
+  if (!read) error = file + ": no diary of this program, or damaged";
+  CloseDatabase(db);
+  return read;
+}
+
+std::string DiaryCsv(const DiaryExport& diary) {
+  std::string csv = "date,time,loudness,annoyance,survey_sum,minutes_listened,note\n";
+  for (const DiaryEntry& e : diary.entries) {
+    const auto day = diary.minutesPerDay.find(LocalDay(e.at));
+    const auto sum = e.surveySum();
+    csv += LocalTimeText(e.at, "%Y-%m-%d") + "," + LocalTimeText(e.at, "%H:%M") + "," + std::to_string(e.loudness) +
+           "," + std::to_string(e.annoyance) + "," + (sum ? std::to_string(*sum) : std::string()) + "," +
+           FormatC("%.0f", day == diary.minutesPerDay.end() ? 0.0 : day->second) + "," + CsvField(e.note) + "\n";
+  }
+  return csv;
+}
+
+std::vector<DiaryDay> DiaryDays(const std::vector<DiaryEntry>& entries, const std::map<int64_t, double>& minutes,
+                                const std::vector<MatchMark>& matches, const std::vector<LoggedSession>& sessions,
+                                int64_t firstDay, int64_t lastDay) {
+  if (lastDay < firstDay) return {};
+  std::vector<DiaryDay> days(static_cast<std::size_t>(lastDay - firstDay + 1));
+  for (std::size_t i = 0; i < days.size(); ++i) days[i].day = firstDay + static_cast<int64_t>(i);
+  auto at = [&](int64_t day) -> DiaryDay* {
+    return day < firstDay || day > lastDay ? nullptr : &days[static_cast<std::size_t>(day - firstDay)];
+  };
+  // The daily means need the six days before the first shown, for its 7-day average.
+  struct Sums {
+    double loudness = 0, annoyance = 0;
+    int count = 0;
+  };
+  std::map<int64_t, Sums> sums;
+  for (const DiaryEntry& e : entries) {
+    const int64_t day = LocalDay(e.at);
+    Sums& s = sums[day];
+    s.loudness += e.loudness;
+    s.annoyance += e.annoyance;
+    ++s.count;
+    if (DiaryDay* d = at(day); d && e.survey) d->survey = e.surveySum();
+  }
+  for (DiaryDay& d : days) {
+    if (const auto it = sums.find(d.day); it != sums.end()) {
+      d.loudness = it->second.loudness / it->second.count;
+      d.annoyance = it->second.annoyance / it->second.count;
+    }
+    double loudness = 0, annoyance = 0;
+    int count = 0;
+    for (auto it = sums.lower_bound(d.day - 6); it != sums.end() && it->first <= d.day; ++it, ++count) {
+      loudness += it->second.loudness / it->second.count;
+      annoyance += it->second.annoyance / it->second.count;
+    }
+    if (count > 0) {
+      d.loudness7 = loudness / count;
+      d.annoyance7 = annoyance / count;
+    }
+    if (const auto it = minutes.find(d.day); it != minutes.end()) d.minutes = it->second;
+  }
+  for (const MatchMark& m : matches)
+    if (DiaryDay* d = at(LocalDay(m.at))) d->matchedEars.push_back(m.ear);
+  for (const LoggedSession& s : sessions)
+    if (DiaryDay* d = at(LocalDay(s.start)); d && s.notch) d->notch = true;
+  return days;
+}
+
+}  // namespace sv
