@@ -15,6 +15,7 @@
 #include "core/UserConfig.h"
 #include "ui/Application.h"
 #include "ui/MainWindow.h"
+#include "userdata/Diary.h"
 #include "userdata/ListeningLog.h"
 #include "userdata/Programme.h"
 
@@ -52,7 +53,18 @@ void quitOnSignals(QCoreApplication& app) {
   });
 }
 
-// The listening log as CSV, one row per session, into `file` ("-": standard output).
+// A CSV into `file` ("-": standard output); 1 and a message when it cannot be.
+int writeCsv(const std::string& file, const std::string& csv) {
+  if (file == "-") return std::fputs(csv.c_str(), stdout) < 0 ? 1 : 0;
+  if (!sv::WriteFileAtomically(file, reinterpret_cast<const uint8_t*>(csv.data()), csv.size())) {
+    std::fprintf(stderr, "sonaveil: could not write %s\n", file.c_str());
+    return 1;
+  }
+  return 0;
+}
+
+// The listening log (one row per session) or the diary (one row per entry) as CSV; the database
+// is only read.
 int writeListeningLog(const std::string& file) {
   std::string error;
   const auto sessions = sv::ReadListeningLog(sv::ListeningLogFile(sv::UserDataFolder()), error);
@@ -60,13 +72,17 @@ int writeListeningLog(const std::string& file) {
     std::fprintf(stderr, "sonaveil: %s\n", error.c_str());
     return 1;
   }
-  const std::string csv = sv::ListeningLogCsv(*sessions);
-  if (file == "-") return std::fputs(csv.c_str(), stdout) < 0 ? 1 : 0;
-  if (!sv::WriteFileAtomically(file, reinterpret_cast<const uint8_t*>(csv.data()), csv.size())) {
-    std::fprintf(stderr, "sonaveil: could not write %s\n", file.c_str());
+  return writeCsv(file, sv::ListeningLogCsv(*sessions));
+}
+
+int writeDiary(const std::string& file) {
+  std::string error;
+  const auto diary = sv::ReadDiary(sv::ListeningLogFile(sv::UserDataFolder()), error);
+  if (!diary) {
+    std::fprintf(stderr, "sonaveil: %s\n", error.c_str());
     return 1;
   }
-  return 0;
+  return writeCsv(file, sv::DiaryCsv(*diary));
 }
 
 // --list-programmes: the programmes' names, one a line; the files that cannot be read on
@@ -81,7 +97,7 @@ int listProgrammes() {
   return 0;
 }
 
-// --version, --help, --listening-log and --list-programmes answer without a window or the sound
+// --version, --help, --listening-log, --diary and --list-programmes answer without a window or the sound
 // server; the exit status when one was asked. `programme` takes the programme --programme names.
 std::optional<int> answeredOption(int argc, char** argv, std::optional<sv::Programme>& programme) {
   for (int i = 1; i < argc; ++i) {
@@ -92,20 +108,21 @@ std::optional<int> answeredOption(int argc, char** argv, std::optional<sv::Progr
     }
     if (a == "--help" || a == "-h") {
       std::printf(
-          "Usage: sonaveil [--version] [--help] [--listening-log FILE.csv] [--list-programmes]\n"
-          "                [--programme NAME] [Qt options]\n"
+          "Usage: sonaveil [--version] [--help] [--listening-log FILE.csv] [--diary FILE.csv]\n"
+          "                [--list-programmes] [--programme NAME] [Qt options]\n"
           "Sound therapy for tinnitus: tone matching, masking noises, nature sounds and music.\n"
           "  --listening-log FILE.csv  writes the listening log (one row per session) as CSV; - for standard output\n"
+          "  --diary FILE.csv          writes the diary (one row per entry) as CSV; - for standard output\n"
           "  --list-programmes         prints the names of the programmes\n"
           "  --programme NAME          starts with that programme playing\n");
       return 0;
     }
-    if (a == "--listening-log") {
+    if (a == "--listening-log" || a == "--diary") {
       if (i + 1 >= argc) {
-        std::fprintf(stderr, "sonaveil: --listening-log needs a file name\n");
+        std::fprintf(stderr, "sonaveil: %s needs a file name\n", argv[i]);
         return 2;
       }
-      return writeListeningLog(argv[i + 1]);
+      return a == "--diary" ? writeDiary(argv[i + 1]) : writeListeningLog(argv[i + 1]);
     }
     if (a == "--list-programmes") return listProgrammes();
     if (a == "--programme") {

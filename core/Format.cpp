@@ -1,5 +1,7 @@
 #include "core/Format.h"
 
+#include <ctime>
+
 #include <locale.h>
 #include <clocale>
 #include <cstdarg>
@@ -92,6 +94,14 @@ bool EndsWithNoCase(std::string_view name, std::string_view ending) {
     if (c != ending[i]) return false;
   }
   return true;
+}
+
+std::string LocalTimeText(int64_t unixSeconds, const char* format) {
+  const std::time_t t = static_cast<std::time_t>(unixSeconds);
+  std::tm local{};
+  localtime_r(&t, &local);
+  char text[64];
+  return std::strftime(text, sizeof text, format, &local) ? std::string(text) : std::string();
 }
 
 }  // namespace sv

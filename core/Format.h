@@ -3,6 +3,8 @@
 // German locale would print "0,50").
 #pragma once
 
+#include <cstdint>
+
 #include <string>
 #include <string_view>
 
@@ -20,5 +22,8 @@ std::string Utf8ToLatin1(std::string_view text);
 // Whether `name` ends in `ending` (given in lower case), ASCII letters compared in any case:
 // the file kinds by their extension.
 bool EndsWithNoCase(std::string_view name, std::string_view ending);
+
+// Unix seconds as local time by strftime's `format`.
+std::string LocalTimeText(int64_t unixSeconds, const char* format);
 
 }  // namespace sv

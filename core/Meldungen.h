@@ -147,6 +147,7 @@ inline constexpr Zweisprachig kStatusTonausgabeUnterbrochen{
     "Die Tonausgabe wurde unterbrochen (der Soundserver ist weggefallen). Zum Fortsetzen die Wiedergabe neu starten.",
     "The sound output was interrupted (the sound server went away). Start playback again to continue."};
 inline constexpr Zweisprachig kStatusSitzungBeendet{"Sitzung beendet", "Session finished"};
+inline constexpr Zweisprachig kStatusEingetragen{"Ins Tagebuch eingetragen", "Entered in the diary"};
 // A session's length in the end notice and the exported files' comment tag (%d: the number);
 // SitzungLaengeText picks the form.
 inline constexpr Zweisprachig kSitzungLaenge{"%d Minuten Klangtherapie.", "%d minutes of sound therapy."};

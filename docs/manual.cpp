@@ -38,6 +38,7 @@
 #include "docs/Showcase.h"
 #include "ui/MainWindow.h"
 #include "ui/MatchDialog.h"
+#include "ui/PdfLayout.h"
 #include "ui/PrintoutWindow.h"
 #include "ui/pages/OverviewPage.h"
 
@@ -271,13 +272,6 @@ bool TakePictures(QStringList& lines, const Options& o, std::vector<Picture>& ta
   return true;
 }
 
-void BreakBefore(QTextCursor& cursor, const QTextBlock& b) {
-  QTextBlockFormat f = b.blockFormat();
-  f.setPageBreakPolicy(QTextFormat::PageBreak_AlwaysBefore);
-  cursor.setPosition(b.position());
-  cursor.setBlockFormat(f);
-}
-
 // Every chapter starts on a new page: no heading is left alone at the foot of a page, and F1
 // opens the viewer at the chapter's first page.
 void ChaptersOnNewPages(QTextDocument& doc) {
@@ -289,7 +283,7 @@ void ChaptersOnNewPages(QTextDocument& doc) {
       first = false;
       continue;
     }
-    BreakBefore(c, b);
+    sv::BreakBefore(c, b);
   }
 }
 
@@ -316,22 +310,6 @@ void SizePictures(QTextDocument& doc, const QPdfWriter& pdf) {
   }
 }
 
-// A section heading moves to the next page when it stands in the last sixth of its page, or
-// when the picture after it does not end on its page (the picture moves on anyway).
-void KeepHeadingsWithText(QTextDocument& doc, double pageHeight) {
-  QTextCursor cursor(&doc);
-  for (QTextBlock b = doc.begin(); b.isValid(); b = b.next()) {
-    if (b.blockFormat().headingLevel() != 3 || !b.next().isValid()) continue;
-    const QRectF heading = doc.documentLayout()->blockBoundingRect(b);
-    const QRectF next = doc.documentLayout()->blockBoundingRect(b.next());
-    const int page = static_cast<int>(heading.top() / pageHeight);
-    const bool low = heading.top() - page * pageHeight > pageHeight * 5 / 6;
-    const bool picture = b.next().begin() != b.next().end() && b.next().begin().fragment().charFormat().isImageFormat();
-    if (!low && !(picture && static_cast<int>(next.bottom() / pageHeight) != page)) continue;
-    BreakBefore(cursor, b);
-  }
-}
-
 // For each window page's picture, the page of the heading before it: that page's chapter.
 std::map<QString, int> ChapterPages(const QTextDocument& doc, const std::vector<Picture>& taken, double pageHeight) {
   std::map<QString, QString> nameOfPicture;  // file URL -> picture name
@@ -350,28 +328,6 @@ std::map<QString, int> ChapterPages(const QTextDocument& doc, const std::vector<
     }
   }
   return chapters;
-}
-
-// Page by page, exactly as laid out (printing would lay the document out anew), with the page
-// number in the footer.
-void PaintPages(QPdfWriter& pdf, QTextDocument& doc, double pageHeight, double footer) {
-  QPainter painter(&pdf);
-  QFont small(QStringLiteral("DejaVu Sans"));
-  small.setPointSizeF(8);
-  const int pages = doc.pageCount();
-  for (int i = 0; i < pages; ++i) {
-    if (i > 0) pdf.newPage();
-    painter.save();
-    painter.setClipRect(QRectF(0, 0, pdf.width(), pageHeight));
-    painter.translate(0, -i * pageHeight);
-    doc.drawContents(&painter, QRectF(0, i * pageHeight, pdf.width(), pageHeight));
-    painter.restore();
-    painter.setFont(small);
-    painter.setPen(QColor(0x1c, 0x2a, 0x33));
-    painter.drawText(QRectF(0, pageHeight, pdf.width(), footer), Qt::AlignRight | Qt::AlignBottom,
-                     QString::number(i + 1));
-  }
-  painter.end();
 }
 
 // The same bytes on every build: the writer's creation date becomes SOURCE_DATE_EPOCH (or a
@@ -419,33 +375,19 @@ int main(int argc, char** argv) {
   QStringList lines = QString::fromUtf8(in.readAll()).split(QLatin1Char('\n'));
   std::vector<Picture> taken;
   if (!TakePictures(lines, *options, taken)) return 1;
+  std::map<QString, int> chapters;
 
-  QPdfWriter pdf(options->out);
-  pdf.setTitle(options->title);
-  pdf.setCreator(QStringLiteral("Sonaveil"));
-  pdf.setPageLayout(
-      QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(20, 18, 20, 14), QPageLayout::Millimeter));
-  pdf.setResolution(300);
-  QTextDocument doc;
-  doc.setDefaultStyleSheet(
-      "body { font-family: 'DejaVu Sans'; font-size: 10.5pt; color: #1c2a33; }"
-      "h1 { color: #1c3f60; font-size: 20pt; } h2 { color: #247880; font-size: 14pt; }"
-      "h3 { color: #1c3f60; font-size: 11.5pt; }");
-  // Laid out on the PDF's own pages, so that the chapters' page numbers are those printed.
-  doc.documentLayout()->setPaintDevice(&pdf);
-  // The page's text area, less a line at the foot for the page number.
-  const double footer = 0.04 * pdf.height();
-  const double pageHeight = pdf.height() - footer;
-  doc.setPageSize(QSizeF(pdf.width(), pageHeight));
-  doc.setDocumentMargin(0);
-  doc.setMarkdown(lines.join(QLatin1Char('\n')));
-  ChaptersOnNewPages(doc);
-  SizePictures(doc, pdf);
-  KeepHeadingsWithText(doc, pageHeight);
-  const auto chapters = ChapterPages(doc, taken, pageHeight);
-  PaintPages(pdf, doc, pageHeight, footer);
+  {
+    sv::A4Document document(options->out, options->title);
+    QTextDocument& doc = document.doc();
+    document.setMarkdown(lines.join(QLatin1Char('\n')));
+    ChaptersOnNewPages(doc);
+    SizePictures(doc, document.pdf());
+    // Page numbers once the pictures have their sizes, and the headings kept with their text.
+    document.write();
+    chapters = ChapterPages(doc, taken, document.pageHeight());
+  }
   FixCreationDate(options->out);
-  // Page numbers once the pictures have their sizes.
   WriteChapters(options->out, chapters);
   return 0;
 }

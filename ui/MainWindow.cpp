@@ -15,6 +15,7 @@
 #include "ui/Artwork.h"
 #include "ui/CalibrationDialog.h"
 #include "ui/Controls.h"
+#include "ui/DiaryCorner.h"
 #include "ui/Help.h"
 #include "ui/Keyboard.h"
 #include "ui/ListeningLevel.h"
@@ -146,8 +147,12 @@ void TForm1::buildPages() {
   m_ctx->programmesChanged = [this] {
     if (m_desktop) m_desktop->programmesChanged();
   };
+  m_diary = new DiaryCorner(this, *m_ctx, [this] { return m_page.overview->printoutText(); });
+  m_ctx->openDiary = [this] { m_diary->checkIn(); };
+  m_ctx->openProgress = [this] { m_diary->progress(); };
   m_match->take = [this](Ear ear, float hz, float level, float low, float high) {
     tonePage(ear)->matched(hz, level, low, high);
+    m_diary->matched(ear, hz, low, high);
   };
   m_page = {new WelcomePage(*m_ctx),          new StartMenuPage(*m_ctx), new TonePage(*m_ctx, Ear::Left),
             new TonePage(*m_ctx, Ear::Right), new NoisePage(*m_ctx, 4),  new NoisePage(*m_ctx, 5),
@@ -228,6 +233,7 @@ void TForm1::buildPlayback() {
   m_listening = std::make_unique<ListeningLevel>(*m_playback, m_session->einstellung, *m_meldungen, std::move(ear));
   m_ctx->listening = m_listening.get();
   m_listening->show(*m_page.playExport);
+  m_diary->follow(*m_playback);
   m_page.playExport->follow(*m_playback, *m_status);
   DesktopPresence::Hooks hooks;
   hooks.title = [this] {

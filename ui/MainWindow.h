@@ -25,6 +25,7 @@ class QtAudioDevice;
 class QtFilePlayer;
 class LogindShutdown;
 class Page;
+class DiaryCorner;
 class WelcomePage;
 class StartMenuPage;
 class TonePage;
@@ -59,6 +60,7 @@ class TForm1 : public QWidget, private PlaybackView {
   PageControl* PageControl1() { return m_pages; }
   TEinstellungenForm* printoutWindow() { return m_printout; }
   MatchDialog* matchDialog() { return m_match; }
+  DiaryCorner* diary() { return m_diary; }
   CalibrationDialog* calibrationDialog() { return m_calibration; }
   ListeningLevel* listeningLevel() { return m_listening.get(); }
   OverviewPage* overviewPage() const { return m_page.overview; }
@@ -142,6 +144,7 @@ class TForm1 : public QWidget, private PlaybackView {
   Pages m_page;
   TEinstellungenForm* m_printout = nullptr;
   MatchDialog* m_match = nullptr;
+  DiaryCorner* m_diary = nullptr;
   CalibrationDialog* m_calibration = nullptr;
   std::vector<LabelButton> m_navigation;
   StatusLine* m_status = nullptr;

@@ -5,6 +5,8 @@
 #include <ctime>
 #include <filesystem>
 
+#include "core/Format.h"
+
 namespace sv {
 
 namespace {
@@ -153,14 +155,6 @@ std::string CsvField(const std::string& text) {
   std::string quoted = "\"";
   for (char c : text) quoted += c == '"' ? std::string("\"\"") : std::string(1, c);
   return quoted + "\"";
-}
-
-std::string LocalTimeText(int64_t unixSeconds, const char* format) {
-  const std::time_t t = static_cast<std::time_t>(unixSeconds);
-  std::tm local{};
-  localtime_r(&t, &local);
-  char text[64];
-  return std::strftime(text, sizeof text, format, &local) ? std::string(text) : std::string();
 }
 
 }  // namespace sv

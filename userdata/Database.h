@@ -46,7 +46,5 @@ std::string ColumnText(sqlite3_stmt* s, int i);
 
 // A CSV field: quoted when it holds a comma, a quote or a line break, its quotes doubled.
 std::string CsvField(const std::string& text);
-// Unix seconds as local time by strftime's `format`.
-std::string LocalTimeText(int64_t unixSeconds, const char* format);
 
 }  // namespace sv

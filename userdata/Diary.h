@@ -75,6 +75,8 @@ class Diary {
   std::map<int64_t, double> minutesPerDay() const;
   // The weekly survey is due when none was answered in the 7 days before `now`.
   bool surveyDue(int64_t now) const;
+  // The listening log's sound exposure in Pa^2 h since `from` (Unix seconds).
+  double exposureSince(int64_t from) const;
 
  private:
   explicit Diary(sqlite3* db) : m_db(db) {}

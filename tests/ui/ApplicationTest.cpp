@@ -12,6 +12,7 @@
 #include "tests/ui/WindowDriver.h"
 #include "ui/Application.h"
 #include "ui/MainWindow.h"
+#include "userdata/Diary.h"
 #include "userdata/ListeningLog.h"
 
 namespace sv {
@@ -87,6 +88,31 @@ TEST(Application, TheListeningLogAsCsvWithoutAWindow) {
   std::filesystem::remove(log + "-wal");
   EXPECT_NE(test::RunCommand(run + "-"), 0);
   EXPECT_EQ(test::ReadAll(log), junk);
+}
+
+// `sonaveil --diary FILE.csv` writes the diary the same way: a row per entry with the minutes
+// listened that day.
+TEST(Application, TheDiaryAsCsvWithoutAWindow) {
+  test::TempDir dir;
+  const std::string file = ListeningLogFile(dir.file("sonaveil"));
+  {
+    auto opened = Diary::open(file);
+    ASSERT_TRUE(opened.diary);
+    DiaryEntry e{0, 1'800'000'000, 4, 6, std::array<int, 4>{1, 1, 2, 0}, "gut geschlafen"};
+    ASSERT_TRUE(opened.diary->add(e));
+    auto log = ListeningLog::open(file);
+    log.log->beginSession(1'800'000'000, "t", false);
+    for (int s = 0; s < 1800; ++s) log.log->addSecond(1'800'000'000 + s, 60.0);
+    log.log->endSession(1'800'001'800, SessionEnd::Finished);
+  }
+  std::string out;
+  ASSERT_EQ(test::RunCommand("env -u DISPLAY -u WAYLAND_DISPLAY QT_QPA_PLATFORM=xcb TZ=UTC XDG_DATA_HOME=" +
+                                 dir.path() + " " + test::BinDir() + "/sonaveil --diary -",
+                             &out),
+            0);
+  EXPECT_EQ(out,
+            "date,time,loudness,annoyance,survey_sum,minutes_listened,note\n"
+            "2027-01-15,08:00,4,6,4,30,gut geschlafen\n");
 }
 
 // `--list-programmes` names the programmes of the data folder; `--programme` with an unknown name

@@ -4,6 +4,7 @@
 // chosen and loaded. --focus adds focus-pageN.png: the keyboard focus ring on a control of
 // each page (run with QT_SCALE_FACTOR=2 for the ring at twice the pixels).
 #include <QApplication>
+#include <QComboBox>
 #include <QDir>
 #include <QKeyEvent>
 #include <QPushButton>
@@ -14,11 +15,14 @@
 #include "docs/Showcase.h"
 #include "tests/support/TestSupport.h"
 #include "ui/CalibrationDialog.h"
+#include "ui/DiaryCorner.h"
+#include "ui/DiaryDialog.h"
 #include "ui/DocumentViewer.h"
 #include "ui/MainWindow.h"
 #include "ui/MatchDialog.h"
 #include "ui/PageControl.h"
 #include "ui/PrintoutWindow.h"
+#include "ui/ProgressWindow.h"
 #include "ui/QtAdapters.h"
 #include "ui/TextTable.h"
 #include "ui/pages/OverviewPage.h"
@@ -36,6 +40,33 @@ int main(int argc, char** argv) {
   sv::TForm1Deps deps;
   deps.programFolder = argc > 2 ? argv[2] : temp.path();
   deps.meldungen = &messages;
+  // The user's files stay out of it: a data folder of its own, with a diary of 90 days.
+  deps.userDataFolder = temp.file("data");
+  deps.userConfigFile = temp.file("config/sonaveil.conf");
+  deps.autostartFile = temp.file("config/autostart/sonaveil.desktop");
+  {
+    auto diary = std::move(sv::Diary::open(sv::ListeningLogFile(deps.userDataFolder)).diary);
+    const int64_t today = sv::LocalDay(std::time(nullptr));
+    for (int i = 0; diary && i < 90; ++i) {
+      const double drift = 7.0 - 3.0 * i / 89.0 + 1.2 * std::sin(i * 0.9);  // slowly quieter, day to day unsteady
+      sv::DiaryEntry e{0,
+                       sv::LocalNoon(today - 89 + i),
+                       static_cast<int>(std::lround(drift)),
+                       static_cast<int>(std::lround(drift - 1.5 + std::cos(i * 1.3))),
+                       std::nullopt,
+                       ""};
+      if (i % 7 == 3) e.survey = std::array<int, 4>{3 - i / 40, 2, 2 - i / 60, 3 - i / 30};
+      if (i % 11 != 5) diary->add(e);
+      if (i == 20 || i == 61) diary->addMatch({e.at, i == 20 ? 0 : 1, 4000.0 + i, 3900, 4150});
+    }
+    auto log = std::move(sv::ListeningLog::open(sv::ListeningLogFile(deps.userDataFolder)).log);
+    for (int i = 0; log && i < 90; i += (i % 3 == 0 ? 1 : 2)) {
+      const int64_t start = sv::LocalNoon(today - 89 + i) + 8 * 3600;
+      log->beginSession(start, "Abend", i > 45);
+      for (int s = 0; s < 60 * (20 + (i * 7) % 40); ++s) log->addSecond(start + s, 60.0);
+      log->endSession(start + 3600, sv::SessionEnd::Finished);
+    }
+  }
   sv::TForm1 form(deps);
   form.move(0, 0);
   form.show();
@@ -108,6 +139,17 @@ int main(int argc, char** argv) {
   for (int i = 0; i < 20; ++i) app.processEvents();
   form.calibrationDialog()->grab().save(out + QStringLiteral("/calibration.png"));
   form.calibrationDialog()->reject();
+  // The diary's check-in (this week's survey due) and its progress over the 90 days.
+  form.diary()->dialog()->zeigen(true);
+  for (int i = 0; i < 20; ++i) app.processEvents();
+  form.diary()->dialog()->grab().save(out + QStringLiteral("/diary.png"));
+  form.diary()->dialog()->reject();
+  form.diary()->progress();
+  form.diary()->progressWindow()->findChild<QComboBox*>("ComboBoxZeitraum")->setCurrentIndex(1);
+  form.diary()->progress();
+  for (int i = 0; i < 20; ++i) app.processEvents();
+  form.diary()->progressWindow()->grab().save(out + QStringLiteral("/progress.png"));
+  form.diary()->progressWindow()->reject();
   // The manual inside the program, as a desktop without a PDF viewer gets it.
   sv::DocumentViewer viewer(&form);
   sv::ApplyTexts(&viewer, form.session().einstellung.Sprache);

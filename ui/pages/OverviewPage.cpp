@@ -254,6 +254,11 @@ void OverviewPage::setCell(int g, int row, int column, const QString& text) {
 
 void OverviewPage::PageControlEinstellungenShow() {
   if (auto* pages = m_ctx.control<QWidget>(QStringLiteral("PageControl1"))) pages->setFocus();
+  fillGrids();
+  if (m_ctx.UebersichtEditAktiv == 0) TabellenFokusLoeschen();
+}
+
+void OverviewPage::fillGrids() {
   const TEinstellung& e = m_ctx.einstellung();
   const int sprache = m_ctx.sprache();
   for (int r = 1; r <= 6; ++r) {
@@ -287,7 +292,6 @@ void OverviewPage::PageControlEinstellungenShow() {
   setCell(4, 2, 1, music);
   if (e.MusikVolL == 0.0f && e.MusikVolR == 0.0f) setCell(4, 2, 1, "---");
   setCell(4, 2, 2, "dto.");
-  if (m_ctx.UebersichtEditAktiv == 0) TabellenFokusLoeschen();
 }
 
 void OverviewPage::TabellenFokusLoeschen() {
@@ -452,6 +456,11 @@ void OverviewPage::BitBtnEinstellungSpeichernDialogClick() {
 }
 
 void OverviewPage::BitBtnEinstellungenDruckenClick() {
+  if (m_ctx.showPrintout) m_ctx.showPrintout(printoutText());
+}
+
+std::string OverviewPage::printoutText() {
+  fillGrids();  // the setting as it is now, whichever page is shown
   std::vector<GridTexts> grids;
   for (const QTableWidget* t : m_grids) {
     GridTexts rows(static_cast<std::size_t>(t->rowCount()));
@@ -477,7 +486,7 @@ void OverviewPage::BitBtnEinstellungenDruckenClick() {
                       FormatC("%3.0f Hz", static_cast<double>(e.TinnFreqR))},
                      {text(kWidth), width, "dto."}});
   }
-  if (m_ctx.showPrintout) m_ctx.showPrintout(PrintoutText(grids));
+  return PrintoutText(grids);
 }
 
 void OverviewPage::EinstellungUebernehmen(const TEinstellung::Bytes& record) {

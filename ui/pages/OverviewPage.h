@@ -40,6 +40,8 @@ class OverviewPage : public Page {
   void EinstellungUebernehmen(const TEinstellung::Bytes& record);
   // The grids as a text table in the printout window.
   void BitBtnEinstellungenDruckenClick();
+  // The setting's grids as the printout shows them (the notch's block when it is on).
+  std::string printoutText();
 
   // The selection state.
   int32_t UebersichtTabelle = 0, UebersichtSpalte = 0, UebersichtZeile = 0;
@@ -48,6 +50,8 @@ class OverviewPage : public Page {
   QTableWidget* grid(int number) const { return m_grids[static_cast<std::size_t>(number - 1)]; }
   void setCell(int grid, int row, int column, const QString& text);
   void knobMoved();
+  // The grids' cells from the setting.
+  void fillGrids();
   void refreshAfterRead();
   // Both loader timers: the record's recording and music are loaded anew.
   void reloadSources();

@@ -163,6 +163,13 @@ PlayExportPage::PlayExportPage(PageContext& ctx) : Page(ctx, "PageControlPlayExp
   toSettings->setGeometry(691, 579, 140, 36);  // in the navigation row
   toSettings->setCursor(Qt::PointingHandCursor);
   connect(toSettings, &QPushButton::clicked, this, [this] { m_ctx.showPage(9); });
+  auto* diary = new QPushButton(this);
+  diary->setObjectName("KnopfSeite2Tagebuch");
+  diary->setGeometry(40, 579, 140, 36);  // in the navigation row, opposite the setting's button
+  diary->setCursor(Qt::PointingHandCursor);
+  connect(diary, &QPushButton::clicked, this, [this] {
+    if (m_ctx.openDiary) m_ctx.openDiary();
+  });
   buildListening();
   buildNotch();
 }

@@ -3,6 +3,7 @@
 
 #include <QDesktopServices>
 #include <QFileInfo>
+#include <QPushButton>
 #include <QUrl>
 #include <tuple>
 
@@ -78,6 +79,17 @@ WelcomePage::WelcomePage(PageContext& ctx) : Page(ctx, "PageControlAllgemeines",
     picture->setGeometry(rect);
     picture->setPixmap(art(rect.size()));
     picture->lower();
+  }
+  // The diary: a check-in, and the progress it shows.
+  for (const auto& [name, x, open] : {std::tuple{"KnopfTagebuch", 278, &PageContext::openDiary},
+                                      std::tuple{"KnopfVerlauf", 510, &PageContext::openProgress}}) {
+    auto* button = new QPushButton(this);
+    button->setObjectName(name);
+    button->setGeometry(x, 500, 229, 34);
+    button->setCursor(Qt::PointingHandCursor);
+    connect(button, &QPushButton::clicked, this, [this, open] {
+      if (m_ctx.*open) (m_ctx.*open)();
+    });
   }
   // The language button: a picture of the language it switches to.
   m_language = new QToolButton(this);

@@ -1,0 +1,213 @@
+// The diary in the window: the check-in, the progress window and the report, driven as a
+// keyboard and screen-reader user does.
+#include <gtest/gtest.h>
+
+#include <QAccessible>
+#include <QComboBox>
+#include <QImage>
+#include <QPlainTextEdit>
+#include <QSlider>
+#include <QTableWidget>
+#include <QTest>
+#include <set>
+
+#include "tests/ui/FakeWindow.h"
+#include "tests/ui/WindowDriver.h"
+#include "ui/DiaryCorner.h"
+#include "ui/DiaryDialog.h"
+#include "ui/MatchDialog.h"
+#include "ui/ProgressChart.h"
+#include "ui/ProgressWindow.h"
+
+namespace sv {
+namespace {
+
+struct DiaryWindow : test::FakeWindow {
+  std::optional<std::string> reportFile;
+  explicit DiaryWindow(const std::function<void(Diary&)>& fixture = {}) {
+    form.reset();
+    deps.reportFileChooser = [this] { return reportFile; };
+    if (fixture) {
+      auto opened = Diary::open(ListeningLogFile(deps.userDataFolder));
+      EXPECT_TRUE(opened.diary);
+      if (opened.diary) fixture(*opened.diary);
+    }
+    form = std::make_unique<TForm1>(deps);
+    form->show();
+  }
+  DiaryDialog& dialog() { return *form->diary()->dialog(); }
+  ProgressWindow& progress() { return *form->diary()->progressWindow(); }
+  std::vector<DiaryEntry> entries() { return form->diary()->diary()->entries(); }
+  QAccessibleInterface* in(QWidget& where, QAccessible::Role role, const char* name) {
+    QAccessibleInterface* found = test::FindAccessible(where, role, QString::fromUtf8(name));
+    EXPECT_NE(found, nullptr) << name;
+    return found;
+  }
+  void checkIn() {
+    test::Press(in(*form, QAccessible::Button, "Tagebuch…"));
+    SV_TRY_VERIFY(dialog().isVisible(), 2000);
+  }
+};
+
+// Entries made through accessibility (the sliders' values, the weekly answers by keyboard, the
+// note) land in the database as a row each; the survey is asked once a week and counts only when
+// all four are answered; editing and deleting ask first, deleting the diary asks twice.
+TEST(DiaryWindow, EntriesThroughAccessibilityAreKeptAndEditingAsks) {
+  DiaryWindow w;
+  w.checkIn();
+  ASSERT_TRUE(w.dialog().surveyShown());  // none answered yet
+  w.in(w.dialog(), QAccessible::Slider, "Lautheit:")->valueInterface()->setCurrentValue(7);
+  w.in(w.dialog(), QAccessible::Slider, "Belastung:")->valueInterface()->setCurrentValue(4);
+  for (int i = 0; i < kSurveyItems; ++i) {
+    w.dialog().item(i)->setFocus();
+    QTest::keyClick(w.dialog().item(i), Qt::Key_Home);
+    for (int down = 0; down <= i; ++down) QTest::keyClick(w.dialog().item(i), Qt::Key_Down);  // answers 0, 1, 2, 3
+  }
+  w.dialog().note()->setFocus();
+  QTest::keyClicks(w.dialog().note(), QStringLiteral("Nach dem Abendprogramm ruhiger"));
+  test::Press(w.in(w.dialog(), QAccessible::Button, "Eintragen"));
+  SV_TRY_VERIFY(!w.dialog().isVisible(), 2000);
+  auto entries = w.entries();
+  ASSERT_EQ(entries.size(), 1u);
+  EXPECT_EQ(entries[0].loudness, 7);
+  EXPECT_EQ(entries[0].annoyance, 4);
+  EXPECT_EQ(entries[0].surveySum(), 0 + 1 + 2 + 3);
+  EXPECT_EQ(entries[0].note, "Nach dem Abendprogramm ruhiger");
+
+  // The same day again: no survey this week, a second row.
+  w.checkIn();
+  EXPECT_FALSE(w.dialog().surveyShown());
+  w.in(w.dialog(), QAccessible::Slider, "Lautheit:")->valueInterface()->setCurrentValue(5);
+  test::Press(w.in(w.dialog(), QAccessible::Button, "Eintragen"));
+  SV_TRY_EQ(w.entries().size(), 2u, 2000);
+  std::string error;
+  const auto read = ReadDiary(ListeningLogFile(w.deps.userDataFolder), error);
+  ASSERT_TRUE(read) << error;
+  const std::string csv = DiaryCsv(*read);
+  EXPECT_EQ(std::count(csv.begin(), csv.end(), '\n'), 3);  // the header and two rows
+
+  // A survey half answered is refused with a word, not half kept.
+  w.dialog().zeigen(true);
+  w.dialog().item(0)->setCurrentIndex(2);
+  test::Press(w.in(w.dialog(), QAccessible::Button, "Eintragen"));
+  SV_TRY_EQ(w.messages.texts.empty() ? std::string() : w.messages.texts.back(),
+            std::string("Bitte beantworten Sie alle vier Fragen – oder keine."), 2000);
+  EXPECT_TRUE(w.dialog().isVisible());
+  test::Press(w.in(w.dialog(), QAccessible::Button, "Nicht jetzt"));
+  SV_TRY_VERIFY(!w.dialog().isVisible(), 2000);
+  EXPECT_EQ(w.entries().size(), 2u);
+
+  // Editing the newest entry asks; "no" keeps it as it was.
+  test::Press(w.in(*w.form, QAccessible::Button, "Verlauf…"));
+  SV_TRY_VERIFY(w.progress().isVisible(), 2000);
+  ASSERT_EQ(w.progress().entries()->rowCount(), 2);
+  w.progress().entries()->setCurrentCell(0, 0);  // newest first
+  test::Press(w.in(w.progress(), QAccessible::Button, "Bearbeiten…"));
+  SV_TRY_VERIFY(w.dialog().isVisible(), 2000);
+  EXPECT_EQ(w.dialog().loudness()->value(), 5);
+  w.dialog().loudness()->setValue(9);
+  w.messages.answer = false;
+  test::Press(w.in(w.dialog(), QAccessible::Button, "Eintragen"));
+  SV_TRY_EQ(w.messages.questions.size(), 1u, 2000);
+  EXPECT_EQ(w.messages.questions[0].rfind("Den Eintrag vom ", 0), 0u);
+  EXPECT_EQ(w.entries()[1].loudness, 5);
+  w.messages.answer = true;
+  test::Press(w.in(w.dialog(), QAccessible::Button, "Eintragen"));
+  SV_TRY_EQ(w.entries()[1].loudness, 9, 2000);
+
+  w.progress().entries()->setCurrentCell(1, 0);  // the older one
+  test::Press(w.in(w.progress(), QAccessible::Button, "Eintrag löschen"));
+  SV_TRY_EQ(w.entries().size(), 1u, 2000);
+  EXPECT_EQ(w.entries()[0].loudness, 9);
+  EXPECT_EQ(w.messages.questions.size(), 3u);
+
+  w.messages.answer = true;
+  test::Press(w.in(w.progress(), QAccessible::Button, "Tagebuch löschen"));
+  SV_TRY_VERIFY(w.entries().empty(), 2000);
+  EXPECT_EQ(w.messages.questions.size(), 5u);  // asked twice
+  EXPECT_EQ(w.messages.questions.back(), "Wirklich? Gelöschte Einträge lassen sich nicht zurückholen.");
+}
+
+// Ninety days of a fixture: the chart is drawn (not blank, in the series' colours), the table
+// beside it holds the fixture's numbers, in both languages; a guided match adds its mark.
+TEST(DiaryWindow, TheProgressOfNinetyDaysAsAChartAndATable) {
+  const int64_t today = LocalDay(std::time(nullptr));
+  DiaryWindow w([&](Diary& d) {
+    for (int i = 0; i < 90; ++i) {
+      DiaryEntry e{0, LocalNoon(today - 89 + i), 8 - i / 15, 6 - i / 30, std::nullopt, ""};
+      if (i % 7 == 0) e.survey = std::array<int, 4>{2, 2, 1, 1};
+      ASSERT_TRUE(d.add(e));
+    }
+  });
+  w.form->matchDialog()->take(Ear::Right, 6100.0f, 0.2f, 5900.0f, 6300.0f);
+  EXPECT_EQ(w.form->diary()->diary()->matches().size(), 1u);
+  for (const int sprache : {1, 2}) {
+    SCOPED_TRACE(sprache);
+    w.form->session().einstellung.Sprache = sprache;
+    w.form->SpracheAnwenden();
+    w.form->diary()->progress();
+    SV_TRY_VERIFY(w.progress().isVisible(), 2000);
+    auto& range = test::Child<QComboBox>(w.progress(), "ComboBoxZeitraum");
+    range.setFocus();
+    QTest::keyClick(&range, Qt::Key_End);  // "alles": the whole diary
+    QTableWidget& days = *w.progress().days();
+    ASSERT_EQ(days.rowCount(), 90);
+    EXPECT_EQ(days.horizontalHeaderItem(1)->text(),
+              sprache == 1 ? QStringLiteral("Lautheit") : QStringLiteral("Loudness"));
+    // Newest first: today (i = 89: loudness 8 - 5 = 3), and 89 days ago (8).
+    EXPECT_EQ(days.item(0, 1)->text(), QStringLiteral("3.0"));
+    EXPECT_EQ(days.item(89, 1)->text(), QStringLiteral("8.0"));
+    EXPECT_EQ(days.item(89, 6)->text(), QStringLiteral("6"));  // the survey of day 0
+    EXPECT_FALSE(days.item(0, 7)->text().isEmpty());           // today's match
+    EXPECT_NE(test::FindAccessible(
+                  w.progress(), QAccessible::Table,
+                  sprache == 1 ? QStringLiteral("Verlauf als Tabelle") : QStringLiteral("Progress as a table")),
+              nullptr);
+    const QImage chart = w.progress().chart()->grab().toImage();
+    std::set<QRgb> colours;
+    int drawn = 0;
+    const QRgb background = chart.pixel(chart.width() / 2, chart.height() / 4 + 3);
+    for (int y = 0; y < chart.height(); y += 2)
+      for (int x = 0; x < chart.width(); x += 2) {
+        const QRgb c = chart.pixel(x, y);
+        colours.insert(c);
+        drawn += c != background ? 1 : 0;
+      }
+    EXPECT_GT(drawn, chart.width() * chart.height() / 4 / 20);   // more than 5 % of the area drawn
+    EXPECT_TRUE(colours.count(QColor(0x1c, 0x5f, 0x9a).rgb()));  // loudness
+    EXPECT_TRUE(colours.count(QColor(0xb8, 0x55, 0x10).rgb()));  // annoyance
+    chart.save(QString::fromStdString(w.dir.file(sprache == 1 ? "verlauf.png" : "progress.png")));
+  }
+}
+
+// The report for the doctor: an A4 PDF with the headings, the setting's lines and the entries,
+// read back by pdftotext.
+TEST(DiaryWindow, TheReportForTheDoctorReadsBack) {
+  DiaryWindow w([](Diary& d) {
+    DiaryEntry e{0,
+                 LocalNoon(LocalDay(std::time(nullptr)) - 1),
+                 6,
+                 3,
+                 std::array<int, 4>{1, 0, 2, 1},
+                 "Ohrgeräusch morgens leiser"};
+    ASSERT_TRUE(d.add(e));
+    ASSERT_TRUE(d.addMatch({e.at, 0, 4012, 3900, 4150}));
+  });
+  w.reportFile = w.dir.file("bericht");
+  w.form->diary()->progress();
+  test::Press(w.in(w.progress(), QAccessible::Button, "Bericht erstellen…"));
+  SV_TRY_VERIFY(std::filesystem::exists(w.dir.file("bericht.pdf")), 5000);
+  if (const char* keep = std::getenv("SONAVEIL_KEEP_REPORT"))
+    std::filesystem::copy_file(w.dir.file("bericht.pdf"), keep);
+  std::string text, info;
+  ASSERT_EQ(test::RunCommand("pdftotext -enc UTF-8 '" + w.dir.file("bericht.pdf") + "' -", &text), 0);
+  ASSERT_EQ(test::RunCommand("pdfinfo '" + w.dir.file("bericht.pdf") + "'", &info), 0);
+  EXPECT_NE(info.find("A4"), std::string::npos) << info;
+  for (const char* expected :
+       {"Tinnitus-Tagebuch – Bericht", "Verlauf", "Die aktuelle Einstellung", "Tinnitus-Frequenz",
+        "Frequenz [Hz]:", "Abgleiche", "4012 Hz", "3900–4150 Hz", "Hördosis", "Einträge", "Ohrgeräusch morgens leiser"})
+    EXPECT_NE(text.find(expected), std::string::npos) << expected << "\n" << text;
+}
+
+}  // namespace
+}  // namespace sv

@@ -1,0 +1,56 @@
+#pragma once
+
+#include <QObject>
+#include <QWidget>
+#include <functional>
+#include <memory>
+
+#include "core/EarFields.h"
+#include "ui/pages/PageContext.h"
+#include "userdata/Diary.h"
+
+namespace sv {
+
+class DiaryDialog;
+class ProgressWindow;
+
+// The diary in the window: the check-in ("Tagebuch…", and offered once a day after a session),
+// the progress window ("Verlauf…"), the report for the doctor, and the guided match's results
+// kept as marks. The database is opened on first use.
+class DiaryCorner : public QObject {
+  Q_OBJECT
+ public:
+  // `settingLines`: the current setting as the printout shows it.
+  DiaryCorner(QWidget* window, PageContext& ctx, std::function<std::string()> settingLines);
+  ~DiaryCorner() override;
+
+  void checkIn();
+  void progress();
+  void matched(Ear ear, float hz, float low, float high);
+  // Offers the check-in when a session of at least a minute ends, once a day, unless there is an
+  // entry of today already.
+  void follow(PlaybackControl& playback);
+  // The report for the doctor as an A4 PDF; false (and said) when it could not be written.
+  bool writeReport(const std::string& file);
+
+  DiaryDialog* dialog() const { return m_dialog; }
+  ProgressWindow* progressWindow() const { return m_progress; }
+  Diary* diary();
+
+ private:
+  void showProgress();
+  void say(int row, const QString& arg = {});
+  bool ask(int row, const QString& arg);
+  int64_t now() const;
+
+  QWidget* m_window;
+  PageContext& m_ctx;
+  std::function<std::string()> m_settingLines;
+  std::unique_ptr<Diary> m_diary;
+  bool m_tried = false;
+  DiaryDialog* m_dialog = nullptr;
+  ProgressWindow* m_progress = nullptr;
+  int64_t m_playingSince = 0;  // 0: not playing
+};
+
+}  // namespace sv

@@ -1,0 +1,44 @@
+#pragma once
+
+#include <QComboBox>
+#include <QDialog>
+#include <QPlainTextEdit>
+#include <QSlider>
+#include <array>
+#include <functional>
+
+#include "userdata/Diary.h"
+
+namespace sv {
+
+// "Wie geht es Ihrem Tinnitus?": a check-in of the diary — loudness and annoyance 0-10, once a
+// week the four tinnitus items of the Tinnitus and Hearing Survey, a note. Shown without
+// blocking; `entered` gets the entry when the user presses "Eintragen".
+class DiaryDialog : public QDialog {
+  Q_OBJECT
+ public:
+  explicit DiaryDialog(QWidget* window);
+  // A new entry (the survey asked when `withSurvey`), or `editing` one already kept.
+  void zeigen(bool withSurvey, const std::optional<DiaryEntry>& editing = std::nullopt);
+
+  // Gets the entry; returns false to keep the dialog open (the user did not confirm an edit).
+  std::function<bool(const DiaryEntry&)> entered;
+  std::function<void()> progress;    // "Verlauf…"
+  std::function<void()> incomplete;  // some of the survey's items answered, not all
+
+  QSlider* loudness() const { return m_sliders[0]; }
+  QSlider* annoyance() const { return m_sliders[1]; }
+  QComboBox* item(int i) const { return m_items[static_cast<std::size_t>(i)]; }
+  QPlainTextEdit* note() const { return m_note; }
+  bool surveyShown() const;
+
+ private:
+  void enter();
+  std::array<QSlider*, 2> m_sliders{};
+  std::array<QComboBox*, kSurveyItems> m_items{};
+  QWidget* m_survey = nullptr;
+  QPlainTextEdit* m_note = nullptr;
+  std::optional<DiaryEntry> m_editing;
+};
+
+}  // namespace sv

@@ -1,0 +1,174 @@
+#include "ui/ProgressWindow.h"
+
+#include <QDialogButtonBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "core/Format.h"
+#include "ui/Keyboard.h"
+#include "ui/TextTable.h"
+
+namespace sv {
+
+namespace {
+
+QTableWidget* Table(QWidget* parent, const char* name, int columns) {
+  auto* t = new QTableWidget(0, columns, parent);
+  t->setObjectName(name);
+  t->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  t->setSelectionBehavior(QAbstractItemView::SelectRows);
+  t->setSelectionMode(QAbstractItemView::SingleSelection);
+  t->verticalHeader()->hide();
+  t->horizontalHeader()->setStretchLastSection(true);
+  t->setTabKeyNavigation(false);
+  return t;
+}
+
+void Cell(QTableWidget* t, int row, int column, const QString& text) {
+  t->setItem(row, column, new QTableWidgetItem(text));
+}
+
+// The table's column headers: its Format rows 0.., in the language applied last.
+void Headers(QTableWidget* t) {
+  QStringList headers;
+  for (int c = 0; c < t->columnCount(); ++c) headers << FormatText(t, c);
+  t->setHorizontalHeaderLabels(headers);
+}
+
+}  // namespace
+
+QString DiaryNumber(const std::optional<double>& v) { return v ? QString::number(*v, 'f', 1) : QStringLiteral("–"); }
+
+int64_t ProgressWindow::FirstDay(Range r, int64_t today, int64_t earliest) {
+  switch (r) {
+    case Range::FourWeeks:
+      return today - 27;
+    case Range::ThreeMonths:
+      return today - 90;
+    case Range::All:
+      break;
+  }
+  return std::min(today, earliest);
+}
+
+ProgressWindow::ProgressWindow(QWidget* window) : QDialog(window) {
+  setObjectName("DialogVerlauf");
+  new FocusRing(this);
+  resize(1100, 760);
+  auto* layout = new QVBoxLayout(this);
+  auto* top = new QHBoxLayout;
+  auto* rangeLabel = new QLabel(this);
+  rangeLabel->setObjectName("LabelZeitraum");
+  m_range = new QComboBox(this);
+  m_range->setObjectName("ComboBoxZeitraum");
+  for (int i = 0; i < 3; ++i) m_range->addItem(QString::number(i));  // texts: the table's
+  rangeLabel->setBuddy(m_range);
+  connect(m_range, &QComboBox::activated, this, [this] {
+    if (rangeChanged) rangeChanged();
+  });
+  top->addWidget(rangeLabel);
+  top->addWidget(m_range);
+  top->addStretch(1);
+  layout->addLayout(top);
+  auto* middle = new QHBoxLayout;
+  m_chart = new ProgressChart(this);
+  middle->addWidget(m_chart, 3);
+  m_days = Table(this, "TabelleVerlauf", 8);
+  middle->addWidget(m_days, 2);
+  layout->addLayout(middle, 3);
+  m_entries = Table(this, "TabelleEintraege", 6);
+  layout->addWidget(m_entries, 1);
+  auto* buttons = new QDialogButtonBox(this);
+  struct Action {
+    const char* name;
+    std::function<void()> run;
+  };
+  const Action actions[] = {
+      {"KnopfEintragBearbeiten",
+       [this] {
+         if (const DiaryEntry* e = chosenEntry(); e && edit) edit(*e);
+       }},
+      {"KnopfEintragLoeschen",
+       [this] {
+         if (const DiaryEntry* e = chosenEntry(); e && remove) remove(*e);
+       }},
+      {"KnopfBerichtErstellen",
+       [this] {
+         if (report) report();
+       }},
+      {"KnopfTagebuchLoeschen",
+       [this] {
+         if (removeAll) removeAll();
+       }},
+  };
+  for (const Action& a : actions) {
+    auto* b = buttons->addButton(QString(), QDialogButtonBox::ActionRole);
+    b->setObjectName(a.name);
+    b->setAutoDefault(false);
+    connect(b, &QPushButton::clicked, this, a.run);
+  }
+  auto* close = buttons->addButton(QString(), QDialogButtonBox::RejectRole);
+  close->setObjectName("KnopfVerlaufSchliessen");
+  connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+  layout->addWidget(buttons);
+  QDialog::hide();
+}
+
+void ProgressWindow::show(const std::vector<DiaryEntry>& entries, const std::map<int64_t, double>& minutes,
+                          const std::vector<MatchMark>& matches, const std::vector<LoggedSession>& sessions,
+                          int64_t today) {
+  int64_t earliest = today;
+  for (const DiaryEntry& e : entries) earliest = std::min(earliest, LocalDay(e.at));
+  if (!minutes.empty()) earliest = std::min(earliest, minutes.begin()->first);
+  m_shown = DiaryDays(entries, minutes, matches, sessions, FirstDay(range(), today, earliest), today);
+  m_chart->setDays(m_shown);
+  Headers(m_days);
+  Headers(m_entries);
+  // Newest first: the days a user looks for.
+  m_days->setRowCount(static_cast<int>(m_shown.size()));
+  const QString yes = FormatText(m_days, 8), matchedLeft = FormatText(m_days, 9), matchedRight = FormatText(m_days, 10);
+  for (int row = 0; row < m_days->rowCount(); ++row) {
+    const DiaryDay& d = m_shown[m_shown.size() - 1 - static_cast<std::size_t>(row)];
+    QStringList matched;
+    for (int ear : d.matchedEars) matched << (ear == 0 ? matchedLeft : matchedRight);
+    const QString cells[] = {QString::fromStdString(LocalTimeText(LocalNoon(d.day), "%Y-%m-%d")),
+                             DiaryNumber(d.loudness),
+                             DiaryNumber(d.annoyance),
+                             DiaryNumber(d.loudness7),
+                             DiaryNumber(d.annoyance7),
+                             QString::number(d.minutes, 'f', 0),
+                             d.survey ? QString::number(*d.survey) : QStringLiteral("–"),
+                             (d.notch ? yes : QString()) +
+                                 (matched.isEmpty() ? QString() : QLatin1Char(' ') + matched.join(QLatin1Char(' ')))};
+    for (int c = 0; c < 8; ++c) Cell(m_days, row, c, cells[c]);
+  }
+  m_days->resizeColumnsToContents();
+  m_entryList.assign(entries.rbegin(), entries.rend());
+  m_entries->setRowCount(static_cast<int>(m_entryList.size()));
+  for (int row = 0; row < m_entries->rowCount(); ++row) {
+    const DiaryEntry& e = m_entryList[static_cast<std::size_t>(row)];
+    const auto sum = e.surveySum();
+    const QString cells[] = {QString::fromStdString(LocalTimeText(e.at, "%Y-%m-%d")),
+                             QString::fromStdString(LocalTimeText(e.at, "%H:%M")),
+                             QString::number(e.loudness),
+                             QString::number(e.annoyance),
+                             sum ? QString::number(*sum) : QStringLiteral("–"),
+                             QString::fromStdString(e.note).simplified()};
+    for (int c = 0; c < 6; ++c) Cell(m_entries, row, c, cells[c]);
+  }
+  m_entries->resizeColumnsToContents();
+  if (m_entries->rowCount() > 0 && m_entries->currentRow() < 0) m_entries->setCurrentCell(0, 0);
+  QDialog::show();
+  raise();
+  activateWindow();
+}
+
+const DiaryEntry* ProgressWindow::chosenEntry() const {
+  const int row = m_entries->currentRow();
+  return row >= 0 && row < static_cast<int>(m_entryList.size()) ? &m_entryList[static_cast<std::size_t>(row)] : nullptr;
+}
+
+}  // namespace sv

@@ -1,0 +1,51 @@
+#pragma once
+
+#include <QComboBox>
+#include <QDialog>
+#include <QTableWidget>
+#include <functional>
+
+#include "ui/ProgressChart.h"
+#include "userdata/Diary.h"
+
+namespace sv {
+
+// "Verlauf": the diary's progress as a chart and, beside it, the same numbers as a table (for
+// screen readers and for reading them off), the entries below with editing and deleting, the
+// report and the diary's deletion. The window's owner does the asking and the writing.
+class ProgressWindow : public QDialog {
+  Q_OBJECT
+ public:
+  enum class Range { FourWeeks, ThreeMonths, All };
+  explicit ProgressWindow(QWidget* window);
+
+  // Shows the diary's days of the chosen range (ending `today`) and every entry.
+  void show(const std::vector<DiaryEntry>& entries, const std::map<int64_t, double>& minutes,
+            const std::vector<MatchMark>& matches, const std::vector<LoggedSession>& sessions, int64_t today);
+  Range range() const { return static_cast<Range>(m_range->currentIndex()); }
+  // The first day the range shows, for `today` and the first day with anything in it.
+  static int64_t FirstDay(Range r, int64_t today, int64_t earliest);
+
+  std::function<void()> rangeChanged;
+  std::function<void(const DiaryEntry&)> edit, remove;
+  std::function<void()> report, removeAll;
+
+  ProgressChart* chart() const { return m_chart; }
+  QTableWidget* days() const { return m_days; }
+  QTableWidget* entries() const { return m_entries; }
+  const std::vector<DiaryDay>& shownDays() const { return m_shown; }
+
+ private:
+  const DiaryEntry* chosenEntry() const;
+  QComboBox* m_range = nullptr;
+  ProgressChart* m_chart = nullptr;
+  QTableWidget* m_days = nullptr;
+  QTableWidget* m_entries = nullptr;
+  std::vector<DiaryEntry> m_entryList;
+  std::vector<DiaryDay> m_shown;
+};
+
+// A number of the diary as the tables show it: one decimal, or "–" for none.
+QString DiaryNumber(const std::optional<double>& v);
+
+}  // namespace sv
