@@ -147,7 +147,7 @@ void TForm1::buildPages() {
   m_ctx->programmesChanged = [this] {
     if (m_desktop) m_desktop->programmesChanged();
   };
-  m_diary = new DiaryCorner(this, *m_ctx, [this] { return m_page.overview->printoutText(); });
+  m_diary = new DiaryCorner(this, *m_ctx, [this] { return m_page.overview->currentPrintoutText(); });
   m_ctx->openDiary = [this] { m_diary->checkIn(); };
   m_ctx->openProgress = [this] { m_diary->progress(); };
   m_match->take = [this](Ear ear, float hz, float level, float low, float high) {

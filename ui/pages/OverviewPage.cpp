@@ -459,8 +459,12 @@ void OverviewPage::BitBtnEinstellungenDruckenClick() {
   if (m_ctx.showPrintout) m_ctx.showPrintout(printoutText());
 }
 
-std::string OverviewPage::printoutText() {
+std::string OverviewPage::currentPrintoutText() {
   fillGrids();  // the setting as it is now, whichever page is shown
+  return printoutText();
+}
+
+std::string OverviewPage::printoutText() const {
   std::vector<GridTexts> grids;
   for (const QTableWidget* t : m_grids) {
     GridTexts rows(static_cast<std::size_t>(t->rowCount()));

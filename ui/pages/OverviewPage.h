@@ -40,8 +40,10 @@ class OverviewPage : public Page {
   void EinstellungUebernehmen(const TEinstellung::Bytes& record);
   // The grids as a text table in the printout window.
   void BitBtnEinstellungenDruckenClick();
-  // The setting's grids as the printout shows them (the notch's block when it is on).
-  std::string printoutText();
+  // The grids as the printout shows them (the notch's block when it is on): as they are shown,
+  // or first brought in line with the setting.
+  std::string printoutText() const;
+  std::string currentPrintoutText();
 
   // The selection state.
   int32_t UebersichtTabelle = 0, UebersichtSpalte = 0, UebersichtZeile = 0;
