@@ -134,11 +134,11 @@ void TSoundLibrary::loadWithProgress(Group group, int32_t number, SoundSlot& slo
   m_progress.setMaximum(12);
   const std::size_t words = slot.samples.size();
   int16_t* w = slot.samples.data();
-  readWords(f.get(), w, words);
   int position = 2;
   m_progress.setPosition(position);
-  // The position advances whenever the word about to be descrambled lies past the mark;
-  // the words between two such points are descrambled in one run.
+  // One pass: each piece is read and descrambled while it is still in the cache. The position
+  // advances whenever the word about to be descrambled lies past the mark.
+  constexpr std::size_t kPiece = 131072;  // words: 256 KiB, within the second-level cache
   const std::size_t step = words / 10;
   std::size_t mark = step;
   std::size_t i = 0;
@@ -147,7 +147,8 @@ void TSoundLibrary::loadWithProgress(Group group, int32_t number, SoundSlot& slo
       m_progress.setPosition(++position);
       mark += step;
     }
-    const std::size_t end = mark >= i ? std::min(words, mark + 1) : i + 1;
+    const std::size_t end = std::min({words, i + kPiece, mark >= i ? mark + 1 : i + 1});
+    readWords(f.get(), w + i, end - i);
     DescrambleWords(w + i, end - i, i);
     i = end;
   }
