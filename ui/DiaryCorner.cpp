@@ -57,6 +57,8 @@ DiaryCorner::DiaryCorner(QWidget* window, PageContext& ctx, std::function<std::s
     : QObject(window), m_window(window), m_ctx(ctx), m_settingLines(std::move(settingLines)) {
   m_dialog = new DiaryDialog(window);
   m_progress = new ProgressWindow(window);
+  m_ctx.openDiary = [this] { checkIn(); };
+  m_ctx.openProgress = [this] { progress(); };
   m_dialog->progress = [this] { progress(); };
   m_dialog->incomplete = [this] { say(kSurveyIncomplete); };
   m_progress->rangeChanged = [this] { showProgress(); };
@@ -106,7 +108,7 @@ DiaryCorner::DiaryCorner(QWidget* window, PageContext& ctx, std::function<std::s
 
 DiaryCorner::~DiaryCorner() = default;
 
-int64_t DiaryCorner::now() const { return static_cast<int64_t>(std::time(nullptr)); }
+int64_t DiaryCorner::now() const { return m_clock ? m_clock() : static_cast<int64_t>(std::time(nullptr)); }
 
 void DiaryCorner::say(int row, const QString& arg) {
   const QString text = FormatText(m_progress, row);

@@ -34,6 +34,8 @@ class DiaryCorner : public QObject {
   bool writeReport(const std::string& file);
 
   DiaryDialog* dialog() const { return m_dialog; }
+  // The clock the diary reads (Unix seconds); tests set their own.
+  void setClock(std::function<int64_t()> clock) { m_clock = std::move(clock); }
   ProgressWindow* progressWindow() const { return m_progress; }
   Diary* diary();
 
@@ -51,6 +53,7 @@ class DiaryCorner : public QObject {
   DiaryDialog* m_dialog = nullptr;
   ProgressWindow* m_progress = nullptr;
   int64_t m_playingSince = 0;  // 0: not playing
+  std::function<int64_t()> m_clock;
 };
 
 }  // namespace sv

@@ -148,8 +148,6 @@ void TForm1::buildPages() {
     if (m_desktop) m_desktop->programmesChanged();
   };
   m_diary = new DiaryCorner(this, *m_ctx, [this] { return m_page.overview->currentPrintoutText(); });
-  m_ctx->openDiary = [this] { m_diary->checkIn(); };
-  m_ctx->openProgress = [this] { m_diary->progress(); };
   m_match->take = [this](Ear ear, float hz, float level, float low, float high) {
     tonePage(ear)->matched(hz, level, low, high);
     m_diary->matched(ear, hz, low, high);
@@ -257,7 +255,8 @@ MediaControls* TForm1::mediaControls() { return m_desktop ? m_desktop->mediaCont
 
 SleepInhibitor* TForm1::sleepInhibitor() { return m_desktop ? m_desktop->sleepInhibitor() : nullptr; }
 
-void TForm1::startProgramme(const Programme& p) {
+void TForm1::startProgramme(const Programme& programme) {
+  const Programme p = programme;  // the caller's may live in a list that taking the setting refreshes
   m_page.overview->EinstellungUebernehmen(ProgrammeSetting(p, m_session->einstellung));
   if (m_playback)
     m_playback->playFor(p.lengthMinutes > 0 ? p.lengthMinutes * 60000 : PlaybackControl::kEndless, p.fadeSeconds);

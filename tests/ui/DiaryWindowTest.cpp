@@ -6,6 +6,7 @@
 #include <QComboBox>
 #include <QImage>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QSlider>
 #include <QTableWidget>
 #include <QTest>
@@ -207,6 +208,40 @@ TEST(DiaryWindow, TheReportForTheDoctorReadsBack) {
        {"Tinnitus-Tagebuch – Bericht", "Verlauf", "Die aktuelle Einstellung", "Tinnitus-Frequenz",
         "Frequenz [Hz]:", "Abgleiche", "4012 Hz", "3900–4150 Hz", "Hördosis", "Einträge", "Ohrgeräusch morgens leiser"})
     EXPECT_NE(text.find(expected), std::string::npos) << expected << "\n" << text;
+}
+
+// After a session of at least a minute the check-in is offered, once a day and not when the day
+// has an entry; a shorter one offers nothing.
+TEST(DiaryWindow, TheCheckInIsOfferedAfterASessionOnceADay) {
+  DiaryWindow w;
+  int64_t clock = LocalNoon(LocalDay(std::time(nullptr)));
+  w.form->diary()->setClock([&clock] { return clock; });
+  w.form->PageControl1()->setCurrentIndex(8);
+  auto session = [&](int seconds) {
+    test::Click<QPushButton>(*w.form, "KnopfSeite2Min15");
+    SV_TRY_VERIFY(w.device.listener != nullptr, 2000);
+    if (w.form->playback()->state() != PlayState::Playing) w.device.confirmOpen();
+    SV_TRY_VERIFY(w.form->playback()->state() == PlayState::Playing, 2000);
+    clock += seconds;
+    test::Click<QPushButton>(*w.form, "KnopfSeite2Stop");
+    SV_TRY_VERIFY(w.form->playback()->state() == PlayState::Stopped, 5000);
+  };
+  session(30);
+  EXPECT_FALSE(w.dialog().isVisible());  // half a minute is no session to ask about
+  session(61);
+  SV_TRY_VERIFY(w.dialog().isVisible(), 2000);
+  test::Press(w.in(w.dialog(), QAccessible::Button, "Nicht jetzt"));
+  SV_TRY_VERIFY(!w.dialog().isVisible(), 2000);
+  session(120);
+  EXPECT_FALSE(w.dialog().isVisible());  // once a day
+  clock += kDaySeconds;
+  DiaryEntry e{0, clock, 3, 3, std::nullopt, ""};
+  ASSERT_TRUE(w.form->diary()->diary()->add(e));
+  session(120);
+  EXPECT_FALSE(w.dialog().isVisible());  // the day has its entry
+  clock += kDaySeconds;
+  session(120);
+  EXPECT_TRUE(w.dialog().isVisible());
 }
 
 }  // namespace

@@ -300,6 +300,11 @@ void PlayExportPage::notchLine() {
   m_notchLine->setText(e.kerbAn() ? format(1).arg(ears[0], ears[1], width) : format(0).arg(ears[0], ears[1]));
 }
 
+void PlayExportPage::onShow() {
+  showNotch();
+  m_programmes->refresh();
+}
+
 void PlayExportPage::textsApplied(int) {
   showNotch();
   m_programmes->textsApplied();

@@ -25,7 +25,9 @@ class PlayExportPage : public Page {
  public:
   explicit PlayExportPage(PageContext& ctx);
 
-  void onShow() override { showNotch(); }
+  // The notch's state and the programmes folder as they are now (another copy of the program, or
+  // a file manager, may have changed it).
+  void onShow() override;
   void textsApplied(int sprache) override;
 
   void SpeedButtonSpeichernClick();
