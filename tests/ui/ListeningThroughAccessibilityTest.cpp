@@ -489,6 +489,10 @@ TEST(Listening, AProgrammeSavedAndStartedPlaysItsSoundAndFadesIntoSilenceAtItsEn
   SV_TRY_VERIFY(timeLine.text() == QString::fromUtf8("Wiedergabe läuft – noch 2:00") ||
                     timeLine.text() == QString::fromUtf8("Wiedergabe läuft – noch 1:59"),
                 3000);
+#if defined(__SANITIZE_ADDRESS__)
+  // The sanitizers' pass checks the start; the two minutes of sound are the plain pass's to check.
+  return;
+#endif
   SV_TRY_VERIFY(s.form->playback()->state() == PlayState::Stopped, 130000);
   QTest::qWait(1000);
   const auto [left, right] = rec.stopStereo();
