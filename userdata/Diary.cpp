@@ -223,12 +223,7 @@ bool Diary::surveyDue(int64_t now) const {
   return sqlite3_step(st.s) == SQLITE_ROW && sqlite3_column_int(st.s, 0) == 0;
 }
 
-double Diary::exposureSince(int64_t from) const {
-  Statement st(m_db, "SELECT total(dose_pa2h) FROM minutes WHERE start >= ?");
-  if (!st) return 0;
-  sqlite3_bind_int64(st.s, 1, from);
-  return sqlite3_step(st.s) == SQLITE_ROW ? sqlite3_column_double(st.s, 0) : 0;
-}
+double Diary::exposureSince(int64_t from) const { return WrittenExposureSince(m_db, from); }
 
 std::optional<DiaryExport> ReadDiary(const std::string& file, std::string& error) {
   std::error_code ec;

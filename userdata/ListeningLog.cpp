@@ -143,14 +143,16 @@ double ListeningLog::exposureSince(int64_t from) const {
   // The written minutes are summed anew when one was written or the window has moved a minute:
   // the playing page asks every second.
   if (!m_written || from < m_written->from || from - m_written->from >= 60) {
-    m_written = Written{from, 0.0};
-    Statement st(m_db, "SELECT total(dose_pa2h) FROM minutes WHERE start >= ?");
-    if (st) {
-      sqlite3_bind_int64(st.s, 1, from);
-      if (sqlite3_step(st.s) == SQLITE_ROW) m_written->exposure = sqlite3_column_double(st.s, 0);
-    }
+    m_written = Written{from, WrittenExposureSince(m_db, from)};
   }
   return m_written->exposure + m_unwrittenExposure + (m_minute.start >= from ? m_minute.exposure : 0.0);
+}
+
+double WrittenExposureSince(sqlite3* db, int64_t from) {
+  Statement st(db, "SELECT total(dose_pa2h) FROM minutes WHERE start >= ?");
+  if (!st) return 0;
+  sqlite3_bind_int64(st.s, 1, from);
+  return sqlite3_step(st.s) == SQLITE_ROW ? sqlite3_column_double(st.s, 0) : 0;
 }
 
 std::vector<LoggedSession> ListeningLog::sessions() const { return ListeningSessions(m_db); }

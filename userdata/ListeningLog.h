@@ -100,6 +100,8 @@ class ListeningLog {
 
 // Every session of an open database, oldest first.
 std::vector<LoggedSession> ListeningSessions(sqlite3* db);
+// The sound exposure in Pa^2 h of the minutes written since `from` (Unix seconds).
+double WrittenExposureSince(sqlite3* db, int64_t from);
 
 // Every session of the log at `file`, read without changing it (a running program may be writing
 // it); nullopt with `error` when it cannot be read as a listening log. A missing file has none.
