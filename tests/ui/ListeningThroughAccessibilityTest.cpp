@@ -447,23 +447,22 @@ TEST(Listening, AtHalfTheStreamsVolumeTheEstimateDropsAndTheSameRiseAsksNothing)
   EXPECT_TRUE(s.messages.questions.empty());
 }
 
-// The evening programme: the current sound saved as a programme of 2 minutes with a 1-minute
-// fade through the window, the setting changed, the programme started by Enter on its entry.
-// The sound server then plays the saved tone (997 Hz, not the changed pitch), the time line
-// shows 2:00, the last minute falls smoothly (no 100 ms step more than 0.5 dB) and the output
-// is silent at 2:00.
-TEST(Listening, AProgrammeSavedAndStartedPlaysItsSoundAndFadesIntoSilenceAtItsEnd) {
+// The evening programme: the current sound saved as a programme of 1 minute through the
+// window, the setting changed, the programme started by Enter on its entry. The sound server
+// then plays the saved tone (997 Hz, not the changed pitch), the time line shows 1:00, and the
+// output falls silent at 1:00 after the short fade. (The long fade's shape is the playback's
+// own test; that a programme's fade is taken, the programme list's.)
+TEST(Listening, AProgrammeSavedAndStartedPlaysItsSoundAndStopsAtItsEnd) {
   if (!test::SoundServerAnswers()) GTEST_SKIP() << "no sound server (scripts/test starts one)";
   Session s(toneAt997);
   test::Press(s.find("Wiedergabe + Export", QAccessible::Button, "Als Programm speichern…"));
   auto& dialog = test::Child<QWidget>(*s.form, "DialogProgrammSpeichern");
   SV_TRY_VERIFY(dialog.isVisible(), 2000);
   QTest::keyClicks(&test::Child<QLineEdit>(dialog, "EditProgrammName"), QStringLiteral("Abend"));
-  test::Child<QSpinBox>(dialog, "SpinBoxProgrammLaenge").setValue(2);
+  test::Child<QSpinBox>(dialog, "SpinBoxProgrammLaenge").setValue(1);
   auto& fade = test::Child<QComboBox>(dialog, "ComboBoxProgrammAusklingen");
   fade.setFocus();
-  QTest::keyClick(&fade, Qt::Key_Home);
-  QTest::keyClick(&fade, Qt::Key_Down);  // "über 1 Minute"
+  QTest::keyClick(&fade, Qt::Key_Home);  // "kurz"
   test::Press(test::FindAccessible(dialog, QAccessible::Button, QStringLiteral("Speichern")));
   SV_TRY_VERIFY(!dialog.isVisible(), 2000);
 
@@ -486,14 +485,14 @@ TEST(Listening, AProgrammeSavedAndStartedPlaysItsSoundAndFadesIntoSilenceAtItsEn
   EXPECT_EQ(s.form->session().einstellung.TinnFreqL, 997.0f);
   const qint64 started = clock.elapsed();
   const auto& timeLine = test::Child<QLabel>(*s.form, "LabelRestzeit");
-  SV_TRY_VERIFY(timeLine.text() == QString::fromUtf8("Wiedergabe läuft – noch 2:00") ||
-                    timeLine.text() == QString::fromUtf8("Wiedergabe läuft – noch 1:59"),
+  SV_TRY_VERIFY(timeLine.text() == QString::fromUtf8("Wiedergabe läuft – noch 1:00") ||
+                    timeLine.text() == QString::fromUtf8("Wiedergabe läuft – noch 0:59"),
                 3000);
 #if defined(__SANITIZE_ADDRESS__)
-  // The sanitizers' pass checks the start; the two minutes of sound are the plain pass's to check.
+  // The sanitizers' pass checks the start; the minute of sound is the plain pass's to check.
   return;
 #endif
-  SV_TRY_VERIFY(s.form->playback()->state() == PlayState::Stopped, 130000);
+  SV_TRY_VERIFY(s.form->playback()->state() == PlayState::Stopped, 70000);
   QTest::qWait(1000);
   const auto [left, right] = rec.stopStereo();
 
@@ -503,26 +502,19 @@ TEST(Listening, AProgrammeSavedAndStartedPlaysItsSoundAndFadesIntoSilenceAtItsEn
     peaks.push_back(Peak(std::vector<int16_t>(left.begin() + n, left.begin() + n + 4410)));
   const auto last = std::find_if(peaks.rbegin(), peaks.rend(), [](int p) { return p > 0; }) - peaks.rbegin();
   const double endSeconds = (static_cast<double>(peaks.size() - last)) / 10.0;
-  // At 2:00 after Enter, give or take the recording's start and the output's latency.
-  EXPECT_NEAR(endSeconds - started / 1000.0, 120.0, 1.5);
-  // The saved tone at half level, steady before the fade.
-  const std::size_t tenSeconds = 441000, fadeBegins = static_cast<std::size_t>((endSeconds - 60.5) * 44100);
-  ASSERT_GT(fadeBegins, 2 * tenSeconds);
-  const test::Segment steady{fadeBegins - tenSeconds, fadeBegins};
+  // At 1:00 after Enter, give or take the recording's start, the output's latency and the
+  // short fade (at most 51 ticks of 50 ms).
+  EXPECT_NEAR(endSeconds - started / 1000.0, 60.0, 3.0);
+  // The saved tone at half level, steady for the ten seconds before the last five.
+  const std::size_t tenSeconds = 441000, fiveSeconds = 220500;
+  const auto end = static_cast<std::size_t>(endSeconds * 44100);
+  ASSERT_GT(end, 2 * tenSeconds + fiveSeconds);
+  const test::Segment steady{end - fiveSeconds - tenSeconds, end - fiveSeconds};
   EXPECT_NEAR(Peak(std::vector<int16_t>(left.begin() + steady.begin, left.begin() + steady.end)), 16384, 16);
   EXPECT_NEAR(test::ZeroCrossingFrequency(left, steady), played(997), 1.5);
-  // The fade: no window more than 0.5 dB below the one before (down to the 16-bit floor) and
-  // none above it; 60 dB down in 60 s.
-  const std::size_t from = fadeBegins / 4410;
-  for (std::size_t i = from + 1; i < peaks.size() - last; ++i) {
-    if (peaks[i - 1] >= 100) {
-      EXPECT_GE(20 * std::log10(std::max(1, peaks[i]) / static_cast<double>(peaks[i - 1])), -0.5) << i;
-    }
-    EXPECT_LE(peaks[i], peaks[i - 1] + 2) << i;
-  }
-  const std::size_t half = from + 300;  // 30 s into the fade: -30 dB
-  EXPECT_NEAR(20 * std::log10(peaks[half] / 16384.0), -30.0, 1.5);
-  EXPECT_EQ(Peak(std::vector<int16_t>(left.begin() + static_cast<long>((endSeconds + 0.2) * 44100), left.end())), 0);
+  // The short fade only falls, and the output stays silent after it.
+  for (std::size_t i = steady.end / 4410 + 1; i < peaks.size() - last; ++i) EXPECT_LE(peaks[i], peaks[i - 1] + 2) << i;
+  EXPECT_EQ(Peak(std::vector<int16_t>(left.begin() + static_cast<long>(end + 8820), left.end())), 0);
 }
 
 }  // namespace
