@@ -1,9 +1,14 @@
 // Prints speed figures of the sound path, each as a ratio measured in one run:
-// tone rendering and full mixing against real time, library loading against plain reading.
+// tone rendering and full mixing against real time and against a plain C loop doing the same
+// work, heap allocations per block, the notch's design, library loading against plain reading.
+#include <atomic>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <new>
 #include <vector>
 
 #include "engine/Mixer.h"
@@ -11,6 +16,21 @@
 #include "sources/Descrambler.h"
 #include "sources/SoundLibrary.h"
 #include "tools/LibraryWriter.h"
+
+// Every heap allocation of the process is counted, so a block's can be read off.
+namespace {
+std::atomic<long> g_allocations{0};
+}  // namespace
+
+// The replacements pair with each other; GCC's check sees only free() after new.
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+void* operator new(std::size_t size) {
+  g_allocations.fetch_add(1, std::memory_order_relaxed);
+  if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
+  throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 
@@ -83,6 +103,51 @@ struct BusyMix {
   const sv::CosTable& table_;
 };
 
+// The floor the full block is measured against: the same work as one plain C loop over the
+// frames, compiled like the rest: a sine per ear, fourteen 16-bit sources per ear weighted in
+// extended precision and stored as floats, the fade factor and the clipping to 16 bits.
+struct Floor {
+  std::array<const int16_t*, 14> samples{};
+  std::array<int32_t, 14> ends{}, pos{};
+  std::array<float, 14> gainL{}, gainR{};
+  float phaseL = 0, phaseR = 0, incL = 0, incR = 0, ampL = 0, ampR = 0;
+
+  explicit Floor(const BusyMix& mix) {
+    const sv::SoundSlot* slots[14];
+    for (int i = 0; i < 12; ++i) slots[i] = &mix.slots->noise[i];
+    slots[12] = &mix.slots->nature;
+    slots[13] = &mix.slots->music;
+    for (int i = 0; i < 14; ++i) {
+      samples[i] = slots[i]->samples.data();
+      ends[i] = 2 * slots[i]->frames;
+      gainL[i] = gainR[i] = i < 12 ? 0.01f : 0.05f;
+    }
+    incL = 1000 * 6.28318f / 44100;
+    incR = 6000 * 6.28318f / 44100;
+    ampL = ampR = 0.2f * 32767;
+  }
+  bool block(sv::OutBlock& out) {
+    bool clipped = false;
+    for (int n = 0; n < sv::kBlockFrames; ++n) {
+      float l = static_cast<float>(std::sin(double{phaseL}) * static_cast<long double>(ampL));
+      float r = static_cast<float>(std::sin(double{phaseR}) * static_cast<long double>(ampR));
+      phaseL += incL;
+      phaseR += incR;
+      if (phaseL > 6.283185307f) phaseL -= 6.283185307f;
+      if (phaseR > 6.283185307f) phaseR -= 6.283185307f;
+      for (int s = 0; s < 14; ++s) {
+        const int16_t* p = samples[s] + pos[s];
+        l = static_cast<float>(l + p[0] * static_cast<long double>(gainL[s]));
+        r = static_cast<float>(r + p[1] * static_cast<long double>(gainR[s]));
+        pos[s] = pos[s] + 2 >= ends[s] ? 0 : pos[s] + 2;
+      }
+      out[2 * n] = sv::ClipSample(1.0f, l, clipped);
+      out[2 * n + 1] = sv::ClipSample(1.0f, r, clipped);
+    }
+    return clipped;
+  }
+};
+
 void benchMix(const sv::CosTable& table) {
   BusyMix mix(table);
   sv::TEinstellung& e = mix.e;
@@ -93,25 +158,48 @@ void benchMix(const sv::CosTable& table) {
   const int blocks = 300;
   const double audio = blocks * sv::kBlockFrames / 44100.0;
   double plain = 0;
+  // The floor, best of three rounds as the mix below.
+  double floorWall = 1e9;
+  {
+    Floor f(mix);
+    for (int round = 0; round < 3; ++round) {
+      const auto t0 = Clock::now();
+      for (int i = 0; i < blocks; ++i) f.block(out);
+      floorWall = std::min(floorWall, seconds(t0, Clock::now()));
+    }
+  }
   // The same mix without and with the notch (one design at start, then steady filtering),
   // and with the notch following a knob that moves every block (a new design each block).
   for (const int mode : {0, 1, 2}) {
     e.KerbModus = mode == 0 ? 0 : 1;
-    state.resetPositions();
-    const auto t0 = Clock::now();
-    for (int i = 0; i < blocks; ++i) {
-      if (mode == 2) e.TinnFreqL = static_cast<float>(1000 + 10 * i);
-      sv::RenderPlaybackBlock(out, in);
+    double wall = 1e9;
+    long allocations = 0;
+    for (int round = 0; round < 3; ++round) {
+      state.resetPositions();
+      for (int i = 0; i < 3; ++i) sv::RenderPlaybackBlock(out, in);  // warm-up
+      const long before = g_allocations.load();
+      const auto t0 = Clock::now();
+      for (int i = 0; i < blocks; ++i) {
+        if (mode == 2) e.TinnFreqL = static_cast<float>(1000 + 10 * i);
+        sv::RenderPlaybackBlock(out, in);
+      }
+      wall = std::min(wall, seconds(t0, Clock::now()));
+      allocations = g_allocations.load() - before;
     }
-    const double wall = seconds(t0, Clock::now());
     if (mode == 0) plain = wall;
     const char* what[] = {"", " with the notch", " with the notch moving every block"};
     std::printf(
         "full block (tone, 12 noises, nature, music)%s rendered and converted: %.1f x real time "
-        "(%.3f ms per block of 185.76 ms)%s\n",
+        "(%.3f ms per block of 185.76 ms), %s, %.2f heap allocations a block\n",
         what[mode], audio / wall, wall * 1000 / blocks,
-        mode == 0 ? "" : (" " + std::to_string(plain / wall).substr(0, 4) + " x the speed without").c_str());
+        mode == 0 ? ("speed " + std::to_string(floorWall / wall).substr(0, 4) + " x the plain C loop's").c_str()
+                  : (std::to_string(plain / wall).substr(0, 4) + " x the speed without").c_str(),
+        static_cast<double>(allocations) / blocks);
   }
+  const auto t0 = Clock::now();
+  for (int i = 0; i < 200; ++i) sv::DesignNotch(1000.0 + i, 1.0);
+  std::printf("one notch design (elliptic band-stop, 16th order): %.1f microseconds\n",
+              seconds(t0, Clock::now()) * 1e6 / 200);
 }
 
 // The export of two minutes of the busy mix into each format, as the window's timer drives

@@ -1,10 +1,13 @@
 #include "engine/Notch.h"
 
+// liquid's complex type is std::complex when <complex> comes first.
+#include <complex>
+// clang-format off
 #include <liquid/liquid.h>
+// clang-format on
 
 #include <algorithm>
 #include <cmath>
-#include <complex>
 
 #include "engine/Fade.h"
 
@@ -12,13 +15,15 @@ namespace sv {
 
 namespace {
 
-constexpr unsigned kOrder = 8;         // the low-pass prototype's order: eight sections
-constexpr float kPassRipple = 0.1f;    // dB
-constexpr float kStopDepth = 70.0f;    // dB, the elliptic stop band
-constexpr double kEdgeDepth = -60.0;   // what the nominal band edges must reach
-constexpr double kLowest = 20.0;       // Hz
-constexpr double kHighestPart = 0.45;  // of the sample rate
-constexpr double kNarrowest = 0.125;   // octaves left when the top squeezes the band
+constexpr unsigned kOrder = kNotchSections;  // the low-pass prototype's order: eight sections
+constexpr float kPassRipple = 0.1f;          // dB
+constexpr float kStopDepth = 70.0f;          // dB, the elliptic stop band
+constexpr double kEdgeDepth = -60.0;         // what the nominal band edges must reach
+constexpr double kAimedDepth = -60.05;       // aimed at, so single precision rarely falls short
+constexpr double kLowest = 20.0;             // Hz
+constexpr double kHighestPart = 0.45;        // of the sample rate
+constexpr double kNarrowest = 0.125;         // octaves left when the top squeezes the band
+constexpr double kLowestCutoff = 1e-4, kHighestCutoff = 0.49;
 constexpr double kDenormalFloor = 1e-18;
 
 NotchDesign designWith(double fc, double f0) {
@@ -27,9 +32,37 @@ NotchDesign designWith(double fc, double f0) {
                 static_cast<float>(f0), kPassRipple, kStopDepth, b.data(), a.data());
   NotchDesign d;
   for (unsigned i = 0; i < kOrder; ++i)
-    d.sections.push_back({b[3 * i], b[3 * i + 1], b[3 * i + 2], a[3 * i + 1], a[3 * i + 2]});
+    d.sections[i] = {b[3 * i], b[3 * i + 1], b[3 * i + 2], a[3 * i + 1], a[3 * i + 2]};
   return d;
 }
+
+// The analog elliptic low-pass prototype (pass band up to 1) reaches `db` below its pass band
+// at this frequency, in its monotone transition band. Found once by bisection on its zeros and
+// poles.
+double PrototypeFrequencyAt(double db) {
+  std::array<std::complex<float>, kOrder> zeros{}, poles{};
+  std::complex<float> gain;
+  const float gp = std::pow(10.0f, -kPassRipple / 20), gs = std::pow(10.0f, -kStopDepth / 20);
+  const float ep = std::sqrt(1 / (gp * gp) - 1), es = std::sqrt(1 / (gs * gs) - 1);
+  ellip_azpkf(kOrder, ep, es, zeros.data(), poles.data(), &gain);
+  auto levelDb = [&](double x) {
+    const std::complex<double> s(0.0, x);
+    std::complex<double> h = 1.0;
+    for (unsigned i = 0; i < kOrder; ++i)
+      h *= (s - std::complex<double>(zeros[i])) / (s - std::complex<double>(poles[i]));
+    return 20.0 * std::log10(std::abs(h));
+  };
+  // An even order's pass band starts at its ripple's bottom.
+  const double top = levelDb(0.0) + 10.0 * std::log10(1.0 + double{ep} * ep);
+  double pass = 1.0, stop = 10.0;
+  for (int i = 0; i < 100; ++i) {
+    const double mid = 0.5 * (pass + stop);
+    (levelDb(mid) - top > db ? pass : stop) = mid;
+  }
+  return stop;
+}
+
+double EdgeDb(const NotchDesign& d) { return std::max(NotchResponseDb(d, d.low), NotchResponseDb(d, d.high)); }
 
 }  // namespace
 
@@ -41,39 +74,45 @@ double NotchResponseDb(const NotchDesign& d, double hz) {
 }
 
 NotchDesign DesignNotch(double centre, double octaves) {
+  static const double prototypeEdge = PrototypeFrequencyAt(kAimedDepth);
   const double top = kHighestPart * kNotchSampleRate;
   if (!(centre > kLowest)) centre = kLowest;  // NaN too
   centre = std::min(centre, top);
   double low = std::max(kLowest, centre * std::exp2(-octaves / 2));
   const double high = std::min(top, centre * std::exp2(octaves / 2));
   low = std::min(low, high * std::exp2(-kNarrowest));
-  // liquid's band-stop is centred on f0 in the warped (cosine) domain; the stop band's edges
-  // follow from the prototype's cutoff fc, wider as fc falls. The largest fc whose stop band
-  // still reaches the wanted edges is found by a scan and a bisection.
+  // liquid's band-stop is centred on f0 in the warped (cosine) domain: a frequency w of the
+  // band-stop reads the low-pass prototype at |cot(theta / 2)| / m, where theta is the angle
+  // of w(c0 - w) / (1 - c0 w) on the unit circle and m = |sin(2 pi fc) / (cos(2 pi fc) - c0)|
+  // is liquid's prewarping of the cutoff fc. Both edges reach the aimed depth where the
+  // nearer one reads the prototype at its edge frequency; that m gives fc.
   const double w1 = 2 * M_PI * low / kNotchSampleRate, w2 = 2 * M_PI * high / kNotchSampleRate;
   const double f0 = std::acos(std::cos((w2 + w1) / 2) / std::cos((w2 - w1) / 2)) / (2 * M_PI);
-  auto edgesDeep = [&](double fc) {
-    const NotchDesign d = designWith(fc, f0);
-    return std::max(NotchResponseDb(d, low), NotchResponseDb(d, high)) <= kEdgeDepth;
+  const double c0 = std::cos(2 * M_PI * f0);
+  auto prototypeAt = [c0](double hz) {
+    const std::complex<double> w = std::polar(1.0, 2 * M_PI * hz / kNotchSampleRate);
+    return std::fabs(1.0 / std::tan(std::arg(w * (c0 - w) / (1.0 - c0 * w)) / 2));
   };
-  double good = 1e-4, bad = good;
-  for (double fc = good; fc < 0.49; fc *= 1.1) {
-    bad = fc;
-    if (!edgesDeep(fc)) break;
-    good = fc;
-  }
-  for (int i = 0; i < 30; ++i) {
-    const double mid = 0.5 * (good + bad);
-    (edgesDeep(mid) ? good : bad) = mid;
-  }
-  NotchDesign d = designWith(good, f0);
+  const double m = std::min(prototypeAt(low), prototypeAt(high)) / prototypeEdge;
+  const double phi = std::atan(m);
+  double fc = (phi - std::asin(c0 * std::sin(phi))) / (2 * M_PI);
+  fc = fc > kLowestCutoff ? std::min(fc, kHighestCutoff) : kLowestCutoff;  // NaN too
+  NotchDesign d = designWith(fc, f0);
   d.low = low;
   d.high = high;
+  // liquid designs in single precision; where that leaves an edge short (rarely, and by
+  // hundredths of a dB), the band widens in steps of 3 % of the cutoff.
+  for (int i = 0; i < 60 && fc > kLowestCutoff && EdgeDb(d) > kEdgeDepth; ++i) {
+    fc = std::max(kLowestCutoff, fc * 0.97);
+    d = designWith(fc, f0);
+    d.low = low;
+    d.high = high;
+  }
   return d;
 }
 
 NotchFilter::NotchFilter(float centre, float octaves)
-    : m_design(DesignNotch(centre, octaves)), m_z(m_design.sections.size()), m_centre(centre), m_octaves(octaves) {}
+    : m_design(DesignNotch(centre, octaves)), m_centre(centre), m_octaves(octaves) {}
 
 namespace {
 
@@ -91,14 +130,13 @@ template <class V>
 struct Sections {
   std::array<V, kOrder> b0{}, b1{}, b2{}, a1{}, a2{}, z0{}, z1{};
 
-  // Lane `i` from a filter; missing sections (none in practice) pass their input.
-  void load(int i, const NotchDesign& d, const std::vector<std::array<double, 2>>& z) {
+  // Lane `i` from a filter.
+  void load(int i, const NotchDesign& d, const std::array<std::array<double, 2>, kOrder>& z) {
     for (std::size_t s = 0; s < kOrder; ++s) {
-      const bool has = s < d.sections.size() && s < z.size();
-      const NotchDesign::Section c = has ? d.sections[s] : NotchDesign::Section{1.0, 0.0, 0.0, 0.0, 0.0};
+      const NotchDesign::Section& c = d.sections[s];
       setLane(b0[s], i, c.b0), setLane(b1[s], i, c.b1), setLane(b2[s], i, c.b2);
       setLane(a1[s], i, c.a1), setLane(a2[s], i, c.a2);
-      setLane(z0[s], i, has ? z[s][0] : 0.0), setLane(z1[s], i, has ? z[s][1] : 0.0);
+      setLane(z0[s], i, z[s][0]), setLane(z1[s], i, z[s][1]);
     }
   }
   V step(V x) {
@@ -113,8 +151,8 @@ struct Sections {
     return x;
   }
   // A state decaying in silence would reach denormal numbers and slow every sample down.
-  void store(int i, std::vector<std::array<double, 2>>& z) const {
-    for (std::size_t s = 0; s < z.size() && s < kOrder; ++s)
+  void store(int i, std::array<std::array<double, 2>, kOrder>& z) const {
+    for (std::size_t s = 0; s < kOrder; ++s)
       for (const auto& [from, to] : {std::pair{lane(z0[s], i), &z[s][0]}, std::pair{lane(z1[s], i), &z[s][1]}})
         *to = std::fabs(from) < kDenormalFloor ? 0.0 : from;
   }
@@ -129,27 +167,48 @@ void NotchFilter::process(const float* in, int stride, double* out, int n) {
   f.store(0, m_z);
 }
 
-void NotchFilter::processPair(NotchFilter& right, const float* stereo, double* outLeft, double* outRight, int n) {
-  Sections<Pair> f;
-  f.load(0, m_design, m_z);
-  f.load(1, right.m_design, right.m_z);
-  for (int k = 0; k < n; ++k) {
-    const Pair y = f.step(Pair{stereo[2 * k], stereo[2 * k + 1]});
-    outLeft[k] = y[0];
-    outRight[k] = y[1];
+void NotchFilter::run(const Job* jobs, int count, int n) {
+  int j = 0;
+  for (; j + 1 < count; j += 2) {
+    const Job &a = jobs[j], &b = jobs[j + 1];
+    Sections<Pair> f;
+    f.load(0, a.filter->m_design, a.filter->m_z);
+    f.load(1, b.filter->m_design, b.filter->m_z);
+    for (int k = 0; k < n; ++k) {
+      const Pair y = f.step(
+          Pair{a.in[static_cast<std::ptrdiff_t>(k) * a.stride], b.in[static_cast<std::ptrdiff_t>(k) * b.stride]});
+      a.out[k] = y[0];
+      b.out[k] = y[1];
+    }
+    f.store(0, a.filter->m_z);
+    f.store(1, b.filter->m_z);
   }
-  f.store(0, m_z);
-  f.store(1, right.m_z);
+  if (j < count) jobs[j].filter->process(jobs[j].in, jobs[j].stride, jobs[j].out, n);
 }
 
-void NotchState::reset() { m_ears = {}; }
+void NotchState::reset() {
+  for (Ear& ear : m_ears) {
+    ear.active = ear.warm = false;
+    ear.now = ear.before = NotchFilter();
+  }
+}
 
 void NotchState::apply(float* block, int frames, bool on, float centreL, float centreR, float octaves) {
+  const auto size = static_cast<std::size_t>(frames);
+  for (auto* v : {&m_wet[0], &m_wet[1], &m_previous[0], &m_previous[1], &m_discard})
+    if (v->size() < size) v->resize(size);
+  if (m_ramp.size() != size) {
+    m_ramp.resize(size);
+    for (int k = 0; k < frames; ++k) m_ramp[static_cast<std::size_t>(k)] = RaisedCosine(k, frames);
+  }
   std::array<Fade, 2> from{Fade::None, Fade::None}, to{Fade::Current, Fade::Current};
   std::array<bool, 2> earOn{};
+  // First the new designs warmed on the last block and the previous designs over this one,
+  // then the current designs over this one: each at most one pass of two filters side by side.
+  std::array<NotchFilter::Job, 4> early{}, current{};
+  int earlyCount = 0, currentCount = 0;
   for (std::size_t c = 0; c < 2; ++c) {
     Ear& ear = m_ears[c];
-    m_wet[c].resize(static_cast<std::size_t>(frames));
     const float centre = c == 0 ? centreL : centreR;
     // A frequency that is no number leaves that ear unnotched (and is never "the same design").
     earOn[c] = on && std::isfinite(centre);
@@ -159,42 +218,40 @@ void NotchState::apply(float* block, int frames, bool on, float centreL, float c
       ear.now = NotchFilter(centre, octaves);
       from[c] = Fade::Plain;
     } else if (earOn[c] && !ear.now.designedFor(centre, octaves)) {
-      ear.before = std::move(ear.now);
+      ear.before = ear.now;
       ear.now = NotchFilter(centre, octaves);
-      if (ear.lastIn.size() == static_cast<std::size_t>(frames))
-        ear.now.process(ear.lastIn.data(), 1, m_wet[c].data(), frames);  // warmed on the last block
+      if (ear.warm && ear.lastIn.size() >= size)
+        early[earlyCount++] = {&ear.now, ear.lastIn.data(), 1, m_discard.data()};
+      early[earlyCount++] = {&ear.before, block + c, 2, m_previous[c].data()};
       from[c] = Fade::Previous;
     } else if (!earOn[c]) {
       to[c] = Fade::Plain;
     }
+    current[currentCount++] = {&ear.now, block + c, 2, m_wet[c].data()};
   }
-  if (from[0] != Fade::None && from[1] != Fade::None) {
-    m_ears[0].now.processPair(m_ears[1].now, block, m_wet[0].data(), m_wet[1].data(), frames);
-  } else {
-    for (std::size_t c = 0; c < 2; ++c)
-      if (from[c] != Fade::None) m_ears[c].now.process(block + c, 2, m_wet[c].data(), frames);
-  }
-  m_other.resize(static_cast<std::size_t>(frames));
+  NotchFilter::run(early.data(), earlyCount, frames);
+  NotchFilter::run(current.data(), currentCount, frames);
   for (std::size_t c = 0; c < 2; ++c) {
     if (from[c] == Fade::None) continue;
     Ear& ear = m_ears[c];
     float* x = block + c;
-    if (from[c] == Fade::Previous) ear.before.process(x, 2, m_other.data(), frames);
     const bool fading = from[c] != to[c];
-    ear.lastIn.resize(static_cast<std::size_t>(frames));
+    if (ear.lastIn.size() < size) ear.lastIn.resize(size);
     for (int k = 0; k < frames; ++k) {
       const auto i = static_cast<std::size_t>(k);
       const double dry = x[2 * k], wet = m_wet[c][i];
       ear.lastIn[i] = x[2 * k];
       double y = wet;
       if (fading) {
-        auto pick = [&](Fade f) { return f == Fade::Plain ? dry : f == Fade::Previous ? m_other[i] : wet; };
-        y = CrossFade(pick(from[c]), pick(to[c]), k, frames);
+        auto pick = [&](Fade f) { return f == Fade::Plain ? dry : f == Fade::Previous ? m_previous[c][i] : wet; };
+        const double a = pick(from[c]), b = pick(to[c]);
+        y = a + m_ramp[i] * (b - a);  // CrossFade, its curve taken from the table
       }
       x[2 * k] = static_cast<float>(y);
     }
+    ear.warm = earOn[c];
     ear.active = earOn[c];
-    if (!earOn[c]) ear = Ear{};
+    if (!earOn[c]) ear.now = ear.before = NotchFilter();
   }
 }
 

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <vector>
 
 namespace sv {
@@ -10,18 +11,20 @@ namespace sv {
 inline constexpr double kNotchSampleRate = 44100.0;
 
 // One band-stop as second-order sections (a0 = 1), designed for the band [low, high] in Hz.
+inline constexpr std::size_t kNotchSections = 8;
 struct NotchDesign {
   struct Section {
     double b0, b1, b2, a1, a2;
   };
-  std::vector<Section> sections;
+  std::array<Section, kNotchSections> sections{};
   double low = 0, high = 0;  // the band after clamping to what the sample rate allows
 };
 
 // An elliptic band-stop (liquid-dsp's design) whose stop band covers centre * 2^(+-octaves/2)
-// at least 60 dB deep and whose pass band (within 0.1 dB) begins no more than 1/6 octave
-// outside it. Edges are clamped to 20 Hz ... 0.45 * rate; a band squeezed at the top keeps
-// at least an eighth of an octave.
+// at least 60 dB deep and whose pass band (within 0.1 dB from 400 Hz up; within 1 dB below,
+// where single precision shows) begins no more than 1/6 octave outside it. Edges are clamped to 20 Hz ... 0.45 * rate;
+// a band squeezed at the top keeps at least an eighth of an octave. The prototype's cutoff comes in closed form, so a
+// design costs one or two runs of liquid's design (some microseconds) and never allocates.
 NotchDesign DesignNotch(double centre, double octaves);
 // The design's gain in dB at `hz`.
 double NotchResponseDb(const NotchDesign& d, double hz);
@@ -34,14 +37,22 @@ class NotchFilter {
   bool designedFor(float centre, float octaves) const { return m_centre == centre && m_octaves == octaves; }
   // Filters n samples taken every `stride` values of `in` into `out` (contiguous).
   void process(const float* in, int stride, double* out, int n);
-  // This filter on the left and `right` on the right channel of n interleaved frames in one
-  // pass: the two ears' chains of sections overlap in the processor.
-  void processPair(NotchFilter& right, const float* stereo, double* outLeft, double* outRight, int n);
   const NotchDesign& design() const { return m_design; }
+
+  // One filter's run over a stretch of samples.
+  struct Job {
+    NotchFilter* filter;
+    const float* in;
+    int stride;
+    double* out;
+  };
+  // Runs the jobs (distinct filters) over n samples each, two at a time side by side: their
+  // chains of sections overlap in the processor. Each job's output is what process() makes.
+  static void run(const Job* jobs, int count, int n);
 
  private:
   NotchDesign m_design;
-  std::vector<std::array<double, 2>> m_z;  // transposed direct form II states
+  std::array<std::array<double, 2>, kNotchSections> m_z{};  // transposed direct form II states
   float m_centre = 0, m_octaves = 0;
 };
 
@@ -61,12 +72,17 @@ class NotchState {
   enum class Fade { None, Plain, Previous, Current };
   struct Ear {
     bool active = false;
+    bool warm = false;  // lastIn holds the previous block
     NotchFilter now, before;
     std::vector<float> lastIn;  // the previous block's input, to warm a new design
   };
   std::array<Ear, 2> m_ears;
-  std::array<std::vector<double>, 2> m_wet;  // each ear's filtered block, kept to spare an allocation a block
-  std::vector<double> m_other;
+  // Scratch blocks, sized on the first block and kept: no block allocates. Each ear's
+  // filtered block, its previous design's block while a change fades, and the warm-up's
+  // output, which is not used.
+  std::array<std::vector<double>, 2> m_wet, m_previous;
+  std::vector<double> m_discard;
+  std::vector<double> m_ramp;  // RaisedCosine over a block, made once
 };
 
 }  // namespace sv

@@ -187,6 +187,34 @@ TEST(Notch, DesignsForEveryWidthAndTheFrequencyRange) {
     }
 }
 
+// Every centre from 20 Hz to the top (1/80-octave steps) and every width: both nominal edges at
+// least 60 dB down, and 1/6 octave outside them (where that is not squeezed by the top) within
+// 1 dB of unity: 0.1 dB from 400 Hz up; below, the single-precision coefficients of so low a
+// band add some tenths. The response is taken here from the sections' own formula.
+TEST(Notch, EveryCentreAndWidthReachesItsDepthAtBothEdges) {
+  auto gainDb = [](const NotchDesign& d, double hz) {
+    const std::complex<double> z = std::polar(1.0, 2 * M_PI * hz / kRate);
+    std::complex<double> h = 1.0;
+    for (const auto& s : d.sections) h *= (s.b0 * z * z + s.b1 * z + s.b2) / (z * z + s.a1 * z + s.a2);
+    return 20 * std::log10(std::abs(h));
+  };
+  double shallowestEdge = -1000, worstOutside = 0, worstOutsideAbove400 = 0;
+  for (const double w : {0.25, 0.5, 0.75, 1.0})
+    for (double f = 20; f < 0.45 * kRate; f *= std::exp2(1.0 / 80)) {
+      const NotchDesign d = DesignNotch(f, w);
+      shallowestEdge = std::max({shallowestEdge, gainDb(d, d.low), gainDb(d, d.high)});
+      const double below = d.low * std::exp2(-1.0 / 6), above = d.high * std::exp2(1.0 / 6);
+      if (below > 30 && above < 0.4 * kRate)
+        for (const double hz : {below, above}) {
+          worstOutside = std::max(worstOutside, std::fabs(gainDb(d, hz)));
+          if (f >= 400) worstOutsideAbove400 = std::max(worstOutsideAbove400, std::fabs(gainDb(d, hz)));
+        }
+    }
+  EXPECT_LE(shallowestEdge, -60.0);
+  EXPECT_LE(worstOutside, 1.0);
+  EXPECT_LE(worstOutsideAbove400, 0.1);
+}
+
 // Absurd frequencies from a setting file still give a stable, finite filter.
 TEST(Notch, AbsurdFrequenciesClampAndStayStable) {
   for (const float f : {0.0f, -5.0f, NAN, 1e9f, 22000.0f}) {
