@@ -138,6 +138,7 @@ inline constexpr Zweisprachig kStatusUebersteuert{"Übersteuerung! Bitte die Peg
                                                   "Clipping! Please lower the levels."};
 inline constexpr Zweisprachig kStatusNaturklangGeladen{"Naturklang geladen.", "Sound of nature loaded."};
 inline constexpr Zweisprachig kStatusMusikGeladen{"Musik geladen.", "Music loaded."};
+inline constexpr Zweisprachig kStatusMusikWirdGelesen{"Die Musikdatei wird gelesen …", "Reading the music file …"};
 inline constexpr Zweisprachig kStatusNichtsZuHoeren{"Alle Pegel stehen auf 0 – nichts zu hören",
                                                     "All levels are at 0 – nothing to hear"};
 inline constexpr Zweisprachig kStatusExportPause{

@@ -17,6 +17,7 @@ SONAVEIL_PACKAGES=(
   libsqlite3-dev          # the listening log
   pulseaudio pulseaudio-utils  # a real sound server for the tests
   xvfb xauth imagemagick  # screenshots of the real window
+  libxcb1-dev             # the benchmark that times the window until it is mapped
   libebur128-dev libfluidsynth-dev fluid-soundfont-gm  # making the sound library
   libliquid-dev           # the notch filter's design
   libsndfile1-dev libsoxr-dev  # FLAC, MP3 and Opus export and own music in those formats

@@ -74,7 +74,8 @@ void Session::NaturklangTimerLaden(Meldungen& m, LoadProgress& p, const std::opt
   mixer.NaturklangPos = 0;
 }
 
-MusikImport Session::MusikOeffnen(Meldungen& m, LoadProgress& p, const MusicFileChooser& choose) {
+std::optional<MusikImport> Session::beginMusicOpen(Meldungen& m, const MusicFileChooser& choose) {
+  musicPathBeforeOpen = musikdateiAktuell;
   if (!musikdateiVorgemerkt.empty()) {
     musikdateiAktuell = std::move(musikdateiVorgemerkt);
     musikdateiVorgemerkt.clear();
@@ -92,19 +93,27 @@ MusikImport Session::MusikOeffnen(Meldungen& m, LoadProgress& p, const MusicFile
     musikdateiAktuell = *chosen;
     m.zeigen(text::kMeldungMusikPegel.in(einstellung.Sprache));
   }
-  const bool guarded = !musicGuardFile.empty();
-  if (guarded) {
+  if (!musicGuardFile.empty()) {
     MakeFolder(FolderOfPath(musicGuardFile));
     WriteFileAtomically(musicGuardFile, reinterpret_cast<const uint8_t*>(musikdateiAktuell.data()),
                         musikdateiAktuell.size());
   }
-  const MusikImport r = MusikDateiLaden(musikdateiAktuell, slots.music, mixer.MusikPos, einstellung, m, p);
+  return std::nullopt;
+}
+
+MusikImport Session::finishMusicOpen(MusikImport r) {
   const bool failed = r == MusikImport::FormatRefused || r == MusikImport::Damaged || r == MusikImport::OutOfMemory;
-  if (guarded && !failed) std::remove(musicGuardFile.c_str());
+  if (!musicGuardFile.empty() && !failed) std::remove(musicGuardFile.c_str());
   // A name of the wrong kind stays as the rejected name; a refused file empties it.
   if (r == MusikImport::FormatRefused || r == MusikImport::Damaged || r == MusikImport::PathTooLong)
     musikdateiAktuell.clear();
+  if (r == MusikImport::Cancelled) musikdateiAktuell = musicPathBeforeOpen;
   return r;
+}
+
+MusikImport Session::MusikOeffnen(Meldungen& m, LoadProgress& p, const MusicFileChooser& choose) {
+  if (const auto ended = beginMusicOpen(m, choose)) return *ended;
+  return finishMusicOpen(MusikDateiLaden(musikdateiAktuell, slots.music, mixer.MusikPos, einstellung, m, p));
 }
 
 void Session::MusikTimerLaden(Meldungen& m, LoadProgress& p, const MusicFileChooser& choose,

@@ -42,6 +42,12 @@ class Session {
   // otherwise the chooser (with the volume hint after a choice), then the file is read.
   // Returns how the import ended.
   MusikImport MusikOeffnen(Meldungen& m, LoadProgress& p, const MusicFileChooser& choose);
+  // The open command in two halves, for a file decoded elsewhere in between: the first picks
+  // the path (musikdateiAktuell) and marks it as loading; it returns how the import ended when
+  // no file is to be read (not chosen, failed before). The second ends the import with the
+  // reading's result and returns it.
+  std::optional<MusikImport> beginMusicOpen(Meldungen& m, const MusicFileChooser& choose);
+  MusikImport finishMusicOpen(MusikImport r);
 
   // The loading part of the music loader timer: MusikNr 10 goes through MusikOeffnen,
   // anything else through MusikLaden; then the position back to 0.
@@ -79,6 +85,7 @@ class Session {
   MixerState mixer;
   std::string musikdateiVorgemerkt;  // pending path: loaded without asking
   std::string musikdateiAktuell;     // the file being or last loaded
+  std::string musicPathBeforeOpen;   // musikdateiAktuell again when an open is cancelled
   // Where the path of a music file is kept while it loads and after it failed, so that a
   // remembered file that hung, crashed or failed is not loaded by itself again; empty: none.
   std::string musicGuardFile;

@@ -84,9 +84,16 @@ bool AudioDecoder::read(std::vector<int16_t>& out, long frames) {
   return !converted->empty() || !last;
 }
 
+std::size_t AudioDecoder::mostFramesOfRead(long frames) const {
+  const auto n = static_cast<std::size_t>(std::max(frames, 64L));
+  if (!m_resampler) return n;
+  return n * static_cast<std::size_t>((kSampleRate + m_rate - 1) / m_rate) + n;
+}
+
 DecodeEnd DecodeWithin(AudioDecoder& decoder, int64_t fileBytes, std::vector<int16_t>& out,
-                       const std::function<void(int64_t frames)>& progress, int64_t maxFrames) {
-  constexpr long kChunk = 16384;
+                       const std::function<bool(int64_t frames)>& progress, int64_t maxFrames) {
+  // Small reads keep every buffer small (a short file costs little) and the progress lively.
+  constexpr long kChunk = 4096;
   const std::size_t kMaxValues = 2 * static_cast<std::size_t>(std::max<int64_t>(maxFrames, 1));
   const int64_t plausibleBytes = std::max<int64_t>(kMaxExpansion * std::max<int64_t>(fileBytes, 0), 10 * 4 * 44100);
   try {
@@ -94,12 +101,11 @@ DecodeEnd DecodeWithin(AudioDecoder& decoder, int64_t fileBytes, std::vector<int
     // file (well above MP3's ratio) and the longest music kept: a damaged header must not
     // make us reserve much. A longer stream grows the buffer as it decodes.
     const int64_t announced = std::min(decoder.estimatedFrames(), 4 * std::max<int64_t>(fileBytes, 0));
-    out.reserve(2 * static_cast<std::size_t>(std::min(announced, maxFrames)) + 2 * 65536);
+    const std::size_t oneRead = 2 * decoder.mostFramesOfRead(kChunk);
+    out.reserve(2 * static_cast<std::size_t>(std::min(announced, maxFrames)) + oneRead);
     for (;;) {
-      // What one read can add: up to 16 times the frames read when a low rate is converted.
-      constexpr std::size_t kOneRead = 2 * 17 * static_cast<std::size_t>(kChunk);
-      const std::size_t room = out.size() + kOneRead;
-      if (room > out.capacity()) out.reserve(std::max(room, std::min(2 * out.capacity(), kMaxValues + kOneRead)));
+      const std::size_t room = out.size() + oneRead;
+      if (room > out.capacity()) out.reserve(std::max(room, std::min(2 * out.capacity(), kMaxValues + oneRead)));
       if (!decoder.read(out, kChunk)) return DecodeEnd::Whole;
       if (out.size() >= kMaxValues) {
         out.resize(kMaxValues);
@@ -109,7 +115,10 @@ DecodeEnd DecodeWithin(AudioDecoder& decoder, int64_t fileBytes, std::vector<int
         out = {};
         return DecodeEnd::Implausible;
       }
-      progress(static_cast<int64_t>(out.size() / 2));
+      if (!progress(static_cast<int64_t>(out.size() / 2))) {
+        out = {};
+        return DecodeEnd::Cancelled;
+      }
     }
   } catch (const std::bad_alloc&) {
   } catch (const std::length_error&) {

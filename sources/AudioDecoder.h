@@ -25,14 +25,15 @@ inline constexpr int64_t kMaxDecodedMusicFrames = int64_t{60} * 60 * 44100;
 // byte of file (a 6 kbit/s Opus stream gives about 235); beyond it a file is a "decode bomb".
 inline constexpr int64_t kMaxExpansion = 400;
 
-enum class DecodeEnd { Whole, Cut, Implausible, OutOfMemory };
+enum class DecodeEnd { Whole, Cut, Implausible, OutOfMemory, Cancelled };
 
 // Decodes a whole stream into `out` (interleaved stereo), at most `maxFrames` (then Cut, the
 // rest unread), stopping as Implausible once the sound exceeds what a file of
 // `fileBytes` can hold (and 10 s). Memory grows only with what is kept. `progress` is told
-// the frames so far.
+// the frames so far after each read; when it answers false the decoding stops as Cancelled
+// and `out` is emptied.
 DecodeEnd DecodeWithin(AudioDecoder& decoder, int64_t fileBytes, std::vector<int16_t>& out,
-                       const std::function<void(int64_t frames)>& progress, int64_t maxFrames = kMaxDecodedMusicFrames);
+                       const std::function<bool(int64_t frames)>& progress, int64_t maxFrames = kMaxDecodedMusicFrames);
 
 class AudioDecoder {
  public:
@@ -51,6 +52,9 @@ class AudioDecoder {
   // Appends up to about `frames` frames (interleaved stereo) to `out`; false at the end of
   // the stream or on a decoding error (error() tells which).
   bool read(std::vector<int16_t>& out, long frames);
+  // The most frames one read of `frames` can append: more when a lower rate is converted up,
+  // with room for the resampler's last output.
+  std::size_t mostFramesOfRead(long frames) const;
   bool error() const { return m_error; }
 
  private:

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <functional>
 #include <memory>
 
 #include "core/FileIo.h"
@@ -16,62 +17,104 @@ namespace sv {
 
 namespace {
 
-// MP3, FLAC, Ogg Vorbis and Opus: decoded whole into memory first, so that a file that
-// turns out unreadable changes nothing; then moved into the slot.
+// MP3, FLAC, Ogg Vorbis and Opus through the window's progress bar, as the other kinds load.
 MusikImport DecodeCompressed(const std::string& path, SoundSlot& music, int32_t& musikPos, TEinstellung& e,
                              Meldungen& meldungen, LoadProgress& progress) {
-  struct stat st {};
-  if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return MusikImport::NotOpened;
-  auto decoder = AudioDecoder::Open(path);
-  if (!decoder) {
-    meldungen.zeigen(text::kMeldungWavFormat.in(e.Sprache));
-    return MusikImport::FormatRefused;
-  }
-  // The path is checked now and stored once the file has proved readable.
-  if (TEinstellung probe; !probe.setMusikDatei(path)) {
-    meldungen.zeigen(text::kMeldungPfadZuLang.in(e.Sprache));
-    return MusikImport::PathTooLong;
-  }
-  const int64_t estimate = std::min(decoder->estimatedFrames(), kMaxDecodedMusicFrames);
-  progress.busyLamp(true);
-  progress.show();
-  progress.setMinimum(0);
-  progress.setMaximum(10);
-  std::vector<int16_t> decoded;
-  const DecodeEnd end = DecodeWithin(*decoder, st.st_size, decoded, [&](int64_t frames) {
-    if (estimate > 0) progress.setPosition(static_cast<int>(std::min<int64_t>(9, frames * 10 / estimate)));
+  bool shown = false;
+  DecodedMusic d = DecodeMusicFile(path, e.Sprache, [&](double done) {
+    if (!shown) {
+      progress.busyLamp(true);
+      progress.show();
+      progress.setMinimum(0);
+      progress.setMaximum(10);
+      shown = true;
+    }
+    progress.setPosition(static_cast<int>(std::min(9.0, done * 10)));
+    return true;
   });
-  progress.setPosition(0);
-  progress.busyLamp(false);
-  progress.hide();
-  if (end == DecodeEnd::OutOfMemory) {
-    e.setMusikDatei(path);
-    music.clear();
-    meldungen.zeigen(text::kSpeicherZuKlein);
-    return MusikImport::OutOfMemory;
+  if (shown) {
+    progress.setPosition(0);
+    progress.busyLamp(false);
+    progress.hide();
   }
-  if (end == DecodeEnd::Implausible) {
-    meldungen.zeigen(text::kMeldungMusikdateiUnplausibel.in(e.Sprache));
-    return MusikImport::Damaged;
-  }
-  const auto frames = static_cast<int64_t>(decoded.size() / 2);
-  // A stream that breaks off early keeps what came before the break, as a short WAV file
-  // does; one that breaks off before half of its announced length is called damaged.
-  if (frames == 0 || (decoder->error() && 2 * frames < estimate)) {
-    meldungen.zeigen(frames == 0 ? text::kMeldungWavFormat.in(e.Sprache)
-                                 : text::kMeldungMusikdateiBeschaedigt.in(e.Sprache));
-    return frames == 0 ? MusikImport::FormatRefused : MusikImport::Damaged;
-  }
-  e.setMusikDatei(path);
-  music.samples = std::move(decoded);
-  music.frames = static_cast<int32_t>(frames);
-  musikPos = 0;
-  e.MusikNr = 10;
-  if (end == DecodeEnd::Cut) meldungen.zeigen(text::kMeldungMusikGekuerzt.in(e.Sprache));
-  return MusikImport::Loaded;
+  return TakeDecodedMusic(std::move(d), music, musikPos, e, meldungen);
 }
 
 }  // namespace
+
+DecodedMusic DecodeMusicFile(const std::string& path, int32_t sprache,
+                             const std::function<bool(double done)>& progress) {
+  DecodedMusic d;
+  d.path = path;
+  auto say = [&](std::string_view text) { d.messages.emplace_back(text); };
+  struct stat st {};
+  if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return d;  // NotOpened
+  auto decoder = AudioDecoder::Open(path);
+  if (!decoder) {
+    say(text::kMeldungWavFormat.in(sprache));
+    d.result = MusikImport::FormatRefused;
+    return d;
+  }
+  // The path is checked now and stored once the file has proved readable.
+  if (TEinstellung probe; !probe.setMusikDatei(path)) {
+    say(text::kMeldungPfadZuLang.in(sprache));
+    d.result = MusikImport::PathTooLong;
+    return d;
+  }
+  const int64_t estimate = std::min(decoder->estimatedFrames(), kMaxDecodedMusicFrames);
+  if (!progress(0.0)) {
+    d.result = MusikImport::Cancelled;
+    return d;
+  }
+  const DecodeEnd end = DecodeWithin(*decoder, st.st_size, d.samples, [&](int64_t frames) {
+    return progress(estimate > 0 ? std::min(1.0, static_cast<double>(frames) / static_cast<double>(estimate)) : 0.0);
+  });
+  switch (end) {
+    case DecodeEnd::Cancelled:
+      d.result = MusikImport::Cancelled;
+      return d;
+    case DecodeEnd::OutOfMemory:
+      say(text::kSpeicherZuKlein);
+      d.result = MusikImport::OutOfMemory;
+      return d;
+    case DecodeEnd::Implausible:
+      say(text::kMeldungMusikdateiUnplausibel.in(sprache));
+      d.result = MusikImport::Damaged;
+      return d;
+    case DecodeEnd::Whole:
+    case DecodeEnd::Cut:
+      break;
+  }
+  const auto frames = static_cast<int64_t>(d.samples.size() / 2);
+  // A stream that breaks off early keeps what came before the break, as a short WAV file
+  // does; one that breaks off before half of its announced length is called damaged.
+  if (frames == 0 || (decoder->error() && 2 * frames < estimate)) {
+    say(frames == 0 ? text::kMeldungWavFormat.in(sprache) : text::kMeldungMusikdateiBeschaedigt.in(sprache));
+    d.result = frames == 0 ? MusikImport::FormatRefused : MusikImport::Damaged;
+    d.samples = {};
+    return d;
+  }
+  if (end == DecodeEnd::Cut) say(text::kMeldungMusikGekuerzt.in(sprache));
+  d.result = MusikImport::Loaded;
+  return d;
+}
+
+MusikImport TakeDecodedMusic(DecodedMusic&& d, SoundSlot& music, int32_t& musikPos, TEinstellung& e,
+                             Meldungen& meldungen) {
+  if (d.result == MusikImport::OutOfMemory) {
+    e.setMusikDatei(d.path);
+    music.clear();
+  }
+  if (d.result == MusikImport::Loaded) {
+    e.setMusikDatei(d.path);
+    music.frames = static_cast<int32_t>(d.samples.size() / 2);
+    music.samples = std::move(d.samples);
+    musikPos = 0;
+    e.MusikNr = 10;
+  }
+  for (const std::string& m : d.messages) meldungen.zeigen(m);
+  return d.result;
+}
 
 MusikImport MusikDateiLaden(const std::string& path, SoundSlot& music, int32_t& musikPos, TEinstellung& e,
                             Meldungen& meldungen, LoadProgress& progress) {

@@ -1,7 +1,9 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
+#include <vector>
 
 #include "core/Einstellung.h"
 #include "core/Meldungen.h"
@@ -19,6 +21,7 @@ enum class MusikImport {
   OutOfMemory,    // "Speicher zu klein!"; slot empty, MusikDatei holds the new path
   NotChosen,      // the open dialog was cancelled: nothing read, nothing changed
   FailedBefore,   // the remembered file did not load last time: our message; not read, nothing changed
+  Cancelled,      // the user stopped the decoding: no message, nothing changed
 };
 
 // The file passed the format test: the window shows its path (also when memory then ran out).
@@ -31,5 +34,24 @@ inline bool Accepted(MusikImport r) { return r == MusikImport::Loaded || r == Mu
 // a refused format and shows the path in the file label when the file was accepted.
 MusikImport MusikDateiLaden(const std::string& path, SoundSlot& music, int32_t& musikPos, TEinstellung& e,
                             Meldungen& meldungen, LoadProgress& progress);
+
+// A compressed file (MP3, FLAC, Ogg, Opus) decoded apart from the setting and the slots, so
+// that it can run on a thread of its own: what the import decided, the sound and the
+// messages to show, in the language `sprache`.
+struct DecodedMusic {
+  MusikImport result = MusikImport::NotOpened;
+  std::string path;
+  std::vector<int16_t> samples;  // interleaved stereo at 44100 Hz, when Loaded
+  std::vector<std::string> messages;
+};
+// Decodes `path`; `progress` is told the part done (0 once the file proved readable, then up
+// to 1) and stops the decoding as Cancelled when it answers false. Touches nothing shared.
+DecodedMusic DecodeMusicFile(const std::string& path, int32_t sprache,
+                             const std::function<bool(double done)>& progress);
+// Takes a decoded file as MusikDateiLaden takes it: on success the slot, its length, the play
+// position 0, MusikDatei and MusikNr 10; out of memory the slot emptied and MusikDatei set;
+// then the messages in order. Returns the result.
+MusikImport TakeDecodedMusic(DecodedMusic&& d, SoundSlot& music, int32_t& musikPos, TEinstellung& e,
+                             Meldungen& meldungen);
 
 }  // namespace sv

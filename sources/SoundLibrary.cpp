@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -16,6 +17,20 @@ namespace {
 
 // Reads `words` stored sample words; a short read leaves the rest as zeros.
 void readWords(std::FILE* f, int16_t* dst, std::size_t words) { std::fread(dst, 2, words, f); }
+
+// Reads and descrambles `words` words in one pass: each piece is descrambled while it is
+// still in the cache. `until(i)`, asked before the piece that starts at word i, may end that
+// piece earlier (the progress marks).
+template <class Until>
+void readDescrambled(std::FILE* f, int16_t* w, std::size_t words, Until until) {
+  constexpr std::size_t kPiece = 131072;  // words: 256 KiB, within the second-level cache
+  for (std::size_t i = 0; i < words;) {
+    const std::size_t end = std::min({words, i + kPiece, until(i)});
+    readWords(f, w + i, end - i);
+    DescrambleWords(w + i, end - i, i);
+    i = end;
+  }
+}
 
 }  // namespace
 
@@ -91,8 +106,7 @@ void TSoundLibrary::GeraeuscheLaden(SoundSlots& slots) {
       std::fseek(f.get(), 4L * frames, SEEK_CUR);
       continue;
     }
-    readWords(f.get(), slot.samples.data(), slot.samples.size());
-    DescrambleWords(slot.samples.data(), slot.samples.size(), 0);
+    readDescrambled(f.get(), slot.samples.data(), slot.samples.size(), [](std::size_t) { return SIZE_MAX; });
   }
 }
 
@@ -136,22 +150,16 @@ void TSoundLibrary::loadWithProgress(Group group, int32_t number, SoundSlot& slo
   int16_t* w = slot.samples.data();
   int position = 2;
   m_progress.setPosition(position);
-  // One pass: each piece is read and descrambled while it is still in the cache. The position
-  // advances whenever the word about to be descrambled lies past the mark.
-  constexpr std::size_t kPiece = 131072;  // words: 256 KiB, within the second-level cache
+  // The position advances whenever the word about to be descrambled lies past the mark.
   const std::size_t step = words / 10;
   std::size_t mark = step;
-  std::size_t i = 0;
-  while (i < words) {
+  readDescrambled(f.get(), w, words, [&](std::size_t i) {
     if (i > mark) {
       m_progress.setPosition(++position);
       mark += step;
     }
-    const std::size_t end = std::min({words, i + kPiece, mark >= i ? mark + 1 : i + 1});
-    readWords(f.get(), w + i, end - i);
-    DescrambleWords(w + i, end - i, i);
-    i = end;
-  }
+    return mark >= i ? mark + 1 : i + 1;
+  });
   f.reset();
   m_progress.hide();
 }

@@ -138,6 +138,7 @@ void TForm1::buildPages() {
   m_ctx->showPrintout = [this](const std::string& text) { m_printout->zeigen(text, m_session->einstellung.Sprache); };
   m_ctx->settingSaved = [this] { m_status->settingSaved(); };
   m_ctx->announce = [this](const text::Zweisprachig& what) { m_status->say(what); };
+  m_ctx->statusLine = m_status;
   m_ctx->setToneValue = [this](Ear ear, Field field, float value) { setToneValue(ear, field, value); };
   m_match = new MatchDialog(this, *m_ctx);
   m_calibration = new CalibrationDialog(this, *m_ctx);
@@ -264,6 +265,8 @@ void TForm1::startProgramme(const Programme& programme) {
 
 void TForm1::FormDestroy() {
   if (!m_session) return;
+  // A file still being decoded is given up; the music so far stays in the setting.
+  if (m_page.music) m_page.music->stopDecoding();
   // The stream must not render from slots that are being freed.
   if (!m_timers.empty()) timer("TimerExport").setEnabled(false);
   if (m_playback) m_playback->exportJob().stop();
@@ -402,8 +405,9 @@ void TForm1::TimerMusikladenTimer() {
   TEinstellung& e = m_session->einstellung;
   m_page.music->showLoaded(e.MusikNr);
   if (e.MusikNr == 10) {
-    // The user's own file: the open command, with its labels and messages.
-    m_page.music->SpeedButtonDateiOeffnenClick();
+    // The user's own file: the open command, with its labels and messages. A compressed file
+    // is decoded in the background; the page ends its load, the lamp and the line included.
+    if (m_page.music->SpeedButtonDateiOeffnenClick()) return;
     m_session->mixer.MusikPos = 0;
   } else {
     m_session->MusikTimerLaden(*m_meldungen, *m_loadProgress, nullptr);

@@ -39,6 +39,38 @@ StatusLine::StatusLine(QWidget* window, const TEinstellung& setting) : QWidget(w
   m_time->setStyleSheet(kNews);
   m_tick.setSingleShot(true);
   connect(&m_tick, &QTimer::timeout, this, [this] { showTime(false); });
+  // A long task's bar and cancel button, at the right end of the text's part.
+  m_work = new QProgressBar(this);
+  m_work->setObjectName("ProgressBarArbeit");
+  m_work->setGeometry(430, 7, 110, 14);
+  m_work->setRange(0, 100);
+  m_work->setTextVisible(false);
+  m_work->hide();
+  m_cancelWork = new QPushButton(this);
+  m_cancelWork->setObjectName("KnopfArbeitAbbrechen");
+  m_cancelWork->setGeometry(546, 3, 80, 22);
+  m_cancelWork->hide();
+  connect(m_cancelWork, &QPushButton::clicked, this, [this] {
+    if (auto cancel = m_cancel) cancel();
+  });
+}
+
+void StatusLine::showWork(const text::Zweisprachig& what, double part, std::function<void()> cancel) {
+  if (m_said != &what) {
+    say(what);
+    m_text->setGeometry(8, 0, 418, 28);
+  }
+  m_cancel = std::move(cancel);
+  m_work->setValue(static_cast<int>(std::clamp(part, 0.0, 1.0) * 100));
+  m_work->show();
+  m_cancelWork->show();
+}
+
+void StatusLine::endWork() {
+  m_cancel = nullptr;
+  m_work->hide();
+  m_cancelWork->hide();
+  m_text->setGeometry(8, 0, 620, 28);
 }
 
 void StatusLine::say(const text::Zweisprachig& what, bool warning) {

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
 #include <QTimer>
 #include <QWidget>
 #include <functional>
@@ -41,6 +43,12 @@ class StatusLine : public QWidget {
   void settingChanged();
   std::function<void()> alsoChanged;
 
+  // A long task in the background: the line says `what`, a bar shows the part done (0 to 1)
+  // and a button offers to cancel it.
+  // Called again, only the bar moves. endWork() takes bar and button away.
+  void showWork(const text::Zweisprachig& what, double part, std::function<void()> cancel);
+  void endWork();
+
  private:
   void showTime(bool announce);
   QString timeText() const;
@@ -50,6 +58,9 @@ class StatusLine : public QWidget {
   QLabel* m_text = nullptr;
   QLabel* m_time = nullptr;
   QLabel* m_pageTimeLine = nullptr;
+  QProgressBar* m_work = nullptr;
+  QPushButton* m_cancelWork = nullptr;
+  std::function<void()> m_cancel;
   PlaybackControl* m_playback = nullptr;
   QTimer m_tick;                               // the next change of the count shown
   const text::Zweisprachig* m_said = nullptr;  // what the line says now

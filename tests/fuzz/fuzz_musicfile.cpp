@@ -1,5 +1,6 @@
-// Any bytes as the user's music file, read as *.wav and *.vas by our reader and as *.flac,
-// *.mp3 and *.ogg through the decoder (libsndfile, then the downmix and the resampler).
+// Any bytes as the user's music file, read as *.wav and *.vas by our reader and through the
+// decoder (libsndfile, then the downmix and the resampler). The decoder knows a format by its
+// content, not its name, so one compressed name (*.flac) stands for them all.
 #include <unistd.h>
 
 #include <cstdio>
@@ -11,13 +12,13 @@
 #include "tests/fuzz/FuzzFile.h"
 
 namespace {
-// The kind goes by the name: five names for the one file in memory.
+// The reader goes by the name: three names for the one file in memory.
 struct Names {
   MemFile file{"music"};
   std::vector<std::string> all;
   Names() {
     const std::string stem = "/tmp/sonaveil-fuzz-" + std::to_string(::getpid());
-    for (const char* ext : {".wav", ".vas", ".flac", ".mp3", ".ogg"}) {
+    for (const char* ext : {".wav", ".vas", ".flac"}) {
       all.push_back(stem + ext);
       std::remove(all.back().c_str());
       if (::symlink(file.path().c_str(), all.back().c_str()) != 0) std::abort();

@@ -275,8 +275,9 @@ TEST(MusicFile, CompressedFilesAreDecodedToTheSlotsFormat) {
 }
 
 // A stream longer than the music kept is cut there (and says so); one that unpacks to more
-// than its file's size can plausibly hold stops as implausible after little work.
-TEST(MusicFile, DecodingStopsAtTheLengthKeptAndAtAnImplausibleExpansion) {
+// than its file's size can plausibly hold stops as implausible after little work; one whose
+// progress answers "stop" ends there with nothing kept.
+TEST(MusicFile, DecodingStopsAtTheLengthKeptAnImplausibleExpansionAndACancel) {
   test::TempDir dir;
   const std::string path = dir.file("silence.flac");
   ASSERT_EQ(
@@ -285,17 +286,30 @@ TEST(MusicFile, DecodingStopsAtTheLengthKeptAndAtAnImplausibleExpansion) {
   ASSERT_TRUE(decoder);
   std::vector<int16_t> out;
   EXPECT_EQ(DecodeWithin(
-                *decoder, int64_t{1} << 40, out, [](int64_t) {}, 5 * 44100),
+                *decoder, int64_t{1} << 40, out, [](int64_t) { return true; }, 5 * 44100),
             DecodeEnd::Cut);
   EXPECT_EQ(out.size(), 2u * 5 * 44100);
-  EXPECT_LE(out.capacity(), 2u * 6 * 44100 + 2u * 17 * 16384) << "memory only for what is kept";
+  // The reads' room: 4096 frames at 2757 Hz become at most 17 times as many.
+  EXPECT_LE(out.capacity(), 2u * 6 * 44100 + 2u * 17 * 4096) << "memory only for what is kept";
   decoder = AudioDecoder::Open(path);
   const auto bytes = static_cast<int64_t>(std::filesystem::file_size(path));
   int64_t reached = 0;
-  EXPECT_EQ(DecodeWithin(*decoder, bytes, out, [&](int64_t f) { reached = f; }), DecodeEnd::Implausible);
+  EXPECT_EQ(DecodeWithin(*decoder, bytes, out,
+                         [&](int64_t f) {
+                           reached = f;
+                           return true;
+                         }),
+            DecodeEnd::Implausible);
   EXPECT_TRUE(out.empty());
   // Stopped once the sound passed 400 bytes for each byte of the file (or ten seconds).
   EXPECT_LE(reached * 4, std::max<int64_t>(kMaxExpansion * bytes, 10 * 4 * 44100));
+  decoder = AudioDecoder::Open(path);
+  int calls = 0;
+  EXPECT_EQ(DecodeWithin(*decoder, int64_t{1} << 40, out, [&](int64_t f) { return ++calls, f < 3 * 44100; }),
+            DecodeEnd::Cancelled);
+  EXPECT_TRUE(out.empty());
+  EXPECT_GE(calls, 2);
+  EXPECT_LT(calls, 10) << "stopped when asked, long before the ten minutes";
 }
 
 TEST(MusicFile, CompressedNamesThatCannotBeReadChangeNothing) {

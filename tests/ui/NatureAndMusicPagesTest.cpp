@@ -3,6 +3,8 @@
 
 #include <QCheckBox>
 #include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
 #include <QTest>
 #include <QToolButton>
 #include <algorithm>
@@ -240,6 +242,49 @@ TEST(MusicPage, OwnWavAndScrambledFileLoadThroughTheOpenButton) {
   QTest::mouseClick(&open, Qt::LeftButton);
   EXPECT_EQ(w.e().MusikNr, 1);
   EXPECT_TRUE(w.messages.texts.empty());
+}
+
+// A long compressed file is decoded in the background: the window answers meanwhile, the
+// status line shows the part read with a cancel button, and the music playing so far stays
+// until the file is whole. Cancelled, nothing changes; a short file then loads and is announced.
+TEST(MusicPage, ALongCompressedFileDecodesInTheBackgroundAndCanBeCancelled) {
+  OwnMusic own;
+  Window w({}, true, own.chooser());
+  SV_TRY_VERIFY(test::LoadersDone(*w.form), 5000);
+  w.page(7);
+  const std::vector<int16_t> before = w.form->session().slots.music.samples;
+  ASSERT_FALSE(before.empty());
+  // Ten minutes at 2757 Hz: seconds of decoding and resampling.
+  const std::string longFile = own.files.file("long.flac"), shortFile = own.files.file("short.flac");
+  ASSERT_EQ(test::RunCommand("ffmpeg -v error -y -f lavfi -i anoisesrc=r=2757:a=0.1 -ac 2 -t 600 -c:a flac '" +
+                             longFile + "'"),
+            0);
+  ASSERT_EQ(test::RunCommand("sox -n -r 44100 -c 2 -b 16 '" + shortFile + "' synth 0.5 sine 440"), 0);
+  own.chosen = longFile;
+  QTest::mouseClick(&test::Child<QToolButton>(*w.form, "SpeedButtonDateiOeffnen"), Qt::LeftButton);
+  auto& bar = test::Child<QProgressBar>(*w.form, "ProgressBarArbeit");
+  auto& cancel = test::Child<QPushButton>(*w.form, "KnopfArbeitAbbrechen");
+  EXPECT_FALSE(cancel.isHidden());
+  EXPECT_EQ(w.text("LabelStatus"), QString::fromUtf8("Die Musikdatei wird gelesen …"));
+  SV_TRY_VERIFY(bar.value() > 0, 20000);  // the window's loop runs and the bar moves
+  EXPECT_EQ(w.form->session().slots.music.samples, before);
+  QAccessibleInterface* button = test::FindAccessible(*w.form, QAccessible::Button, QStringLiteral("Abbrechen"));
+  ASSERT_NE(button, nullptr);
+  test::Press(button);
+  SV_TRY_VERIFY(cancel.isHidden(), 5000);
+  EXPECT_TRUE(bar.isHidden());
+  EXPECT_EQ(w.form->session().slots.music.samples, before);
+  EXPECT_NE(w.e().MusikNr, 10);
+  EXPECT_EQ(w.text("LabelMusikdatei"), "---");
+  EXPECT_EQ(w.messages.texts, std::vector<std::string>{"Bitte passen Sie die Lautstärke der ausgewählten Musik an!"});
+
+  own.chosen = shortFile;
+  QTest::mouseClick(&test::Child<QToolButton>(*w.form, "SpeedButtonDateiOeffnen"), Qt::LeftButton);
+  SV_TRY_VERIFY(test::LoadersDone(*w.form), 20000);
+  EXPECT_EQ(w.e().MusikNr, 10);
+  EXPECT_EQ(w.form->session().slots.music.frames, 22050);
+  EXPECT_EQ(w.text("LabelMusikdatei").toStdString(), shortFile);
+  EXPECT_EQ(w.text("LabelStatus"), QString::fromUtf8("Musik geladen."));
 }
 
 TEST(MusicPage, MonoAnd48kHzFilesAreRefusedWithTheFormatMessage) {

@@ -50,10 +50,12 @@ void Click(QObject& root, const char* name) {
   QTest::mouseClick(&Child<T>(root, name), Qt::LeftButton);
 }
 
-// True once the one-shot loader timers of the window have run.
+// True once the one-shot loader timers of the window have run and no music file is being
+// decoded in the background (its cancel button is away).
 inline bool LoadersDone(QObject& window) {
   return !Child<QTimer>(window, "TimerNaturklangladen").isActive() &&
-         !Child<QTimer>(window, "TimerMusikladen").isActive();
+         !Child<QTimer>(window, "TimerMusikladen").isActive() &&
+         Child<QWidget>(window, "KnopfArbeitAbbrechen").isHidden();
 }
 
 // The first visible accessible object below `root` (depth first) with this role and name.

@@ -1,4 +1,5 @@
 #include "ui/pages/MusicPage.h"
+
 #include "ui/TextTable.h"
 
 #include <QFileDialog>
@@ -7,7 +8,9 @@
 
 #include "engine/ControlTable.h"
 #include "engine/Scales.h"
+#include "sources/AudioDecoder.h"
 #include "ui/Artwork.h"
+#include "ui/StatusLine.h"
 #include "ui/pages/NoisePage.h"
 #include "ui/pages/PagePieces.h"
 
@@ -144,7 +147,7 @@ void MusicPage::chooseTitle(int nr) {
   m_file->setToolTip({});
 }
 
-void MusicPage::SpeedButtonDateiOeffnenClick() {
+bool MusicPage::SpeedButtonDateiOeffnenClick() {
   MusicFileChooser choose = m_ctx.deps.musicFileChooser;
   if (!choose) {
     // The desktop's own open dialog where the platform offers one.
@@ -158,11 +161,47 @@ void MusicPage::SpeedButtonDateiOeffnenClick() {
       return file.toStdString();
     };
   }
-  LoadProgress none;
+  stopDecoding();  // a file still being decoded gives way to the new choice
   Session& s = m_ctx.session;
-  const MusikImport r = s.MusikOeffnen(m_ctx.meldungen, m_ctx.loadProgress ? *m_ctx.loadProgress : none, choose);
+  if (s.beginMusicOpen(m_ctx.meldungen, choose)) return false;  // nothing to read
+  if (IsCompressedMusicName(s.musikdateiAktuell)) {
+    if (!m_decoding) m_decoding = new MusicDecoding(this);
+    if (m_ctx.loadProgress) m_ctx.loadProgress->busyLamp(true);
+    auto cancel = [this] { stopDecoding(); };
+    if (m_ctx.statusLine) m_ctx.statusLine->showWork(text::kStatusMusikWirdGelesen, 0.0, cancel);
+    connect(m_decoding, &MusicDecoding::progressed, this, [this, cancel](double part) {
+      if (m_ctx.statusLine) m_ctx.statusLine->showWork(text::kStatusMusikWirdGelesen, part, cancel);
+    });
+    m_decoding->start(s.musikdateiAktuell, s.einstellung.Sprache, [this](DecodedMusic d) { decoded(std::move(d)); });
+    return true;
+  }
+  LoadProgress none;
+  showOpened(s.finishMusicOpen(MusikDateiLaden(s.musikdateiAktuell, s.slots.music, s.mixer.MusikPos, s.einstellung,
+                                               m_ctx.meldungen, m_ctx.loadProgress ? *m_ctx.loadProgress : none)));
+  return false;
+}
+
+void MusicPage::stopDecoding() {
+  if (m_decoding) m_decoding->stop();
+}
+
+void MusicPage::decoded(DecodedMusic result) {
+  disconnect(m_decoding, &MusicDecoding::progressed, this, nullptr);
+  if (m_ctx.statusLine) {
+    m_ctx.statusLine->endWork();
+    m_ctx.statusLine->withdraw(text::kStatusMusikWirdGelesen);
+  }
+  if (m_ctx.loadProgress) m_ctx.loadProgress->busyLamp(false);
+  Session& s = m_ctx.session;
+  const MusikImport r = s.finishMusicOpen(
+      TakeDecodedMusic(std::move(result), s.slots.music, s.mixer.MusikPos, s.einstellung, m_ctx.meldungen));
+  showOpened(r);
+  if (r == MusikImport::Loaded && m_ctx.announce) m_ctx.announce(text::kStatusMusikGeladen);
+}
+
+void MusicPage::showOpened(MusikImport r) {
   if (!Accepted(r)) return;
-  const QString path = QString::fromStdString(s.musikdateiAktuell);
+  const QString path = QString::fromStdString(m_ctx.session.musikdateiAktuell);
   m_file->setText(path);
   m_file->setToolTip(path);
   showLoaded(0);

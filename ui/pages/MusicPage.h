@@ -7,6 +7,7 @@
 #include "engine/ControlTable.h"
 #include "ui/Controls.h"
 #include "ui/LabelButton.h"
+#include "ui/MusicDecoding.h"
 #include "ui/pages/Page.h"
 
 namespace sv {
@@ -25,7 +26,11 @@ class MusicPage : public Page {
   // A title pressed: piece `nr` becomes the setting's, loaded by the timer when new.
   void chooseTitle(int nr);
   // The music import: the pending path or a file from the open dialog, into the music slot.
-  void SpeedButtonDateiOeffnenClick();
+  // True when a compressed file is still being decoded in the background: the status line
+  // shows how far with a cancel button, and the page ends the import when it is whole.
+  bool SpeedButtonDateiOeffnenClick();
+  // Gives up a decoding still running (the music so far stays).
+  void stopDecoding();
   void knobMoved();
   // A click on the switch picture in front: `on` is the state it switches to.
   void switchClicked(bool on);
@@ -39,6 +44,11 @@ class MusicPage : public Page {
   Knob* m_knob = nullptr;
   SwitchPicture* m_green = nullptr;
   SwitchPicture* m_grey = nullptr;
+  MusicDecoding* m_decoding = nullptr;
+
+  // The labels after an import that ended.
+  void showOpened(MusikImport r);
+  void decoded(DecodedMusic result);
 };
 
 }  // namespace sv
