@@ -243,19 +243,27 @@ void benchLoad() {
   auto slots = std::make_unique<sv::SoundSlots>();
   const double bytes = 4.0 * frames;
   double loadBest = 1e9, readBest = 1e9, descrambleBest = 1e9;
+  // Each kind five times in a row, the best of each: the rounds of one kind leave the caches
+  // as the next round of that kind finds them.
+  std::vector<int16_t> raw;
   for (int round = 0; round < 5; ++round) {
-    // Plain reading into fresh memory, as the loader must reserve it anew for every load.
-    auto t0 = Clock::now();
-    std::vector<int16_t> raw(static_cast<std::size_t>(frames) * 2);
+    // Plain reading into fresh memory, as a load that could not reuse the slot's memory must.
+    const auto t0 = Clock::now();
+    raw = std::vector<int16_t>(static_cast<std::size_t>(frames) * 2);
     std::FILE* f = std::fopen(path.c_str(), "rb");
     std::fseek(f, sv::kLibraryHeaderBytes, SEEK_SET);
     if (std::fread(raw.data(), 2, raw.size(), f) != raw.size()) std::fprintf(stderr, "short read\n");
     std::fclose(f);
     readBest = std::min(readBest, seconds(t0, Clock::now()));
-    t0 = Clock::now();
+  }
+  for (int round = 0; round < 5; ++round) {
+    const auto t0 = Clock::now();
     sv::DescrambleWords(raw.data(), raw.size(), 0);
     descrambleBest = std::min(descrambleBest, seconds(t0, Clock::now()));
-    t0 = Clock::now();
+  }
+  raw = {};
+  for (int round = 0; round < 5; ++round) {
+    const auto t0 = Clock::now();
     sv::TSoundLibrary(path, m, none).NaturklangLaden(0, *slots);
     loadBest = std::min(loadBest, seconds(t0, Clock::now()));
   }

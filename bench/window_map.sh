@@ -14,6 +14,7 @@ program=() bare=()
 for round in 1 2 3 4 5 6 7; do
   # A fresh user each time: no configuration, no programmes, no diary yet.
   home=\$(mktemp -d)
+  export XDG_RUNTIME_DIR=\$home
   program+=("\$(HOME=\$home XDG_CONFIG_HOME=\$home/cfg XDG_DATA_HOME=\$home/data QT_QPA_PLATFORM=xcb \
     "$bin/sonaveil-maptimer" "$bin/sonaveil")")
   rm -rf "\$home"

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace sv {
 
@@ -23,6 +24,21 @@ class Meldungen {
   virtual bool waehlen(std::string_view question, std::string_view /*yes*/, std::string_view /*no*/) {
     return fragen(question);
   }
+};
+
+// Messages kept to be shown later, by the thread that may show them (work done on another
+// thread must not open a message box).
+class HeldMeldungen : public Meldungen {
+ public:
+  void zeigen(std::string_view text) override { m_texts.emplace_back(text); }
+  // Shows the kept messages in order through `m` and forgets them.
+  void showIn(Meldungen& m) {
+    for (const std::string& t : m_texts) m.zeigen(t);
+    m_texts.clear();
+  }
+
+ private:
+  std::vector<std::string> m_texts;
 };
 
 // Replaces the one %s of a message text, as the fixed texts with a path need.

@@ -17,7 +17,8 @@ struct SoundSlot {
     samples = {};
     frames = 0;
   }
-  // Reserves room for `count` frames, zero-filled; false when the memory cannot be had.
+  // Reserves room for `count` frames, zero-filled, in the memory the slot holds when it fits;
+  // false (and the slot empty) when the memory cannot be had.
   bool reserve(int32_t count);
 };
 

@@ -4,6 +4,7 @@
 #include <QKeyEvent>
 #include <QLibraryInfo>
 #include <QTimer>
+#include <thread>
 
 #include "core/ProgramFolder.h"
 #include "core/UserConfig.h"
@@ -172,11 +173,17 @@ void TForm1::buildPages() {
 void TForm1::FormCreate() {
   // 1-5: folder, setting, tone parameters, cosine table, empty slots, factors.
   m_session = Session::Start(m_deps.programFolder);
-  buildFrame();
+  // 6: the noises, before the window shows: read on a second thread while the window is built
+  // (that touches no sound), their messages shown once both are done.
+  {
+    HeldMeldungen noiseMessages;
+    std::jthread noises([&] { m_session->LoadNoises(noiseMessages); });
+    buildFrame();
+    noises.join();
+    noiseMessages.showIn(*m_meldungen);
+  }
   if (const std::string config = m_ctx->configFile(); !config.empty())
     m_session->musicGuardFile = FolderOfPath(config) + "/music-loading";
-  // 6: the noises, before the window shows.
-  m_session->LoadNoises(*m_meldungen);
   // 7: nature sound and music once the message loop runs.
   m_loadProgress = std::make_unique<ProgressBarLoadProgress>(
       m_progressBarStart, [this](bool red) { ShowLamp(red ? Lamp::Red : Lamp::Green); });

@@ -168,7 +168,9 @@ TEST(WindowTexts, TableHasTheListedSize) {
                                       "KnopfEintragLoeschen",
                                       "KnopfBerichtErstellen",
                                       "KnopfTagebuchLoeschen",
-                                      "KnopfVerlaufSchliessen"};
+                                      "KnopfVerlaufSchliessen",
+                                      "ProgressBarArbeit",
+                                      "KnopfArbeitAbbrechen"};
   std::size_t ourRows = 0;
   for (const InterfaceText& t : InterfaceTexts()) {
     const std::string name = t.control;
