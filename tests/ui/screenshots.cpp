@@ -24,6 +24,7 @@
 #include "ui/PrintoutWindow.h"
 #include "ui/ProgressWindow.h"
 #include "ui/QtAdapters.h"
+#include "ui/StatusLine.h"
 #include "ui/TextTable.h"
 #include "ui/pages/OverviewPage.h"
 
@@ -107,6 +108,19 @@ int main(int argc, char** argv) {
   // The printout window over the overview page, as its print button shows it.
   form.overviewPage()->BitBtnEinstellungenDruckenClick();
   for (int i = 0; i < 20; ++i) app.processEvents();
+  {
+    // The music page while an own file is decoded in the background: the status line's bar
+    // and cancel button.
+    auto* line = form.findChild<sv::StatusLine*>(QStringLiteral("StatusLine"));
+    if (line) {
+      form.PageControl1()->setCurrentIndex(7);
+      line->showWork(sv::text::kStatusMusikWirdGelesen, 0.42, [] {});
+      app.processEvents();
+      form.grab().save(out + QStringLiteral("/music-decoding.png"));
+      line->endWork();
+      line->clear();
+    }
+  }
   form.printoutWindow()->grab().save(out + QStringLiteral("/printout.png"));
   form.printoutWindow()->resize(731, 900);
   for (int i = 0; i < 20; ++i) app.processEvents();
