@@ -1,8 +1,11 @@
 #include "ui/TextTable.h"
 
+#include <QHash>
+
 #include <QAbstractButton>
 #include <QComboBox>
 #include <QGroupBox>
+#include <QHash>
 #include <QLabel>
 #include <QTableWidget>
 
@@ -826,19 +829,41 @@ QByteArray formatProperty(int row) { return row ? "format" + QByteArray::number(
 
 QString FormatText(const QWidget* control, int row) { return control->property(formatProperty(row)).toString(); }
 
+namespace {
+
+// Every named object below `parent`, the first of each name as findChild finds it: the direct
+// children first, then each child's own in turn. One walk instead of one search per row.
+struct Named {
+  QHash<QString, QObject*> objects;
+  QHash<QString, QWidget*> widgets;
+  void collect(const QObject* parent) {
+    for (QObject* c : parent->children()) {
+      const QString& name = c->objectName();
+      if (name.isEmpty()) continue;
+      if (!objects.contains(name)) objects.insert(name, c);
+      if (auto* w = qobject_cast<QWidget*>(c); w && !widgets.contains(name)) widgets.insert(name, w);
+    }
+    for (const QObject* c : parent->children()) collect(c);
+  }
+};
+
+}  // namespace
+
 QStringList ApplyTexts(QWidget* window, int sprache, Meldungstexte* meldungen) {
   const bool english = sprache == 2;
   QStringList missing;
+  Named named;
+  named.collect(window);
   for (const InterfaceText& t : kTexts) {
     const QString text = QString::fromUtf8(english ? t.english : t.deutsch);
     if (t.property == TextProperty::DialogTitle) {
-      if (QObject* holder = window->findChild<QObject*>(QString::fromLatin1(t.control)))
+      if (QObject* holder = named.objects.value(QString::fromLatin1(t.control)))
         holder->setProperty("title", text);
       else
         missing << QString::fromLatin1(t.control);
       continue;
     }
-    auto* w = window->findChild<QWidget*>(QString::fromLatin1(t.control));
+    QWidget* w = named.widgets.value(QString::fromLatin1(t.control));
     if (!w) {
       missing << QString::fromLatin1(t.control);
       continue;
