@@ -46,7 +46,7 @@ DecodedMusic DecodeMusicFile(const std::string& path, int32_t sprache,
                              const std::function<bool(double done)>& progress) {
   DecodedMusic d;
   d.path = path;
-  auto say = [&](std::string_view text) { d.messages.emplace_back(text); };
+  auto say = [&](std::string_view text) { d.messages.zeigen(text); };
   struct stat st {};
   if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return d;  // NotOpened
   auto decoder = AudioDecoder::Open(path);
@@ -112,7 +112,7 @@ MusikImport TakeDecodedMusic(DecodedMusic&& d, SoundSlot& music, int32_t& musikP
     musikPos = 0;
     e.MusikNr = 10;
   }
-  for (const std::string& m : d.messages) meldungen.zeigen(m);
+  d.messages.showIn(meldungen);
   return d.result;
 }
 

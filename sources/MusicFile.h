@@ -42,7 +42,7 @@ struct DecodedMusic {
   MusikImport result = MusikImport::NotOpened;
   std::string path;
   std::vector<int16_t> samples;  // interleaved stereo at 44100 Hz, when Loaded
-  std::vector<std::string> messages;
+  HeldMeldungen messages;
 };
 // Decodes `path`; `progress` is told the part done (0 once the file proved readable, then up
 // to 1) and stops the decoding as Cancelled when it answers false. Touches nothing shared.

@@ -50,9 +50,10 @@ void MusicDecoding::finish() {
   DecodedMusic result = std::exchange(m_result, {});
   // A decoding stopped by the user ends as Cancelled even when its last read was done.
   if (m_cancel.load()) {
-    result.result = MusikImport::Cancelled;
-    result.samples = {};
-    result.messages.clear();
+    DecodedMusic cancelled;
+    cancelled.result = MusikImport::Cancelled;
+    cancelled.path = result.path;
+    result = std::move(cancelled);
   }
   if (Done done = std::exchange(m_done, {})) done(std::move(result));
 }

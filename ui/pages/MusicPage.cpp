@@ -165,13 +165,12 @@ bool MusicPage::SpeedButtonDateiOeffnenClick() {
   Session& s = m_ctx.session;
   if (s.beginMusicOpen(m_ctx.meldungen, choose)) return false;  // nothing to read
   if (IsCompressedMusicName(s.musikdateiAktuell)) {
-    if (!m_decoding) m_decoding = new MusicDecoding(this);
+    if (!m_decoding) {
+      m_decoding = new MusicDecoding(this);
+      connect(m_decoding, &MusicDecoding::progressed, this, &MusicPage::showDecoding);
+    }
     if (m_ctx.loadProgress) m_ctx.loadProgress->busyLamp(true);
-    auto cancel = [this] { stopDecoding(); };
-    if (m_ctx.statusLine) m_ctx.statusLine->showWork(text::kStatusMusikWirdGelesen, 0.0, cancel);
-    connect(m_decoding, &MusicDecoding::progressed, this, [this, cancel](double part) {
-      if (m_ctx.statusLine) m_ctx.statusLine->showWork(text::kStatusMusikWirdGelesen, part, cancel);
-    });
+    showDecoding(0.0);
     m_decoding->start(s.musikdateiAktuell, s.einstellung.Sprache, [this](DecodedMusic d) { decoded(std::move(d)); });
     return true;
   }
@@ -185,8 +184,11 @@ void MusicPage::stopDecoding() {
   if (m_decoding) m_decoding->stop();
 }
 
+void MusicPage::showDecoding(double part) {
+  if (m_ctx.statusLine) m_ctx.statusLine->showWork(text::kStatusMusikWirdGelesen, part, [this] { stopDecoding(); });
+}
+
 void MusicPage::decoded(DecodedMusic result) {
-  disconnect(m_decoding, &MusicDecoding::progressed, this, nullptr);
   if (m_ctx.statusLine) {
     m_ctx.statusLine->endWork();
     m_ctx.statusLine->withdraw(text::kStatusMusikWirdGelesen);

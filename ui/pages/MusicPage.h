@@ -48,6 +48,7 @@ class MusicPage : public Page {
 
   // The labels after an import that ended.
   void showOpened(MusikImport r);
+  void showDecoding(double part);  // the status line's bar and cancel button
   void decoded(DecodedMusic result);
 };
 
