@@ -155,7 +155,9 @@ int main(int argc, char** argv) {
     // destroyed the normal way below, so Setup.dat is written. The exit code stays 0.
     sv::RunGuarded(
         [&] {
-          form = std::make_unique<sv::TForm1>();
+          sv::TForm1Deps deps;
+          deps.welcomeFirst = true;  // on the screen first, the other pages built right after
+          form = std::make_unique<sv::TForm1>(std::move(deps));
           form->move(0, 0);
           form->show();
           if (programme) form->startProgramme(*programme);

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # How long the program takes until its window is mapped, against a bare Qt window of the same
-# size, both started fresh on one Xvfb display: the median of 7 starts each.
+# size, both started fresh on one Xvfb display and one session bus, as on a desktop (without a
+# bus, Qt's accessibility would first launch one): the median of 7 starts each.
 #   bench/window_map.sh BINDIR        (BINDIR: build/test/bin)
 set -euo pipefail
 bin=$(cd "${1:-build/test/bin}" && pwd)
@@ -25,4 +26,4 @@ b=\$(printf '%s\n' "\${bare[@]}" | median)
 echo "window mapped after \$p s, a bare Qt window of the same size after \$b s: \$(awk -v p=\$p -v b=\$b 'BEGIN { printf "%.1f", p / b }') x (median of 7 each)"
 INNER
 chmod +x "$inner"
-xvfb-run -a -s "-screen 0 1024x768x24" "$inner"
+xvfb-run -a -s "-screen 0 1024x768x24" dbus-run-session -- "$inner" 2> >(grep -v "Failed to set fd limit" >&2)

@@ -133,7 +133,10 @@ QImage IconImage(int size) {
 
 QIcon ProgramIcon() {
   QIcon icon;
-  for (const int s : {16, 32, 48, 64, 128, 256}) icon.addPixmap(QPixmap::fromImage(IconImage(s)));
+  // The sizes a title bar and a task bar draw. Each size travels to the window manager with
+  // every window as raw pixels (a 256-pixel one is 256 KiB), and the menus and launchers take
+  // the large ones from the installed icon theme.
+  for (const int s : {16, 24, 32, 48, 64}) icon.addPixmap(QPixmap::fromImage(IconImage(s)));
   return icon;
 }
 

@@ -118,13 +118,18 @@ void TForm1::buildFrame() {
   m_progressBarStart->setTextVisible(false);
   m_progressBarStart->hide();
 
-  buildPages();
+  buildContext();
+  m_page.welcome = new WelcomePage(*m_ctx);
+  m_pageList = {m_page.welcome};
+  // Captions come from the text table; the object name stands until it has run.
+  m_pages->addPage(m_page.welcome, m_page.welcome->objectName());
   m_focusRing = new FocusRing(this);
 }
 
-void TForm1::buildPages() {
+void TForm1::buildContext() {
   m_ctx = std::make_unique<PageContext>(*m_session, *m_meldungen, m_deps);
   m_ctx->window = this;
+  m_ctx->pageHost = m_pages->pageHost();
   m_ctx->showPage = [this](int index) { showPage(index); };
   m_ctx->einstellungAnzeigen = [this] { EinstellungAnzeigen(); };
   m_ctx->pageControl1Change = [this] { PageControl1Change(); };
@@ -133,35 +138,42 @@ void TForm1::buildPages() {
   m_ctx->geraeuschPegelSetzen = [this](int noise, Ear ear) {
     for (NoisePage* noises : {m_page.noiseLeft, m_page.noiseRight}) noises->GeraeuschPegelSetzen(noise, ear);
   };
-  // The printout window lives as long as the main window and is only shown and hidden.
-  m_printout = new TEinstellungenForm(this, *m_meldungen, m_deps.printout);
-  m_printout->startFolder = m_ctx->dialogFolder();
-  m_ctx->showPrintout = [this](const std::string& text) { m_printout->zeigen(text, m_session->einstellung.Sprache); };
   m_ctx->settingSaved = [this] { m_status->settingSaved(); };
   m_ctx->announce = [this](const text::Zweisprachig& what) { m_status->say(what); };
   m_ctx->statusLine = m_status;
   m_ctx->setToneValue = [this](Ear ear, Field field, float value) { setToneValue(ear, field, value); };
-  m_match = new MatchDialog(this, *m_ctx);
-  m_calibration = new CalibrationDialog(this, *m_ctx);
-  m_ctx->calibrateLevel = [this] { m_calibration->zeigen(); };
-  m_ctx->findTinnitus = [this](Ear ear) { m_match->zeigen(ear); };
   m_ctx->startProgramme = [this](const Programme& p) { startProgramme(p); };
   m_ctx->programmesChanged = [this] {
     if (m_desktop) m_desktop->programmesChanged();
   };
+}
+
+void TForm1::buildOtherPages() {
+  // The printout window lives as long as the main window and is only shown and hidden.
+  m_printout = new TEinstellungenForm(this, *m_meldungen, m_deps.printout);
+  m_printout->startFolder = m_ctx->dialogFolder();
+  m_ctx->showPrintout = [this](const std::string& text) { m_printout->zeigen(text, m_session->einstellung.Sprache); };
+  m_match = new MatchDialog(this, *m_ctx);
+  m_calibration = new CalibrationDialog(this, *m_ctx);
+  m_ctx->calibrateLevel = [this] { m_calibration->zeigen(); };
+  m_ctx->findTinnitus = [this](Ear ear) { m_match->zeigen(ear); };
   m_diary = new DiaryCorner(this, *m_ctx, [this] { return m_page.overview->currentPrintoutText(); });
   m_match->take = [this](Ear ear, float hz, float level, float low, float high) {
     tonePage(ear)->matched(hz, level, low, high);
     m_diary->matched(ear, hz, low, high);
   };
-  m_page = {new WelcomePage(*m_ctx),          new StartMenuPage(*m_ctx), new TonePage(*m_ctx, Ear::Left),
-            new TonePage(*m_ctx, Ear::Right), new NoisePage(*m_ctx, 4),  new NoisePage(*m_ctx, 5),
-            new NaturePage(*m_ctx),           new MusicPage(*m_ctx),     new PlayExportPage(*m_ctx),
-            new OverviewPage(*m_ctx)};
+  m_page.startMenu = new StartMenuPage(*m_ctx);
+  m_page.toneLeft = new TonePage(*m_ctx, Ear::Left);
+  m_page.toneRight = new TonePage(*m_ctx, Ear::Right);
+  m_page.noiseLeft = new NoisePage(*m_ctx, 4);
+  m_page.noiseRight = new NoisePage(*m_ctx, 5);
+  m_page.nature = new NaturePage(*m_ctx);
+  m_page.music = new MusicPage(*m_ctx);
+  m_page.playExport = new PlayExportPage(*m_ctx);
+  m_page.overview = new OverviewPage(*m_ctx);
   m_pageList = {m_page.welcome,    m_page.startMenu, m_page.toneLeft, m_page.toneRight,  m_page.noiseLeft,
                 m_page.noiseRight, m_page.nature,    m_page.music,    m_page.playExport, m_page.overview};
-  // Captions come from the text table; the object name stands until it has run.
-  for (Page* page : m_pageList) m_pages->addPage(page, page->objectName());
+  for (std::size_t i = 1; i < m_pageList.size(); ++i) m_pages->addPage(m_pageList[i], m_pageList[i]->objectName());
   for (int i = 2; i < m_pages->count(); ++i) {
     auto made = BuildNavigation(m_pages->page(i), i, m_ctx->showPage);
     m_navigation.insert(m_navigation.end(), made.begin(), made.end());
@@ -173,15 +185,23 @@ void TForm1::buildPages() {
 void TForm1::FormCreate() {
   // 1-5: folder, setting, tone parameters, cosine table, empty slots, factors.
   m_session = Session::Start(m_deps.programFolder);
-  // 6: the noises, before the window shows: read on a second thread while the window is built
-  // (that touches no sound), their messages shown once both are done.
-  {
-    HeldMeldungen noiseMessages;
-    std::jthread noises([&] { m_session->LoadNoises(noiseMessages); });
-    buildFrame();
-    noises.join();
-    noiseMessages.showIn(*m_meldungen);
+  // 6: the noises, read on a second thread while the window is built (that touches no sound),
+  // their messages shown once both are done.
+  m_noiseLoader = std::jthread([this] { m_session->LoadNoises(m_noiseMessages); });
+  buildFrame();
+  if (!m_deps.welcomeFirst) {
+    finishCreate();
+    return;
   }
+  SpracheAnwenden();
+}
+
+void TForm1::finishCreate() {
+  if (m_built) return;
+  m_built = true;
+  buildOtherPages();
+  m_noiseLoader.join();
+  m_noiseMessages.showIn(*m_meldungen);
   if (const std::string config = m_ctx->configFile(); !config.empty())
     m_session->musicGuardFile = FolderOfPath(config) + "/music-loading";
   // 7: nature sound and music once the message loop runs.
@@ -264,6 +284,7 @@ MediaControls* TForm1::mediaControls() { return m_desktop ? m_desktop->mediaCont
 SleepInhibitor* TForm1::sleepInhibitor() { return m_desktop ? m_desktop->sleepInhibitor() : nullptr; }
 
 void TForm1::startProgramme(const Programme& programme) {
+  finishCreate();
   const Programme p = programme;  // the caller's may live in a list that taking the setting refreshes
   m_page.overview->EinstellungUebernehmen(ProgrammeSetting(p, m_session->einstellung));
   if (m_playback)
@@ -272,6 +293,7 @@ void TForm1::startProgramme(const Programme& programme) {
 
 void TForm1::FormDestroy() {
   if (!m_session) return;
+  if (m_noiseLoader.joinable()) m_noiseLoader.join();  // closed before the other pages were built
   // A file still being decoded is given up; the music so far stays in the setting.
   if (m_page.music) m_page.music->stopDecoding();
   // The stream must not render from slots that are being freed.
@@ -355,14 +377,22 @@ bool TForm1::FormKeyDown(QKeyEvent* e) {
 
 bool TForm1::event(QEvent* e) {
   if (e->type() == QEvent::WindowActivate) FormActivate();
-  return QWidget::event(e);
+  const bool done = QWidget::event(e);
+  // Built welcome page first: the other pages follow once it has been painted, before any
+  // input that came meanwhile is handled. A window that is never painted builds them shortly
+  // after it was shown.
+  if (!m_built && (e->type() == QEvent::Paint || e->type() == QEvent::Show)) {
+    QTimer::singleShot(e->type() == QEvent::Paint ? 0 : 250, this, [this] { finishCreate(); });
+  }
+  return done;
 }
 
 void TForm1::FormActivate() {
   // The label buttons: the welcome page's, then the navigation rows of pages 2 to 9.
   for (const LabelButton& b : m_page.welcome->labelButtons()) KnopfAusrichten(b.label, b.picture);
   for (const LabelButton& b : m_navigation) KnopfAusrichten(b.label, b.picture);
-  for (const LabelButton& b : m_page.nature->tiles()) KnopfAusrichten(b.label, b.picture);
+  if (m_page.nature)
+    for (const LabelButton& b : m_page.nature->tiles()) KnopfAusrichten(b.label, b.picture);
 }
 
 TonePage* TForm1::tonePage(Ear ear) const { return ear == Ear::Left ? m_page.toneLeft : m_page.toneRight; }

@@ -9,6 +9,7 @@
 #include <QWidget>
 #include <array>
 #include <memory>
+#include <thread>
 #include <vector>
 
 #include "playback/PlaybackControl.h"
@@ -56,6 +57,8 @@ class TForm1 : public QWidget, private PlaybackView {
 
   Session& session() { return *m_session; }
   PageContext& context() { return *m_ctx; }
+  // Every page built: at once, or with `welcomeFirst` once the welcome page was painted.
+  bool built() const { return m_built; }
   PlaybackControl* playback() { return m_playback.get(); }
   PageControl* PageControl1() { return m_pages; }
   TEinstellungenForm* printoutWindow() { return m_printout; }
@@ -111,7 +114,11 @@ class TForm1 : public QWidget, private PlaybackView {
   void FormCreate();
   void FormDestroy();
   void buildFrame();
-  void buildPages();
+  void buildContext();
+  void buildOtherPages();
+  // The pages after the welcome page and all that needs them: timers, texts, playback, the
+  // controls in line with the setting. Runs once.
+  void finishCreate();
   void buildPlayback();
   QtTimer& timer(const char* name);
   TonePage* tonePage(Ear ear) const;
@@ -138,6 +145,9 @@ class TForm1 : public QWidget, private PlaybackView {
   std::unique_ptr<QtFilePlayer> m_ownPlayer;
   std::unique_ptr<LogindShutdown> m_ownShutdown;
   std::unique_ptr<ProgressBarLoadProgress> m_loadProgress;
+  std::jthread m_noiseLoader;
+  HeldMeldungen m_noiseMessages;
+  bool m_built = false;  // every page built
 
   PageControl* m_pages = nullptr;
   std::vector<Page*> m_pageList;

@@ -37,6 +37,8 @@ class PageControl : public QWidget {
   // the keyboard focus goes to the tab of the page then shown.
   void stepPage(int delta);
   QWidget* page(int index) const { return m_stack->widget(index); }
+  // Where pages are made: a page made here is styled once, not again when added.
+  QWidget* pageHost() const { return m_stack; }
   QWidget* currentPage() const { return m_stack->currentWidget(); }
   PageTab* tab(int index) const { return m_tabs[static_cast<std::size_t>(index)]; }
   QWidget* tabStrip() const { return m_strip; }

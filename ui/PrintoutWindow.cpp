@@ -131,8 +131,6 @@ TEinstellungenForm::TEinstellungenForm(QWidget* owner, Meldungen& meldungen, Pri
     : QWidget(owner, Qt::Window), m_meldungen(meldungen), m_deps(std::move(deps)) {
   setObjectName("EinstellungenForm");
   setWindowModality(Qt::ApplicationModal);
-  m_printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
-
   MainMenu1 = new QMenuBar(this);
   MainMenu1->setObjectName("MainMenu1");
   std::map<std::string, QMenu*> menus;
@@ -273,8 +271,13 @@ void TEinstellungenForm::Saveas1Click() {
   Save1Click();
 }
 
+QPrinter& TEinstellungenForm::printer() {
+  if (!m_printer) m_printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
+  return *m_printer;
+}
+
 void TEinstellungenForm::Print1Click() {
-  QPrinter& printer = *m_printer;
+  QPrinter& printer = this->printer();
   const bool go =
       m_deps.printDialog ? m_deps.printDialog(printer) : QPrintDialog(&printer, this).exec() == QDialog::Accepted;
   if (!go) return;
@@ -288,9 +291,9 @@ void TEinstellungenForm::Print1Click() {
 
 void TEinstellungenForm::Printersetup1Click() {
   if (m_deps.printerSetup)
-    m_deps.printerSetup(*m_printer);
+    m_deps.printerSetup(printer());
   else
-    QPageSetupDialog(m_printer.get(), this).exec();
+    QPageSetupDialog(&printer(), this).exec();
 }
 
 void TEinstellungenForm::Delete1Click() { Editor->textCursor().removeSelectedText(); }

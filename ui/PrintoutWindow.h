@@ -63,7 +63,8 @@ class TEinstellungenForm : public QWidget {
   std::string Dateiname;       // the file Save writes; kept for the window's whole life
   int32_t AnzeigeSprache = 1;  // 1 German, 2 English
   QString startFolder;         // where Save as starts while no file is chosen
-  QPrinter& printer() { return *m_printer; }
+  // Made on first use: the print system's plug-in loads only when the user prints.
+  QPrinter& printer();
 
  protected:
   void showEvent(QShowEvent* e) override;

@@ -15,9 +15,11 @@
 #include <map>
 #include <set>
 
+#include "engine/ControlTable.h"
 #include "tests/support/TestSupport.h"
 #include "tests/ui/FakeWindow.h"
 #include "tests/ui/WindowDriver.h"
+#include "ui/Controls.h"
 #include "ui/MainWindow.h"
 #include "ui/PrintoutWindow.h"
 #include "ui/TextTable.h"
@@ -210,6 +212,49 @@ TEST(WindowTexts, LanguageButtonSwitchesEverythingAndBack) {
   EXPECT_EQ(w.form->session().einstellung.Sprache, 1);
   EXPECT_EQ(shownTexts(*w.form), german);
   EXPECT_EQ(DialogTitle(w.form.get(), "OpenDialogEinstellung"), QString::fromUtf8("Öffnen"));
+}
+
+// The program's start shows the welcome page before the other pages exist; once it has been
+// painted they follow, and the window is then the one a start all at once makes: the same
+// texts in the setting's language, every knob and bar where the setting puts it.
+TEST(WindowStart, TheOtherPagesFollowTheWelcomePageAndMatchAWindowBuiltAtOnce) {
+  const auto setting = [](TEinstellung& e) {
+    e.Sprache = 2;
+    e.TinnFreqL = 6000.0f;
+    e.TremoloStaerkeR = 0.4f;
+    e.GeraeuschVol[3][1] = 0.7f;
+  };
+  const auto positions = [](TForm1& form) {
+    std::map<std::string, int> out;
+    for (const SettingControl& c : SettingControls()) {
+      if (c.kind == ControlKind::Knob)
+        out[c.objectName] = test::Child<Knob>(form, c.objectName).left();
+      else
+        out[c.objectName] = test::Child<QScrollBar>(form, c.objectName).value();
+    }
+    return out;
+  };
+  Window atOnce(setting);
+  Window stepwise(setting);
+  stepwise.deps.welcomeFirst = true;
+  stepwise.restart();
+  TForm1& form = *stepwise.form;
+  ASSERT_FALSE(form.built());
+  EXPECT_EQ(form.PageControl1()->count(), 1);
+  EXPECT_EQ(test::Child<QLabel>(form, "LabelBedienungKnopf").text(), "Operation");  // already in English
+  form.show();
+  QTRY_VERIFY(form.built());
+  EXPECT_EQ(form.PageControl1()->count(), 10);
+  EXPECT_EQ(shownTexts(form), shownTexts(*atOnce.form));
+  EXPECT_EQ(positions(form), positions(*atOnce.form));
+  EXPECT_NE(positions(form), positions(*Window().form));  // the setting moved some of them
+  // Closed before the other pages came, the program still ends the normal way.
+  stepwise.form.reset();
+  stepwise.form = std::make_unique<TForm1>(stepwise.deps);
+  stepwise.form.reset();
+  stepwise.deps.welcomeFirst = false;
+  stepwise.restart();
+  EXPECT_EQ(stepwise.form->session().einstellung.TinnFreqL, 6000.0f);
 }
 
 TEST(WindowTexts, EveryEntryNamesAControlAndHasBothLanguages) {

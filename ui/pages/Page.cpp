@@ -25,7 +25,7 @@ class Backdrop : public QWidget {
 
 }  // namespace
 
-Page::Page(PageContext& ctx, const char* objectName, bool backdrop) : m_ctx(ctx) {
+Page::Page(PageContext& ctx, const char* objectName, bool backdrop) : QWidget(ctx.pageHost), m_ctx(ctx) {
   setObjectName(QString::fromLatin1(objectName));
   if (backdrop) {
     auto* back = new Backdrop(this);

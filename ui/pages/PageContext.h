@@ -53,6 +53,8 @@ struct TForm1Deps {
   std::function<std::optional<std::string>(bool save)> programmeFileChooser;
   // Asks for the diary report's PDF to write; empty: the save dialog.
   std::function<std::optional<std::string>()> reportFileChooser;
+  // The program's start: the window shows its welcome page before the other pages are built.
+  bool welcomeFirst = false;
 };
 
 struct PageContext {
@@ -62,6 +64,7 @@ struct PageContext {
   Meldungen& meldungen;
   const TForm1Deps& deps;
   QWidget* window = nullptr;                                // for controls of other pages (the ear link)
+  QWidget* pageHost = nullptr;                              // where pages are made (the page control's stack)
   PlaybackControl* playback = nullptr;                      // set once the output buffers exist
   ListeningLevel* listening = nullptr;                      // the ear's protection, with the playback
   int32_t OhrenKopplung = 0;                                // the ear link "L + R", not saved
