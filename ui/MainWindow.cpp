@@ -119,9 +119,11 @@ void TForm1::buildFrame() {
   m_progressBarStart->hide();
 
   buildContext();
+  // Every tab now, so the strip keeps its rows when the other pages come; captions come from
+  // the text table, the object name stands until it has run.
+  for (const char* name : kPageNames) m_pages->addTab(QString::fromLatin1(name));
   m_page.welcome = new WelcomePage(*m_ctx);
   m_pageList = {m_page.welcome};
-  // Captions come from the text table; the object name stands until it has run.
   m_pages->addPage(m_page.welcome, m_page.welcome->objectName());
   m_focusRing = new FocusRing(this);
 }

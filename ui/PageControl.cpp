@@ -19,6 +19,10 @@ PageControl::PageControl(QWidget* parent)
   m_stack->setObjectName("PageControl1Pages");
   m_stack->setFrameShape(QFrame::StyledPanel);
   connect(&m_group, &QButtonGroup::idClicked, this, [this](int id) {
+    if (id >= m_stack->count()) {  // its page is still being built
+      m_tabs[static_cast<std::size_t>(m_stack->currentIndex())]->setChecked(true);
+      return;
+    }
     if (id == m_stack->currentIndex()) return;  // the tab of the shown page changes nothing
     m_stack->setCurrentIndex(id);
     Q_EMIT currentChanged(id);
@@ -64,21 +68,42 @@ PageControl* PageControl::of(QWidget* page) {
   return nullptr;
 }
 
-void PageControl::addPage(QWidget* page, const QString& caption) {
-  const int index = m_stack->addWidget(page);
+PageControl* PageControl::ofTab(QWidget* tab) {
+  QWidget* strip = tab ? tab->parentWidget() : nullptr;
+  auto* pc = qobject_cast<PageControl*>(strip ? strip->parentWidget() : nullptr);
+  return pc && pc->m_strip == strip ? pc : nullptr;
+}
+
+int PageControl::tabIndexOf(const QWidget* tab) const {
+  for (std::size_t i = 0; i < m_tabs.size(); ++i)
+    if (m_tabs[i] == tab) return static_cast<int>(i);
+  return -1;
+}
+
+void PageControl::addTab(const QString& pageName) {
+  const int index = static_cast<int>(m_tabs.size());
   auto* tab = new PageTab(m_strip);
-  tab->setObjectName(QStringLiteral("Tab") + page->objectName());
-  tab->setText(caption);
+  tab->setObjectName(QStringLiteral("Tab") + pageName);
+  tab->setText(pageName);
   tab->setCheckable(true);
   tab->setFocusPolicy(Qt::TabFocus);
   m_group.addButton(tab, index);
   m_tabs.push_back(tab);
   if (index == 0) tab->setChecked(true);
+  tab->show();  // the strip may be on the screen already
   currentTabFocus();
   relayout();
 }
 
+void PageControl::addPage(QWidget* page, const QString& caption) {
+  const int index = m_stack->addWidget(page);
+  if (index < tabCount()) return;  // its tab was made ahead
+  addTab(page->objectName());
+  setTabText(index, caption);
+}
+
 void PageControl::setTabText(int index, const QString& caption) {
+  if (index < 0 || index >= tabCount()) return;
   m_tabs[static_cast<std::size_t>(index)]->setText(caption);
   relayout();
 }

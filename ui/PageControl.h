@@ -25,6 +25,10 @@ class PageControl : public QWidget {
   // The page control a page belongs to, or nullptr when `page` is none of its pages.
   static PageControl* of(QWidget* page);
 
+  // A tab for the page of that object name, made before the page; its caption is the name
+  // until the interface texts have run.
+  void addTab(const QString& pageName);
+  // The page on the next tab made ahead, or on a new tab with `caption`.
   void addPage(QWidget* page, const QString& caption);
   void setTabText(int index, const QString& caption);
   QString tabText(int index) const;
@@ -41,6 +45,10 @@ class PageControl : public QWidget {
   QWidget* pageHost() const { return m_stack; }
   QWidget* currentPage() const { return m_stack->currentWidget(); }
   PageTab* tab(int index) const { return m_tabs[static_cast<std::size_t>(index)]; }
+  int tabCount() const { return static_cast<int>(m_tabs.size()); }
+  int tabIndexOf(const QWidget* tab) const;
+  // The page control a tab belongs to, or nullptr.
+  static PageControl* ofTab(QWidget* tab);
   QWidget* tabStrip() const { return m_strip; }
   QRect pageRect() const { return m_stack->geometry(); }
 

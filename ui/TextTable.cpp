@@ -864,6 +864,14 @@ QStringList ApplyTexts(QWidget* window, int sprache, Meldungstexte* meldungen) {
       continue;
     }
     QWidget* w = named.widgets.value(QString::fromLatin1(t.control));
+    if (!w && t.property == TextProperty::Caption) {
+      // A page still being built: its tab is there already.
+      QWidget* tab = named.widgets.value(QStringLiteral("Tab") + QLatin1String(t.control));
+      if (PageControl* pages = PageControl::ofTab(tab)) {
+        pages->setTabText(pages->tabIndexOf(tab), text);
+        continue;
+      }
+    }
     if (!w) {
       missing << QString::fromLatin1(t.control);
       continue;

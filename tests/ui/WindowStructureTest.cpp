@@ -234,19 +234,52 @@ TEST(WindowStart, TheOtherPagesFollowTheWelcomePageAndMatchAWindowBuiltAtOnce) {
     }
     return out;
   };
+  // Where each named control is, as "name: x,y w×h", when it shows with its page (a hidden
+  // control lays itself out when shown).
+  const auto layout = [](TForm1& form) {
+    std::multiset<std::string> out;
+    for (QWidget* w : form.findChildren<QWidget*>()) {
+      if (w->objectName().isEmpty() || w->isWindow()) continue;
+      QWidget* page = w;
+      while (page->parentWidget() && page->parentWidget() != form.PageControl1()->pageHost())
+        page = page->parentWidget();
+      if (!w->isVisibleTo(page->parentWidget() ? page : &form)) {
+        out.insert(w->objectName().toStdString() + ": hidden");
+      } else {
+        const QRect g = w->geometry();
+        out.insert(QStringLiteral("%1: %2,%3 %4x%5")
+                       .arg(w->objectName())
+                       .arg(g.x())
+                       .arg(g.y())
+                       .arg(g.width())
+                       .arg(g.height())
+                       .toStdString());
+      }
+    }
+    return out;
+  };
   Window atOnce(setting);
+  atOnce.form->show();
   Window stepwise(setting);
   stepwise.deps.welcomeFirst = true;
   stepwise.restart();
   TForm1& form = *stepwise.form;
   ASSERT_FALSE(form.built());
   EXPECT_EQ(form.PageControl1()->count(), 1);
+  EXPECT_EQ(form.PageControl1()->tab(9)->text(), "Settings");                       // every tab is there, in English
   EXPECT_EQ(test::Child<QLabel>(form, "LabelBedienungKnopf").text(), "Operation");  // already in English
   form.show();
   QTRY_VERIFY(form.built());
   EXPECT_EQ(form.PageControl1()->count(), 10);
   EXPECT_EQ(shownTexts(form), shownTexts(*atOnce.form));
   EXPECT_EQ(positions(form), positions(*atOnce.form));
+  {
+    const auto a = layout(form), b = layout(*atOnce.form);
+    std::vector<std::string> onlyStepwise, onlyAtOnce;
+    std::set_difference(a.begin(), a.end(), b.begin(), b.end(), std::back_inserter(onlyStepwise));
+    std::set_difference(b.begin(), b.end(), a.begin(), a.end(), std::back_inserter(onlyAtOnce));
+    EXPECT_EQ(onlyStepwise, onlyAtOnce);
+  }
   EXPECT_NE(positions(form), positions(*Window().form));  // the setting moved some of them
   // Closed before the other pages came, the program still ends the normal way.
   stepwise.form.reset();

@@ -50,7 +50,7 @@ class PathLabel : public QLabel {
 
 }  // namespace
 
-MusicPage::MusicPage(PageContext& ctx) : Page(ctx, "PageControlMusik", true) {
+MusicPage::MusicPage(PageContext& ctx) : Page(ctx, kPageNames[7], true) {
   MakePageHeading(this, "LabelMusikUeberschrift", QPoint(123, 10), "LabelDreiAmGruenenPfeil", "3.");
   m_bar = new QLabel(this);
   m_bar->setObjectName("ImageMusikFarbbalken");

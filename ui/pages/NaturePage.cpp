@@ -43,7 +43,7 @@ const char* lr(Ear ear) { return ear == Ear::Left ? "L" : "R"; }
 
 }  // namespace
 
-NaturePage::NaturePage(PageContext& ctx) : Page(ctx, "PageControlNaturklaenge", true) {
+NaturePage::NaturePage(PageContext& ctx) : Page(ctx, kPageNames[6], true) {
   MakePageHeading(this, "LabelNaturklangUeberschrift", QPoint(123, 10), "LabelZweiAmGruenenPfeil", "2.");
   MakeLinkBox(ctx, this, "CheckBoxLplusRSeite7", QRect(414, 92, 60, 17));
   for (int nr = 0; nr < 15; ++nr) {

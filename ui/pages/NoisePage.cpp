@@ -59,9 +59,7 @@ QLabel* smallLabel(QWidget* parent, const QString& name, const QString& text, QP
 
 }  // namespace
 
-NoisePage::NoisePage(PageContext& ctx, int pageIndex)
-    : Page(ctx, pageIndex == 4 ? "PageControlGeraeuscheTinnitusProfil" : "PageControlGeraeusche2TinnitusProfil", true),
-      m_pageIndex(pageIndex) {
+NoisePage::NoisePage(PageContext& ctx, int pageIndex) : Page(ctx, kPageNames[pageIndex], true), m_pageIndex(pageIndex) {
   const QString suffix = pageIndex == 4 ? "" : "2";
   auto* title = new QLabel(this);
   title->setObjectName("LabelUeberschriftTinnProfErmGerausche" + suffix);

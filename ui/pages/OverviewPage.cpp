@@ -125,7 +125,7 @@ QString fromView(std::string_view s) { return QString::fromUtf8(s.data(), static
 
 }  // namespace
 
-OverviewPage::OverviewPage(PageContext& ctx) : Page(ctx, "PageControlEinstellungen", true) {
+OverviewPage::OverviewPage(PageContext& ctx) : Page(ctx, kPageNames[9], true) {
   MakePageHeading(this, "LabelTitelSeiteEinstellung", QPoint(123, 10), "LabelFuenfAmGruenenPfeil", "5.");
   for (int g = 0; g < 4; ++g) {
     const GridShape& shape = kGrids[g];

@@ -6,6 +6,19 @@
 
 namespace sv {
 
+// The pages' object names in the order of their tabs. The tabs are made before the pages:
+// the window shows its welcome page while the others are still being built.
+inline constexpr const char* kPageNames[] = {"PageControlAllgemeines",
+                                             "PageControlStartMenu",
+                                             "PageControlTinnitusFrequenzLinks",
+                                             "PageControlTinnitusFrequenzRechts",
+                                             "PageControlGeraeuscheTinnitusProfil",
+                                             "PageControlGeraeusche2TinnitusProfil",
+                                             "PageControlNaturklaenge",
+                                             "PageControlMusik",
+                                             "PageControlPlayExport",
+                                             "PageControlEinstellungen"};
+
 // One page of the window. A page builds its own controls from the tables and acts on the
 // shared context; the window only assembles the pages.
 class Page : public QWidget {

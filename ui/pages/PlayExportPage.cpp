@@ -80,7 +80,7 @@ QGridLayout* panel(QGroupBox* box, const QRect& at, int top) {
 
 }  // namespace
 
-PlayExportPage::PlayExportPage(PageContext& ctx) : Page(ctx, "PageControlPlayExport", true) {
+PlayExportPage::PlayExportPage(PageContext& ctx) : Page(ctx, kPageNames[8], true) {
   auto* title = new QLabel(this);
   title->setObjectName("LabelTitelSeiteWiedergabeExport");
   title->setProperty("look", "title");

@@ -47,7 +47,7 @@ class MenuPicture : public QWidget {
 
 }  // namespace
 
-StartMenuPage::StartMenuPage(PageContext& ctx) : Page(ctx, "PageControlStartMenu", true) {
+StartMenuPage::StartMenuPage(PageContext& ctx) : Page(ctx, kPageNames[1], true) {
   auto* picture = new MenuPicture(this);
   picture->setObjectName("ImageStartmenu");
   picture->setGeometry(-3, 32, 869, 559);

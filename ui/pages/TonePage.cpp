@@ -64,9 +64,7 @@ QLabel* label(QWidget* page, const QString& name, QRect rect, const char* style)
 
 }  // namespace
 
-TonePage::TonePage(PageContext& ctx, Ear ear)
-    : Page(ctx, ear == Ear::Left ? "PageControlTinnitusFrequenzLinks" : "PageControlTinnitusFrequenzRechts", true),
-      m_ear(ear) {
+TonePage::TonePage(PageContext& ctx, Ear ear) : Page(ctx, kPageNames[ear == Ear::Left ? 2 : 3], true), m_ear(ear) {
   const bool left = ear == Ear::Left;
   const QString lr = left ? "L" : "R";
   label(this, left ? "LabelUeberschriftTinnProfErmLinks" : "LabelUeberschriftTinnProfErmRechts",

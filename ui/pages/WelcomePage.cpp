@@ -35,7 +35,7 @@ constexpr WelcomeButton kButtons[] = {
 
 }  // namespace
 
-WelcomePage::WelcomePage(PageContext& ctx) : Page(ctx, "PageControlAllgemeines", false) {
+WelcomePage::WelcomePage(PageContext& ctx) : Page(ctx, kPageNames[0], false) {
   for (const WelcomeButton& b : kButtons) {
     const std::string name = b.label;
     std::function<void()> onRelease;
