@@ -20,7 +20,6 @@ std::unique_ptr<StereoResampler> StereoResampler::Make(int fromRate, int toRate)
   if (!soxr || error) return nullptr;
   std::unique_ptr<StereoResampler> r(new StereoResampler);
   r->m_state = new State{soxr};
-  r->m_ratio = static_cast<double>(toRate) / fromRate;
   return r;
 }
 
@@ -30,13 +29,13 @@ StereoResampler::~StereoResampler() {
 }
 
 bool StereoResampler::process(const float* in, long frames, bool last, std::vector<float>& out) {
-  // One call: `n` frames in (none, with a null input, to have the converter's tail out).
+  // One call: `n` frames in (none, with a null input, to have the converter's tail out). The
+  // converter writes into a block of fixed size, made once; `out` grows only by what it made.
+  constexpr std::size_t kRoom = 8192;
+  m_block.resize(2 * kRoom);
   auto step = [&](const float* input, std::size_t n, std::size_t& used, std::size_t& made) {
-    const std::size_t room = static_cast<std::size_t>(static_cast<double>(n) * m_ratio) + 4096;
-    const std::size_t at = out.size();
-    out.resize(at + 2 * room);
-    const soxr_error_t error = soxr_process(m_state->soxr, input, n, &used, out.data() + at, room, &made);
-    out.resize(at + 2 * made);
+    const soxr_error_t error = soxr_process(m_state->soxr, input, n, &used, m_block.data(), kRoom, &made);
+    out.insert(out.end(), m_block.begin(), m_block.begin() + static_cast<std::ptrdiff_t>(2 * made));
     return error == nullptr;
   };
   std::size_t left = frames > 0 ? static_cast<std::size_t>(frames) : 0;

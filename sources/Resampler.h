@@ -25,7 +25,7 @@ class StereoResampler {
   StereoResampler() = default;
   struct State;
   State* m_state = nullptr;
-  double m_ratio = 1.0;
+  std::vector<float> m_block;  // what one call of the converter makes
 };
 
 }  // namespace sv
