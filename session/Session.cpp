@@ -75,8 +75,8 @@ void Session::NaturklangTimerLaden(Meldungen& m, LoadProgress& p, const std::opt
 }
 
 std::optional<MusikImport> Session::beginMusicOpen(Meldungen& m, const MusicFileChooser& choose) {
-  musicPathBeforeOpen = musikdateiAktuell;
   if (!musikdateiVorgemerkt.empty()) {
+    musicPathBeforeOpen = musikdateiAktuell;
     musikdateiAktuell = std::move(musikdateiVorgemerkt);
     musikdateiVorgemerkt.clear();
     const auto guard = musicGuardFile.empty() ? std::nullopt : ReadFileHead(musicGuardFile, 4096);
@@ -89,7 +89,8 @@ std::optional<MusikImport> Session::beginMusicOpen(Meldungen& m, const MusicFile
     }
   } else {
     const auto chosen = choose ? choose() : std::nullopt;
-    if (!chosen) return MusikImport::NotChosen;
+    if (!chosen) return MusikImport::NotChosen;  // what was there, and what it came from, stay
+    musicPathBeforeOpen = musikdateiAktuell;
     musikdateiAktuell = *chosen;
     m.zeigen(text::kMeldungMusikPegel.in(einstellung.Sprache));
   }

@@ -268,6 +268,12 @@ TEST(MusicPage, ALongCompressedFileDecodesInTheBackgroundAndCanBeCancelled) {
   EXPECT_EQ(w.text("LabelStatus"), QString::fromUtf8("Die Musikdatei wird gelesen …"));
   SV_TRY_VERIFY(bar.value() > 0, 20000);  // the window's loop runs and the bar moves
   EXPECT_EQ(w.form->session().slots.music.samples, before);
+  // The open dialog cancelled meanwhile leaves the decoding running.
+  own.chosen.clear();
+  QTest::mouseClick(&test::Child<QToolButton>(*w.form, "SpeedButtonDateiOeffnen"), Qt::LeftButton);
+  EXPECT_FALSE(cancel.isHidden());
+  const int reached = bar.value();
+  SV_TRY_VERIFY(bar.value() > reached, 20000);
   QAccessibleInterface* button = test::FindAccessible(*w.form, QAccessible::Button, QStringLiteral("Abbrechen"));
   ASSERT_NE(button, nullptr);
   test::Press(button);
@@ -276,6 +282,7 @@ TEST(MusicPage, ALongCompressedFileDecodesInTheBackgroundAndCanBeCancelled) {
   EXPECT_EQ(w.form->session().slots.music.samples, before);
   EXPECT_NE(w.e().MusikNr, 10);
   EXPECT_EQ(w.text("LabelMusikdatei"), "---");
+  EXPECT_EQ(w.form->session().musikdateiAktuell, "");  // the title names no file either
   EXPECT_EQ(w.messages.texts, std::vector<std::string>{"Bitte passen Sie die Lautstärke der ausgewählten Musik an!"});
 
   own.chosen = shortFile;

@@ -161,9 +161,15 @@ bool MusicPage::SpeedButtonDateiOeffnenClick() {
       return file.toStdString();
     };
   }
-  stopDecoding();  // a file still being decoded gives way to the new choice
+  // A file still being decoded gives way to a new file, but not to a dialog the user cancels.
   Session& s = m_ctx.session;
-  if (s.beginMusicOpen(m_ctx.meldungen, choose)) return false;  // nothing to read
+  if (!s.musikdateiVorgemerkt.empty()) stopDecoding();
+  const MusicFileChooser chooseThenStop = [&]() {
+    std::optional<std::string> file = choose();
+    if (file) stopDecoding();
+    return file;
+  };
+  if (s.beginMusicOpen(m_ctx.meldungen, chooseThenStop)) return false;  // nothing to read
   if (IsCompressedMusicName(s.musikdateiAktuell)) {
     if (!m_decoding) {
       m_decoding = new MusicDecoding(this);
