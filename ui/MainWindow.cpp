@@ -380,9 +380,9 @@ bool TForm1::FormKeyDown(QKeyEvent* e) {
 bool TForm1::event(QEvent* e) {
   if (e->type() == QEvent::WindowActivate) FormActivate();
   const bool done = QWidget::event(e);
-  // Built welcome page first: the other pages follow once it has been painted, before any
-  // input that came meanwhile is handled. A window that is never painted builds them shortly
-  // after it was shown.
+  // Built welcome page first: the other pages follow as soon as it has been painted (a click
+  // on a tab whose page is not there yet does nothing). A window that is never painted
+  // builds them shortly after it was shown.
   if (!m_built && (e->type() == QEvent::Paint || e->type() == QEvent::Show)) {
     QTimer::singleShot(e->type() == QEvent::Paint ? 0 : 250, this, [this] { finishCreate(); });
   }
