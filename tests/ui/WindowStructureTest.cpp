@@ -258,6 +258,13 @@ TEST(WindowStart, TheOtherPagesFollowTheWelcomePageAndMatchAWindowBuiltAtOnce) {
     }
     return out;
   };
+  // The named controls the Tab key reaches, in the order it reaches them.
+  const auto tabOrder = [](TForm1& form) {
+    std::vector<std::string> out;
+    for (QWidget* w = form.nextInFocusChain(); w && w != &form; w = w->nextInFocusChain())
+      if ((w->focusPolicy() & Qt::TabFocus) && !w->objectName().isEmpty()) out.push_back(w->objectName().toStdString());
+    return out;
+  };
   Window atOnce(setting);
   atOnce.form->show();
   Window stepwise(setting);
@@ -273,6 +280,8 @@ TEST(WindowStart, TheOtherPagesFollowTheWelcomePageAndMatchAWindowBuiltAtOnce) {
   EXPECT_EQ(form.PageControl1()->count(), 10);
   EXPECT_EQ(shownTexts(form), shownTexts(*atOnce.form));
   EXPECT_EQ(positions(form), positions(*atOnce.form));
+  EXPECT_EQ(tabOrder(form), tabOrder(*atOnce.form));
+  EXPECT_GT(tabOrder(form).size(), 200u);  // the tabs and the controls of all ten pages
   {
     const auto a = layout(form), b = layout(*atOnce.form);
     std::vector<std::string> onlyStepwise, onlyAtOnce;
