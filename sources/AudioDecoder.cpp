@@ -8,6 +8,7 @@
 #include "core/FileIo.h"
 #include "core/Format.h"
 #include "core/Wav.h"
+#include "sources/SampleFormat.h"
 
 namespace sv {
 
@@ -34,11 +35,9 @@ std::unique_ptr<AudioDecoder> AudioDecoder::Open(const std::string& path) {
   d->m_channels = info.channels;
   d->m_frames = info.frames;
   // Decoded as floats (full scale 1.0), so that the resampler keeps the full precision; a
-  // 16-bit source at 44100 Hz comes back exactly.
-  if (info.samplerate != kSampleRate) {
-    d->m_resampler = StereoResampler::Make(info.samplerate, kSampleRate);
-    if (!d->m_resampler) return nullptr;
-  }
+  // 16-bit source at 44100 Hz comes back exactly. The resampler is made with the first sound
+  // (its filter design is most of what a short file costs): a file that gives none needs none.
+  if (!StereoResampler::Supports(info.samplerate, kSampleRate)) return nullptr;
   return d;
 }
 
@@ -60,33 +59,29 @@ bool AudioDecoder::read(std::vector<int16_t>& out, long frames) {
   m_in.resize(static_cast<std::size_t>(frames) * m_channels);
   const sf_count_t got = sf_readf_float(m_file->sf, m_in.data(), frames);
   if (got < 0 || sf_error(m_file->sf) != SF_ERR_NO_ERROR) m_error = true;
-  const bool last = got < frames || m_error;
-  m_stereo.resize(2 * static_cast<std::size_t>(std::max<sf_count_t>(got, 0)));
-  for (sf_count_t i = 0; i < got; ++i) {
-    const float* f = &m_in[static_cast<std::size_t>(i * m_channels)];
-    m_stereo[2 * i] = f[0];
-    m_stereo[2 * i + 1] = m_channels > 1 ? f[1] : f[0];
-  }
+  const auto kept = static_cast<std::size_t>(std::max<sf_count_t>(got, 0));
+  m_stereo.resize(2 * kept);
+  KeepTwoChannels(m_in.data(), kept, m_channels, m_stereo.data());
   const std::vector<float>* converted = &m_stereo;
-  if (m_resampler) {
+  if (m_rate != kSampleRate) {
+    if (!m_resampler && kept > 0 && !(m_resampler = StereoResampler::Make(m_rate, kSampleRate))) m_error = true;
     m_out.clear();
-    if (!m_resampler->process(m_stereo.data(), static_cast<long>(m_stereo.size() / 2), last, m_out)) m_error = true;
+    if (m_resampler && !m_resampler->process(m_stereo.data(), static_cast<long>(kept), got < frames || m_error, m_out))
+      m_error = true;
     converted = &m_out;
   }
-  const std::size_t at = out.size();
-  out.resize(at + converted->size());
-  for (std::size_t i = 0; i < converted->size(); ++i) {
-    float v = (*converted)[i] * 32768.0f;
-    if (!(v >= -32768.0f)) v = std::isnan(v) ? 0.0f : -32768.0f;  // a float file may hold anything
-    out[at + i] = static_cast<int16_t>(std::lrint(std::min(v, 32767.0f)));
-  }
+  const bool last = got < frames || m_error;
+  // Converted aside and appended in one copy: `out` is never filled twice.
+  m_pcm.resize(converted->size());
+  FloatsToPcm16(converted->data(), converted->size(), m_pcm.data());
+  out.insert(out.end(), m_pcm.begin(), m_pcm.end());
   if (last) m_ended = true;
   return !converted->empty() || !last;
 }
 
 std::size_t AudioDecoder::mostFramesOfRead(long frames) const {
   const auto n = static_cast<std::size_t>(std::max(frames, 64L));
-  if (!m_resampler) return n;
+  if (m_rate == kSampleRate) return n;
   return n * static_cast<std::size_t>((kSampleRate + m_rate - 1) / m_rate) + n;
 }
 

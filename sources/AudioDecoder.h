@@ -68,6 +68,7 @@ class AudioDecoder {
   bool m_error = false;
   std::unique_ptr<StereoResampler> m_resampler;
   std::vector<float> m_in, m_stereo, m_out;
+  std::vector<int16_t> m_pcm;
 };
 
 }  // namespace sv

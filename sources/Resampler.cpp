@@ -8,8 +8,12 @@ struct StereoResampler::State {
   soxr_t soxr = nullptr;
 };
 
+bool StereoResampler::Supports(int fromRate, int toRate) {
+  return fromRate > 0 && toRate > 0 && fromRate <= 16 * toRate && toRate <= 16 * fromRate;
+}
+
 std::unique_ptr<StereoResampler> StereoResampler::Make(int fromRate, int toRate) {
-  if (fromRate <= 0 || toRate <= 0 || fromRate > 16 * toRate || toRate > 16 * fromRate) return nullptr;
+  if (!Supports(fromRate, toRate)) return nullptr;
   // High quality: 20-bit precision (about 120 dB of rejection), linear phase, a pass band
   // to 91 % of the lower Nyquist frequency (20 kHz at 44100 Hz); several hundred times
   // faster than real time.

@@ -10,7 +10,9 @@ namespace sv {
 
 class StereoResampler {
  public:
-  // nullptr for rates more than 16 times apart or when the converter cannot be had.
+  // Whether Make takes these rates: both positive, at most 16 times apart.
+  static bool Supports(int fromRate, int toRate);
+  // nullptr for rates it does not support or when the converter cannot be had.
   static std::unique_ptr<StereoResampler> Make(int fromRate, int toRate);
   ~StereoResampler();
   StereoResampler(const StereoResampler&) = delete;
