@@ -1,9 +1,12 @@
 #include "sources/AudioDecoder.h"
 
 #include <sndfile.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "core/FileIo.h"
 #include "core/Format.h"
@@ -18,6 +21,27 @@ bool IsCompressedMusicName(const std::string& path) {
   return false;
 }
 
+namespace {
+
+// Whether the metadata blocks of a file that starts as FLAC lie within the file. libFLAC
+// reserves what a block's header claims (up to 16 MiB) before it reads the block, so a
+// damaged header in a small file would make it allocate and clear megabytes only to fail.
+// A file that does not start with the marker (one behind an ID3 tag, say) is left to it.
+bool FlacMetadataFits(int fd) {
+  struct stat st {};
+  uint8_t head[4];
+  if (::fstat(fd, &st) != 0 || ::pread(fd, head, 4, 0) != 4 || std::memcmp(head, "fLaC", 4) != 0) return true;
+  for (off_t at = 4;;) {
+    if (::pread(fd, head, 4, at) != 4) return false;
+    const off_t length = off_t{head[1]} << 16 | off_t{head[2]} << 8 | head[3];
+    at += 4 + length;
+    if (at > st.st_size) return false;
+    if (head[0] & 0x80) return true;  // the last block
+  }
+}
+
+}  // namespace
+
 struct AudioDecoder::File {
   SNDFILE* sf = nullptr;
 };
@@ -26,6 +50,10 @@ std::unique_ptr<AudioDecoder> AudioDecoder::Open(const std::string& path) {
   SF_INFO info{};
   const int fd = OpenRegularFileFd(path);
   if (fd < 0) return nullptr;
+  if (!FlacMetadataFits(fd)) {
+    ::close(fd);
+    return nullptr;
+  }
   SNDFILE* sf = sf_open_fd(fd, SFM_READ, &info, 1);  // closes fd, also on failure
   if (!sf) return nullptr;
   std::unique_ptr<AudioDecoder> d(new AudioDecoder);

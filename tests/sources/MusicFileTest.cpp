@@ -328,5 +328,43 @@ TEST(MusicFile, CompressedNamesThatCannotBeReadChangeNothing) {
   t.expectUnchanged("missing");
 }
 
+// FLAC's metadata blocks: a large block that the file holds (padding left by a tagger) is
+// read past; a block whose header claims more than the file holds makes the file refused.
+TEST(MusicFile, FlacMetadataIsBelievedOnlyAsFarAsTheFileReaches) {
+  Import t;
+  const std::string wav = t.wav("known.wav", Sweeps(4410));
+  const std::string flac = t.dir.file("known.flac");
+  ASSERT_EQ(test::RunCommand("sox '" + wav + "' '" + flac + "'"), 0);
+  const auto plain = test::ReadAll(flac);
+  ASSERT_GT(plain.size(), 42u);
+  ASSERT_EQ(std::string(plain.begin(), plain.begin() + 4), "fLaC");
+  // A padding block of 100,000 bytes behind STREAMINFO (4 + 34 bytes), taking over its
+  // "last block" flag.
+  auto padded = plain;
+  constexpr uint32_t kPadding = 100000;
+  std::vector<uint8_t> block = {static_cast<uint8_t>(0x01 | (plain[4] & 0x80)), kPadding >> 16 & 0xFF,
+                                kPadding >> 8 & 0xFF, kPadding & 0xFF};
+  block.resize(4 + kPadding, 0);
+  padded[4] &= 0x7F;
+  padded.insert(padded.begin() + 42, block.begin(), block.end());
+  test::WriteAll(t.dir.file("padded.flac"), padded);
+  ASSERT_EQ(t.load(t.dir.file("padded.flac")), MusikImport::Loaded);
+  EXPECT_NEAR(t.music.frames, 4410, 2);
+
+  const struct {
+    const char* what;
+    std::size_t keep;
+  } damaged[] = {{"a padding block cut short", padded.size() - plain.size() + 42 + 100},
+                 {"the file ending in a block header", 44}};
+  for (const auto& c : damaged) {
+    Import d;
+    const std::string path = d.dir.file("damaged.flac");
+    test::WriteAll(path, std::vector<uint8_t>(padded.begin(), padded.begin() + static_cast<std::ptrdiff_t>(c.keep)));
+    EXPECT_EQ(d.load(path), MusikImport::FormatRefused) << c.what;
+    EXPECT_EQ(d.m.texts, std::vector<std::string>{kFormatDe}) << c.what;
+    d.expectUnchanged(c.what);
+  }
+}
+
 }  // namespace
 }  // namespace sv
