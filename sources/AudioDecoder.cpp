@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <cstring>
 
@@ -27,37 +28,92 @@ namespace {
 // reserves what a block's header claims (up to 16 MiB) before it reads the block, so a
 // damaged header in a small file would make it allocate and clear megabytes only to fail.
 // A file that does not start with the marker (one behind an ID3 tag, say) is left to it.
-bool FlacMetadataFits(int fd) {
-  struct stat st {};
+bool FlacMetadataFits(int fd, off_t size) {
   uint8_t head[4];
-  if (::fstat(fd, &st) != 0 || ::pread(fd, head, 4, 0) != 4 || std::memcmp(head, "fLaC", 4) != 0) return true;
+  if (::pread(fd, head, 4, 0) != 4 || std::memcmp(head, "fLaC", 4) != 0) return true;
   for (off_t at = 4;;) {
     if (::pread(fd, head, 4, at) != 4) return false;
     const off_t length = off_t{head[1]} << 16 | off_t{head[2]} << 8 | head[3];
     at += 4 + length;
-    if (at > st.st_size) return false;
+    if (at > size) return false;
     if (head[0] & 0x80) return true;  // the last block
   }
 }
 
 }  // namespace
 
+// The file as libsndfile reads it. MP3 comes a frame (a few hundred bytes) at a time, a
+// damaged stream byte by byte while the decoder looks for the next frame: reads are served
+// from a window of the file rather than a system call each.
 struct AudioDecoder::File {
+  static constexpr sf_count_t kWindow = 64 * 1024;
+  int fd = -1;
+  sf_count_t size = 0;
+  sf_count_t pos = 0;
+  sf_count_t windowAt = 0;
+  sf_count_t windowHolds = 0;
+  std::unique_ptr<uint8_t[]> window = std::make_unique<uint8_t[]>(kWindow);
   SNDFILE* sf = nullptr;
+
+  ~File() {
+    if (sf) sf_close(sf);
+    if (fd >= 0) ::close(fd);
+  }
+  sf_count_t read(void* to, sf_count_t count) {
+    auto* out = static_cast<uint8_t*>(to);
+    sf_count_t done = 0;
+    while (count > 0 && pos < size) {
+      if (pos >= windowAt && pos < windowAt + windowHolds) {
+        const sf_count_t n = std::min(count, windowAt + windowHolds - pos);
+        std::memcpy(out + done, window.get() + (pos - windowAt), static_cast<std::size_t>(n));
+        pos += n, done += n, count -= n;
+        continue;
+      }
+      // A large read goes straight to its place; a small one fills the window first.
+      const bool direct = count >= kWindow;
+      const ssize_t r =
+          ::pread(fd, direct ? out + done : window.get(), static_cast<std::size_t>(direct ? count : kWindow), pos);
+      if (r < 0 && errno == EINTR) continue;
+      if (r <= 0) break;
+      if (direct) {
+        pos += r, done += r, count -= r;
+      } else {
+        windowAt = pos;
+        windowHolds = r;
+      }
+    }
+    return done;
+  }
+  static SF_VIRTUAL_IO io;
+
+  sf_count_t seek(sf_count_t offset, int whence) {
+    const sf_count_t from = whence == SEEK_SET ? 0 : whence == SEEK_CUR ? pos : size;
+    if ((offset < 0 && from + offset < 0) || (whence != SEEK_SET && whence != SEEK_CUR && whence != SEEK_END))
+      return -1;
+    pos = from + offset;
+    return pos;
+  }
+};
+
+SF_VIRTUAL_IO AudioDecoder::File::io = {
+    [](void* user) { return static_cast<File*>(user)->size; },
+    [](sf_count_t offset, int whence, void* user) { return static_cast<File*>(user)->seek(offset, whence); },
+    [](void* to, sf_count_t count, void* user) { return static_cast<File*>(user)->read(to, count); },
+    [](const void*, sf_count_t, void*) -> sf_count_t { return 0; },  // read only
+    [](void* user) { return static_cast<File*>(user)->pos; },
 };
 
 std::unique_ptr<AudioDecoder> AudioDecoder::Open(const std::string& path) {
+  auto file = std::make_unique<File>();
+  file->fd = OpenRegularFileFd(path);
+  struct stat st {};
+  if (file->fd < 0 || ::fstat(file->fd, &st) != 0 || !FlacMetadataFits(file->fd, st.st_size)) return nullptr;
+  file->size = st.st_size;
   SF_INFO info{};
-  const int fd = OpenRegularFileFd(path);
-  if (fd < 0) return nullptr;
-  if (!FlacMetadataFits(fd)) {
-    ::close(fd);
-    return nullptr;
-  }
-  SNDFILE* sf = sf_open_fd(fd, SFM_READ, &info, 1);  // closes fd, also on failure
-  if (!sf) return nullptr;
+  file->sf = sf_open_virtual(&File::io, SFM_READ, &info, file.get());
+  if (!file->sf) return nullptr;
   std::unique_ptr<AudioDecoder> d(new AudioDecoder);
-  d->m_file = new File{sf};
+  d->m_file = file.release();
   if (info.channels < 1 || info.samplerate < 1) return nullptr;
   d->m_rate = info.samplerate;
   d->m_channels = info.channels;
@@ -69,10 +125,7 @@ std::unique_ptr<AudioDecoder> AudioDecoder::Open(const std::string& path) {
   return d;
 }
 
-AudioDecoder::~AudioDecoder() {
-  if (m_file) sf_close(m_file->sf);
-  delete m_file;
-}
+AudioDecoder::~AudioDecoder() { delete m_file; }
 
 int64_t AudioDecoder::estimatedFrames() const {
   if (m_frames <= 0 || m_frames >= (int64_t{1} << 40)) return 0;
