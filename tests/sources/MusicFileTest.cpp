@@ -218,6 +218,21 @@ std::vector<int16_t> Sweeps(int frames) {
   return s;
 }
 
+// 44.1 kHz stereo as MP3, through libsndfile (written as floats).
+bool WriteMp3(const std::string& path, const std::vector<int16_t>& samples) {
+  SF_INFO info{};
+  info.channels = 2;
+  info.samplerate = 44100;
+  info.format = SF_FORMAT_MPEG | SF_FORMAT_MPEG_LAYER_III;
+  SNDFILE* sf = sf_open(path.c_str(), SFM_WRITE, &info);
+  if (!sf) return false;
+  std::vector<float> f(samples.begin(), samples.end());
+  for (auto& v : f) v /= 32768.0f;
+  const auto frames = static_cast<sf_count_t>(f.size() / 2);
+  const bool written = sf_writef_float(sf, f.data(), frames) == frames;
+  return sf_close(sf) == 0 && written;
+}
+
 // The largest normalised correlation of one ear of `got` with `want` over lags of up to
 // 3000 frames either way (codecs and resamplers may shift the start).
 double BestCorrelation(const std::vector<int16_t>& want, const std::vector<int16_t>& got, int ear) {
@@ -238,19 +253,8 @@ TEST(MusicFile, CompressedFilesAreDecodedToTheSlotsFormat) {
   Import t;
   const auto known = Sweeps(3 * 44100);
   const std::string wav = t.wav("known.wav", known);
-  // MP3 through libsndfile (written as floats), a 48 kHz mono FLAC by sox's own converter.
-  {
-    SF_INFO info{};
-    info.channels = 2;
-    info.samplerate = 44100;
-    info.format = SF_FORMAT_MPEG | SF_FORMAT_MPEG_LAYER_III;
-    SNDFILE* sf = sf_open(t.dir.file("known.mp3").c_str(), SFM_WRITE, &info);
-    ASSERT_NE(sf, nullptr);
-    std::vector<float> f(known.begin(), known.end());
-    for (auto& v : f) v /= 32768.0f;
-    sf_writef_float(sf, f.data(), 3 * 44100);
-    sf_close(sf);
-  }
+  // MP3, and a 48 kHz mono FLAC by sox's own converter.
+  ASSERT_TRUE(WriteMp3(t.dir.file("known.mp3"), known));
   ASSERT_EQ(test::RunCommand("sox '" + wav + "' -r 48000 -c 1 '" + t.dir.file("mono48k.flac") + "'"), 0);
 
   ASSERT_EQ(t.load(t.dir.file("known.mp3")), MusikImport::Loaded);
@@ -272,6 +276,38 @@ TEST(MusicFile, CompressedFilesAreDecodedToTheSlotsFormat) {
     mean[i] = mean[i + 1] = static_cast<int16_t>((known[i] + known[i + 1]) / 2);
   EXPECT_GT(BestCorrelation(mean, t.music.samples, 0), 0.999);
   for (int32_t i = 0; i < t.music.frames; ++i) ASSERT_EQ(t.music.samples[2 * i], t.music.samples[2 * i + 1]) << i;
+}
+
+// The decoder reads files through a window of its own: what it decodes from files several
+// windows long, MP3 (read a frame at a time) and FLAC (in large blocks), is word for word what
+// libsndfile decodes reading the file itself.
+TEST(MusicFile, DecodedFilesAreWhatLibsndfileReadsFromThem) {
+  Import t;
+  const std::string wav = t.wav("known.wav", Sweeps(40 * 44100));
+  ASSERT_TRUE(WriteMp3(t.dir.file("known.mp3"), Sweeps(40 * 44100)));
+  ASSERT_EQ(test::RunCommand("sox '" + wav + "' '" + t.dir.file("known.flac") + "'"), 0);
+  for (const char* name : {"known.mp3", "known.flac"}) {
+    const std::string path = t.dir.file(name);
+    ASSERT_GT(test::ReadAll(path).size(), 2u * 65536) << name;
+    SF_INFO info{};
+    SNDFILE* sf = sf_open(path.c_str(), SFM_READ, &info);
+    ASSERT_NE(sf, nullptr) << name;
+    ASSERT_EQ(info.samplerate, 44100);
+    ASSERT_EQ(info.channels, 2);
+    std::vector<float> f(2 * static_cast<std::size_t>(info.frames) + 4096);
+    f.resize(2 * static_cast<std::size_t>(sf_readf_float(sf, f.data(), static_cast<sf_count_t>(f.size() / 2))));
+    sf_close(sf);
+    std::vector<int16_t> want(f.size());
+    for (std::size_t i = 0; i < f.size(); ++i)
+      want[i] = static_cast<int16_t>(std::lrint(std::clamp(f[i] * 32768.0f, -32768.0f, 32767.0f)));
+
+    auto decoder = AudioDecoder::Open(path);
+    ASSERT_NE(decoder, nullptr) << name;
+    std::vector<int16_t> got;
+    EXPECT_EQ(DecodeWithin(*decoder, 1 << 30, got, [](int64_t) { return true; }), DecodeEnd::Whole) << name;
+    EXPECT_FALSE(decoder->error()) << name;
+    EXPECT_TRUE(got == want) << name << ": " << got.size() << " words, libsndfile " << want.size();
+  }
 }
 
 // A stream longer than the music kept is cut there (and says so); one that unpacks to more
