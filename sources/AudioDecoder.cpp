@@ -54,6 +54,7 @@ struct AudioDecoder::File {
   sf_count_t windowHolds = 0;
   std::unique_ptr<uint8_t[]> window = std::make_unique<uint8_t[]>(kWindow);
   SNDFILE* sf = nullptr;
+  static SF_VIRTUAL_IO io;  // libsndfile's calls into the functions below
 
   ~File() {
     if (sf) sf_close(sf);
@@ -84,8 +85,6 @@ struct AudioDecoder::File {
     }
     return done;
   }
-  static SF_VIRTUAL_IO io;
-
   sf_count_t seek(sf_count_t offset, int whence) {
     const sf_count_t from = whence == SEEK_SET ? 0 : whence == SEEK_CUR ? pos : size;
     if ((offset < 0 && from + offset < 0) || (whence != SEEK_SET && whence != SEEK_CUR && whence != SEEK_END))

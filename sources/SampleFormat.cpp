@@ -17,7 +17,7 @@ void KeepTwoChannels(const float* in, std::size_t frames, int channels, float* s
 void FloatsToPcm16(const float* in, std::size_t n, int16_t* out) {
   // Rounded as lrint does, to the nearest and a half to even, but without a call: added to
   // 1.5 * 2^23, a value of the words' range lands where floats are whole numbers, and the
-  // addition itself rounds. The loop then vectorizes.
+  // addition itself rounds. (clang vectorizes the loop; GCC keeps it scalar for the NaN test.)
   constexpr float kRound = 12582912.0f;
   for (std::size_t i = 0; i < n; ++i) {
     float v = in[i] * 32768.0f;
