@@ -2,6 +2,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <QApplication>
 #include <QSocketNotifier>
 #include <csignal>
 #include <cstdio>
@@ -10,10 +11,13 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
+#include "core/CommandLine.h"
 #include "core/FileIo.h"
 #include "core/UserConfig.h"
 #include "ui/Application.h"
+#include "ui/DiaryReport.h"
 #include "ui/MainWindow.h"
 #include "userdata/Diary.h"
 #include "userdata/ListeningLog.h"
@@ -53,36 +57,44 @@ void quitOnSignals(QCoreApplication& app) {
   });
 }
 
-// A CSV into `file` ("-": standard output); 1 and a message when it cannot be.
+// A CSV into `file` ("-": standard output; a FIFO or a device as a stream); 1 and a message
+// when any of it could not be written.
 int writeCsv(const std::string& file, const std::string& csv) {
-  if (file == "-") return std::fputs(csv.c_str(), stdout) < 0 ? 1 : 0;
-  if (!sv::WriteFileAtomically(file, reinterpret_cast<const uint8_t*>(csv.data()), csv.size())) {
-    std::fprintf(stderr, "sonaveil: could not write %s\n", file.c_str());
+  const bool written = file == "-"
+                           ? std::fwrite(csv.data(), 1, csv.size(), stdout) == csv.size() && std::fflush(stdout) == 0
+                           : sv::WriteToNamedPlace(file, reinterpret_cast<const uint8_t*>(csv.data()), csv.size());
+  if (!written) {
+    std::fprintf(stderr, "sonaveil: could not write %s\n", file == "-" ? "to standard output" : file.c_str());
     return 1;
   }
   return 0;
 }
 
 // The listening log (one row per session) or the diary (one row per entry) as CSV; the database
-// is only read.
-int writeListeningLog(const std::string& file) {
+// is only read. A damaged database gives the rows that still read, a message and status 1.
+template <class Read, class Csv>
+int writeUserData(const std::string& file, Read read, Csv csv) {
   std::string error;
-  const auto sessions = sv::ReadListeningLog(sv::ListeningLogFile(sv::UserDataFolder()), error);
-  if (!sessions) {
-    std::fprintf(stderr, "sonaveil: %s\n", error.c_str());
-    return 1;
-  }
-  return writeCsv(file, sv::ListeningLogCsv(*sessions));
+  const auto rows = read(sv::UserDatabaseFile(sv::UserDataFolder()), error);
+  if (!error.empty()) std::fprintf(stderr, "sonaveil: %s\n", error.c_str());
+  if (!rows) return 1;
+  const int status = writeCsv(file, csv(*rows));
+  return error.empty() ? status : 1;
 }
 
-int writeDiary(const std::string& file) {
+// --report: the diary's report for the doctor, as the window writes it.
+int writeReport(char* programName, const std::string& file, int days) {
+  // No display is needed: the report is drawn offscreen.
+  ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
+  int qtArgc = 1;
+  char* qtArgv[] = {programName, nullptr};
+  QApplication app(qtArgc, qtArgv);
   std::string error;
-  const auto diary = sv::ReadDiary(sv::ListeningLogFile(sv::UserDataFolder()), error);
-  if (!diary) {
+  if (!sv::WriteDiaryReportAlone(file, days, error)) {
     std::fprintf(stderr, "sonaveil: %s\n", error.c_str());
     return 1;
   }
-  return writeCsv(file, sv::DiaryCsv(*diary));
+  return 0;
 }
 
 // --list-programmes: the programmes' names, one a line; the files that cannot be read on
@@ -97,42 +109,48 @@ int listProgrammes() {
   return 0;
 }
 
-// --version, --help, --listening-log, --diary and --list-programmes answer without a window or the sound
-// server; the exit status when one was asked. `programme` takes the programme --programme names.
-std::optional<int> answeredOption(int argc, char** argv, std::optional<sv::Programme>& programme) {
-  for (int i = 1; i < argc; ++i) {
-    const std::string_view a = argv[i];
-    if (a == "--version" || a == "-v") {
+// --version, --help, --listening-log, --diary, --report and --list-programmes answer without a
+// window or the sound server: the exit status when one was asked. `programme` takes the
+// programme --programme names.
+std::optional<int> answeredOption(const sv::CommandLine& c, char* programName,
+                                  std::optional<sv::Programme>& programme) {
+  using Action = sv::CommandLine::Action;
+  switch (c.action) {
+    case Action::Error:
+      std::fprintf(stderr, "sonaveil: %s\n", c.error.c_str());
+      return 2;
+    case Action::Version:
       std::printf("sonaveil %s\n", SONAVEIL_VERSION);
       return 0;
-    }
-    if (a == "--help" || a == "-h") {
+    case Action::Help:
       std::printf(
           "Usage: sonaveil [--version] [--help] [--listening-log FILE.csv] [--diary FILE.csv]\n"
-          "                [--list-programmes] [--programme NAME] [Qt options]\n"
+          "                [--report FILE.pdf [--days N]] [--list-programmes] [--programme NAME] [Qt options]\n"
           "Sound therapy for tinnitus: tone matching, masking noises, nature sounds and music.\n"
           "  --listening-log FILE.csv  writes the listening log (one row per session) as CSV; - for standard output\n"
           "  --diary FILE.csv          writes the diary (one row per entry) as CSV; - for standard output\n"
+          "  --report FILE.pdf         writes the diary's report for the doctor as PDF\n"
+          "  --days N                  the report's period: the last N days (default 90)\n"
           "  --list-programmes         prints the names of the programmes\n"
           "  --programme NAME          starts with that programme playing\n");
       return 0;
-    }
-    if (a == "--listening-log" || a == "--diary") {
-      if (i + 1 >= argc) {
-        std::fprintf(stderr, "sonaveil: %s needs a file name\n", argv[i]);
-        return 2;
-      }
-      return a == "--diary" ? writeDiary(argv[i + 1]) : writeListeningLog(argv[i + 1]);
-    }
-    if (a == "--list-programmes") return listProgrammes();
-    if (a == "--programme") {
-      const char* name = i + 1 < argc ? argv[i + 1] : "";
-      programme = sv::ProgrammeShelf(sv::ProgrammeFolder(sv::UserDataFolder())).find(name);
-      if (!programme) {
-        std::fprintf(stderr, "sonaveil: no programme named \"%s\" (--list-programmes shows them)\n", name);
-        return 2;
-      }
-      ++i;
+    case Action::ListeningLog:
+      return writeUserData(c.file, sv::ReadListeningLog, sv::ListeningLogCsv);
+    case Action::Diary:
+      return writeUserData(c.file, sv::ReadDiary, sv::DiaryCsv);
+    case Action::Report:
+      return writeReport(programName, c.file, c.days);
+    case Action::ListProgrammes:
+      return listProgrammes();
+    case Action::Window:
+      break;
+  }
+  if (c.programme) {
+    programme = sv::ProgrammeShelf(sv::ProgrammeFolder(sv::UserDataFolder())).find(*c.programme);
+    if (!programme) {
+      std::fprintf(stderr, "sonaveil: no programme named \"%s\" (--list-programmes shows them)\n",
+                   c.programme->c_str());
+      return 2;
     }
   }
   return std::nullopt;
@@ -142,12 +160,18 @@ std::optional<int> answeredOption(int argc, char** argv, std::optional<sv::Progr
 
 int main(int argc, char** argv) {
   std::optional<sv::Programme> programme;
-  if (const std::optional<int> status = answeredOption(argc, argv, programme)) return *status;
+  // Our options first; Qt gets only what is left, never a value of ours.
+  const sv::CommandLine commandLine = sv::ParseCommandLine(argc, argv);
+  if (const std::optional<int> status = answeredOption(commandLine, argv[0], programme)) return *status;
+  std::vector<char*> qtArgs;
+  for (const int i : commandLine.qtArguments) qtArgs.push_back(argv[i]);
   catchSignals();
   // The window size the user chose, through Qt's scale factor; one set in the
   // environment stands.
   sv::ApplyWindowSize(sv::UserConfigFile());
-  sv::Application app(argc, argv);
+  int qtArgc = static_cast<int>(qtArgs.size());
+  qtArgs.push_back(nullptr);
+  sv::Application app(qtArgc, qtArgs.data());
   quitOnSignals(app);
   {
     std::unique_ptr<sv::TForm1> form;

@@ -65,6 +65,7 @@ bool WriteFileAtomically(const std::string& requested, const uint8_t* data, std:
   const std::string path = resolveLinks(requested);
   struct stat old {};
   const bool exists = ::stat(path.c_str(), &old) == 0;
+  if (exists && !S_ISREG(old.st_mode)) return false;  // never renamed over a device or a FIFO
   // A file the user made read-only stays as it is, even for a user the system would let
   // replace it (the owner of the folder, or root).
   if (exists && ((old.st_mode & 0222) == 0 || ::access(path.c_str(), W_OK) != 0)) return false;
@@ -85,6 +86,16 @@ bool WriteFileAtomically(const std::string& requested, const uint8_t* data, std:
   if (ok) ok = ::rename(tmp.c_str(), path.c_str()) == 0;
   if (!ok) ::unlink(tmp.c_str());
   return ok;
+}
+
+bool WriteToNamedPlace(const std::string& path, const uint8_t* data, std::size_t size) {
+  struct stat st {};
+  if (::stat(path.c_str(), &st) != 0 || S_ISREG(st.st_mode)) return WriteFileAtomically(path, data, size);
+  if (S_ISDIR(st.st_mode)) return false;
+  const int fd = ::open(path.c_str(), O_WRONLY | O_CLOEXEC | O_NOCTTY);
+  if (fd < 0) return false;
+  const bool ok = writeAll(fd, data, size);
+  return (::close(fd) == 0) && ok;
 }
 
 int RemoveStaleTemporaries(const std::string& path) {

@@ -28,8 +28,14 @@ File OpenRegularFile(const std::string& path);
 // and then renamed over the old one (keeping its mode). On failure the old file is
 // untouched. A symbolic link is written through to its target; a file without any write
 // permission is refused; where the folder takes no new file but the file is writable, it
-// is rewritten in place.
+// is rewritten in place. Anything but a regular file at the path (a FIFO, a device) is refused
+// and left as it is.
 bool WriteFileAtomically(const std::string& path, const uint8_t* data, std::size_t size);
+
+// Writes what the user sent somewhere by name (an export): a regular file, or a new name,
+// atomically as above; a FIFO, a character device or a socket as a stream, each staying what it
+// is. False when any byte could not be written.
+bool WriteToNamedPlace(const std::string& path, const uint8_t* data, std::size_t size);
 
 // Removes what WriteFileAtomically left beside `path` when the program was killed while it
 // wrote: files named path + "." and six letters or digits, older than a minute (a younger one

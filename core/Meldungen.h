@@ -53,7 +53,13 @@ std::string SitzungLaengeText(int64_t seconds, int sprache);
 // The fixed texts of the libraries. Those with two languages are picked by Sprache
 // (2 English, anything else German); the others read the same in both.
 namespace text {
-inline constexpr std::string_view kCouldNotWritePath = "Could not write: %s ";
+struct Zweisprachig {
+  std::string_view deutsch;
+  std::string_view english;
+  std::string_view in(int sprache) const { return sprache == 2 ? english : deutsch; }
+};
+// The setting, the printout or the preferences could not be written.
+inline constexpr Zweisprachig kCouldNotWritePath{"Konnte nicht schreiben: %s ", "Could not write: %s "};
 inline constexpr std::string_view kCouldNotWriteFile = "Could not write the file!";
 inline constexpr std::string_view kCouldNotReadFile = "Could not read the file!";
 inline constexpr std::string_view kFileError = "File-Error";
@@ -62,11 +68,6 @@ inline constexpr std::string_view kSpeicherZuKlein = "Speicher zu klein!";
 inline constexpr std::string_view kOutputBuffers =
     "Signal ist zu lang für den Hauptspeicher. Bitte Speicher freigeben und nochmals versuchen!";
 
-struct Zweisprachig {
-  std::string_view deutsch;
-  std::string_view english;
-  std::string_view in(int sprache) const { return sprache == 2 ? english : deutsch; }
-};
 // The welcome page's documents and contact address; any language but German reads English.
 inline constexpr Zweisprachig kMeldungBrowser{"Browser oder Datei '%s' konnte nicht gefunden werden !",
                                               "Browser or file '%s' could not be found !"};
@@ -80,10 +81,45 @@ inline constexpr Zweisprachig kFrageLauter{
     "Louder anyway?"};
 inline constexpr Zweisprachig kLeiserBleiben{"Leiser bleiben", "Stay quieter"};
 // The listening log and the week's listening dose.
-inline constexpr Zweisprachig kMeldungHoerprotokollBeiseite{
-    "Das Hörprotokoll war beschädigt oder von einem anderen Programm gesperrt. Es liegt jetzt unter '%s'; "
-    "ein neues wurde begonnen.",
-    "The listening log was damaged or locked by another program. It now lies at '%s'; a new one was started."};
+// The user database (listening log and diary): what opening it found, and why it cannot be
+// written now.
+inline constexpr Zweisprachig kMeldungDatenbankBeiseite{
+    "Die Datei für Hörprotokoll und Tagebuch war keine Datenbank dieses Programms. Sie liegt unverändert unter "
+    "'%s'; eine neue wurde begonnen.",
+    "The file for the listening log and the diary was no database of this program. It lies unchanged at '%s'; a "
+    "new one was started."};
+inline constexpr Zweisprachig kMeldungDatenbankRepariert{
+    "Die Datei von Hörprotokoll und Tagebuch war beschädigt. Alles, was sich noch lesen ließ, wurde in eine neue "
+    "Datei übernommen; die alte liegt unverändert unter '%s'.",
+    "The file of the listening log and the diary was damaged. Everything that could still be read was copied into "
+    "a new file; the old one lies unchanged at '%s'."};
+inline constexpr Zweisprachig kMeldungDatenbankTeilweise{" Einige Einträge ließen sich nicht mehr lesen.",
+                                                         " Some entries could not be read any more."};
+inline constexpr Zweisprachig kMeldungDatenbankNichtSchreibbar{
+    "Hörprotokoll und Tagebuch können gerade nicht geschrieben werden (%s). Was darin steht, wird angezeigt; das "
+    "Hörprotokoll zählt weiter und wird geschrieben, sobald es wieder geht.",
+    "The listening log and the diary cannot be written just now (%s). What they hold is shown; the listening log "
+    "keeps counting and is written as soon as it can be."};
+inline constexpr Zweisprachig kMeldungDatenbankNeuer{
+    "Hörprotokoll und Tagebuch stammen von einer neueren Version von Sonaveil. Sie werden angezeigt, aber nicht "
+    "verändert; bitte aktualisieren Sie Sonaveil.",
+    "The listening log and the diary come from a newer version of Sonaveil. They are shown but not changed; please "
+    "update Sonaveil."};
+inline constexpr Zweisprachig kGrundGesperrt{"ein anderes Programm hält sie gesperrt",
+                                             "another program holds them locked"};
+inline constexpr Zweisprachig kGrundKeinPlatz{"kein Platz auf dem Datenträger, oder der Ordner ist schreibgeschützt",
+                                              "no room on the disk, or the folder is read-only"};
+inline constexpr Zweisprachig kGrundNeuer{"eine neuere Version von Sonaveil hat sie angelegt",
+                                          "a newer version of Sonaveil made them"};
+inline constexpr Zweisprachig kGrundNichtNutzbar{"an ihrem Ort ist keine Datei, die sich öffnen lässt",
+                                                 "there is no file that can be opened in their place"};
+inline constexpr Zweisprachig kFrageKopieZurueckholen{
+    "Eine frühere Kopie von Hörprotokoll und Tagebuch mit noch lesbaren Einträgen liegt unter '%s'. Sollen ihre "
+    "Einträge zurückgeholt werden? (Was schon da ist, wird nicht verdoppelt.)",
+    "An earlier copy of the listening log and the diary that still holds entries lies at '%s'. Bring its entries "
+    "back? (What is there already is not doubled.)"};
+inline constexpr Zweisprachig kZurueckholen{"Zurückholen", "Bring back"};
+inline constexpr Zweisprachig kLiegenLassen{"Liegen lassen", "Leave it"};
 inline constexpr Zweisprachig kMeldungHoerdosisVoll{
     "Ihre geschätzte Hördosis der letzten sieben Tage hat 100 % erreicht: so viel Schall, wie WHO und ITU für eine "
     "Woche als unbedenklich ansehen (80 dB(A) für 40 Stunden). Hören Sie leiser oder gönnen Sie Ihren Ohren Pausen. "

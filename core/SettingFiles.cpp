@@ -37,7 +37,7 @@ std::string SettingLesen(const std::string& path, TEinstellung& e) {
 bool SetupDatSchreiben(const std::string& programFolder, const TEinstellung& e, Meldungen& m) {
   const std::string path = DataFilePath(programFolder, kSetupDatName);
   if (writeRecord(path, e)) return true;
-  m.zeigen(mitPfad(text::kCouldNotWritePath, path));
+  m.zeigen(mitPfad(text::kCouldNotWritePath.in(e.Sprache), path));
   return false;
 }
 

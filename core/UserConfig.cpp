@@ -23,8 +23,9 @@ bool offered(int percent) {
 
 bool set(const char* s) { return s && *s; }
 
-// A preference file is a few lines; anything longer than this is not ours.
-constexpr std::size_t kConfigLimit = 16 * 1024;
+// A preference file is a few lines. One longer than this is read up to here and never written:
+// rewriting it would cut what lies beyond.
+constexpr std::size_t kConfigLimit = 1024 * 1024;
 
 }  // namespace
 
@@ -77,7 +78,8 @@ bool WriteConfigNumber(const std::string& configFile, const std::string& key, in
   if (configFile.empty()) return false;
   const std::string prefix = key + "=";
   std::string kept;
-  if (const auto bytes = ReadFileHead(configFile, kConfigLimit)) {
+  if (const auto bytes = ReadFileHead(configFile, kConfigLimit + 1)) {
+    if (bytes->size() > kConfigLimit) return false;
     std::istringstream in(std::string(bytes->begin(), bytes->end()));
     for (std::string line; std::getline(in, line);)
       if (line.rfind(prefix, 0) != 0) kept += line + "\n";

@@ -32,7 +32,8 @@ std::optional<int> ParseWholeNumber(const std::string& text);
 
 // The number of a "key=value" line (the last one of the key); nullopt without a whole number.
 std::optional<int> ReadConfigNumber(const std::string& configFile, const std::string& key);
-// Stores "key=value" and keeps the file's other lines; false when it could not be written.
+// Stores "key=value" and keeps every other line of the file; false when it could not be written
+// (a file of over a megabyte is not rewritten).
 bool WriteConfigNumber(const std::string& configFile, const std::string& key, int value);
 
 // The protection of the ear: the calibration figure (dB(A) at the ear for a full-scale signal at

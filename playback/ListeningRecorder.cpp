@@ -10,15 +10,10 @@ namespace {
 constexpr int64_t kWeekSeconds = 7 * 24 * 3600;
 }
 
-ListeningRecorder::ListeningRecorder(PlaybackControl& playback, const std::string& logFile,
-                                     std::function<void(const std::string&)> aside, Clock clock)
+ListeningRecorder::ListeningRecorder(PlaybackControl& playback, std::shared_ptr<UserDatabase> db, Clock clock)
     : m_playback(playback),
       m_clock(clock ? std::move(clock) : [] { return static_cast<int64_t>(std::time(nullptr)); }) {
-  if (!logFile.empty()) {
-    ListeningLog::Opened opened = ListeningLog::open(logFile);
-    m_log = std::move(opened.log);
-    if (!opened.setAside.empty() && aside) aside(opened.setAside);
-  }
+  if (db) m_log = std::make_unique<ListeningLog>(std::move(db));
   m_playback.listen([this](const PlaybackChange& now) { changed(now); });
   m_playback.onSecond([this](std::optional<double> dBA) { second(dBA); });
 }

@@ -16,9 +16,9 @@ namespace sv {
 class ListeningRecorder {
  public:
   using Clock = std::function<int64_t()>;  // Unix seconds
-  // `aside(file)`: the old log was damaged or locked and now lies at `file`.
-  ListeningRecorder(PlaybackControl& playback, const std::string& logFile,
-                    std::function<void(const std::string& aside)> aside = {}, Clock clock = {});
+  // Logs into the user database `db` (shared with the diary); without one the dose is counted
+  // in memory for this run.
+  ListeningRecorder(PlaybackControl& playback, std::shared_ptr<UserDatabase> db, Clock clock = {});
   ~ListeningRecorder();
   ListeningRecorder(const ListeningRecorder&) = delete;
   ListeningRecorder& operator=(const ListeningRecorder&) = delete;

@@ -16,7 +16,7 @@ class ProgressWindow;
 
 // The diary in the window: the check-in ("Tagebuch…", and offered once a day after a session),
 // the progress window ("Verlauf…"), the report for the doctor, and the guided match's results
-// kept as marks. The database is opened on first use.
+// kept as marks. It opens the user database, which the listening log shares.
 class DiaryCorner : public QObject {
   Q_OBJECT
  public:
@@ -42,6 +42,10 @@ class DiaryCorner : public QObject {
  private:
   void showProgress();
   void say(int row, const QString& arg = {});
+  // The message of `row` with why the database cannot be written now.
+  void sayWhy(int row);
+  // What opening the database found, and the offer of copies set aside by earlier runs.
+  void tellDatabase();
   bool ask(int row, const QString& arg);
   int64_t now() const;
 
@@ -49,7 +53,6 @@ class DiaryCorner : public QObject {
   PageContext& m_ctx;
   std::function<std::string()> m_settingLines;
   std::unique_ptr<Diary> m_diary;
-  bool m_tried = false;
   DiaryDialog* m_dialog = nullptr;
   ProgressWindow* m_progress = nullptr;
   int64_t m_playingSince = 0;  // 0: not playing

@@ -22,12 +22,7 @@ ListeningLevel::ListeningLevel(PlaybackControl& playback, TEinstellung& setting,
       m_hooks(std::move(hooks)),
       m_volume(std::make_unique<OutputVolume>()) {
   reloadFigures();
-  m_recorder = std::make_unique<ListeningRecorder>(m_playback, m_hooks.logFile, [this](const std::string& aside) {
-    // Told once the window is up; playing never waits for it.
-    QTimer::singleShot(0, this, [this, aside] {
-      m_meldungen.zeigen(mitPfad(text::kMeldungHoerprotokollBeiseite.in(m_setting.Sprache), aside));
-    });
-  });
+  m_recorder = std::make_unique<ListeningRecorder>(m_playback, m_hooks.database);
   // While sound plays, once a second: the system volume looked up (the answer arrives in the
   // background) and the levels shown.
   m_poll.setInterval(1000);
@@ -130,7 +125,7 @@ void ListeningLevel::calibrated(int measuredDbA, double noiseDbAFS) {
     return;
   }
   if (!WriteConfigNumber(m_hooks.configFile, kCalibrationKey, *figure)) {
-    m_meldungen.zeigen(mitPfad(text::kCouldNotWritePath, m_hooks.configFile));
+    m_meldungen.zeigen(mitPfad(text::kCouldNotWritePath.in(m_setting.Sprache), m_hooks.configFile));
     return;
   }
   reloadFigures();

@@ -25,8 +25,8 @@ class ListeningLevel : public QObject {
   Q_OBJECT
  public:
   struct Hooks {
-    std::string configFile;  // the user configuration
-    std::string logFile;     // the listening log; empty: none (the dose is counted for this run)
+    std::string configFile;                  // the user configuration
+    std::shared_ptr<UserDatabase> database;  // the listening log's; none: the dose is counted for this run
     // Every control in line with the setting after the levels were set back.
     std::function<void()> showSetting = {};
     // The status line says it as a warning (the full week's dose).

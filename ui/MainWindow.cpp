@@ -252,7 +252,7 @@ void TForm1::buildPlayback() {
                      timer("TimerExport")},
       static_cast<PlaybackView&>(*this), m_desktop->shutdown(), *player, *m_meldungen);
   m_ctx->playback = m_playback.get();
-  ListeningLevel::Hooks ear{m_ctx->configFile(), m_ctx->listeningLogFile()};
+  ListeningLevel::Hooks ear{m_ctx->configFile(), m_ctx->userDatabase};
   ear.showSetting = [this] {
     EinstellungAnzeigen();
     for (TonePage* tone : {m_page.toneLeft, m_page.toneRight}) tone->showToneValue(Field::TinnFreqVol);

@@ -248,7 +248,7 @@ void TEinstellungenForm::Save1Click() {
   }
   const std::string rtf = RtfText(RtfOf(*Editor->document()));
   if (!WriteFileAtomically(Dateiname, reinterpret_cast<const uint8_t*>(rtf.data()), rtf.size())) {
-    m_meldungen.zeigen(mitPfad(text::kCouldNotWritePath, Dateiname));
+    m_meldungen.zeigen(mitPfad(text::kCouldNotWritePath.in(AnzeigeSprache), Dateiname));
     return;
   }
   Editor->document()->setModified(false);

@@ -65,6 +65,7 @@ ProgressWindow::ProgressWindow(QWidget* window) : QDialog(window) {
   m_range = new QComboBox(this);
   m_range->setObjectName("ComboBoxZeitraum");
   for (int i = 0; i < 3; ++i) m_range->addItem(QString::number(i));  // texts: the table's
+  m_range->setCurrentIndex(static_cast<int>(Range::ThreeMonths));
   rangeLabel->setBuddy(m_range);
   connect(m_range, &QComboBox::activated, this, [this] {
     if (rangeChanged) rangeChanged();

@@ -1,102 +1,292 @@
 #include "userdata/Database.h"
 
 #include <sqlite3.h>
+#include <sys/stat.h>
 
+#include <algorithm>
+#include <cctype>
+#include <climits>
+#include <cstring>
 #include <ctime>
 #include <filesystem>
+#include <map>
 
+#include "core/FileIo.h"
 #include "core/Format.h"
+#include "core/Meldungen.h"
 
 namespace sv {
 
 namespace {
 
-// Version 1 held the listening log; version 2 adds the diary and the match results.
-constexpr int kSchemaVersion = 2;
-constexpr const char* kListeningTables =
+namespace fs = std::filesystem;
+
+// The schema, one step per version: a database of version N is brought up to date by the steps
+// after its N-th, each in a transaction of its own with the version it reaches.
+constexpr const char* kSchemaSteps[] = {
+    // 1: the listening log.
     "CREATE TABLE sessions(id INTEGER PRIMARY KEY, start INTEGER NOT NULL, end INTEGER, ended TEXT NOT NULL,"
     " title TEXT NOT NULL, notch INTEGER NOT NULL);"
     "CREATE TABLE minutes(session INTEGER NOT NULL REFERENCES sessions(id), start INTEGER NOT NULL,"
     " seconds INTEGER NOT NULL, level_dba REAL, highest_dba REAL, dose_pa2h REAL NOT NULL);"
     "CREATE INDEX minutes_by_time ON minutes(start);"
-    "CREATE INDEX minutes_by_session ON minutes(session);";
-constexpr const char* kDiaryTables =
+    "CREATE INDEX minutes_by_session ON minutes(session);",
+    // 2: the diary and the guided match's results.
     "CREATE TABLE diary(id INTEGER PRIMARY KEY, at INTEGER NOT NULL, loudness INTEGER NOT NULL,"
     " annoyance INTEGER NOT NULL, survey1 INTEGER, survey2 INTEGER, survey3 INTEGER, survey4 INTEGER,"
     " note TEXT NOT NULL);"
     "CREATE INDEX diary_by_time ON diary(at);"
-    "CREATE TABLE matches(at INTEGER NOT NULL, ear INTEGER NOT NULL, hz REAL NOT NULL, low REAL, high REAL);"
-    "PRAGMA user_version=2;";
+    "CREATE TABLE matches(at INTEGER NOT NULL, ear INTEGER NOT NULL, hz REAL NOT NULL, low REAL, high REAL);",
+};
+constexpr int kSchemaVersion = static_cast<int>(std::size(kSchemaSteps));
+// The tables each version has, in the order of the steps.
+constexpr const char* kTablesOfVersion[] = {"", "'sessions','minutes'", "'sessions','minutes','diary','matches'"};
+static_assert(std::size(kTablesOfVersion) == kSchemaVersion + 1);
+constexpr int kTableCountOfVersion[] = {0, 2, 4};
 
-std::optional<std::string> Single(sqlite3* db, const char* sql) {
+// Why a database could not be opened for writing.
+enum class Failure { None, NotOurs, Damaged, Busy, NoRoom, Newer };
+
+Failure Classified(int rc) {
+  switch (rc & 0xff) {
+    case SQLITE_OK:
+      return Failure::None;
+    case SQLITE_NOTADB:
+      return Failure::NotOurs;
+    case SQLITE_CORRUPT:
+      return Failure::Damaged;
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED:
+      return Failure::Busy;
+    default:  // a full disk, a read-only file or folder, no room for the index of the write-ahead log
+      return Failure::NoRoom;
+  }
+}
+
+// The first column of the first row, and the result code of the step.
+std::optional<std::string> Single(sqlite3* db, const char* sql, int* rc = nullptr) {
   Statement st(db, sql);
-  if (!st || sqlite3_step(st.s) != SQLITE_ROW) return std::nullopt;
+  const int step = st ? sqlite3_step(st.s) : sqlite3_errcode(db);
+  if (rc) *rc = step == SQLITE_ROW || step == SQLITE_DONE ? SQLITE_OK : step;
+  if (step != SQLITE_ROW) return std::nullopt;
   return ColumnText(st.s, 0);
 }
 
-// Runs `sql` in one write transaction; false (and nothing changed) when it fails.
-bool InTransaction(sqlite3* db, const std::string& sql) {
-  if (sqlite3_exec(db, "BEGIN IMMEDIATE;", nullptr, nullptr, nullptr) != SQLITE_OK) return false;
-  if (sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr) != SQLITE_OK ||
-      sqlite3_exec(db, "COMMIT;", nullptr, nullptr, nullptr) != SQLITE_OK) {
-    sqlite3_exec(db, "ROLLBACK;", nullptr, nullptr, nullptr);
-    return false;
+// Runs `sql` in one write transaction; SQLite's result code (nothing changed unless SQLITE_OK).
+int InTransaction(sqlite3* db, const std::string& sql) {
+  int rc = sqlite3_exec(db, "BEGIN IMMEDIATE;", nullptr, nullptr, nullptr);
+  if (rc != SQLITE_OK) return rc;
+  rc = sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr);
+  if (rc == SQLITE_OK) rc = sqlite3_exec(db, "COMMIT;", nullptr, nullptr, nullptr);
+  if (rc != SQLITE_OK) sqlite3_exec(db, "ROLLBACK;", nullptr, nullptr, nullptr);
+  return rc;
+}
+
+// Brings a database of version `from` up to this version's schema.
+int Upgrade(sqlite3* db, int from) {
+  for (int v = from; v < kSchemaVersion; ++v) {
+    const int rc =
+        InTransaction(db, std::string(kSchemaSteps[v]) + "PRAGMA user_version=" + std::to_string(v + 1) + ";");
+    if (rc != SQLITE_OK) return rc;
   }
-  return true;
+  return SQLITE_OK;
 }
 
-std::optional<std::string> Count(sqlite3* db, const char* tables) {
-  return Single(
-      db, (std::string("SELECT count(*) FROM sqlite_master WHERE type='table' AND name IN (") + tables + ")").c_str());
+int OurTables(sqlite3* db, const char* tables, int* rc) {
+  const std::string sql = std::string("SELECT count(*) FROM sqlite_master WHERE type='table' AND name IN (") +
+                          (*tables ? tables : "''") + ")";
+  return std::stoi(Single(db, sql.c_str(), rc).value_or("0"));
 }
 
-// The database is one of ours and can be written now: checked, its schema made or brought up to
-// date.
-bool Usable(sqlite3* db) {
-  sqlite3_busy_timeout(db, 250);
-  // Read first: a file that is not ours is set aside as it was, not switched to our journal.
-  if (Single(db, "PRAGMA quick_check").value_or("") != "ok") return false;
-  const auto version = Single(db, "PRAGMA user_version");
-  const auto tables = Single(db, "SELECT count(*) FROM sqlite_master");
-  if (!version || !tables) return false;
-  if (*version == "0" && *tables == "0") {
-    if (!InTransaction(db, std::string(kListeningTables) + kDiaryTables)) return false;
-  } else if (*version == "1" && Count(db, "'sessions','minutes'").value_or("") == "2") {
-    if (!InTransaction(db, kDiaryTables)) return false;  // a listening log of the version before
-  } else if (*version != std::to_string(kSchemaVersion) ||
-             Count(db, "'sessions','minutes','diary','matches'").value_or("") != "4") {
-    return false;  // someone else's database, or a later version's
-  }
-  const auto mode = Single(db, "PRAGMA journal_mode=WAL");
-  if (!mode || *mode != "wal") return false;
-  // Someone holding the database for longer than a moment makes it unusable for us.
-  if (sqlite3_exec(db, "BEGIN IMMEDIATE; COMMIT;", nullptr, nullptr, nullptr) != SQLITE_OK) return false;
-  sqlite3_exec(db, "PRAGMA synchronous=NORMAL;", nullptr, nullptr, nullptr);
-  return true;
+// The file begins as every SQLite database does (or is empty, which SQLite takes as a new one).
+bool LooksLikeSqlite(const std::string& file) {
+  const auto head = ReadFileHead(file, 16);
+  return head && (head->empty() || (head->size() == 16 && std::memcmp(head->data(), "SQLite format 3", 16) == 0));
 }
 
-sqlite3* OpenUsable(const std::string& file) {
-  sqlite3* db = nullptr;
-  if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK ||
-      !Usable(db)) {
-    CloseDatabase(db);
-    return nullptr;
-  }
-  return db;
+bool IsRegularFile(const std::string& file, bool& exists) {
+  struct stat st {};
+  exists = ::stat(file.c_str(), &st) == 0;
+  return exists && S_ISREG(st.st_mode);
 }
 
-// Renames the database and its companions to a free name beside it; the new name, or empty.
-std::string SetAside(const std::string& file) {
-  namespace fs = std::filesystem;
+// The database and its companions renamed to a free name `file` + `tag` + the time; the new
+// name, or empty.
+std::string RenameBeside(const std::string& file, const char* tag) {
   const std::string stamp = LocalTimeText(std::time(nullptr), "%Y%m%d-%H%M%S");
-  std::string aside = file + ".aside-" + stamp;
+  std::string aside = file + tag + stamp;
   std::error_code ec;
-  for (int n = 2; fs::exists(aside, ec); ++n) aside = file + ".aside-" + stamp + "-" + std::to_string(n);
+  for (int n = 2; fs::exists(aside, ec); ++n) aside = file + tag + stamp + "-" + std::to_string(n);
   fs::rename(file, aside, ec);
   if (ec) return {};
   for (const char* companion : {"-wal", "-shm"})
     if (fs::exists(file + companion, ec)) fs::rename(file + companion, aside + companion, ec);
   return aside;
+}
+
+void RemoveWithCompanions(const std::string& file) {
+  std::error_code ec;
+  for (const char* companion : {"", "-wal", "-shm", "-journal"}) fs::remove(file + companion, ec);
+}
+
+// A URI naming the file, for the options only a URI can carry.
+std::string FileUri(const std::string& file) {
+  std::string uri = "file:";
+  for (const unsigned char c : file) {
+    if (std::isalnum(c) || std::strchr("/-._~", c)) {
+      uri += static_cast<char>(c);
+    } else {
+      uri += FormatC("%%%02X", c);
+    }
+  }
+  return uri;
+}
+
+// Probes from which rowid on `table` reads again after a damaged stretch that begins after
+// `after`: the seek of a rowid inside the damaged pages fails, one past them works. The first
+// readable rowid bound (rows from there on read), or nullopt when nothing after reads.
+std::optional<int64_t> NextReadable(sqlite3* db, const std::string& table, int64_t after) {
+  const std::string sql = "SELECT rowid FROM " + table + " WHERE rowid >= ?1 ORDER BY rowid LIMIT 1";
+  // 1: reads (a row or the end), 0: fails.
+  auto reads = [&](int64_t from, bool& end) {
+    Statement st(db, sql.c_str());
+    if (!st) return false;
+    sqlite3_bind_int64(st.s, 1, from);
+    const int rc = sqlite3_step(st.s);
+    end = rc == SQLITE_DONE;
+    return rc == SQLITE_ROW || rc == SQLITE_DONE;
+  };
+  int64_t failing = after, step = 1;
+  for (int tries = 0; tries < 63; ++tries, step *= 2) {
+    if (after > INT64_MAX - step) return std::nullopt;
+    const int64_t probe = after + step;
+    bool end = false;
+    if (!reads(probe, end)) {
+      failing = probe;
+      continue;
+    }
+    if (end && step == 1) return std::nullopt;
+    // The first rowid between the last failing probe and this one from which the table reads.
+    int64_t working = probe;
+    while (working - failing > 1) {
+      const int64_t mid = failing + (working - failing) / 2;
+      bool midEnd = false;
+      (reads(mid, midEnd) ? working : failing) = mid;
+    }
+    return working;
+  }
+  return std::nullopt;
+}
+
+// The old rowid of a copied session to its new one (0: it was there already, so are its minutes).
+using SessionMap = std::map<int64_t, int64_t>;
+
+bool HasTable(sqlite3* db, const char* table) {
+  Statement st(db, "SELECT count(*) FROM sqlite_master WHERE type='table' AND name = ?");
+  if (!st) return false;
+  sqlite3_bind_text(st.s, 1, table, -1, SQLITE_STATIC);
+  return sqlite3_step(st.s) == SQLITE_ROW && sqlite3_column_int(st.s, 0) == 1;
+}
+
+// Binds the columns 1..n of a read row to ?1..?n of `to`.
+void BindSame(sqlite3_stmt* to, sqlite3_stmt* row, int n) {
+  for (int i = 1; i <= n; ++i) sqlite3_bind_value(to, i, sqlite3_column_value(row, i));
+}
+
+// Inserts the bound statement's row unless `exists` (bound the same) finds it; true when inserted.
+bool InsertNew(sqlite3_stmt* exists, sqlite3_stmt* insert, bool& ok) {
+  bool found = false;
+  if (exists) {
+    const int rc = sqlite3_step(exists);
+    found = rc == SQLITE_ROW;
+    ok = ok && (rc == SQLITE_ROW || rc == SQLITE_DONE);
+    sqlite3_reset(exists);
+  }
+  bool inserted = false;
+  if (!found) {
+    inserted = sqlite3_step(insert) == SQLITE_DONE;
+    ok = ok && inserted;
+  }
+  sqlite3_reset(insert);
+  return inserted;
+}
+
+// The copy of every readable row of `from` into `to`, inside the caller's transaction; nullopt
+// when `to` could not be written.
+std::optional<MergeCount> MergeRows(sqlite3* from, sqlite3* to) {
+  MergeCount count;
+  bool ok = true;
+  SessionMap sessions;
+  if (HasTable(from, "sessions")) {
+    Statement exists(to, "SELECT id FROM sessions WHERE start = ?1 AND title = ?4");
+    Statement insert(to, "INSERT INTO sessions(start, end, ended, title, notch) VALUES(?1, ?2, ?3, ?4, ?5)");
+    if (!exists || !insert) return std::nullopt;
+    count.complete &= ReadRows(from, "sessions", "start, end, ended, title, notch, id", [&](sqlite3_stmt* row) {
+      BindSame(exists.s, row, 4);
+      int64_t id = 0;  // there already: neither it nor its minutes are copied
+      const int rc = sqlite3_step(exists.s);
+      sqlite3_reset(exists.s);
+      if (rc != SQLITE_ROW) {
+        BindSame(insert.s, row, 5);
+        ok = ok && sqlite3_step(insert.s) == SQLITE_DONE;
+        sqlite3_reset(insert.s);
+        id = sqlite3_last_insert_rowid(to);
+        ++count.sessions;
+      }
+      sessions[sqlite3_column_int64(row, 6)] = id;
+    });
+  }
+  if (HasTable(from, "minutes")) {
+    Statement insert(to,
+                     "INSERT INTO minutes(session, start, seconds, level_dba, highest_dba, dose_pa2h)"
+                     " VALUES(?1, ?2, ?3, ?4, ?5, ?6)");
+    Statement orphan(to, "INSERT INTO sessions(start, ended, title, notch) VALUES(?1, 'not ended', '', 0)");
+    if (!insert || !orphan) return std::nullopt;
+    count.complete &=
+        ReadRows(from, "minutes", "session, start, seconds, level_dba, highest_dba, dose_pa2h", [&](sqlite3_stmt* row) {
+          const int64_t old = sqlite3_column_int64(row, 1);
+          auto it = sessions.find(old);
+          if (it == sessions.end()) {
+            // Its session's row was lost: the minute is kept under a session of its own, so the
+            // week's dose still counts it.
+            sqlite3_bind_int64(orphan.s, 1, sqlite3_column_int64(row, 2));
+            ok = ok && sqlite3_step(orphan.s) == SQLITE_DONE;
+            sqlite3_reset(orphan.s);
+            it = sessions.emplace(old, sqlite3_last_insert_rowid(to)).first;
+            ++count.sessions;
+          }
+          if (it->second == 0) return;
+          BindSame(insert.s, row, 6);
+          sqlite3_bind_int64(insert.s, 1, it->second);
+          ok = ok && sqlite3_step(insert.s) == SQLITE_DONE;
+          sqlite3_reset(insert.s);
+        });
+  }
+  if (HasTable(from, "diary")) {
+    Statement exists(to, "SELECT 1 FROM diary WHERE at = ?1 AND loudness = ?2 AND annoyance = ?3 AND note IS ?8");
+    Statement insert(to,
+                     "INSERT INTO diary(at, loudness, annoyance, survey1, survey2, survey3, survey4, note)"
+                     " VALUES(?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8)");
+    if (!exists || !insert) return std::nullopt;
+    count.complete &= ReadRows(from, "diary", "at, loudness, annoyance, survey1, survey2, survey3, survey4, note",
+                               [&](sqlite3_stmt* row) {
+                                 BindSame(exists.s, row, 8);
+                                 BindSame(insert.s, row, 8);
+                                 if (InsertNew(exists.s, insert.s, ok)) ++count.entries;
+                               });
+  }
+  if (HasTable(from, "matches")) {
+    Statement exists(to, "SELECT 1 FROM matches WHERE at = ?1 AND ear = ?2 AND hz = ?3");
+    Statement insert(to, "INSERT INTO matches(at, ear, hz, low, high) VALUES(?1, ?2, ?3, ?4, ?5)");
+    if (!exists || !insert) return std::nullopt;
+    count.complete &= ReadRows(from, "matches", "at, ear, hz, low, high", [&](sqlite3_stmt* row) {
+      BindSame(exists.s, row, 5);
+      BindSame(insert.s, row, 5);
+      if (InsertNew(exists.s, insert.s, ok)) ++count.matches;
+    });
+  }
+  if (!ok) return std::nullopt;
+  return count;
 }
 
 }  // namespace
@@ -105,34 +295,236 @@ std::string UserDatabaseFile(const std::string& dataFolder) {
   return dataFolder.empty() ? dataFolder : dataFolder + "/listening.sqlite";
 }
 
-OpenedDatabase OpenUserDatabase(const std::string& file) {
-  OpenedDatabase result;
-  std::error_code ec;
-  std::filesystem::create_directories(std::filesystem::path(file).parent_path(), ec);
-  result.db = OpenUsable(file);
-  if (!result.db && std::filesystem::exists(file, ec)) {
-    result.setAside = SetAside(file);
-    if (!result.setAside.empty()) result.db = OpenUsable(file);
-  }
-  if (!result.db) result.error = "cannot write a database at " + file;
-  return result;
+std::shared_ptr<UserDatabase> UserDatabase::open(const std::string& file, int waitMs) {
+  std::shared_ptr<UserDatabase> db(new UserDatabase(file, waitMs));
+  db->openFile();
+  return db;
 }
 
-sqlite3* OpenUserDatabaseToRead(const std::string& file, const char* table) {
-  sqlite3* db = nullptr;
-  if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
-    sqlite3_busy_timeout(db, 1000);
-    Statement check(db, "SELECT count(*) FROM sqlite_master WHERE type='table' AND name = ?");
-    if (check) sqlite3_bind_text(check.s, 1, table, -1, SQLITE_STATIC);
-    if (check && sqlite3_step(check.s) == SQLITE_ROW && sqlite3_column_int(check.s, 0) == 1) return db;
+std::shared_ptr<UserDatabase> UserDatabase::openToRead(const std::string& file) {
+  std::shared_ptr<UserDatabase> db(new UserDatabase(file, kWaitMs));
+  db->openForReading(DatabaseState::ReadOnly);
+  return db;
+}
+
+UserDatabase::~UserDatabase() { CloseDatabase(m_db); }
+
+void UserDatabase::openFile() {
+  if (m_file.empty()) return;
+  std::error_code ec;
+  fs::create_directories(fs::path(m_file).parent_path(), ec);
+  bool exists = false;
+  if (!IsRegularFile(m_file, exists) && exists) {
+    m_lastError = m_file + " is not a regular file";
+    return;  // a FIFO, a device or a folder is left as it is
   }
-  CloseDatabase(db);
+  if (exists && !LooksLikeSqlite(m_file)) m_opening.setAside = RenameBeside(m_file, ".aside-");
+  int failure = 0;
+  if (openForWriting(failure, m_waitMs)) return;
+  switch (static_cast<Failure>(failure)) {
+    case Failure::NotOurs:
+      // Some other program's database: kept as it was, a fresh one of ours in its place.
+      m_opening.setAside = RenameBeside(m_file, ".aside-");
+      if (!m_opening.setAside.empty() && openForWriting(failure, m_waitMs)) return;
+      break;
+    case Failure::Damaged: {
+      // What still reads is copied into a fresh file, which takes the database's place; the
+      // damaged file stays beside it.
+      const std::string fresh = m_file + ".salvage";
+      RemoveWithCompanions(fresh);
+      std::optional<MergeCount> copied;
+      {
+        sqlite3* from = nullptr;
+        sqlite3_open_v2(m_file.c_str(), &from, SQLITE_OPEN_READONLY, nullptr);
+        const auto to = UserDatabase::open(fresh, m_waitMs);
+        if (from && to->writable()) to->write([&](sqlite3* db) { return (copied = MergeRows(from, db)).has_value(); });
+        CloseDatabase(from);
+      }
+      if (copied) {
+        m_opening.damagedKept = RenameBeside(m_file, ".damaged-");
+        m_opening.salvageIncomplete = !copied->complete;
+        if (!m_opening.damagedKept.empty()) {
+          fs::rename(fresh, m_file, ec);
+          if (!ec && openForWriting(failure, m_waitMs)) return;
+        }
+      }
+      RemoveWithCompanions(fresh);
+      openForReading(DatabaseState::NoRoom);  // no room for the copy: read what reads
+      return;
+    }
+    case Failure::Busy:
+      return openForReading(DatabaseState::Busy);
+    case Failure::Newer:
+      return openForReading(DatabaseState::Newer);
+    case Failure::NoRoom:
+    case Failure::None:
+      break;
+  }
+  openForReading(DatabaseState::NoRoom);
+}
+
+bool UserDatabase::openForWriting(int& failure, int waitMs) {
+  auto fail = [&](Failure why, sqlite3* db) {
+    failure = static_cast<int>(why);
+    if (db && m_lastError.empty()) m_lastError = sqlite3_errmsg(db);
+    CloseDatabase(db);
+    return false;
+  };
+  sqlite3* db = nullptr;
+  int rc = sqlite3_open_v2(m_file.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+  if (rc != SQLITE_OK) return fail(Classified(rc), db);
+  sqlite3_busy_timeout(db, waitMs);
+  // Read first: a file that is not ours is left as it was, not switched to our journal.
+  const auto check = Single(db, "PRAGMA quick_check", &rc);
+  if (rc != SQLITE_OK) return fail(Classified(rc), db);
+  if (check != "ok") return fail(Failure::Damaged, db);
+  const int version = std::stoi(Single(db, "PRAGMA user_version", &rc).value_or("0"));
+  if (rc != SQLITE_OK) return fail(Classified(rc), db);
+  const int all = std::stoi(Single(db, "SELECT count(*) FROM sqlite_master", &rc).value_or("0"));
+  if (rc != SQLITE_OK) return fail(Classified(rc), db);
+  if (version > kSchemaVersion) {
+    // A newer version of ours keeps at least the tables of this one.
+    const bool ours = OurTables(db, kTablesOfVersion[kSchemaVersion], &rc) == kTableCountOfVersion[kSchemaVersion];
+    return fail(ours ? Failure::Newer : Failure::NotOurs, db);
+  }
+  if (version < 0 || (all > 0 && OurTables(db, kTablesOfVersion[version], &rc) != kTableCountOfVersion[version]) ||
+      (version == 0 && all > 0))
+    return fail(Failure::NotOurs, db);
+  const auto mode = Single(db, "PRAGMA journal_mode=WAL", &rc);
+  if (rc != SQLITE_OK || mode != "wal") return fail(rc != SQLITE_OK ? Classified(rc) : Failure::NoRoom, db);
+  // One rule for every write: in write-ahead mode FULL costs one sync of the log per transaction
+  // (a minute of listening, a diary entry), and a power cut then keeps every entry the window
+  // said was saved.
+  sqlite3_exec(db, "PRAGMA synchronous=FULL; PRAGMA foreign_keys=ON;", nullptr, nullptr, nullptr);
+  rc = Upgrade(db, version);
+  if (rc != SQLITE_OK) return fail(Classified(rc), db);
+  // Someone holding the write lock: read now, write later.
+  rc = sqlite3_exec(db, "BEGIN IMMEDIATE; COMMIT;", nullptr, nullptr, nullptr);
+  if (rc != SQLITE_OK) return fail(Classified(rc), db);
+  CloseDatabase(m_db);
+  sqlite3_busy_timeout(db, m_waitMs);
+  m_db = db;
+  m_state = DatabaseState::Writable;
+  m_lastError.clear();
+  return true;
+}
+
+void UserDatabase::openForReading(DatabaseState state) {
+  std::string error;
+  CloseDatabase(m_db);
+  m_db = OpenUserDatabaseToRead(m_file, error);
+  m_state = m_db ? state : DatabaseState::Unavailable;
+  if (!error.empty()) m_lastError = error;
+}
+
+bool UserDatabase::retryWriting(int waitMs) {
+  if (m_state == DatabaseState::Writable) return true;
+  if (m_file.empty()) return false;
+  if (m_state != DatabaseState::Busy && m_state != DatabaseState::NoRoom && m_state != DatabaseState::Unavailable)
+    return false;  // a newer version's stays read-only
+  bool exists = false;
+  if (!IsRegularFile(m_file, exists) && exists) return false;
+  int failure = 0;
+  const bool hadFile = exists;
+  if (hadFile && !LooksLikeSqlite(m_file)) return false;
+  // Only a database of ours that can now be written is taken; nothing is set aside while running.
+  if (openForWriting(failure, waitMs)) return true;
+  if (!m_db) openForReading(m_state);
+  return false;
+}
+
+bool UserDatabase::write(const std::function<bool(sqlite3*)>& work, int waitMs) {
+  // Tried again first when it could not be written: the listening log asks once a minute, the
+  // diary when the user saves.
+  if (m_state != DatabaseState::Writable) {
+    if (!retryWriting(waitMs)) {
+      if (m_lastError.empty()) m_lastError = "the database cannot be written";
+      return false;
+    }
+  }
+  sqlite3_busy_timeout(m_db, waitMs);
+  int rc = sqlite3_exec(m_db, "BEGIN IMMEDIATE;", nullptr, nullptr, nullptr);
+  bool done = rc == SQLITE_OK && work(m_db);
+  if (done) rc = sqlite3_exec(m_db, "COMMIT;", nullptr, nullptr, nullptr);
+  if (!done || rc != SQLITE_OK) {
+    if (rc == SQLITE_OK) rc = sqlite3_extended_errcode(m_db);
+    m_lastError = sqlite3_errmsg(m_db);
+    if (!sqlite3_get_autocommit(m_db)) sqlite3_exec(m_db, "ROLLBACK;", nullptr, nullptr, nullptr);
+    const Failure why = Classified(rc);
+    if (why == Failure::Busy) m_state = DatabaseState::Busy;
+    if (why == Failure::NoRoom && (rc & 0xff) != SQLITE_CONSTRAINT && (rc & 0xff) != SQLITE_ERROR &&
+        (rc & 0xff) != SQLITE_MISUSE)
+      m_state = DatabaseState::NoRoom;
+    sqlite3_busy_timeout(m_db, m_waitMs);
+    return false;
+  }
+  sqlite3_busy_timeout(m_db, m_waitMs);
+  m_lastError.clear();
+  return true;
+}
+
+std::string DatabaseProblem(const UserDatabase& db, int sprache) {
+  switch (db.state()) {
+    case DatabaseState::Busy:
+      return std::string(text::kGrundGesperrt.in(sprache));
+    case DatabaseState::Newer:
+      return std::string(text::kGrundNeuer.in(sprache));
+    case DatabaseState::Unavailable:
+      return std::string(text::kGrundNichtNutzbar.in(sprache));
+    case DatabaseState::NoRoom:
+    case DatabaseState::ReadOnly:
+    case DatabaseState::Writable:  // a write that failed all the same: a full disk, most likely
+      break;
+  }
+  return std::string(text::kGrundKeinPlatz.in(sprache));
+}
+
+std::string DatabaseNotice(const UserDatabase& db, int sprache) {
+  std::string notice;
+  auto add = [&](const std::string& line) { notice += (notice.empty() ? "" : "\n\n") + line; };
+  if (!db.opening().setAside.empty()) add(mitPfad(text::kMeldungDatenbankBeiseite.in(sprache), db.opening().setAside));
+  if (!db.opening().damagedKept.empty())
+    add(mitPfad(text::kMeldungDatenbankRepariert.in(sprache), db.opening().damagedKept) +
+        std::string(db.opening().salvageIncomplete ? text::kMeldungDatenbankTeilweise.in(sprache) : ""));
+  if (db.state() == DatabaseState::Newer) add(std::string(text::kMeldungDatenbankNeuer.in(sprache)));
+  if ((db.state() == DatabaseState::Busy || db.state() == DatabaseState::NoRoom ||
+       db.state() == DatabaseState::Unavailable) &&
+      !db.file().empty())
+    add(mitPfad(text::kMeldungDatenbankNichtSchreibbar.in(sprache), DatabaseProblem(db, sprache)));
+  return notice;
+}
+
+sqlite3* OpenUserDatabaseToRead(const std::string& file, std::string& error) {
+  bool exists = false;
+  if (!IsRegularFile(file, exists)) {
+    if (exists) error = file + ": not a regular file";
+    return nullptr;
+  }
+  // Readable as it is (beside a running program, with its write-ahead log), or, where the
+  // index of the log cannot be made (a read-only folder), as the file holds it.
+  auto tryOpen = [&](const std::string& name, int flags) -> sqlite3* {
+    sqlite3* db = nullptr;
+    int rc = sqlite3_open_v2(name.c_str(), &db, flags, nullptr);
+    if (rc == SQLITE_OK) {
+      sqlite3_busy_timeout(db, UserDatabase::kWaitMs);
+      Single(db, "SELECT count(*) FROM sqlite_master", &rc);
+    }
+    if (rc == SQLITE_OK) return db;
+    error = file + ": " + (db ? sqlite3_errmsg(db) : sqlite3_errstr(rc));
+    CloseDatabase(db);
+    return nullptr;
+  };
+  if (sqlite3* db = tryOpen(file, SQLITE_OPEN_READONLY)) return error.clear(), db;
+  if (sqlite3* db = tryOpen(FileUri(file) + "?immutable=1", SQLITE_OPEN_READONLY | SQLITE_OPEN_URI))
+    return error.clear(), db;
   return nullptr;
 }
 
 void CloseDatabase(sqlite3* db) { sqlite3_close_v2(db); }
 
-Statement::Statement(sqlite3* db, const char* sql) { sqlite3_prepare_v2(db, sql, -1, &s, nullptr); }
+Statement::Statement(sqlite3* db, const char* sql) {
+  if (db) sqlite3_prepare_v2(db, sql, -1, &s, nullptr);
+}
 Statement::~Statement() { sqlite3_finalize(s); }
 
 std::optional<double> ColumnDouble(sqlite3_stmt* s, int i) {
@@ -150,9 +542,76 @@ std::string ColumnText(sqlite3_stmt* s, int i) {
   return text ? std::string(reinterpret_cast<const char*>(text)) : std::string();
 }
 
+bool ReadRows(sqlite3* db, const char* table, const char* columns, const std::function<void(sqlite3_stmt*)>& row) {
+  const std::string sql =
+      std::string("SELECT rowid, ") + columns + " FROM " + table + " WHERE rowid >= ?1 ORDER BY rowid";
+  bool complete = true;
+  int64_t from = INT64_MIN;
+  for (;;) {
+    Statement st(db, sql.c_str());
+    if (!st) return false;
+    sqlite3_bind_int64(st.s, 1, from);
+    int rc = SQLITE_ROW;
+    int64_t last = from;
+    bool any = false;
+    while ((rc = sqlite3_step(st.s)) == SQLITE_ROW) {
+      last = sqlite3_column_int64(st.s, 0);
+      any = true;
+      row(st.s);
+    }
+    if (rc == SQLITE_DONE) return complete;
+    complete = false;
+    // The row after `last` (or the first) sits in a damaged stretch: on from the next that reads.
+    // Our rowids begin at 1.
+    const auto next = NextReadable(db, table, any ? last : std::max<int64_t>(from, 1) - 1);
+    if (!next || *next <= from) return false;
+    from = *next;
+  }
+}
+
+std::optional<MergeCount> MergeUserDatabase(sqlite3* from, UserDatabase& to) {
+  std::optional<MergeCount> count;
+  if (!to.write([&](sqlite3* db) { return (count = MergeRows(from, db)).has_value(); })) return std::nullopt;
+  return count;
+}
+
+std::vector<std::string> SetAsideCopies(const std::string& file) {
+  std::vector<std::string> copies;
+  const fs::path path(file);
+  const std::string prefix = path.filename().string() + ".aside-";
+  std::error_code ec;
+  for (fs::directory_iterator it(path.parent_path(), ec), end; !ec && it != end; it.increment(ec)) {
+    const std::string name = it->path().filename().string();
+    if (name.rfind(prefix, 0) != 0 || name.find_first_of(".", prefix.size()) != std::string::npos ||
+        name.ends_with("-wal") || name.ends_with("-shm") || name.ends_with("-journal"))
+      continue;
+    std::string error;
+    sqlite3* db = OpenUserDatabaseToRead(it->path().string(), error);
+    int rows = 0;
+    for (const char* table : {"diary", "sessions"})
+      if (db && HasTable(db, table)) ReadRows(db, table, "1", [&](sqlite3_stmt*) { ++rows; });
+    CloseDatabase(db);
+    if (rows > 0) copies.push_back(it->path().string());
+  }
+  std::sort(copies.begin(), copies.end());
+  return copies;
+}
+
+bool MarkSetAsideCopy(const std::string& aside, bool merged) {
+  const std::string marked = aside + (merged ? ".merged" : ".kept");
+  std::error_code ec;
+  fs::rename(aside, marked, ec);
+  if (ec) return false;
+  for (const char* companion : {"-wal", "-shm"})
+    if (fs::exists(aside + companion, ec)) fs::rename(aside + companion, marked + companion, ec);
+  return true;
+}
+
 std::string CsvField(const std::string& text) {
-  if (text.find_first_of(",\"\r\n") == std::string::npos) return text;
-  std::string quoted = "\"";
+  // A leading character a spreadsheet reads as a formula gets an apostrophe before it.
+  const bool formula = !text.empty() && std::strchr("=+-@\t\r", text[0]) != nullptr;
+  if (!formula && text.find_first_of(",\"\r\n") == std::string::npos) return text;
+  std::string quoted = formula ? "\"'" : "\"";
   for (char c : text) quoted += c == '"' ? std::string("\"\"") : std::string(1, c);
   return quoted + "\"";
 }

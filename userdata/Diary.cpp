@@ -57,36 +57,38 @@ void Bind(sqlite3_stmt* s, const DiaryEntry& e) {
   sqlite3_bind_text(s, 8, e.note.c_str(), -1, SQLITE_TRANSIENT);
 }
 
-std::vector<DiaryEntry> EntriesOf(sqlite3* db) {
+std::vector<DiaryEntry> EntriesOf(sqlite3* db, bool* complete = nullptr) {
   std::vector<DiaryEntry> all;
-  Statement st(db,
-               "SELECT id, at, loudness, annoyance, survey1, survey2, survey3, survey4, note FROM diary"
-               " ORDER BY at, id");
-  while (st && sqlite3_step(st.s) == SQLITE_ROW) {
-    DiaryEntry e;
-    e.id = sqlite3_column_int64(st.s, 0);
-    e.at = sqlite3_column_int64(st.s, 1);
-    e.loudness = sqlite3_column_int(st.s, 2);
-    e.annoyance = sqlite3_column_int(st.s, 3);
-    std::array<int, kSurveyItems> answers{};
-    bool complete = true;
-    for (int i = 0; i < kSurveyItems; ++i) {
-      const auto a = ColumnInt(st.s, 4 + i);
-      complete = complete && a.has_value();
-      answers[static_cast<std::size_t>(i)] = a.value_or(0);
-    }
-    if (complete) e.survey = answers;
-    e.note = ColumnText(st.s, 8);
-    all.push_back(Clamped(std::move(e)));  // a hand-edited row reads within range
-  }
+  const bool whole = ReadRows(db, "diary", "id, at, loudness, annoyance, survey1, survey2, survey3, survey4, note",
+                              [&](sqlite3_stmt* row) {
+                                DiaryEntry e;
+                                e.id = sqlite3_column_int64(row, 1);
+                                e.at = sqlite3_column_int64(row, 2);
+                                e.loudness = sqlite3_column_int(row, 3);
+                                e.annoyance = sqlite3_column_int(row, 4);
+                                std::array<int, kSurveyItems> answers{};
+                                bool answered = true;
+                                for (int i = 0; i < kSurveyItems; ++i) {
+                                  const auto a = ColumnInt(row, 5 + i);
+                                  answered = answered && a.has_value();
+                                  answers[static_cast<std::size_t>(i)] = a.value_or(0);
+                                }
+                                if (answered) e.survey = answers;
+                                e.note = ColumnText(row, 9);
+                                all.push_back(Clamped(std::move(e)));  // a hand-edited row reads within range
+                              });
+  std::stable_sort(all.begin(), all.end(),
+                   [](const DiaryEntry& a, const DiaryEntry& b) { return a.at != b.at ? a.at < b.at : a.id < b.id; });
+  if (complete) *complete = whole;
   return all;
 }
 
-std::map<int64_t, double> MinutesPerDayOf(sqlite3* db) {
+std::map<int64_t, double> MinutesPerDayOf(sqlite3* db, bool* complete = nullptr) {
   std::map<int64_t, double> days;
-  Statement st(db, "SELECT start, seconds FROM minutes");
-  while (st && sqlite3_step(st.s) == SQLITE_ROW)
-    days[LocalDay(sqlite3_column_int64(st.s, 0))] += sqlite3_column_int(st.s, 1) / 60.0;
+  const bool whole = ReadRows(db, "minutes", "start, seconds", [&](sqlite3_stmt* row) {
+    days[LocalDay(sqlite3_column_int64(row, 1))] += sqlite3_column_int(row, 2) / 60.0;
+  });
+  if (complete) *complete = whole;
   return days;
 }
 
@@ -142,96 +144,108 @@ int64_t LocalNoon(int64_t day) {
 }
 
 Diary::Opened Diary::open(const std::string& file) {
-  OpenedDatabase opened = OpenUserDatabase(file);
-  Opened result{nullptr, opened.setAside, opened.error};
-  if (opened.db) {
-    // An entry is on disk once "Eintragen" returns, not only in the write-ahead log's memory.
-    sqlite3_exec(opened.db, "PRAGMA synchronous=FULL;", nullptr, nullptr, nullptr);
-    result.diary.reset(new Diary(opened.db));
+  auto db = UserDatabase::open(file);
+  Opened result{nullptr, db->opening().setAside, {}};
+  if (db->state() == DatabaseState::Unavailable) {
+    result.error = "cannot use a database at " + file + (db->lastError().empty() ? "" : ": " + db->lastError());
+    return result;
   }
+  result.diary = std::make_unique<Diary>(std::move(db));
   return result;
 }
 
-Diary::~Diary() { CloseDatabase(m_db); }
-
 bool Diary::add(DiaryEntry& e) {
-  e = Clamped(std::move(e));
-  Statement st(m_db,
-               "INSERT INTO diary(at, loudness, annoyance, survey1, survey2, survey3, survey4, note)"
-               " VALUES(?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8)");
-  if (!st) return false;
-  Bind(st.s, e);
-  if (sqlite3_step(st.s) != SQLITE_DONE) return false;
-  e.id = sqlite3_last_insert_rowid(m_db);
-  return true;
+  DiaryEntry kept = Clamped(std::move(e));
+  const bool written = m_db->write([&](sqlite3* db) {
+    Statement st(db,
+                 "INSERT INTO diary(at, loudness, annoyance, survey1, survey2, survey3, survey4, note)"
+                 " VALUES(?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8)");
+    if (!st) return false;
+    Bind(st.s, kept);
+    if (sqlite3_step(st.s) != SQLITE_DONE) return false;
+    kept.id = sqlite3_last_insert_rowid(db);
+    return true;
+  });
+  e = std::move(kept);
+  return written;
 }
 
 bool Diary::update(const DiaryEntry& e) {
   const DiaryEntry kept = Clamped(e);
-  Statement st(m_db,
-               "UPDATE diary SET at = ?1, loudness = ?2, annoyance = ?3, survey1 = ?4, survey2 = ?5, survey3 = ?6,"
-               " survey4 = ?7, note = ?8 WHERE id = ?9");
-  if (!st) return false;
-  Bind(st.s, kept);
-  sqlite3_bind_int64(st.s, 9, kept.id);
-  return sqlite3_step(st.s) == SQLITE_DONE && sqlite3_changes(m_db) == 1;
+  return m_db->write([&](sqlite3* db) {
+    Statement st(db,
+                 "UPDATE diary SET at = ?1, loudness = ?2, annoyance = ?3, survey1 = ?4, survey2 = ?5, survey3 = ?6,"
+                 " survey4 = ?7, note = ?8 WHERE id = ?9");
+    if (!st) return false;
+    Bind(st.s, kept);
+    sqlite3_bind_int64(st.s, 9, kept.id);
+    return sqlite3_step(st.s) == SQLITE_DONE && sqlite3_changes(db) == 1;
+  });
 }
 
 bool Diary::remove(int64_t id) {
-  Statement st(m_db, "DELETE FROM diary WHERE id = ?");
-  if (!st) return false;
-  sqlite3_bind_int64(st.s, 1, id);
-  return sqlite3_step(st.s) == SQLITE_DONE && sqlite3_changes(m_db) == 1;
+  return m_db->write([&](sqlite3* db) {
+    Statement st(db, "DELETE FROM diary WHERE id = ?");
+    if (!st) return false;
+    sqlite3_bind_int64(st.s, 1, id);
+    return sqlite3_step(st.s) == SQLITE_DONE && sqlite3_changes(db) == 1;
+  });
 }
 
 bool Diary::removeAll() {
-  return sqlite3_exec(m_db, "BEGIN IMMEDIATE; DELETE FROM diary; DELETE FROM matches; COMMIT;", nullptr, nullptr,
-                      nullptr) == SQLITE_OK ||
-         (sqlite3_exec(m_db, "ROLLBACK;", nullptr, nullptr, nullptr), false);
+  return m_db->write([](sqlite3* db) {
+    return sqlite3_exec(db, "DELETE FROM diary; DELETE FROM matches;", nullptr, nullptr, nullptr) == SQLITE_OK;
+  });
 }
 
-std::vector<DiaryEntry> Diary::entries() const { return EntriesOf(m_db); }
+std::vector<DiaryEntry> Diary::entries() const { return EntriesOf(m_db->handle()); }
 
 bool Diary::addMatch(const MatchMark& m) {
-  Statement st(m_db, "INSERT INTO matches(at, ear, hz, low, high) VALUES(?, ?, ?, ?, ?)");
-  if (!st) return false;
-  sqlite3_bind_int64(st.s, 1, m.at);
-  sqlite3_bind_int(st.s, 2, m.ear);
-  sqlite3_bind_double(st.s, 3, m.hz);
-  sqlite3_bind_double(st.s, 4, m.low);
-  sqlite3_bind_double(st.s, 5, m.high);
-  return sqlite3_step(st.s) == SQLITE_DONE;
+  return m_db->write([&](sqlite3* db) {
+    Statement st(db, "INSERT INTO matches(at, ear, hz, low, high) VALUES(?, ?, ?, ?, ?)");
+    if (!st) return false;
+    sqlite3_bind_int64(st.s, 1, m.at);
+    sqlite3_bind_int(st.s, 2, m.ear);
+    sqlite3_bind_double(st.s, 3, m.hz);
+    sqlite3_bind_double(st.s, 4, m.low);
+    sqlite3_bind_double(st.s, 5, m.high);
+    return sqlite3_step(st.s) == SQLITE_DONE;
+  });
 }
 
 std::vector<MatchMark> Diary::matches() const {
   std::vector<MatchMark> all;
-  Statement st(m_db, "SELECT at, ear, hz, low, high FROM matches ORDER BY at, rowid");
-  while (st && sqlite3_step(st.s) == SQLITE_ROW)
-    all.push_back({sqlite3_column_int64(st.s, 0), sqlite3_column_int(st.s, 1), sqlite3_column_double(st.s, 2),
-                   ColumnDouble(st.s, 3).value_or(0), ColumnDouble(st.s, 4).value_or(0)});
+  ReadRows(m_db->handle(), "matches", "at, ear, hz, low, high", [&](sqlite3_stmt* row) {
+    all.push_back({sqlite3_column_int64(row, 1), sqlite3_column_int(row, 2), sqlite3_column_double(row, 3),
+                   ColumnDouble(row, 4).value_or(0), ColumnDouble(row, 5).value_or(0)});
+  });
+  std::stable_sort(all.begin(), all.end(), [](const MatchMark& a, const MatchMark& b) { return a.at < b.at; });
   return all;
 }
 
-std::vector<LoggedSession> Diary::sessions() const { return ListeningSessions(m_db); }
+std::vector<LoggedSession> Diary::sessions() const { return ListeningSessions(m_db->handle()); }
 
-std::map<int64_t, double> Diary::minutesPerDay() const { return MinutesPerDayOf(m_db); }
+std::map<int64_t, double> Diary::minutesPerDay() const { return MinutesPerDayOf(m_db->handle()); }
 
 bool Diary::surveyDue(int64_t now) const {
-  Statement st(m_db, "SELECT count(*) FROM diary WHERE survey1 IS NOT NULL AND at > ?");
-  if (!st) return true;
-  sqlite3_bind_int64(st.s, 1, now - 7 * kDaySeconds);
-  return sqlite3_step(st.s) == SQLITE_ROW && sqlite3_column_int(st.s, 0) == 0;
+  for (const DiaryEntry& e : entries())
+    if (e.survey && e.at > now - 7 * kDaySeconds && e.at <= now) return false;
+  return true;
 }
 
-double Diary::exposureSince(int64_t from) const { return WrittenExposureSince(m_db, from); }
+double Diary::exposureSince(int64_t from) const { return WrittenExposureSince(m_db->handle(), from); }
 
 std::optional<DiaryExport> ReadDiary(const std::string& file, std::string& error) {
   std::error_code ec;
   if (!std::filesystem::exists(file, ec)) return DiaryExport{};
-  sqlite3* db = OpenUserDatabaseToRead(file, "diary");
+  sqlite3* db = OpenUserDatabaseToRead(file, error);
   std::optional<DiaryExport> read;
-  if (db) read = DiaryExport{EntriesOf(db), MinutesPerDayOf(db)};
-  if (!read) error = file + ": no diary of this program, or damaged";
+  bool entriesWhole = false, minutesWhole = false;
+  if (db) read = DiaryExport{EntriesOf(db, &entriesWhole), MinutesPerDayOf(db, &minutesWhole)};
+  if (read && !entriesWhole && read->entries.empty()) read.reset();
+  if (!read && error.empty()) error = file + ": no diary of this program, or damaged";
+  if (read && !(entriesWhole && minutesWhole))
+    error = file + ": damaged; only the rows that could still be read are written";
   CloseDatabase(db);
   return read;
 }

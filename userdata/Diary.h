@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "userdata/Database.h"
 #include "userdata/ListeningLog.h"
 
 struct sqlite3;
@@ -56,35 +57,43 @@ class Diary {
     std::string setAside;
     std::string error;
   };
-  // The database at `file`, as ListeningLog::open opens it (damaged: set aside, a new one).
+  // The diary in the program's user database (`db`, shared with the listening log).
+  explicit Diary(std::shared_ptr<UserDatabase> db) : m_db(std::move(db)) {}
+  // Opens the database at `file` for this diary alone (tools and tests), as UserDatabase::open
+  // does; `diary` is empty only when nothing can be read there.
   static Opened open(const std::string& file);
-  ~Diary();
+  ~Diary() = default;
   Diary(const Diary&) = delete;
   Diary& operator=(const Diary&) = delete;
 
-  // Each write is one transaction, synced before it returns. Values are clamped to their ranges.
+  // Each write is one transaction, synced before it returns; false when it could not be written
+  // (writeError() says why). Values are clamped to their ranges.
   bool add(DiaryEntry& e);  // sets e.id
   bool update(const DiaryEntry& e);
   bool remove(int64_t id);
   bool removeAll();                         // the entries and the match results; the listening log stays
-  std::vector<DiaryEntry> entries() const;  // oldest first
+  std::vector<DiaryEntry> entries() const;  // oldest first; what can be read of a damaged file
   bool addMatch(const MatchMark& m);
   std::vector<MatchMark> matches() const;
   // The listening log's sessions and its minutes of sound per local day.
   std::vector<LoggedSession> sessions() const;
   std::map<int64_t, double> minutesPerDay() const;
-  // The weekly survey is due when none was answered in the 7 days before `now`.
+  // The weekly survey is due when none was answered in the 7 days before `now`. One dated after
+  // `now` (made while the clock was wrong) holds nothing back.
   bool surveyDue(int64_t now) const;
   // The listening log's sound exposure in Pa^2 h since `from` (Unix seconds).
   double exposureSince(int64_t from) const;
+  // Why the last write failed; whether the database can be written now.
+  const std::string& writeError() const { return m_db->lastError(); }
+  UserDatabase& database() const { return *m_db; }
 
  private:
-  explicit Diary(sqlite3* db) : m_db(db) {}
-  sqlite3* m_db;
+  std::shared_ptr<UserDatabase> m_db;
 };
 
 // Every entry with the minutes listened on its day, read without changing the database; nullopt
-// with `error` when it cannot be read. A missing file has none.
+// with `error` when it cannot be read. A missing file has none. A damaged file gives what reads,
+// with `error` saying that rows are missing.
 struct DiaryExport {
   std::vector<DiaryEntry> entries;
   std::map<int64_t, double> minutesPerDay;

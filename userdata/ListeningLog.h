@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "userdata/Database.h"
+
 struct sqlite3;
 
 namespace sv {
@@ -47,9 +49,10 @@ struct LoggedSession {
 
 class ListeningLog {
  public:
-  // Opens or creates the database at `file` (its folder too). A file that is damaged, locked by
-  // someone else or no log of ours is renamed aside (`setAside` names where to) and a fresh log
-  // begun; `log` is empty only when no database can be written there at all (`error` says why).
+  // Writes into the program's user database (`db`, shared with the diary).
+  explicit ListeningLog(std::shared_ptr<UserDatabase> db);
+  // Opens the database at `file` for this log alone (tools and tests): `log` is empty only when
+  // nothing can be read or written there (`error` says why).
   struct Opened {
     std::unique_ptr<ListeningLog> log;
     std::string setAside;
@@ -67,29 +70,45 @@ class ListeningLog {
   void addSecond(int64_t at, std::optional<double> dBA);
   // The open minute written and the session closed.
   void endSession(int64_t end, SessionEnd how);
-  bool sessionOpen() const { return m_session != 0; }
+  bool sessionOpen() const { return m_open; }
 
-  // The sound exposure in Pa^2 h since `from` (Unix seconds), the unwritten minute included.
+  // The sound exposure in Pa^2 h since `from` (Unix seconds), what is not written yet included.
   double exposureSince(int64_t from) const;
-  // Every session, oldest first.
+  // Every session written, oldest first.
   std::vector<LoggedSession> sessions() const;
-  // The last write failed (disk full, the file gone bad): the log goes on in memory only.
+  // The last write failed (disk full, a lock, a read-only folder): what could not be written is
+  // kept in memory and written with the next minute that can be.
   const std::string& writeError() const { return m_writeError; }
+  // Minutes waiting in memory for the database.
+  std::size_t unwrittenMinutes() const;
+  UserDatabase& database() const { return *m_db; }
+
+  // How long a minute's write waits for another program's lock: the next minute tries again.
+  static constexpr int kWaitMs = 100;
 
  private:
-  explicit ListeningLog(sqlite3* db) : m_db(db) {}
-  void writeMinute();
-  bool exec(const char* sql);
+  bool flush();
 
-  sqlite3* m_db;
-  int64_t m_session = 0;  // the open session's row, 0 without one
+  std::shared_ptr<UserDatabase> m_db;
   struct Minute {
     int64_t start = 0;
     int seconds = 0;
     double exposure = 0;  // Pa^2 h
     std::optional<double> highest;
   } m_minute;
-  double m_unwrittenExposure = 0;  // of minutes whose write failed, for the week's dose
+  // Sessions with something not written yet, oldest first; the last is the open one while a
+  // session runs.
+  struct Pending {
+    int64_t id = 0;  // its row, 0 before it is written
+    int64_t start = 0;
+    std::string title;
+    bool notch = false;
+    std::optional<int64_t> end;
+    SessionEnd how = SessionEnd::Stopped;
+    std::vector<Minute> minutes;
+  };
+  std::vector<Pending> m_pending;
+  bool m_open = false;
   struct Written {
     int64_t from = 0;
     double exposure = 0;  // Pa^2 h of the minutes written since `from`
@@ -98,13 +117,15 @@ class ListeningLog {
   std::string m_writeError;
 };
 
-// Every session of an open database, oldest first.
-std::vector<LoggedSession> ListeningSessions(sqlite3* db);
+// Every session of an open database that can be read, oldest first; `complete` false when rows
+// could not be read.
+std::vector<LoggedSession> ListeningSessions(sqlite3* db, bool* complete = nullptr);
 // The sound exposure in Pa^2 h of the minutes written since `from` (Unix seconds).
 double WrittenExposureSince(sqlite3* db, int64_t from);
 
 // Every session of the log at `file`, read without changing it (a running program may be writing
-// it); nullopt with `error` when it cannot be read as a listening log. A missing file has none.
+// it); nullopt with `error` when it cannot be read as a listening log. A missing file has none. A
+// damaged log gives what reads, with `error` saying that rows are missing.
 std::optional<std::vector<LoggedSession>> ReadListeningLog(const std::string& file, std::string& error);
 
 // The sessions as CSV, one row per session: start (local time, ISO 8601), minutes of sound, how

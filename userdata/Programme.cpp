@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <sstream>
 
@@ -160,10 +161,12 @@ std::string ProgrammeFileName(const std::string& name) {
   std::string stem;
   for (char c : name)
     if (stem.size() < 40 && ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9'))) stem += c;
-  uint32_t hash = 2166136261u;  // FNV-1a: the same on every computer
-  for (char c : name) hash = (hash ^ static_cast<unsigned char>(c)) * 16777619u;
-  char hex[9];
-  std::snprintf(hex, sizeof hex, "%08x", hash);
+  // 64-bit FNV-1a, the same on every computer; wide enough that two names sharing a hash do
+  // not happen by chance (and save() never replaces a file holding another name anyway).
+  uint64_t hash = 14695981039346656037ull;
+  for (char c : name) hash = (hash ^ static_cast<unsigned char>(c)) * 1099511628211ull;
+  char hex[17];
+  std::snprintf(hex, sizeof hex, "%016llx", static_cast<unsigned long long>(hash));
   return (stem.empty() ? std::string("programme") : stem) + "-" + hex + kProgrammeExtension;
 }
 
@@ -214,7 +217,16 @@ bool ProgrammeShelf::save(const Programme& p) const {
   if (!ProgrammeName(p.name) || *ProgrammeName(p.name) != p.name) return false;
   std::error_code ec;
   std::filesystem::create_directories(m_folder, ec);
-  return WriteProgrammeFile(m_folder + "/" + ProgrammeFileName(p.name), p);
+  // The file that holds this name already (also one an earlier version named), else a free name:
+  // a file holding another programme, or a damaged one, is never written over.
+  for (const Entry& e : list())
+    if (e.programme && e.programme->name == p.name) return WriteProgrammeFile(e.file, p);
+  const std::string name = ProgrammeFileName(p.name);
+  const std::string stem = name.substr(0, name.size() - std::strlen(kProgrammeExtension));
+  std::string file = m_folder + "/" + name;
+  for (int n = 2; std::filesystem::exists(std::filesystem::symlink_status(file, ec)) && n < 1000; ++n)
+    file = m_folder + "/" + stem + "-" + std::to_string(n) + kProgrammeExtension;
+  return WriteProgrammeFile(file, p);
 }
 
 bool ProgrammeShelf::remove(const std::string& name) const {

@@ -59,7 +59,8 @@ ProgrammeRead ReadProgrammeFile(const std::string& file);
 bool WriteProgrammeFile(const std::string& file, const Programme& p);
 
 // The file name of a programme: its name's letters and digits (at most 40) and a hash of the
-// whole name, so any name gives a safe, stable name of its own ("Einschlafen-5f1c02a9.sonaveil-programme").
+// whole name, so any name gives a safe, stable name of its own
+// ("Einschlafen-9c1e0b1d2f3a4b5c.sonaveil-programme").
 std::string ProgrammeFileName(const std::string& name);
 
 // The programmes folder of a data folder (the user's: UserDataFolder()).
@@ -81,7 +82,8 @@ class ProgrammeShelf {
   // No programmes folder yet: the program has never kept a programme here.
   bool unused() const;
   std::optional<Programme> find(const std::string& name) const;
-  // Written atomically; a programme of the same name is replaced. False when it cannot be.
+  // Written atomically; a programme of the same name is replaced, a file holding another never.
+  // False when it cannot be written.
   bool save(const Programme& p) const;
   bool remove(const std::string& name) const;
 

@@ -1,3 +1,4 @@
+#include "core/FileIo.h"
 #include "core/SettingFiles.h"
 
 #include <gtest/gtest.h>
@@ -6,6 +7,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <thread>
 
 #include "tests/support/TestSupport.h"
 
@@ -141,7 +143,9 @@ TEST(SetupDat, FailedWriteKeepsTheOldFileWhole) {
   WriteAll(dir.file("Setup.dat"), old);
 
   // A file size limit below 624 bytes makes the write fail part-way, as a full disk would.
-  const bool ok = test::WithFileSizeLimit(100, [&] { return SetupDatSchreiben(dir.path(), TEinstellung{}, m); });
+  TEinstellung english;
+  english.Sprache = 2;
+  const bool ok = test::WithFileSizeLimit(100, [&] { return SetupDatSchreiben(dir.path(), english, m); });
 
   EXPECT_FALSE(ok);
   EXPECT_EQ(ReadAll(dir.file("Setup.dat")), old);
@@ -164,7 +168,7 @@ TEST(SetupDat, ReadOnlyFileIsNotReplacedAndALinkStaysALink) {
   ::chmod(dir.file("Setup.dat").c_str(), 0444);
   EXPECT_FALSE(SetupDatSchreiben(dir.path(), e, m));
   EXPECT_EQ(ReadAll(dir.file("Setup.dat")), old);
-  EXPECT_EQ(m.texts, std::vector<std::string>{"Could not write: " + dir.file("Setup.dat") + " "});
+  EXPECT_EQ(m.texts, std::vector<std::string>{"Konnte nicht schreiben: " + dir.file("Setup.dat") + " "});
   WriteAll(dir.file("ro.sv"), old);  // the same for an archive
   ::chmod(dir.file("ro.sv").c_str(), 0444);
   EXPECT_FALSE(ArchivSchreiben(dir.file("ro.sv"), e, m));
@@ -187,6 +191,30 @@ TEST(SetupDat, ReadOnlyFileIsNotReplacedAndALinkStaysALink) {
 
 // A writable Setup.dat in a folder that takes no new file (no temporary file beside it)
 // is written in place. Run as an unprivileged user, since root may write any folder.
+// An export sent to a FIFO or a device is written into it as a stream and leaves it what it
+// is; the atomic write never renames a file over either; a full device fails.
+TEST(NamedPlace, FifosAndDevicesStayWhatTheyAre) {
+  TempDir dir;
+  const std::string fifo = dir.file("pipe");
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  const std::vector<uint8_t> bytes = {'a', ',', 'b', '\n'};
+  EXPECT_FALSE(WriteFileAtomically(fifo, bytes.data(), bytes.size()));
+  std::vector<uint8_t> received;
+  std::thread reader([&] { received = ReadAll(fifo); });
+  EXPECT_TRUE(WriteToNamedPlace(fifo, bytes.data(), bytes.size()));
+  reader.join();
+  EXPECT_EQ(received, bytes);
+  struct stat st {};
+  ASSERT_EQ(::stat(fifo.c_str(), &st), 0);
+  EXPECT_TRUE(S_ISFIFO(st.st_mode));
+  EXPECT_TRUE(WriteToNamedPlace("/dev/null", bytes.data(), bytes.size()));
+  ASSERT_EQ(::stat("/dev/null", &st), 0);
+  EXPECT_TRUE(S_ISCHR(st.st_mode));
+  EXPECT_FALSE(WriteToNamedPlace("/dev/full", bytes.data(), bytes.size()));
+  EXPECT_TRUE(WriteToNamedPlace(dir.file("plain.csv"), bytes.data(), bytes.size()));
+  EXPECT_EQ(ReadAll(dir.file("plain.csv")), bytes);
+}
+
 TEST(SetupDat, WritableFileInAFolderWithoutRoomForATemporaryFileIsWrittenInPlace) {
   TempDir dir;
   const std::string folder = dir.file("prog");

@@ -71,6 +71,22 @@ TEST(UserConfig, WritingKeepsTheOtherLinesAndMakesTheFolder) {
   EXPECT_EQ(ReadWindowSize(file), 200);
 }
 
+// A long file keeps every line on a write, its last ones included; one over a megabyte is read
+// but never rewritten (it would be cut).
+TEST(UserConfig, AWriteKeepsEveryLineOfALongFile) {
+  test::TempDir dir;
+  const std::string file = dir.file("sonaveil.conf");
+  const std::string longFile = "note=" + std::string(20 * 1024, 'x') + "\nlevel_calibration_dba=100\n";
+  write(file, longFile);
+  EXPECT_TRUE(WriteWindowSize(file, 125));
+  EXPECT_EQ(text(file), longFile + "size=125\n");
+  EXPECT_EQ(ReadEarProtection(file).calibrationDbA, 100);
+  const std::string huge = "note=" + std::string(1100 * 1024, 'x') + "\nsize=150\n";
+  write(file, huge);
+  EXPECT_FALSE(WriteWindowSize(file, 200));
+  EXPECT_EQ(text(file), huge);
+}
+
 TEST(UserConfig, StoredSizeBecomesQtsScaleFactorUnlessOneIsSet) {
   test::TempDir dir;
   const std::string file = dir.file("sonaveil.conf");

@@ -448,7 +448,7 @@ TEST(ListeningRecorder, ASixtySecondSessionIsOneRowWithTheHandComputedDose) {
   const int64_t now = 1'800'000'000;
   double week = 0;
   {
-    ListeningRecorder recorder(*r.pc, file, {}, [now] { return now; });
+    ListeningRecorder recorder(*r.pc, UserDatabase::open(file), [now] { return now; });
     r.playing();
     r.fadeInTicks();
     const int blocks = 60 * 44100 / kBlockFrames + 1;  // 60 whole seconds sent
@@ -458,7 +458,7 @@ TEST(ListeningRecorder, ASixtySecondSessionIsOneRowWithTheHandComputedDose) {
     week = recorder.weekExposure();
   }
   const double perSecond = 4e-10 * std::pow(10.0, 100.97 / 10) / 3600;
-  ListeningRecorder restarted(*r.pc, file, {}, [now] { return now; });
+  ListeningRecorder restarted(*r.pc, UserDatabase::open(file), [now] { return now; });
   ASSERT_TRUE(restarted.log());
   const auto sessions = restarted.log()->sessions();
   ASSERT_EQ(sessions.size(), 1u);

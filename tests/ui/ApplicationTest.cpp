@@ -1,11 +1,16 @@
 // Exceptions that escape an event handler: shown, and the program goes on and still saves.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <QEvent>
+
 #include <QPushButton>
+#include <algorithm>
+#include <ctime>
 #include <filesystem>
 #include <stdexcept>
 
+#include "tests/support/DamagedDatabase.h"
 #include "tests/support/Programmes.h"
 #include "tests/support/TestSupport.h"
 #include "tests/ui/FakeWindow.h"
@@ -113,6 +118,87 @@ TEST(Application, TheDiaryAsCsvWithoutAWindow) {
   EXPECT_EQ(out,
             "date,time,loudness,annoyance,survey_sum,minutes_listened,note\n"
             "2027-01-15,08:00,4,6,4,30,gut geschlafen\n");
+}
+
+// Exports go where they are sent and fail loudly: a full standard output or device is an error,
+// /dev/null and a FIFO stay what they are, a FIFO in the database's place answers at once, and a
+// damaged page gives the rows that read with exit status 1.
+TEST(Application, ExportsSayWhenTheyFailOrMissRows) {
+  test::TempDir dir;
+  const std::string file = ListeningLogFile(dir.file("sonaveil"));
+  {
+    auto opened = Diary::open(file);
+    ASSERT_TRUE(opened.diary);
+    for (int d = 0; d < 1095; ++d) {
+      DiaryEntry e{0, 1'800'000'000 + d * 86400, 4, 6, std::nullopt, std::string(60, 'n') + std::to_string(d)};
+      ASSERT_TRUE(opened.diary->add(e));
+    }
+  }
+  const std::string run = "env -u DISPLAY -u WAYLAND_DISPLAY TZ=UTC XDG_DATA_HOME=" + dir.path() + " timeout 20 " +
+                          test::BinDir() + "/sonaveil ";
+  std::string out;
+  EXPECT_EQ(test::RunCommand(run + "--diary - > /dev/full"), 1);
+  EXPECT_EQ(test::RunCommand(run + "--diary /dev/full"), 1);
+  EXPECT_EQ(test::RunCommand(run + "--diary /dev/null"), 0);
+  EXPECT_TRUE(std::filesystem::is_character_file("/dev/null"));
+  const std::string fifo = dir.file("pipe.csv");
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  EXPECT_EQ(
+      test::RunCommand("(cat '" + fifo + "' > '" + dir.file("got.csv") + "' &) ; " + run + "--diary '" + fifo + "'"),
+      0);
+  EXPECT_TRUE(std::filesystem::is_fifo(fifo));
+  SV_TRY_VERIFY(test::ReadAll(dir.file("got.csv")).size() > 1095 * 60, 5000);
+
+  test::DamageALeafOf(file, "diary");
+  ASSERT_EQ(test::RunCommand("(" + run + "--diary - 2>" + dir.file("err.txt") + ")", &out), 1);
+  const auto err = test::ReadAll(dir.file("err.txt"));
+  EXPECT_NE(std::string(err.begin(), err.end()).find("damaged"), std::string::npos);
+  EXPECT_GT(std::count(out.begin(), out.end(), '\n'), 1000);  // what still reads is there
+  EXPECT_NE(out.find(std::string(60, 'n') + "1094"), std::string::npos);
+
+  std::filesystem::remove(file);
+  ASSERT_EQ(::mkfifo(file.c_str(), 0600), 0);
+  EXPECT_EQ(test::RunCommand(run + "--diary -"), 1);  // at once, not after the timeout's 124
+  EXPECT_EQ(test::RunCommand(run + "--listening-log -"), 1);
+}
+
+// `--report FILE.pdf` writes the doctor's report without a window: a year of entries whose notes
+// hold markup of every kind, each shown as typed, no picture or file loaded.
+TEST(Application, TheReportWithoutAWindowShowsNotesAsTyped) {
+  test::TempDir dir;
+  const std::string file = ListeningLogFile(dir.file("sonaveil"));
+  const std::vector<std::string> hostile = {"<br>nach dem Umbruch",  "<img src=\"/etc/passwd\">",
+                                            "*kursiv* und **fett**", "&amp; &lt;b&gt;",
+                                            "![x](/dev/zero)",       "| a | b |",
+                                            "# keine Überschrift",   "`code` <script>x</script>"};
+  const int64_t now = std::time(nullptr);
+  {
+    auto opened = Diary::open(file);
+    ASSERT_TRUE(opened.diary);
+    for (int d = 0; d < 1095; ++d) {
+      DiaryEntry e{0,
+                   now - (1094 - d) * 86400,
+                   d % 11,
+                   5,
+                   std::nullopt,
+                   hostile[static_cast<std::size_t>(d) % hostile.size()] + " #" + std::to_string(d)};
+      ASSERT_TRUE(opened.diary->add(e));
+    }
+  }
+  const std::string pdf = dir.file("bericht.pdf");
+  std::string out;
+  ASSERT_EQ(test::RunCommand("env -u DISPLAY -u WAYLAND_DISPLAY XDG_DATA_HOME=" + dir.path() +
+                                 " XDG_CONFIG_HOME=" + dir.file("cfg") + " timeout 120 " + test::BinDir() +
+                                 "/sonaveil --report '" + pdf + "' --days 1100",
+                             &out),
+            0)
+      << out;
+  std::string text;
+  ASSERT_EQ(test::RunCommand("pdftotext -enc UTF-8 '" + pdf + "' -", &text), 0);
+  for (int d = 0; d < 1095; d += 37) {
+    const std::string note = hostile[static_cast<std::size_t>(d) % hostile.size()] + " #" + std::to_string(d);
+    EXPECT_NE(text.find(note), std::string::npos) << note;
+  }
 }
 
 // `--list-programmes` names the programmes of the data folder; `--programme` with an unknown name

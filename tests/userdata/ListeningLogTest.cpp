@@ -86,11 +86,11 @@ TEST(ListeningLog, ACrashLosesAtMostTheOpenMinute) {
   EXPECT_NEAR(sessions[0].dosePa2h, ByHand(80, 120), 1e-12);
 }
 
-// A file that is no log of ours, or one someone else holds, is renamed aside (its bytes kept)
-// and a fresh log works in its place.
-TEST(ListeningLog, ADamagedForeignOrLockedFileIsSetAside) {
-  enum class Bad { Garbage, Foreign, Locked };
-  for (const Bad bad : {Bad::Garbage, Bad::Foreign, Bad::Locked}) {
+// A file that is no SQLite database of ours at all is renamed aside (its bytes kept) and a fresh
+// log works in its place.
+TEST(ListeningLog, AFileThatIsNoLogOfOursIsSetAside) {
+  enum class Bad { Garbage, Foreign };
+  for (const Bad bad : {Bad::Garbage, Bad::Foreign}) {
     SCOPED_TRACE(static_cast<int>(bad));
     TempDir dir;
     const std::string file = dir.path() + "/listening.sqlite";
@@ -99,18 +99,11 @@ TEST(ListeningLog, ADamagedForeignOrLockedFileIsSetAside) {
       std::vector<uint8_t> junk(4096);
       for (std::size_t i = 0; i < junk.size(); ++i) junk[i] = static_cast<uint8_t>(i * 7 + 3);
       test::WriteAll(file, junk);
-    } else if (bad == Bad::Foreign) {
+    } else {
       ASSERT_EQ(sqlite3_open(file.c_str(), &other), SQLITE_OK);
       ASSERT_EQ(sqlite3_exec(other, "CREATE TABLE notes(x TEXT)", nullptr, nullptr, nullptr), SQLITE_OK);
       sqlite3_close(other);
       other = nullptr;
-    } else {
-      ASSERT_TRUE(ListeningLog::open(file).log);  // a log of ours, held by someone else
-      ASSERT_EQ(sqlite3_open(file.c_str(), &other), SQLITE_OK);
-      ASSERT_EQ(sqlite3_exec(
-                    other, "BEGIN EXCLUSIVE; INSERT INTO sessions(start, ended, title, notch) VALUES(1, 'x', 'x', 0);",
-                    nullptr, nullptr, nullptr),
-                SQLITE_OK);
     }
     const auto before = test::ReadAll(file);
     auto opened = ListeningLog::open(file);

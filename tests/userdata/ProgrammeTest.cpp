@@ -122,5 +122,28 @@ TEST(Programme, TheShelfSavesListsReplacesAndRemoves) {
   EXPECT_FALSE(shelf.save(Programme{}));  // no name
 }
 
+// A file at a programme's file name that holds another programme (two names sharing a hash, or
+// a file renamed by hand) is never written over; a programme kept under an older version's file
+// name is saved into that file, not a second one.
+TEST(Programme, SavingNeverReplacesAnotherProgrammesFile) {
+  test::TempDir dir;
+  const ProgrammeShelf shelf(dir.file("programmes"));
+  Programme a = Sample(), b = Sample();
+  b.name = "Abend";
+  ASSERT_TRUE(shelf.save(b));
+  std::filesystem::rename(dir.file("programmes/" + ProgrammeFileName(b.name)),
+                          dir.file("programmes/" + ProgrammeFileName(a.name)));
+  ASSERT_TRUE(shelf.save(a));
+  ASSERT_EQ(shelf.list().size(), 2u);
+  EXPECT_TRUE(shelf.find(a.name));
+  EXPECT_TRUE(shelf.find(b.name));
+  const std::string old = dir.file("programmes/Abend-1a2b3c4d.sonaveil-programme");
+  std::filesystem::rename(dir.file("programmes/" + ProgrammeFileName(a.name)), old);
+  b.lengthMinutes = 12;
+  ASSERT_TRUE(shelf.save(b));
+  EXPECT_EQ(shelf.list().size(), 2u);
+  EXPECT_EQ(ReadProgrammeFile(old).programme->lengthMinutes, 12);
+}
+
 }  // namespace
 }  // namespace sv

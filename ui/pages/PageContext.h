@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -15,6 +16,7 @@
 #include "playback/PlaybackControl.h"
 #include "session/Session.h"
 #include "ui/PrintoutWindow.h"
+#include "userdata/Database.h"
 #include "userdata/ListeningLog.h"
 #include "userdata/Programme.h"
 
@@ -67,6 +69,7 @@ struct PageContext {
   QWidget* pageHost = nullptr;                              // where pages are made (the page control's stack)
   PlaybackControl* playback = nullptr;                      // set once the output buffers exist
   ListeningLevel* listening = nullptr;                      // the ear's protection, with the playback
+  std::shared_ptr<UserDatabase> userDatabase;               // the listening log and the diary, opened once
   int32_t OhrenKopplung = 0;                                // the ear link "L + R", not saved
   int32_t TastaturAenderung = 0;                            // 1 while the keyboard adjusts a tone value
   int32_t UebersichtEditAktiv = 0;                          // 1 while the settings overview sets a noise level

@@ -162,7 +162,7 @@ bool WelcomePage::showInside(const QString& pdf, int page) {
 void WelcomePage::sizeChosen(int percent) {
   if (percent == ReadWindowSize(m_ctx.configFile())) return;
   if (!WriteWindowSize(m_ctx.configFile(), percent)) {
-    m_ctx.meldungen.zeigen(mitPfad(text::kCouldNotWritePath, m_ctx.configFile()));
+    m_ctx.meldungen.zeigen(mitPfad(text::kCouldNotWritePath.in(m_ctx.sprache()), m_ctx.configFile()));
     return;
   }
   if (m_ctx.announce) m_ctx.announce(text::kStatusGroesse);

@@ -1,0 +1,31 @@
+// The diary's report for the doctor: an A4 PDF of a period — the chart, the current setting as
+// the printout shows it, the match results, the week's estimated dose and the entries — laid out
+// by the documents' own layout code. Notes are plain text, always: every character as typed.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "userdata/Diary.h"
+
+namespace sv {
+
+struct DiaryReport {
+  int64_t now = 0;           // Unix seconds: the report's date
+  int64_t firstDay = 0;      // the first local day of the period (LocalDay), the last is today
+  std::string settingLines;  // the current setting as the printout shows it
+  int sprache = 1;           // 2 English, otherwise German
+};
+
+// The first day of a period of `days` days ending on the day of `now`.
+int64_t ReportFirstDay(int64_t now, int days);
+
+// Writes the report of `diary` into `file`; false when the file could not be written.
+bool WriteDiaryReport(const std::string& file, const Diary& diary, const DiaryReport& report);
+
+// The report the window writes, without one (needs a QGuiApplication): of the last `days` days,
+// the setting as Setup.dat holds it, in its language, the diary read from the user database and
+// nothing changed. False with `error` when it could not be written.
+bool WriteDiaryReportAlone(const std::string& file, int days, std::string& error);
+
+}  // namespace sv
