@@ -10,6 +10,7 @@
 #include <QSlider>
 #include <QTableWidget>
 #include <QTest>
+#include <sqlite3.h>
 #include <set>
 
 #include "tests/ui/FakeWindow.h"
@@ -127,6 +128,41 @@ TEST(DiaryWindow, EntriesThroughAccessibilityAreKeptAndEditingAsks) {
   SV_TRY_VERIFY(w.entries().empty(), 2000);
   EXPECT_EQ(w.messages.questions.size(), 5u);  // asked twice
   EXPECT_EQ(w.messages.questions.back(), "Wirklich? Gelöschte Einträge lassen sich nicht zurückholen.");
+}
+
+// While the database cannot be written (here another program holds its write lock, as a full
+// disk would refuse), an edit keeps the dialog open with what was typed and says why, and a
+// deletion says it deleted nothing; once the lock is gone the same press saves.
+TEST(DiaryWindow, AFailedWriteKeepsTheTypedEntryAndSaysWhy) {
+  DiaryWindow w([](Diary& d) {
+    DiaryEntry e{0, LocalNoon(LocalDay(std::time(nullptr)) - 1), 5, 5, std::nullopt, "gestern"};
+    ASSERT_TRUE(d.add(e));
+  });
+  sqlite3* other = nullptr;
+  ASSERT_EQ(sqlite3_open(ListeningLogFile(w.deps.userDataFolder).c_str(), &other), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE;", nullptr, nullptr, nullptr), SQLITE_OK);
+  w.messages.answer = true;
+  test::Press(w.in(*w.form, QAccessible::Button, "Verlauf…"));
+  SV_TRY_VERIFY(w.progress().isVisible(), 2000);
+  w.progress().entries()->setCurrentCell(0, 0);
+  test::Press(w.in(w.progress(), QAccessible::Button, "Bearbeiten…"));
+  SV_TRY_VERIFY(w.dialog().isVisible(), 2000);
+  w.dialog().note()->setFocus();
+  QTest::keyClick(w.dialog().note(), Qt::Key_End, Qt::ControlModifier);
+  QTest::keyClicks(w.dialog().note(), QStringLiteral(" und heute"));
+  const std::size_t before = w.messages.texts.size();
+  test::Press(w.in(w.dialog(), QAccessible::Button, "Eintragen"));
+  SV_TRY_VERIFY(w.messages.texts.size() > before, 15000);
+  EXPECT_NE(w.messages.texts.back().find("gesperrt"), std::string::npos) << w.messages.texts.back();
+  EXPECT_TRUE(w.dialog().isVisible());
+  EXPECT_EQ(w.dialog().note()->toPlainText(), QStringLiteral("gestern und heute"));
+  EXPECT_EQ(w.entries()[0].note, "gestern");
+
+  sqlite3_exec(other, "COMMIT;", nullptr, nullptr, nullptr);
+  sqlite3_close(other);
+  test::Press(w.in(w.dialog(), QAccessible::Button, "Eintragen"));
+  SV_TRY_EQ(w.entries()[0].note, std::string("gestern und heute"), 15000);
+  SV_TRY_VERIFY(!w.dialog().isVisible(), 2000);
 }
 
 // Ninety days of a fixture: the chart is drawn (not blank, in the series' colours), the table
