@@ -42,7 +42,15 @@ bool LevelGlide::step(GlidingGain& g, int ear, float target, float* gains, int f
     held[e] = true;
     shortfallDb[e] = std::max(shortfallDb[e], shortfall);
   }
+  askedPower[e] += static_cast<double>(target) * target;
+  reachedPower[e] += static_cast<double>(g.reached) * g.reached;
   return gliding;
+}
+
+double LevelGlide::askedRiseDb(int ear) const {
+  const auto e = static_cast<std::size_t>(ear);
+  return reachedPower[e] > 0 && askedPower[e] > reachedPower[e] ? 10 * std::log10(askedPower[e] / reachedPower[e])
+                                                                : 0.0;
 }
 
 }  // namespace sv

@@ -40,6 +40,10 @@ struct LevelGlide {
   // furthest source stays below what the setting asks.
   std::array<bool, 2> held{};
   std::array<double, 2> shortfallDb{};
+  // The squared gains each ear's sources were asked for and reached in the block: how much louder
+  // the ear asks to be, in dB, as if its sources were of one loudness (exact for one source).
+  std::array<double, 2> askedPower{}, reachedPower{};
+  double askedRiseDb(int ear) const;
   static constexpr double kNoBudgetLimit = 1e9;
   // One gain of `ear` through its step, with the ear's budget and its report.
   bool step(GlidingGain& g, int ear, float target, float* gains, int frames);

@@ -95,6 +95,7 @@ void RenderSources(MixBlock& block, ToneMode mode, const MixInputs& in) {
     glide->primed = true;
     glide->held = {};
     glide->shortfallDb = {};
+    glide->askedPower = glide->reachedPower = {};
     glide->left.resize(kBlockFrames);
     glide->right.resize(kBlockFrames);
     RenderGlidingTone(block, in, *glide, priming);
@@ -165,6 +166,7 @@ void KeepReachedLevels(TEinstellung& e, TToneGenerator& tone, MixerState& state)
   }
   glide.held = {};
   glide.shortfallDb = {};
+  glide.askedPower = glide.reachedPower = {};
 }
 
 bool ConvertBlock(const MixBlock& block, float fadeFactor, OutBlock& out) {

@@ -42,23 +42,50 @@ void PlaybackControl::RenderPlaybackBlock(OutBlock& out) {
   // How far each ear may still rise before the estimate reaches the limit, from the last block.
   LevelGlide& glide = m_in.state.glide;
   const double volume = m_protection.volumeDb ? m_protection.volumeDb() : 0.0;
-  const double limitDbFS = m_protection.limitDbA - m_protection.calibrationDbA - volume;
+  // A glide stops a little under where the guard below begins, so that the guard stays idle while
+  // the glide holds, and "Lauter" lets one thing rise, not two.
+  const double limitDbFS =
+      m_protection.limitDbA - kGuardMarginDb - kGlideUnderGuardDb - m_protection.calibrationDbA - volume;
+  // (The sound as it came, before the guard, so that a rise the guard holds does not creep on; over
+  // the last 20 ms, where a rising ramp's average lags its end by a fifth of a dB.)
   for (int ear = 0; ear < 2; ++ear)
     glide.riseBudgetDb[static_cast<std::size_t>(ear)] =
-        m_louderAllowed ? LevelGlide::kNoBudgetLimit : limitDbFS - m_meter.lastLevel(ear);
+        m_louderAllowed ? LevelGlide::kNoBudgetLimit : limitDbFS - m_guard.recentLevel(ear, 2);
   const bool clipped = sv::RenderPlaybackBlock(out, m_in);
   applyLongFade(out);
+  // Whatever made it louder, the block that is sent stays at the limit (after "Lauter", at the
+  // ceiling no answer passes), a little under it so that the estimate shown never reads above.
+  const double guardDbA = (m_louderAllowed ? kCeilingDbA : m_protection.limitDbA) - kGuardMarginDb;
+  m_guard.process(out.data(), kBlockFrames, guardDbA - m_protection.calibrationDbA - volume);
   m_meter.add(out.data(), kBlockFrames);
   if (!m_louderAllowed && !m_askingLouder && (glide.held[0] || glide.held[1])) {
+    // A rise held by its glide: the level the setting asks for, from what each held ear's
+    // sources reach and are asked for (as if they were of one loudness; exact for one source).
     double predicted = -1e9;
     for (int ear = 0; ear < 2; ++ear) {
       const auto e = static_cast<std::size_t>(ear);
       if (glide.held[e])
-        predicted = std::max(predicted, EstimatedEarLevel(m_meter.lastLevel(ear), volume, m_protection.calibrationDbA) +
-                                            glide.shortfallDb[e]);
+        predicted = std::max(predicted, EstimatedEarLevel(m_guard.recentLevel(ear) + glide.askedRiseDb(ear), volume,
+                                                          m_protection.calibrationDbA));
     }
     m_askingLouder = true;
+    m_guardAsked = true;
     m_view.askLouder(predicted);
+  } else if (!m_louderAllowed && !m_askingLouder && !m_guardAsked && m_guard.held() && m_in.state.FadeFactor >= 1.0f) {
+    // Held by the guard once a start's fade-in is over: asked once a session when what comes asks
+    // for more than the limit over a second, not for a passing peak; the figure is the level of
+    // this block as it came, at the louder ear.
+    double second = -1e9, block = -1e9;
+    for (int ear = 0; ear < 2; ++ear) {
+      second = std::max(second, m_guard.askedLevel(ear));
+      block = std::max(block, m_guard.blockLevel(ear));
+    }
+    const double predicted = EstimatedEarLevel(block, volume, m_protection.calibrationDbA);
+    if (EstimatedEarLevel(second, volume, m_protection.calibrationDbA) > m_protection.limitDbA + EarGuard::kHeldDb) {
+      m_askingLouder = true;
+      m_guardAsked = true;
+      m_view.askLouder(predicted);
+    }
   }
   m_framesInSecond += kBlockFrames;
   for (; m_framesInSecond >= kSampleRate; m_framesInSecond -= kSampleRate) {
@@ -264,6 +291,7 @@ void PlaybackControl::StartPlayback() {
   m_timedEnd = false;
   m_finishedByItself = false;
   m_louderAllowed = false;  // a new session asks again
+  m_guardAsked = false;
   m_longFade.running = m_longFade.rising = false;
   m_longFade.gain = 1.0;
   m_askingLouder = false;
@@ -272,6 +300,7 @@ void PlaybackControl::StartPlayback() {
   m_framesInSecond = 0;
   m_view.showOutputLost(false);
   if (m_stream.OutOpen == 0 || m_stream.OutPaused == 1) {
+    m_guard.reset();  // a sound that goes on keeps its guard: a new start cannot jump past it
     m_in.state.FadeFactor = 0.0f;
     m_in.state.ToneFactor = 1.0f;
     m_timers.einblend.setEnabled(true);

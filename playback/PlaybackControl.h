@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/Meldungen.h"
+#include "engine/EarGuard.h"
 #include "engine/EarLevel.h"
 #include "engine/Mixer.h"
 #include "playback/Export.h"
@@ -246,7 +247,10 @@ class PlaybackControl {
   bool m_holding = false;
   EarProtection m_protection;
   EarLevelMeter m_meter;
+  EarGuard m_guard;
+  static constexpr double kGuardMarginDb = 0.2, kGlideUnderGuardDb = 0.05;
   bool m_louderAllowed = false;  // "Lauter" was answered in this playback session
+  bool m_guardAsked = false;     // the question was asked in this playback session
   bool m_askingLouder = false;
   SecondListener m_onSecond;
   // The long fade: the session's last seconds lowered in equal steps of dB down to -60 dB, then

@@ -41,6 +41,8 @@ struct Rig {
     pc = std::make_unique<PlaybackControl>(MixInputs{e, tone, table, *slots, state}, device,
                                            PlaybackTimers{stop, einblend, ausblend, clipping, exportTimer}, view,
                                            shutdown, player, m);
+    // Quiet headphones: the ear's guard leaves what these tests play alone.
+    pc->setEarProtection({test::kQuietHeadphonesDbA, kDefaultLimitDbA, {}});
   }
   // Starts 15 minutes and confirms the open: two silent blocks are queued.
   void playing() {
@@ -406,10 +408,12 @@ TEST(PlaybackOwner, EveryChangeOfWhatPlaysIsToldOnce) {
 // The loudness limit, with the default figures (110 dB(A) for full scale, 85 dB(A) limit: the
 // mix may reach -25 dBFS RMS, a sine of peak 32768 * 10^((-25 + 3.01) / 20) = 2606). A tone
 // raised from -43 dBFS to full stops there and one question asks; "Leiser bleiben" keeps the
-// level reached as the setting's, "Lauter" lets it rise to full.
+// level reached as the setting's, "Lauter" lets it rise up to the ceiling no answer passes,
+// 100 dB(A): -10 dBFS RMS, a peak of 32768 * 10^((-10.2 + 3.01) / 20) = 14327.
 TEST(EarProtection, ARiseStopsAtTheLimitAndAsksOnce) {
   for (const bool louder : {false, true}) {
     Rig r;
+    r.pc->setEarProtection({});
     r.e.TinnFreqVolL = r.e.TinnFreqVolR = 0.01f;
     r.tone.DeriveFromSetting(r.e);
     r.playing();
@@ -429,7 +433,7 @@ TEST(EarProtection, ARiseStopsAtTheLimitAndAsksOnce) {
     for (int b = 0; b < 20; ++b) r.device.blockPlayed();
     EXPECT_EQ(r.view.asked.size(), 1u);
     if (louder) {
-      EXPECT_NEAR(r.device.writtenPeaks.back(), 32767, 2);
+      EXPECT_NEAR(20 * std::log10(r.device.writtenPeaks.back() / 14327.0), 0.0, 0.3);
     } else {
       EXPECT_NEAR(20 * std::log10(r.device.writtenPeaks.back() / 2606.0), 0.0, 1.0);
       EXPECT_NEAR(20 * std::log10(r.e.TinnFreqVolL / (2606.0 / 32767)), 0.0, 1.0);
@@ -437,9 +441,69 @@ TEST(EarProtection, ARiseStopsAtTheLimitAndAsksOnce) {
   }
 }
 
+// Every way of making the sound louder, not only a level's glide, is held by the guard on what is
+// sent, and asked once with the level the sound asks for at the ear. Default figures: 85 dB(A) is
+// -25 dB(A)FS, held 0.2 dB under it; a 1 kHz sine there has the peak 32768 * 10^((-25.2 + 3.01)
+// / 20) = 2546, one of 2.5 kHz (A-weighting +1.3 dB) 2546 * 10^(-1.3 / 20) = 2195. "Lauter" lets
+// it rise to the ceiling, 100 dB(A): a 1 kHz peak of 32768 * 10^((-10.2 + 3.01) / 20) = 14327.
+TEST(EarProtection, EveryRouteIsHeldAtTheLimitAndAsksOnce) {
+  struct Route {
+    const char* name;
+    float level;  // the tone's peak before
+    double hz;    // its frequency before
+    std::function<void(Rig&, double&)> louder;
+    double askedDbA, heldPeak;
+  };
+  const Route routes[] = {
+      // 20 log10(1.0) - 3.01 + 110 = 107.0 dB(A): a loud setting started plays held from its fade-in on.
+      {"loud start", 1.0f, 997, [](Rig&, double&) {}, 107.0, 2546},
+      // 84 dB(A) at 200 Hz (peak 0.249: -12.09 - 3.01 - 10.9 + 110), then the same tone at 2.5 kHz:
+      // +12.2 dB, 96.2 dB(A).
+      {"frequency", 0.249f, 200,
+       [](Rig& r, double&) {
+         r.e.TinnFreqL = r.e.TinnFreqR = 2500;
+         r.tone.DeriveFromSetting(r.e);
+       },
+       96.2, 2195},
+      // Peak 0.5 (-9.03 dBFS) at half the system volume (-18 dB): 82.97 dB(A); at full, 100.97.
+      {"system volume", 0.5f, 997, [](Rig&, double& volume) { volume = 0; }, 100.97, 2546},
+  };
+  for (const Route& route : routes) {
+    for (const bool louder : {false, true}) {
+      SCOPED_TRACE(std::string(route.name) + (louder ? ", Lauter" : ", Leiser bleiben"));
+      Rig r;
+      double volume = std::string(route.name) == "system volume" ? -18.0 : 0.0;
+      r.pc->setEarProtection({kDefaultCalibrationDbA, kDefaultLimitDbA, [&volume] { return volume; }});
+      r.e.TinnFreqVolL = r.e.TinnFreqVolR = route.level;
+      r.e.TinnFreqL = r.e.TinnFreqR = static_cast<float>(route.hz);
+      r.tone.DeriveFromSetting(r.e);
+      r.playing();
+      r.fadeInTicks();
+      for (int b = 0; b < 3; ++b) r.device.blockPlayed();
+      route.louder(r, volume);
+      const std::size_t changed = r.device.writtenPeaks.size();
+      for (int b = 0; b < 12; ++b) r.device.blockPlayed();
+      // From the block after the change on, never above the limit and held at it.
+      for (std::size_t b = changed + 1; b < r.device.writtenPeaks.size(); ++b)
+        EXPECT_LE(r.device.writtenPeaks[b], route.heldPeak * 1.03) << b;
+      EXPECT_NEAR(20 * std::log10(r.device.writtenPeaks.back() / route.heldPeak), 0.0, 0.5);
+      ASSERT_EQ(r.view.asked.size(), 1u);
+      EXPECT_NEAR(r.view.asked[0], route.askedDbA, 1.0);
+      r.pc->louderAnswered(louder, r.e);
+      for (int b = 0; b < 40; ++b) r.device.blockPlayed();
+      EXPECT_EQ(r.view.asked.size(), 1u);  // asked once a session
+      const double ceilingPeak = 14327 * std::pow(10.0, (route.heldPeak == 2195 ? -1.3 : 0.0) / 20);
+      const double expected = louder
+                                  ? std::min(ceilingPeak, route.heldPeak * std::pow(10.0, (route.askedDbA - 84.8) / 20))
+                                  : route.heldPeak;
+      EXPECT_NEAR(20 * std::log10(r.device.writtenPeaks.back() / expected), 0.0, 0.5);
+    }
+  }
+}
+
 // The listening log kept from the playback: a tone of peak 0.5 at 997 Hz on both ears is
-// -6.02 - 3.01 = -9.03 dB(A)FS (A-weighting 0 dB at 1 kHz), at the ear 110 - 9.03 = 100.97 dB(A)
-// with the default figure; 60 s of it are 4e-10 * 10^10.097 Pa^2 * 60/3600 h. One session row,
+// -6.02 - 3.01 = -9.03 dB(A)FS (A-weighting 0 dB at 1 kHz), at the ear 60 - 9.03 = 50.97 dB(A)
+// with the quiet headphones' figure; 60 s of it are 4e-10 * 10^5.097 Pa^2 * 60/3600 h. One session row,
 // "finished" after its timed end; after a restart the week's dose is the same.
 TEST(ListeningRecorder, ASixtySecondSessionIsOneRowWithTheHandComputedDose) {
   TempDir dir;
@@ -457,7 +521,7 @@ TEST(ListeningRecorder, ASixtySecondSessionIsOneRowWithTheHandComputedDose) {
     r.fadeOutTicks();
     week = recorder.weekExposure();
   }
-  const double perSecond = 4e-10 * std::pow(10.0, 100.97 / 10) / 3600;
+  const double perSecond = 4e-10 * std::pow(10.0, 50.97 / 10) / 3600;
   ListeningRecorder restarted(*r.pc, UserDatabase::open(file), [now] { return now; });
   ASSERT_TRUE(restarted.log());
   const auto sessions = restarted.log()->sessions();

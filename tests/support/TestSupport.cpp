@@ -1,5 +1,7 @@
 #include "tests/support/TestSupport.h"
 
+#include "core/UserConfig.h"
+
 #include "core/ProgramFolder.h"
 
 #include <sys/resource.h>
@@ -46,6 +48,11 @@ std::vector<uint8_t> ReadAll(const std::string& path) {
 void WriteAll(const std::string& path, const std::vector<uint8_t>& bytes) {
   std::ofstream out(path, std::ios::binary);
   out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+}
+
+std::string QuietHeadphones(const std::string& configFile) {
+  WriteConfigNumber(configFile, kCalibrationKey, static_cast<int>(kQuietHeadphonesDbA));
+  return configFile;
 }
 
 int RunCommand(const std::string& command, std::string* out) {

@@ -58,6 +58,13 @@ bool WithFileSizeLimit(long bytes, const std::function<bool()>& write);
 void WriteAll(const std::string& path, const std::vector<uint8_t>& bytes);
 // Runs a command line through the shell; returns its exit status. Output goes to `out`.
 int RunCommand(const std::string& command, std::string* out = nullptr);
+
+// Preferences of headphones that stay quiet (60 dB(A) for a full-scale signal at full volume): the
+// ear's guard never acts, for the tests of what plays rather than of how loud it may be. Returns
+// the file.
+std::string QuietHeadphones(const std::string& configFile);
+// The same figure for a playback's protection.
+inline constexpr double kQuietHeadphonesDbA = 60;
 // The folder holding the built executables.
 std::string BinDir();
 

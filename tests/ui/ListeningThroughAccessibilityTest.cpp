@@ -38,12 +38,16 @@ struct Session {
   test::TempDir dir;
   test::CapturedMeldungen messages;
   std::unique_ptr<TForm1> form;
-  explicit Session(const std::function<void(TEinstellung&)>& setting) {
+  // `quiet`: headphones that stay quiet, so the ear's guard leaves the sound alone; otherwise
+  // the default figures.
+  explicit Session(const std::function<void(TEinstellung&)>& setting, bool quiet = true) {
     EXPECT_TRUE(test::WriteProgramFolder(dir, setting));
     TForm1Deps deps;
     deps.programFolder = dir.path();
     deps.meldungen = &messages;
     deps.userDataFolder = dir.file("data");
+    deps.userConfigFile = dir.file("config/sonaveil.conf");
+    if (quiet) test::QuietHeadphones(deps.userConfigFile);
     form = std::make_unique<TForm1>(deps);
     form->show();
   }
@@ -238,6 +242,7 @@ struct NewUser {
     test::WriteAll(dir.file("Sonaveil_Intro_de.pdf"), test::ReadAll(test::BinDir() + "/Sonaveil_Intro_de.pdf"));
     deps.programFolder = dir.path();
     deps.meldungen = &messages;
+    deps.userConfigFile = test::QuietHeadphones(dir.file("config/sonaveil.conf"));  // the guard stays idle
     deps.opener = [this](const std::string& url) {
       opened.push_back(url);
       return true;
@@ -358,15 +363,18 @@ TEST(Listening, KeyboardOnlyNewUserFromFirstStartToPlayback) {
 // level set to full through accessibility. With the default figures (110 dB(A) at full scale
 // and full volume, limit 85 dB(A)) the sound may reach -25 dBFS RMS: peak 32768 *
 // 10^((-25 + 3.01) / 20) = 2606. It rises no faster than 20 dB/s, stops there, one question asks;
-// "Leiser bleiben" keeps it there and makes it the setting's level, "Lauter" lets it rise to full.
+// "Leiser bleiben" keeps it there and makes it the setting's level, "Lauter" lets it rise to the
+// ceiling no answer passes, 100 dB(A), held 0.2 dB under: peak 32768 * 10^((-10.2 + 3.01) / 20) = 14321.
 TEST(Listening, AToneRaisedToFullStopsAtTheLimitAndAsksFirst) {
   if (!test::SoundServerAnswers()) GTEST_SKIP() << "no sound server (scripts/test starts one)";
   for (const bool louder : {false, true}) {
     SCOPED_TRACE(louder ? "Lauter" : "Leiser bleiben");
-    Session s([](TEinstellung& e) {
-      e.TinnFreqL = e.TinnFreqR = 1000.0f;
-      e.TinnFreqVolL = 0.0501f;
-    });
+    Session s(
+        [](TEinstellung& e) {
+          e.TinnFreqL = e.TinnFreqR = 1000.0f;
+          e.TinnFreqVolL = 0.0501f;
+        },
+        false);
     s.messages.answer = louder;
     test::MonitorRecording rec(s.dir.file("capture.wav"));
     ASSERT_TRUE(rec.running());
@@ -384,7 +392,7 @@ TEST(Listening, AToneRaisedToFullStopsAtTheLimitAndAsksFirst) {
       SV_TRY_VERIFY(s.form->session().einstellung.TinnFreqVolL < 0.5f, 2000);
       EXPECT_NEAR(20 * std::log10(s.form->session().einstellung.TinnFreqVolL / (2606.0 / 32767)), 0.0, 1.5);
     }
-    s.play(louder ? 24 : 12);  // after "Lauter" 22 dB more to rise: 1.1 s
+    s.play(louder ? 24 : 12);  // after "Lauter" 15 dB more to rise: 0.75 s
     s.form.reset();
     const auto [left, right] = rec.stopStereo();
     ASSERT_GT(left.size(), 3u * 44100);
@@ -399,8 +407,8 @@ TEST(Listening, AToneRaisedToFullStopsAtTheLimitAndAsksFirst) {
     for (auto i = static_cast<std::size_t>(steady) + 1; i < peaks.size(); ++i)
       ASSERT_LE(peaks[i], peaks[i - 1] * std::pow(10.0, 1.05 / 20) + 1) << i;
     // The last two seconds before the window closed (the recording goes on in silence after it;
-    // the window in which it closed is left out): at the limit, or at full after "Lauter".
-    const double reached = louder ? 32767 : 2606;
+    // the window in which it closed is left out): at the limit, or at the ceiling after "Lauter".
+    const double reached = louder ? 14321 : 2606;
     EXPECT_LE(*std::max_element(peaks.begin(), peaks.end()), reached * std::pow(10.0, 1.5 / 20));
     const auto sounding = std::find_if(peaks.rbegin(), peaks.rend(), [](int p) { return p >= 100; }) - peaks.rbegin();
     const std::size_t end = peaks.size() - static_cast<std::size_t>(sounding) - 1;
@@ -428,10 +436,12 @@ bool SetOurStreamVolume(const char* volume) {
 // 10^((-12 + 3.01) / 20) = 0.355: 98 dB(A) at full volume) reaches 80 dB(A) without a question.
 TEST(Listening, AtHalfTheStreamsVolumeTheEstimateDropsAndTheSameRiseAsksNothing) {
   if (!test::SoundServerAnswers()) GTEST_SKIP() << "no sound server (scripts/test starts one)";
-  Session s([](TEinstellung& e) {
-    e.TinnFreqL = e.TinnFreqR = 1000.0f;
-    e.TinnFreqVolL = 0.0501f;
-  });
+  Session s(
+      [](TEinstellung& e) {
+        e.TinnFreqL = e.TinnFreqR = 1000.0f;
+        e.TinnFreqVolL = 0.0501f;
+      },
+      false);
   test::Press(s.find("Wiedergabe + Export", QAccessible::Button, "endl."));
   s.play(4);
   auto& bar = test::Child<QProgressBar>(*s.form, "ProgressBarHoerpegelL");

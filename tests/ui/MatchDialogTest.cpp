@@ -186,6 +186,7 @@ TEST(MatchDialog, TheQuestionsTwoTonesAreHeardAndNothingElse) {
   TForm1Deps deps;
   deps.programFolder = dir.path();
   deps.meldungen = &messages;
+  deps.userConfigFile = test::QuietHeadphones(dir.file("sonaveil.conf"));  // the guard leaves the tones alone
   auto form = std::make_unique<TForm1>(deps);
   form->show();
   SV_TRY_VERIFY(test::LoadersDone(*form), 5000);

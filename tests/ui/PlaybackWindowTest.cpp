@@ -36,6 +36,7 @@ std::unique_ptr<TForm1> toneWindow(const test::TempDir& dir, test::CapturedMeldu
   TForm1Deps deps;
   deps.programFolder = dir.path();
   deps.meldungen = &messages;
+  deps.userConfigFile = test::QuietHeadphones(dir.file("sonaveil.conf"));  // the guard leaves the tone alone
   auto form = std::make_unique<TForm1>(deps);
   form->show();
   EXPECT_TRUE(QTest::qWaitFor([&] { return test::LoadersDone(*form); }, 5000));
@@ -142,8 +143,8 @@ TEST(PlaybackWindow, SoundServerGoneAndBackPlaysAgainAtTheNextStart) {
 }
 
 // The estimated ear level while a tone of half level plays (997 Hz, amplitude 0.5): RMS
-// 20 log10(0.5) - 3.01 = -9.03 dBFS, at full system volume + 110 dB(A) = about 101 dB(A) on
-// both ears; a dash while nothing plays.
+// 20 log10(0.5) - 3.01 = -9.03 dBFS, at full system volume + the quiet headphones' 60 dB(A) =
+// about 51 dB(A) on both ears; a dash while nothing plays.
 TEST(PlaybackWindow, TheEarLevelIsShownWhilePlaying) {
   if (!test::SoundServerAnswers()) GTEST_SKIP() << "no sound server (scripts/test starts one)";
   test::TempDir dir;
@@ -156,7 +157,7 @@ TEST(PlaybackWindow, TheEarLevelIsShownWhilePlaying) {
   EXPECT_FALSE(left.accessibleDescription().isEmpty());
   test::Click<QPushButton>(*form, "KnopfSeite2MinEndlos");
   playSteadyBlocks(*form, 8);
-  SV_TRY_VERIFY(std::abs(left.value() - 101) <= 1 && std::abs(right.value() - 101) <= 1, 3000);
+  SV_TRY_VERIFY(std::abs(left.value() - 51) <= 1 && std::abs(right.value() - 51) <= 1, 3000);
   EXPECT_EQ(left.text(), QString::fromUtf8("links etwa %1 dB(A)").arg(left.value()));
   EXPECT_EQ(right.text(), QString::fromUtf8("rechts etwa %1 dB(A)").arg(right.value()));
   test::Click<QPushButton>(*form, "KnopfSeite2Stop");

@@ -210,7 +210,7 @@ TEST(Printout, SaveAsNamesTheFileAndSaveKeepsIt) {
   w.printout().Editor->insertPlainText("!");
   w.printout().Saveas1Click();
   ASSERT_EQ(w.messages.texts.size(), 1u);
-  EXPECT_EQ(w.messages.texts[0], "Could not write: " + w.dir.file("no/such/folder/x.rtf") + " ");
+  EXPECT_EQ(w.messages.texts[0], "Konnte nicht schreiben: " + w.dir.file("no/such/folder/x.rtf") + " ");
   EXPECT_TRUE(w.printout().Editor->document()->isModified());
 }
 

@@ -1,0 +1,96 @@
+#include "engine/EarGuard.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "core/Wav.h"
+
+namespace sv {
+
+namespace {
+constexpr double kFullScale = 32768.0;
+constexpr int kSecondSteps = kSampleRate / EarGuard::kStepFrames;  // 100
+
+double Level(double sum, int frames) {
+  if (frames <= 0 || sum <= 0) return kSilenceDbFS;
+  return std::max(kSilenceDbFS, 10.0 * std::log10(sum / frames));
+}
+}  // namespace
+
+void EarGuard::process(int16_t* interleaved, int frames, double limitDbAFS) {
+  const double limitSquare = std::pow(10.0, limitDbAFS / 10.0);
+  const double rise = std::pow(10.0, kRiseDbPerSecond / 20.0 * kStepFrames / kSampleRate);
+  m_held = false;
+  std::array<double, 2> blockSum{};
+  for (int from = 0; from < frames; from += kStepFrames) {
+    const int n = std::min(kStepFrames, frames - from);
+    int16_t* at = interleaved + 2 * from;
+    // This step's A-weighted energy, measured before anything is sent.
+    Step step;
+    step.frames = n;
+    for (int i = 0; i < n; ++i)
+      for (std::size_t e = 0; e < 2; ++e) {
+        const double y = m_filter[e].process(at[2 * i + static_cast<int>(e)]) / kFullScale;
+        step.sum[e] += y * y;
+      }
+    m_steps.push_back(step);
+    for (std::size_t e = 0; e < 2; ++e) blockSum[e] += step.sum[e];
+    while (m_steps.size() > static_cast<std::size_t>(kSecondSteps)) m_steps.pop_front();
+    for (std::size_t e = 0; e < 2; ++e) {
+      // The level over the last 50 ms, or of this step where that is louder (an onset is held in
+      // its own 10 ms), and the gain that holds it at the limit.
+      double sum = 0;
+      int counted = 0;
+      for (auto it = m_steps.rbegin(); it != m_steps.rend() && it - m_steps.rbegin() < kWindowSteps; ++it) {
+        sum += it->sum[e];
+        counted += it->frames;
+      }
+      const double meanSquare = std::max(counted > 0 ? sum / counted : 0.0, step.sum[e] / n);
+      const double allowed = meanSquare > limitSquare ? std::sqrt(limitSquare / meanSquare) : 1.0;
+      // Down at once to what is allowed, up by at most 20 dB a second; moved sample by sample.
+      const double from_ = m_gain[e];
+      const double to = std::min(allowed, from_ * rise);
+      m_gain[e] = to;
+      if (to < std::pow(10.0, -kHeldDb / 20.0)) m_held = true;
+      if (from_ == 1.0 && to == 1.0) continue;
+      for (int i = 0; i < n; ++i) {
+        const double g = from_ + (to - from_) * (i + 1) / n;
+        int16_t& v = at[2 * i + static_cast<int>(e)];
+        v = static_cast<int16_t>(std::lround(v * g));
+      }
+    }
+  }
+  for (std::size_t e = 0; e < 2; ++e) m_blockLevel[e] = Level(blockSum[e], frames);
+}
+
+double EarGuard::recentLevel(int ear, int steps) const {
+  double sum = 0;
+  int frames = 0;
+  for (auto it = m_steps.rbegin(); it != m_steps.rend() && it - m_steps.rbegin() < steps; ++it) {
+    sum += it->sum[static_cast<std::size_t>(ear)];
+    frames += it->frames;
+  }
+  return Level(sum, frames);
+}
+
+double EarGuard::askedLevel(int ear) const {
+  double sum = 0;
+  int frames = 0;
+  for (const Step& s : m_steps) {
+    sum += s.sum[static_cast<std::size_t>(ear)];
+    frames += s.frames;
+  }
+  return Level(sum, frames);
+}
+
+double EarGuard::gainDb(int ear) const { return 20.0 * std::log10(m_gain[static_cast<std::size_t>(ear)]); }
+
+void EarGuard::reset() {
+  for (AWeighting& f : m_filter) f.reset();
+  m_steps.clear();
+  m_gain = {1.0, 1.0};
+  m_blockLevel = {kSilenceDbFS, kSilenceDbFS};
+  m_held = false;
+}
+
+}  // namespace sv
