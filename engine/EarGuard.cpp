@@ -53,8 +53,11 @@ void EarGuard::process(int16_t* interleaved, int frames, double limitDbAFS) {
       m_gain[e] = to;
       if (to < std::pow(10.0, -kHeldDb / 20.0)) m_held = true;
       if (from_ == 1.0 && to == 1.0) continue;
+      // A fall is done within 2 ms (fast enough that an onset barely passes, slow enough not to
+      // click), a rise spread over the step.
+      const int ramp = to < from_ ? std::min(n, kFallFrames) : n;
       for (int i = 0; i < n; ++i) {
-        const double g = from_ + (to - from_) * (i + 1) / n;
+        const double g = i < ramp ? from_ + (to - from_) * (i + 1) / ramp : to;
         int16_t& v = at[2 * i + static_cast<int>(e)];
         v = static_cast<int16_t>(std::lround(v * g));
       }

@@ -2,7 +2,7 @@
 // programme, a frequency, a music file, the system volume — each ear's estimated level at the
 // ear stays at or under a limit. It works on the 16-bit block about to be sent, after the fades:
 // the A-weighted level of every 10 ms over the last 50 ms, and a gain per ear that falls to what
-// the limit allows within those 10 ms and rises back at most 20 dB a second, moved sample by
+// the limit allows within 2 ms of that step and rises back at most 20 dB a second, moved sample by
 // sample. It never touches an export or a render: the limit is a property of listening.
 #pragma once
 
@@ -22,6 +22,7 @@ class EarGuard {
  public:
   static constexpr int kStepFrames = 441;  // 10 ms
   static constexpr int kWindowSteps = 5;   // the level over the last 50 ms
+  static constexpr int kFallFrames = 88;   // 2 ms
   static constexpr double kRiseDbPerSecond = 20.0;
   // Held less than this below the sound as it comes counts as not held.
   static constexpr double kHeldDb = 0.5;

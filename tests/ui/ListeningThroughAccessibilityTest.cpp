@@ -455,6 +455,43 @@ TEST(Listening, AtHalfTheStreamsVolumeTheEstimateDropsAndTheSameRiseAsksNothing)
   s.play(12);
   SV_TRY_VERIFY(std::abs(bar.value() - 80) <= 1, 5000);
   EXPECT_TRUE(s.messages.questions.empty());
+  // The system volume back to full: the same sound would be 98 dB(A). Within two seconds (the
+  // volume is looked up once a second) the guard holds it at the limit, and asks once.
+  ASSERT_TRUE(SetOurStreamVolume("100%"));
+  SV_TRY_EQ(s.messages.questions.size(), 1u, 4000);
+  EXPECT_NEAR(std::stoi(s.messages.questions[0].substr(20)), 98, 1) << s.messages.questions[0];
+  SV_TRY_VERIFY(bar.value() <= 85, 4000);
+}
+
+// A loud setting started (a tone at full level: -3.01 dBFS, 107 dB(A) with the default figures)
+// is held at the limit from its fade-in on: no 100 ms of what the sound server plays above
+// -25 dBFS RMS (with a tenth of a dB for the 16-bit rounding), and one question names 107.
+TEST(Listening, ALoudSettingStartedIsHeldAtTheLimitAndAsks) {
+  if (!test::SoundServerAnswers()) GTEST_SKIP() << "no sound server (scripts/test starts one)";
+  Session s(
+      [](TEinstellung& e) {
+        e.TinnFreqL = e.TinnFreqR = 1000.0f;
+        e.TinnFreqVolL = e.TinnFreqVolR = 1.0f;
+      },
+      false);
+  s.messages.answer = false;  // "Leiser bleiben"
+  test::MonitorRecording rec(s.dir.file("capture.wav"));
+  ASSERT_TRUE(rec.running());
+  test::Press(s.find("Wiedergabe + Export", QAccessible::Button, "endl."));
+  s.play(12);
+  SV_TRY_EQ(s.messages.questions.size(), 1u, 4000);
+  EXPECT_NEAR(std::stoi(s.messages.questions[0].substr(20)), 107, 1) << s.messages.questions[0];
+  s.form.reset();
+  const auto [left, right] = rec.stopStereo();
+  ASSERT_GT(left.size(), 2u * 44100);
+  double loudest = -200;
+  for (std::size_t n = 0; n + 4410 <= left.size(); n += 4410) {
+    double sum = 0;
+    for (std::size_t k = n; k < n + 4410; ++k) sum += std::pow(left[k] / 32768.0, 2);
+    loudest = std::max(loudest, 10 * std::log10(sum / 4410 + 1e-30));
+  }
+  EXPECT_LE(loudest, -25.0 + 0.1);
+  EXPECT_GE(loudest, -25.0 - 1.0);  // held at the limit, not silenced
 }
 
 // The evening programme: the current sound saved as a programme of 1 minute through the
