@@ -121,11 +121,15 @@ inline constexpr Zweisprachig kFrageKopieZurueckholen{
 inline constexpr Zweisprachig kZurueckholen{"Zurückholen", "Bring back"};
 inline constexpr Zweisprachig kLiegenLassen{"Liegen lassen", "Leave it"};
 inline constexpr Zweisprachig kMeldungHoerdosisVoll{
-    "Ihre geschätzte Hördosis der letzten sieben Tage hat 100 % erreicht: so viel Schall, wie WHO und ITU für eine "
-    "Woche als unbedenklich ansehen (80 dB(A) für 40 Stunden). Hören Sie leiser oder gönnen Sie Ihren Ohren Pausen. "
-    "Die Wiedergabe läuft weiter.",
-    "Your estimated listening dose of the last seven days has reached 100 %: as much sound as WHO and ITU consider "
-    "safe for a week (80 dB(A) for 40 hours). Listen more quietly or give your ears a rest. Playback goes on."};
+    "Ihre geschätzte Hördosis der letzten sieben Tage hat %d % erreicht: 100 % ist so viel Schall, wie WHO und ITU "
+    "für eine Woche als unbedenklich ansehen (%s). Hören Sie leiser oder gönnen Sie Ihren Ohren Pausen. Die "
+    "Wiedergabe läuft weiter.",
+    "Your estimated listening dose of the last seven days has reached %d %: 100 % is as much sound as WHO and ITU "
+    "consider safe for a week (%s). Listen more quietly or give your ears a rest. Playback goes on."};
+// The week's dose of each hearing protection mode, in the dose message.
+inline constexpr Zweisprachig kDosisErwachsene{"80 dB(A) für 40 Stunden", "80 dB(A) for 40 hours"};
+inline constexpr Zweisprachig kDosisEmpfindlich{"75 dB(A) für 40 Stunden, für empfindliche Ohren",
+                                                "75 dB(A) for 40 hours, for sensitive ears"};
 inline constexpr Zweisprachig kMeldungKalibrierungUnplausibel{
     "Der gemessene Pegel passt nicht zur Systemlautstärke (ist der Ton stumm geschaltet, oder misst das Gerät "
     "etwas anderes?). Der bisherige Wert bleibt. Bitte messen Sie noch einmal.",

@@ -103,6 +103,8 @@ EarProtectionConfig ReadEarProtection(const std::string& configFile) {
   // A calibration outside its range is no measurement: the figure that errs towards loud stands.
   const int calibration = ReadConfigNumber(configFile, kCalibrationKey).value_or(c.calibrationDbA);
   if (calibration >= kLowestCalibrationDbA && calibration <= kHighestCalibrationDbA) c.calibrationDbA = calibration;
+  c.doseMode = ReadConfigNumber(configFile, kDoseModeKey) == 2 ? 2 : 1;
+  if (c.doseMode == 2) c.limitDbA = kSensitiveLimitDbA;
   // A limit outside its range is brought into it.
   c.limitDbA =
       std::clamp(ReadConfigNumber(configFile, kLimitKey).value_or(c.limitDbA), kLowestLimitDbA, kHighestLimitDbA);

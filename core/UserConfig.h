@@ -46,13 +46,22 @@ inline constexpr int kLowestLimitDbA = 70, kHighestLimitDbA = 90;
 inline constexpr const char* kFadeOutKey = "fade_out_seconds";
 // The day (YYYYMMDD) the full week's dose was last told, so it is told once a day.
 inline constexpr const char* kDoseNoticeDayKey = "dose_notice_day";
-// The defaults: the most a headphone output may give at full scale (IEC 62368-1), the limit.
+// The highest multiple of the week's dose told so far ("dose_notice_level": 1 for 100 %, 2 for
+// 200 % ...), so that each further 100 % is told once.
+inline constexpr const char* kDoseNoticeLevelKey = "dose_notice_level";
+// The hearing protection: WHO-ITU H.870 mode 1 (adults: 80 dB(A) for 40 hours a week) or mode 2
+// (sensitive ears: 75 dB(A) for 40 hours), "dose_mode=1|2".
+inline constexpr const char* kDoseModeKey = "dose_mode";
+// The defaults: the most a headphone output may give at full scale (IEC 62368-1), the limit
+// (80 dB(A) in mode 2), mode 1.
 struct EarProtectionConfig {
   int calibrationDbA = 110;
   int limitDbA = 85;
+  int doseMode = 1;
 };
+inline constexpr int kSensitiveLimitDbA = 80;
 // The stored figures; the defaults where missing; a calibration out of range reads as the
-// default, a limit out of range is clamped into it.
+// default, a limit out of range is clamped into it; a mode other than 2 is mode 1.
 EarProtectionConfig ReadEarProtection(const std::string& configFile);
 
 // The stored window size; 100 when the file, the key or a valid value is missing.

@@ -74,8 +74,13 @@ double SineDbAFS(double peak, double hz);
 double EstimatedEarLevel(double mixDbAFS, double volumeDb, double calibrationDbA);
 
 // The listening dose of WHO-ITU H.870 mode 1: sound exposure in Pa^2 h, 100 % at 1.6 Pa^2 h
-// (80 dB(A) for 40 hours) in a rolling seven days.
+// (80 dB(A) for 40 hours) in a rolling seven days; mode 2 (sensitive ears): 0.51 Pa^2 h
+// (75 dB(A) for 40 hours).
 inline constexpr double kWeeklyDosePa2h = 1.6;
+inline constexpr double kSensitiveWeeklyDosePa2h = 0.51;
+inline constexpr double WeeklyDosePa2h(int doseMode) {
+  return doseMode == 2 ? kSensitiveWeeklyDosePa2h : kWeeklyDosePa2h;
+}
 // The exposure of `seconds` at `dBA` (A-weighted sound pressure level at the ear).
 double ExposurePa2h(double dBA, double seconds);
 

@@ -50,6 +50,6 @@ double ListeningRecorder::weekExposure() const {
   return m_log ? m_log->exposureSince(m_clock() - kWeekSeconds) : m_memoryExposure;
 }
 
-double ListeningRecorder::weekDose() const { return weekExposure() / kWeeklyDosePa2h; }
+double ListeningRecorder::weekDose() const { return weekExposure() / m_weeklyDosePa2h; }
 
 }  // namespace sv

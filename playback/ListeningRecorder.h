@@ -23,9 +23,11 @@ class ListeningRecorder {
   ListeningRecorder(const ListeningRecorder&) = delete;
   ListeningRecorder& operator=(const ListeningRecorder&) = delete;
 
-  // Sound exposure of the last seven days in Pa^2 h, and as a share of the weekly dose (1.0 = 100 %).
+  // Sound exposure of the last seven days in Pa^2 h, and as a share of the weekly dose (1.0 = 100 %)
+  // of the hearing protection's mode (WHO-ITU H.870 mode 1 or 2).
   double weekExposure() const;
   double weekDose() const;
+  void setDoseMode(int mode) { m_weeklyDosePa2h = WeeklyDosePa2h(mode); }
   const ListeningLog* log() const { return m_log.get(); }
 
  private:
@@ -37,6 +39,7 @@ class ListeningRecorder {
   std::unique_ptr<ListeningLog> m_log;
   bool m_open = false;          // a session runs
   double m_memoryExposure = 0;  // without a log: this run's seconds
+  double m_weeklyDosePa2h = kWeeklyDosePa2h;
 };
 
 }  // namespace sv

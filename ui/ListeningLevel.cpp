@@ -1,5 +1,6 @@
 #include "ui/ListeningLevel.h"
 
+#include <QComboBox>
 #include <QDate>
 #include <QTimer>
 #include <algorithm>
@@ -23,6 +24,7 @@ ListeningLevel::ListeningLevel(PlaybackControl& playback, TEinstellung& setting,
       m_volume(std::make_unique<OutputVolume>()) {
   reloadFigures();
   m_recorder = std::make_unique<ListeningRecorder>(m_playback, m_hooks.database);
+  m_recorder->setDoseMode(m_doseMode);
   // While sound plays, once a second: the system volume looked up (the answer arrives in the
   // background) and the levels shown.
   m_poll.setInterval(1000);
@@ -49,6 +51,8 @@ void ListeningLevel::reloadFigures() {
   EarProtection p;
   p.calibrationDbA = figures.calibrationDbA;
   p.limitDbA = figures.limitDbA;
+  m_doseMode = figures.doseMode;
+  if (m_recorder) m_recorder->setDoseMode(m_doseMode);
   p.volumeDb = [volume = m_volume.get()] { return volume->decibels(); };
   m_playback.setEarProtection(std::move(p));
 }
@@ -59,6 +63,19 @@ void ListeningLevel::show(const PlayExportPage& page) {
   m_heading = page.levelHeading();
   m_bars = {page.levelBar(0), page.levelBar(1)};
   m_doseLine = page.doseLine();
+  // The hearing protection's mode: kept in the user configuration; mode 2 brings the limit to
+  // 80 dB(A) unless the user set one of his own.
+  QComboBox* mode = page.doseMode();
+  mode->setCurrentIndex(m_doseMode - 1);
+  connect(mode, &QComboBox::activated, this, [this](int index) {
+    if (!WriteConfigNumber(m_hooks.configFile, kDoseModeKey, index + 1)) {
+      m_meldungen.zeigen(mitPfad(text::kCouldNotWritePath.in(m_setting.Sprache), m_hooks.configFile));
+      return;
+    }
+    reloadFigures();
+    m_toldLevel.reset();
+    showLevels();
+  });
   showLevels();
 }
 
@@ -84,15 +101,29 @@ void ListeningLevel::showDose() {
       QString::fromStdString(dose < 0.01 ? FormatC("%.1f", 100 * dose) : FormatC("%.0f", 100 * dose));
   const QString line = FormatText(m_doseLine).arg(percent);
   if (m_doseLine->text() != line) m_doseLine->setText(line);
-  if (dose < 1.0) return;
+  // Each further 100 % of the week's dose is told once (100, 200, 300 ...), and a full dose once a
+  // day besides; both remembered across starts. A week that rolled on below a told level lets it
+  // be told again.
+  const int reached = static_cast<int>(std::floor(dose));
+  if (!m_toldLevel) m_toldLevel = ReadConfigNumber(m_hooks.configFile, kDoseNoticeLevelKey).value_or(0);
+  if (*m_toldLevel > reached) {
+    m_toldLevel = reached;
+    WriteConfigNumber(m_hooks.configFile, kDoseNoticeLevelKey, reached);
+  }
+  if (reached < 1) return;
   if (m_hooks.warn) m_hooks.warn(text::kStatusHoerdosisVoll);
-  // The message once a day, remembered across starts.
   const int today = QDate::currentDate().toString(QStringLiteral("yyyyMMdd")).toInt();
-  if (m_toldDay == today) return;
+  const bool further = reached > *m_toldLevel;
+  if (!further && m_toldDay == today) return;
   m_toldDay = today;
-  if (ReadConfigNumber(m_hooks.configFile, kDoseNoticeDayKey) == today) return;
+  if (!further && ReadConfigNumber(m_hooks.configFile, kDoseNoticeDayKey) == today) return;
   WriteConfigNumber(m_hooks.configFile, kDoseNoticeDayKey, today);
-  QTimer::singleShot(0, this, [this] { m_meldungen.zeigen(text::kMeldungHoerdosisVoll.in(m_setting.Sprache)); });
+  WriteConfigNumber(m_hooks.configFile, kDoseNoticeLevelKey, reached);
+  m_toldLevel = reached;
+  const int s = m_setting.Sprache;
+  const std::string text = mitPfad(mitZahl(text::kMeldungHoerdosisVoll.in(s), 100 * reached),
+                                   (m_doseMode == 2 ? text::kDosisEmpfindlich : text::kDosisErwachsene).in(s));
+  QTimer::singleShot(0, this, [this, text] { m_meldungen.zeigen(text); });
 }
 
 bool ListeningLevel::louderWanted(double predictedDbA) {

@@ -7,6 +7,7 @@
 #include <array>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "core/Meldungen.h"
@@ -67,7 +68,9 @@ class ListeningLevel : public QObject {
   QLabel* m_heading = nullptr;
   QLabel* m_doseLine = nullptr;
   std::array<QProgressBar*, 2> m_bars{};
-  int m_toldDay = 0;  // the day the full dose was last looked up as told
+  int m_toldDay = 0;               // the day the full dose was last looked up as told
+  std::optional<int> m_toldLevel;  // the highest 100 % told (read once, then kept)
+  int m_doseMode = 1;              // WHO-ITU H.870 mode 1 or 2
 };
 
 }  // namespace sv

@@ -762,6 +762,17 @@ constexpr InterfaceText kTexts[] = {
     {"LabelHoerdosis", TextProperty::Format, "Hördosis diese Woche: %1 % (geschätzt)",
      "Listening dose this week: %1 % (estimated)", 0},
     {"LabelHoerdosis", TextProperty::Hint, kHoerdosisHinweisDe, kHoerdosisHinweisEn},
+    {"ComboBoxHoerschutz", TextProperty::Item, "Hörschutz: Erwachsene (80 dB(A), 40 h)",
+     "Hearing protection: adults (80 dB(A), 40 h)", 0},
+    {"ComboBoxHoerschutz", TextProperty::Item, "Hörschutz: empfindliche Ohren (75 dB(A), 40 h)",
+     "Hearing protection: sensitive ears (75 dB(A), 40 h)", 1},
+    {"ComboBoxHoerschutz", TextProperty::Hint,
+     "Welche Wochendosis gilt (WHO-ITU H.870): für Erwachsene 80 dB(A) 40 Stunden lang; für empfindliche Ohren "
+     "75 dB(A) 40 Stunden lang und eine Grenze von 80 dB(A) – wählen Sie das bei Geräuschempfindlichkeit "
+     "(Hyperakusis), für Kinder, oder wenn Sie unsicher sind",
+     "Which weekly dose applies (WHO-ITU H.870): for adults 80 dB(A) for 40 hours; for sensitive ears 75 dB(A) for "
+     "40 hours and a limit of 80 dB(A) – choose this with sound sensitivity (hyperacusis), for children, or when "
+     "you are unsure"},
     {"KnopfPegelKalibrieren", TextProperty::Caption, "Pegel kalibrieren…", "Calibrate level…"},
     {"DialogPegelKalibrieren", TextProperty::Caption, "Pegel kalibrieren", "Calibrate level"},
     {"LabelKalibrierenAnleitung", TextProperty::Caption,

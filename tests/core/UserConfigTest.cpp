@@ -106,15 +106,19 @@ TEST(UserConfig, StoredSizeBecomesQtsScaleFactorUnlessOneIsSet) {
 }
 
 // The ear's protection: a calibration out of 60-150 is no measurement (110 stands, the figure that
-// errs towards loud); a limit out of 70-90 is brought into it; the window size stays beside them.
+// errs towards loud); a limit out of 70-90 is brought into it; the hearing protection's mode 2 lowers
+// the default limit; the window size stays beside them.
 TEST(UserConfig, EarProtectionFiguresWithinTheirRanges) {
   test::TempDir dir;
   const std::string file = dir.file("sonaveil.conf");
   const struct {
     const char* text;
-    int calibration, limit;
+    int calibration, limit, mode = 1;
   } cases[] = {
       {"", 110, 85},
+      {"dose_mode=2\n", 110, 80, 2},  // sensitive ears: the limit 80 unless one is set
+      {"dose_mode=2\nlevel_limit_dba=85\n", 110, 85, 2},
+      {"dose_mode=3\n", 110, 85, 1},
       {"level_calibration_dba=97\nlevel_limit_dba=80\n", 97, 80},
       {"level_calibration_dba=59\nlevel_limit_dba=95\n", 110, 90},
       {"level_calibration_dba=151\nlevel_limit_dba=12\n", 110, 70},
@@ -126,6 +130,7 @@ TEST(UserConfig, EarProtectionFiguresWithinTheirRanges) {
     const EarProtectionConfig read = ReadEarProtection(file);
     EXPECT_EQ(read.calibrationDbA, c.calibration) << c.text;
     EXPECT_EQ(read.limitDbA, c.limit) << c.text;
+    EXPECT_EQ(read.doseMode, c.mode) << c.text;
   }
   ASSERT_TRUE(WriteWindowSize(file, 125));
   ASSERT_TRUE(WriteConfigNumber(file, kCalibrationKey, 93));

@@ -61,10 +61,12 @@ TEST(EarLevel, TheTenSecondLevelAveragesEnergyAndSilenceReadsAsSilence) {
 }
 
 // H.870 mode 1: 1.6 Pa^2 h is 85 dB(A) for 12.7 hours: (20 uPa * 10^(85/20))^2 = 0.12649 Pa^2,
-// times 12.7 h = 1.6064 Pa^2 h; and 80 dB(A) for 40 h = 0.04 Pa^2 * 40 h = 1.6 Pa^2 h.
+// times 12.7 h = 1.6064 Pa^2 h; and 80 dB(A) for 40 h = 0.04 Pa^2 * 40 h = 1.6 Pa^2 h. Mode 2:
+// 75 dB(A) for 40 h = 0.012649 Pa^2 * 40 h = 0.506 Pa^2 h, 99 % of 0.51.
 TEST(EarLevel, TheDoseFollowsTheHandComputation) {
   EXPECT_NEAR(ExposurePa2h(85.0, 12.7 * 3600), 1.6064, 0.001);
   EXPECT_NEAR(ExposurePa2h(80.0, 40 * 3600) / kWeeklyDosePa2h, 1.0, 1e-9);
+  EXPECT_NEAR(ExposurePa2h(75.0, 40 * 3600) / WeeklyDosePa2h(2), 0.992, 0.001);
   EXPECT_NEAR(EstimatedEarLevel(-25.0, 0.0, kDefaultCalibrationDbA), kDefaultLimitDbA, 1e-12);
 }
 

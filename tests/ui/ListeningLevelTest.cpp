@@ -1,6 +1,8 @@
 // The listening level group of the playback page: the level calibration and the week's dose.
 #include <gtest/gtest.h>
 
+#include <QComboBox>
+
 #include <QAccessible>
 #include <QLabel>
 #include <QTest>
@@ -73,32 +75,66 @@ TEST(ListeningLevel, CalibrationPlaysPinkNoiseAndKeepsTheMeasuredFigure) {
 // The week's dose from the listening log: 60 s at 114 dB(A) (loud, so that one minute holds a
 // week's dose) is (20 uPa)^2 * 10^11.4 = 100.5 Pa^2 for 1/60 h, 1.675 Pa^2 h: 105 % of
 // 1.6 Pa^2 h. The line shows it, the message says so once a day (not again after a restart),
-// and the status line keeps saying it.
-TEST(ListeningLevel, TheWeeksDoseIsShownAndAFullDoseIsToldOnceADay) {
+// and the status line keeps saying it. A second minute (3.349 Pa^2 h, 209 %) is told again as
+// 200 %. "Empfindliche Ohren" (0.51 Pa^2 h): 657 %, told as 600 % with its own figures, and the
+// limit becomes 80 dB(A).
+TEST(ListeningLevel, EachFurtherHundredPercentOfTheWeeksDoseIsTold) {
   test::FakeWindow w;
-  {
+  const int64_t start = std::time(nullptr) - 3600;
+  auto loudMinute = [&](int64_t at) {
     auto opened = ListeningLog::open(ListeningLogFile(w.deps.userDataFolder));
     ASSERT_TRUE(opened.log);
-    const int64_t start = std::time(nullptr) - 3600;
-    opened.log->beginSession(start, "t", false);
-    for (int s = 0; s < 60; ++s) opened.log->addSecond(start + s, 114.0);
-    opened.log->endSession(start + 60, SessionEnd::Stopped);
-  }
+    opened.log->beginSession(at, "t", false);
+    for (int s = 0; s < 60; ++s) opened.log->addSecond(at + s, 114.0);
+    opened.log->endSession(at + 60, SessionEnd::Stopped);
+  };
+  auto isDose = [](const char* percent) {
+    return [start = std::string("Ihre geschätzte Hördosis der letzten sieben Tage hat ") +
+                    percent](const std::string& t) { return t.rfind(start, 0) == 0; };
+  };
+  const auto told = [&](const char* percent) {
+    return std::count_if(w.messages.texts.begin(), w.messages.texts.end(), isDose(percent));
+  };
+  const auto message = [&](const char* percent) {
+    const auto it = std::find_if(w.messages.texts.begin(), w.messages.texts.end(), isDose(percent));
+    return it == w.messages.texts.end() ? std::string() : *it;
+  };
+  w.form.reset();
+  loudMinute(start);
   w.restart();
   w.form->show();
-  auto& line = test::Child<QLabel>(*w.form, "LabelHoerdosis");
-  EXPECT_EQ(line.text(), QString::fromUtf8("Hördosis diese Woche: 105 % (geschätzt)"));
-  EXPECT_FALSE(line.toolTip().isEmpty());
-  // (Without a sound library here the window also says "File-Error" for each sound.)
-  const auto told = [&] {
-    return std::count(w.messages.texts.begin(), w.messages.texts.end(), text::kMeldungHoerdosisVoll.deutsch);
-  };
-  SV_TRY_EQ(told(), 1, 2000);
+  auto* line = &test::Child<QLabel>(*w.form, "LabelHoerdosis");
+  EXPECT_EQ(line->text(), QString::fromUtf8("Hördosis diese Woche: 105 % (geschätzt)"));
+  EXPECT_FALSE(line->toolTip().isEmpty());
+  SV_TRY_EQ(told("100 %"), 1, 2000);
+  EXPECT_NE(message("100 %").find("80 dB(A) für 40 Stunden"), std::string::npos);
   EXPECT_EQ(test::Child<QLabel>(*w.form, "LabelStatus").text(),
             QString::fromUtf8(text::kStatusHoerdosisVoll.deutsch.data()));
   w.restart();
   QTest::qWait(50);
-  EXPECT_EQ(told(), 1);
+  EXPECT_EQ(told("100 %"), 1);
+
+  w.form.reset();
+  loudMinute(start + 120);
+  w.restart();
+  w.form->show();
+  line = &test::Child<QLabel>(*w.form, "LabelHoerdosis");
+  EXPECT_EQ(line->text(), QString::fromUtf8("Hördosis diese Woche: 209 % (geschätzt)"));
+  SV_TRY_EQ(told("200 %"), 1, 2000);
+
+  w.form->PageControl1()->setCurrentIndex(8);  // the playback page
+  // A screen reader reads the choice with its caption: "Hörschutz: Erwachsene (80 dB(A), 40 h)".
+  ASSERT_NE(
+      test::FindAccessible(*w.form, QAccessible::ComboBox, QStringLiteral("Hörschutz: Erwachsene (80 dB(A), 40 h)")),
+      nullptr);
+  auto& box = test::Child<QComboBox>(*w.form, "ComboBoxHoerschutz");
+  box.setFocus();
+  QTest::keyClick(&box, Qt::Key_Down);
+  EXPECT_EQ(ReadConfigNumber(w.deps.userConfigFile, kDoseModeKey), 2);
+  EXPECT_EQ(line->text(), QString::fromUtf8("Hördosis diese Woche: 657 % (geschätzt)"));
+  SV_TRY_EQ(told("600 %"), 1, 2000);
+  EXPECT_NE(message("600 %").find("75 dB(A) für 40 Stunden, für empfindliche Ohren"), std::string::npos);
+  EXPECT_EQ(w.form->playback()->earProtection().limitDbA, 80);
 }
 
 }  // namespace

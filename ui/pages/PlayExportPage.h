@@ -42,6 +42,7 @@ class PlayExportPage : public Page {
   QLabel* levelHeading() const { return m_levelHeading; }
   // "Hördosis diese Woche: …".
   QLabel* doseLine() const { return m_doseLine; }
+  QComboBox* doseMode() const { return m_doseMode; }
   ProgrammeBox* programmes() const { return m_programmes; }
 
  private:
@@ -66,6 +67,7 @@ class PlayExportPage : public Page {
   QLabel* m_levelHeading = nullptr;
   std::array<QProgressBar*, 2> m_levelBars{};
   QLabel* m_doseLine = nullptr;
+  QComboBox* m_doseMode = nullptr;
   QPushButton* m_calibrate = nullptr;
   ProgrammeBox* m_programmes = nullptr;
 };
