@@ -199,12 +199,12 @@ void PlayExportPage::buildListening() {
   }
   m_doseLine = new QLabel(box);
   m_doseLine->setObjectName("LabelHoerdosis");
-  grid->addWidget(m_doseLine, 1, 0, 1, 2);
+  grid->addWidget(m_doseLine, 1, 0);
   // The hearing protection: whose weekly dose applies (the listening level owns the choice).
   m_doseMode = new QComboBox(box);
   m_doseMode->setObjectName("ComboBoxHoerschutz");
   for (int i = 0; i < 2; ++i) m_doseMode->addItem(QString::number(i));  // texts: the table's
-  grid->addWidget(m_doseMode, 1, 2);
+  grid->addWidget(m_doseMode, 1, 1, 1, 2);
   m_calibrate = new QPushButton(box);
   m_calibrate->setObjectName("KnopfPegelKalibrieren");
   m_calibrate->setCursor(Qt::PointingHandCursor);
