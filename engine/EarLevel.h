@@ -22,7 +22,8 @@ inline constexpr double kSilenceDbFS = -120.0;
 
 // The A-weighting of IEC 61672 at 44.1 kHz: the analog curve's low poles through the bilinear
 // transform (prewarped), the 12194 Hz double pole matched (z = e^(-wT)) with a double zero
-// fitted to the analog curve. Within 0.25 dB of the analog curve from 20 Hz to 18 kHz, 0 dB at
+// fitted to the analog curve. Within 0.25 dB of the analog curve from 20 Hz to 16 kHz (above it
+// reads high, +0.68 dB at 18 kHz, +1.4 dB at 20 kHz: towards loud), 0 dB at
 // 1 kHz.
 class AWeighting {
  public:
