@@ -22,6 +22,7 @@ class CalibrationNoise : public OwnSound {
     m_handBack = true;
   }
   bool handingBack() const override { return m_handBack; }
+  bool measured() const override { return true; }
   // The A-weighted level of the noise in dB(A)FS (RMS relative to a full-scale peak).
   double aWeightedDbFS() const { return m_aWeighted; }
 

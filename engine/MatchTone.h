@@ -20,6 +20,9 @@ class OwnSound {
   // The mix comes back: this sound fades out while the mix fades in.
   virtual void handBack() = 0;
   virtual bool handingBack() const = 0;
+  // A sound of known level that the user measures at the ear (the level calibration): the ear's
+  // guard leaves it exactly as it is, or the measurement would read low.
+  virtual bool measured() const { return false; }
 };
 
 // What the guided match plays: the program's tone generator (an instance of its own, so the

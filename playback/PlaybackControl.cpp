@@ -56,7 +56,9 @@ void PlaybackControl::RenderPlaybackBlock(OutBlock& out) {
   // Whatever made it louder, the block that is sent stays at the limit (after "Lauter", at the
   // ceiling no answer passes), a little under it so that the estimate shown never reads above.
   const double guardDbA = (m_louderAllowed ? kCeilingDbA : m_protection.limitDbA) - kGuardMarginDb;
-  m_guard.process(out.data(), kBlockFrames, guardDbA - m_protection.calibrationDbA - volume);
+  // (The level calibration's noise is measured at the ear as it is: never guarded.)
+  if (!(m_in.state.match && m_in.state.match->measured()))
+    m_guard.process(out.data(), kBlockFrames, guardDbA - m_protection.calibrationDbA - volume);
   m_meter.add(out.data(), kBlockFrames);
   if (!m_louderAllowed && !m_askingLouder && (glide.held[0] || glide.held[1])) {
     // A rise held by its glide: the level the setting asks for, from what each held ear's

@@ -248,7 +248,7 @@ class PlaybackControl {
   EarProtection m_protection;
   EarLevelMeter m_meter;
   EarGuard m_guard;
-  static constexpr double kGuardMarginDb = 0.2, kGlideUnderGuardDb = 0.05;
+  static constexpr double kGuardMarginDb = 0.2, kGlideUnderGuardDb = 0.3;
   bool m_louderAllowed = false;  // "Lauter" was answered in this playback session
   bool m_guardAsked = false;     // the question was asked in this playback session
   bool m_askingLouder = false;

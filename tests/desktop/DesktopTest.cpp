@@ -96,11 +96,11 @@ struct ToneWindow : test::FakeWindow {
               e.TinnFreqVolL = e.TinnFreqVolR = 0.5f;
             },
             true) {
-    if (!fakeDevice) {
-      form.reset();
-      deps.device = nullptr;
-      form = std::make_unique<TForm1>(deps);
-    }
+    // Quiet headphones: the ear's guard leaves the tone alone.
+    test::QuietHeadphones(deps.userConfigFile);
+    form.reset();
+    if (!fakeDevice) deps.device = nullptr;
+    form = std::make_unique<TForm1>(deps);
     form->show();
     EXPECT_TRUE(QTest::qWaitFor([this] { return test::LoadersDone(*form); }, 5000));
   }

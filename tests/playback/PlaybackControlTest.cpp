@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <memory>
 
+#include "engine/CalibrationNoise.h"
 #include "engine/MatchTone.h"
 #include "playback/ListeningRecorder.h"
 #include "tests/playback/PlaybackFakes.h"
@@ -499,6 +500,25 @@ TEST(EarProtection, EveryRouteIsHeldAtTheLimitAndAsksOnce) {
       EXPECT_NEAR(20 * std::log10(r.device.writtenPeaks.back() / expected), 0.0, 0.5);
     }
   }
+}
+
+// The level calibration's noise is measured at the ear as it plays: whatever figure is stored
+// (150 would put it at 150 - 34.2 = 115.8 dB(A), far over the limit), the guard leaves every sample
+// as it is, or the reading would come out low and the new figure too quiet.
+TEST(EarProtection, TheCalibrationNoiseIsNeverGuarded) {
+  std::vector<int> peaks[2];
+  for (int i = 0; i < 2; ++i) {
+    Rig r;
+    r.pc->setEarProtection({i == 0 ? test::kQuietHeadphonesDbA : 150.0, kDefaultLimitDbA, {}});
+    CalibrationNoise noise;
+    ASSERT_TRUE(r.pc->beginMatch(noise));
+    r.device.confirmOpen();
+    r.fadeInTicks();
+    for (int b = 0; b < 10; ++b) r.device.blockPlayed();
+    peaks[i] = r.device.writtenPeaks;
+  }
+  EXPECT_EQ(peaks[0], peaks[1]);
+  EXPECT_GT(*std::max_element(peaks[1].begin(), peaks[1].end()), 1000);  // -30 dBFS RMS noise peaks far above
 }
 
 // The listening log kept from the playback: a tone of peak 0.5 at 997 Hz on both ears is

@@ -135,7 +135,7 @@ TEST(Keyboard, TabVisitsEveryOperableControlOfEachPageOnceInReadingOrder) {
                       "KnopfProgrammImportieren", "KnopfProgrammExportieren", "KnopfStandardprogramme",
                       "CheckBoxBeimAnmelden", "ComboBoxAnmeldeProgramm", "RichEditSpielzeit",
                       "SpeedButtonDateiErzeugen", "BitBtnStopExport", "BitBtnAnhoeren", "BitBtn_Stop",
-                      "KnopfPegelKalibrieren", "CheckBoxKerbfilter", "ComboBoxKerbBreite",
+                      "KnopfPegelKalibrieren", "ComboBoxHoerschutz", "CheckBoxKerbfilter", "ComboBoxKerbBreite",
                       "KnopfKerbeTinnitusFindenLinks", "KnopfKerbeTinnitusFindenRechts", "KnopfSeite2Tagebuch",
                       "LabelPlayExportZurueckKnopf", "LabelPlayExportWeiterKnopf", "KnopfSeite2Einstellung"}},
       {9, QStringList{"StringGridEinstellungenTinn", "BitBtnGrundeinstellungSpeichern", "StringGridEinstellungenGer1",

@@ -392,7 +392,7 @@ TEST(Listening, AToneRaisedToFullStopsAtTheLimitAndAsksFirst) {
       SV_TRY_VERIFY(s.form->session().einstellung.TinnFreqVolL < 0.5f, 2000);
       EXPECT_NEAR(20 * std::log10(s.form->session().einstellung.TinnFreqVolL / (2606.0 / 32767)), 0.0, 1.5);
     }
-    s.play(louder ? 24 : 12);  // after "Lauter" 15 dB more to rise: 0.75 s
+    s.play(louder ? 24 : 16);  // after "Lauter" 15 dB more to rise: 0.75 s; the output runs 0.4 s behind
     s.form.reset();
     const auto [left, right] = rec.stopStereo();
     ASSERT_GT(left.size(), 3u * 44100);

@@ -172,7 +172,8 @@ TEST(WindowTexts, TableHasTheListedSize) {
                                       "KnopfTagebuchLoeschen",
                                       "KnopfVerlaufSchliessen",
                                       "ProgressBarArbeit",
-                                      "KnopfArbeitAbbrechen"};
+                                      "KnopfArbeitAbbrechen",
+                                      "ComboBoxHoerschutz"};
   std::size_t ourRows = 0;
   for (const InterfaceText& t : InterfaceTexts()) {
     const std::string name = t.control;
