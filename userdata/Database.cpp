@@ -301,6 +301,13 @@ std::shared_ptr<UserDatabase> UserDatabase::open(const std::string& file, int wa
   return db;
 }
 
+std::shared_ptr<UserDatabase> UserDatabase::openAlone(const std::string& file, std::string& error) {
+  auto db = open(file);
+  if (db->state() == DatabaseState::Unavailable)
+    error = "cannot use a database at " + file + (db->lastError().empty() ? "" : ": " + db->lastError());
+  return db;
+}
+
 std::shared_ptr<UserDatabase> UserDatabase::openToRead(const std::string& file) {
   std::shared_ptr<UserDatabase> db(new UserDatabase(file, kWaitMs));
   db->openForReading(DatabaseState::ReadOnly);

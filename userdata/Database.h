@@ -42,6 +42,9 @@ class UserDatabase {
  public:
   // Opens or creates the database at `file` (its folder too). Never null.
   static std::shared_ptr<UserDatabase> open(const std::string& file, int waitMs = kWaitMs);
+  // Opens it for one reader or writer alone (tools and tests): `error` says why when nothing can
+  // be read or written there.
+  static std::shared_ptr<UserDatabase> openAlone(const std::string& file, std::string& error);
   // Opens it only to read, changing nothing (Unavailable when it cannot be read).
   static std::shared_ptr<UserDatabase> openToRead(const std::string& file);
   ~UserDatabase();

@@ -144,13 +144,10 @@ int64_t LocalNoon(int64_t day) {
 }
 
 Diary::Opened Diary::open(const std::string& file) {
-  auto db = UserDatabase::open(file);
-  Opened result{nullptr, db->opening().setAside, {}};
-  if (db->state() == DatabaseState::Unavailable) {
-    result.error = "cannot use a database at " + file + (db->lastError().empty() ? "" : ": " + db->lastError());
-    return result;
-  }
-  result.diary = std::make_unique<Diary>(std::move(db));
+  Opened result;
+  auto db = UserDatabase::openAlone(file, result.error);
+  result.setAside = db->opening().setAside;
+  if (result.error.empty()) result.diary = std::make_unique<Diary>(std::move(db));
   return result;
 }
 

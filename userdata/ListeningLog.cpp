@@ -65,13 +65,10 @@ const char* SessionEndWord(SessionEnd how) {
 ListeningLog::ListeningLog(std::shared_ptr<UserDatabase> db) : m_db(std::move(db)) {}
 
 ListeningLog::Opened ListeningLog::open(const std::string& file) {
-  auto db = UserDatabase::open(file);
-  Opened result{nullptr, db->opening().setAside, {}};
-  if (db->state() == DatabaseState::Unavailable) {
-    result.error = "cannot use a database at " + file + (db->lastError().empty() ? "" : ": " + db->lastError());
-    return result;
-  }
-  result.log = std::make_unique<ListeningLog>(std::move(db));
+  Opened result;
+  auto db = UserDatabase::openAlone(file, result.error);
+  result.setAside = db->opening().setAside;
+  if (result.error.empty()) result.log = std::make_unique<ListeningLog>(std::move(db));
   return result;
 }
 

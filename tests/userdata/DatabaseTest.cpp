@@ -42,8 +42,11 @@ void Fill(const std::string& file, int days, int minutes) {
 int64_t Count(const std::string& file, const char* table) {
   sqlite3* db = nullptr;
   sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
-  Statement st(db, (std::string("SELECT count(*) FROM ") + table).c_str());
-  const int64_t n = st && sqlite3_step(st.s) == SQLITE_ROW ? sqlite3_column_int64(st.s, 0) : -1;
+  int64_t n = -1;
+  {
+    Statement st(db, (std::string("SELECT count(*) FROM ") + table).c_str());
+    if (st && sqlite3_step(st.s) == SQLITE_ROW) n = sqlite3_column_int64(st.s, 0);
+  }
   sqlite3_close(db);
   return n;
 }
