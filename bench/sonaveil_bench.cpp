@@ -11,6 +11,7 @@
 #include <new>
 #include <vector>
 
+#include "engine/EarGuard.h"
 #include "engine/Mixer.h"
 #include "playback/Export.h"
 #include "sources/Descrambler.h"
@@ -195,6 +196,31 @@ void benchMix(const sv::CosTable& table) {
         mode == 0 ? ("speed " + std::to_string(floorWall / wall).substr(0, 4) + " x the plain C loop's").c_str()
                   : (std::to_string(plain / wall).substr(0, 4) + " x the speed without").c_str(),
         static_cast<double>(allocations) / blocks);
+  }
+  // The ear's guard on the block sent, holding it 20 dB down (every sample moved), against the
+  // block's own rendering.
+  {
+    state.resetPositions();
+    sv::RenderPlaybackBlock(out, in);
+    sv::EarGuard guard;
+    sv::OutBlock held = out;
+    guard.process(held.data(), sv::kBlockFrames, -60.0);  // warm-up
+    double wall = 1e9;
+    long allocations = 0;
+    for (int round = 0; round < 3; ++round) {
+      const long before = g_allocations.load();
+      const auto t0 = Clock::now();
+      for (int i = 0; i < blocks; ++i) {
+        held = out;
+        guard.process(held.data(), sv::kBlockFrames, -60.0);
+      }
+      wall = std::min(wall, seconds(t0, Clock::now()));
+      allocations = g_allocations.load() - before;
+    }
+    std::printf(
+        "the ear's guard holding a block: %.3f ms per block, %.2f x the block's rendering, %.2f heap "
+        "allocations a block\n",
+        wall * 1000 / blocks, wall / plain, static_cast<double>(allocations) / blocks);
   }
   const auto t0 = Clock::now();
   for (int i = 0; i < 200; ++i) sv::DesignNotch(1000.0 + i, 1.0);

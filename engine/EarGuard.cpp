@@ -9,8 +9,6 @@ namespace sv {
 
 namespace {
 constexpr double kFullScale = 32768.0;
-constexpr int kSecondSteps = kSampleRate / EarGuard::kStepFrames;  // 100
-
 double Level(double sum, int frames) {
   if (frames <= 0 || sum <= 0) return kSilenceDbFS;
   return std::max(kSilenceDbFS, 10.0 * std::log10(sum / frames));
@@ -33,19 +31,14 @@ void EarGuard::process(int16_t* interleaved, int frames, double limitDbAFS) {
         const double y = m_filter[e].process(at[2 * i + static_cast<int>(e)]) / kFullScale;
         step.sum[e] += y * y;
       }
-    m_steps.push_back(step);
+    push(step);
     for (std::size_t e = 0; e < 2; ++e) blockSum[e] += step.sum[e];
-    while (m_steps.size() > static_cast<std::size_t>(kSecondSteps)) m_steps.pop_front();
+    int counted = 0;
+    const std::array<double, 2> window = sumOf(kWindowSteps, counted);
     for (std::size_t e = 0; e < 2; ++e) {
       // The level over the last 50 ms, or of this step where that is louder (an onset is held in
       // its own 10 ms), and the gain that holds it at the limit.
-      double sum = 0;
-      int counted = 0;
-      for (auto it = m_steps.rbegin(); it != m_steps.rend() && it - m_steps.rbegin() < kWindowSteps; ++it) {
-        sum += it->sum[e];
-        counted += it->frames;
-      }
-      const double meanSquare = std::max(counted > 0 ? sum / counted : 0.0, step.sum[e] / n);
+      const double meanSquare = std::max(counted > 0 ? window[e] / counted : 0.0, step.sum[e] / n);
       const double allowed = meanSquare > limitSquare ? std::sqrt(limitSquare / meanSquare) : 1.0;
       // Down at once to what is allowed, up by at most 20 dB a second; moved sample by sample.
       const double from_ = m_gain[e];
@@ -66,31 +59,38 @@ void EarGuard::process(int16_t* interleaved, int frames, double limitDbAFS) {
   for (std::size_t e = 0; e < 2; ++e) m_blockLevel[e] = Level(blockSum[e], frames);
 }
 
-double EarGuard::recentLevel(int ear, int steps) const {
-  double sum = 0;
-  int frames = 0;
-  for (auto it = m_steps.rbegin(); it != m_steps.rend() && it - m_steps.rbegin() < steps; ++it) {
-    sum += it->sum[static_cast<std::size_t>(ear)];
-    frames += it->frames;
+void EarGuard::push(const Step& s) {
+  m_newest = (m_newest + 1) % kSecondSteps;
+  m_steps[static_cast<std::size_t>(m_newest)] = s;
+  m_count = std::min(m_count + 1, kSecondSteps);
+}
+
+std::array<double, 2> EarGuard::sumOf(int steps, int& frames) const {
+  std::array<double, 2> sum{};
+  frames = 0;
+  for (int i = 0; i < std::min(steps, m_count); ++i) {
+    const Step& s = m_steps[static_cast<std::size_t>((m_newest - i + kSecondSteps) % kSecondSteps)];
+    sum[0] += s.sum[0];
+    sum[1] += s.sum[1];
+    frames += s.frames;
   }
+  return sum;
+}
+
+double EarGuard::recentLevel(int ear, int steps) const {
+  int frames = 0;
+  const double sum = sumOf(steps, frames)[static_cast<std::size_t>(ear)];
   return Level(sum, frames);
 }
 
-double EarGuard::askedLevel(int ear) const {
-  double sum = 0;
-  int frames = 0;
-  for (const Step& s : m_steps) {
-    sum += s.sum[static_cast<std::size_t>(ear)];
-    frames += s.frames;
-  }
-  return Level(sum, frames);
-}
+double EarGuard::askedLevel(int ear) const { return recentLevel(ear, kSecondSteps); }
 
 double EarGuard::gainDb(int ear) const { return 20.0 * std::log10(m_gain[static_cast<std::size_t>(ear)]); }
 
 void EarGuard::reset() {
   for (AWeighting& f : m_filter) f.reset();
-  m_steps.clear();
+  m_newest = -1;
+  m_count = 0;
   m_gain = {1.0, 1.0};
   m_blockLevel = {kSilenceDbFS, kSilenceDbFS};
   m_held = false;

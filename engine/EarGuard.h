@@ -8,7 +8,6 @@
 
 #include <array>
 #include <cstdint>
-#include <deque>
 
 #include "engine/EarLevel.h"
 
@@ -45,12 +44,18 @@ class EarGuard {
 
  private:
   std::array<AWeighting, 2> m_filter;
-  // Mean squares (A-weighted, full scale 1.0) and frames of the last steps, newest last.
+  // Sums of squares (A-weighted, full scale 1.0) and frames of the last second's steps, in a ring
+  // (no allocation on the render path).
   struct Step {
     std::array<double, 2> sum{};
     int frames = 0;
   };
-  std::deque<Step> m_steps;
+  static constexpr int kSecondSteps = 100;
+  std::array<Step, kSecondSteps> m_steps{};
+  int m_newest = -1, m_count = 0;
+  void push(const Step& s);
+  // The sums of squares and frames of the newest `steps` steps.
+  std::array<double, 2> sumOf(int steps, int& frames) const;
   std::array<double, 2> m_gain{1.0, 1.0};
   std::array<double, 2> m_blockLevel{kSilenceDbFS, kSilenceDbFS};
   bool m_held = false;
