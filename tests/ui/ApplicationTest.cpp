@@ -143,9 +143,9 @@ TEST(Application, ExportsSayWhenTheyFailOrMissRows) {
   EXPECT_TRUE(std::filesystem::is_character_file("/dev/null"));
   const std::string fifo = dir.file("pipe.csv");
   ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
-  EXPECT_EQ(
-      test::RunCommand("(cat '" + fifo + "' > '" + dir.file("got.csv") + "' &) ; " + run + "--diary '" + fifo + "'"),
-      0);
+  EXPECT_EQ(test::RunCommand("(timeout 20 cat '" + fifo + "' > '" + dir.file("got.csv") + "' 2>/dev/null &) ; " + run +
+                             "--diary '" + fifo + "'"),
+            0);
   EXPECT_TRUE(std::filesystem::is_fifo(fifo));
   SV_TRY_VERIFY(test::ReadAll(dir.file("got.csv")).size() > 1095 * 60, 5000);
 
