@@ -2,6 +2,7 @@
 // keyboard and screen-reader user does.
 #include <gtest/gtest.h>
 
+#include <sqlite3.h>
 #include <QAccessible>
 #include <QComboBox>
 #include <QImage>
@@ -10,7 +11,6 @@
 #include <QSlider>
 #include <QTableWidget>
 #include <QTest>
-#include <sqlite3.h>
 #include <set>
 
 #include "tests/ui/FakeWindow.h"
