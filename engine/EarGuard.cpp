@@ -85,8 +85,6 @@ double EarGuard::recentLevel(int ear, int steps) const {
 
 double EarGuard::askedLevel(int ear) const { return recentLevel(ear, kSecondSteps); }
 
-double EarGuard::gainDb(int ear) const { return 20.0 * std::log10(m_gain[static_cast<std::size_t>(ear)]); }
-
 void EarGuard::reset() {
   for (AWeighting& f : m_filter) f.reset();
   m_newest = -1;

@@ -36,8 +36,6 @@ class EarGuard {
   // comes has got to (kSilenceDbFS when silent).
   double blockLevel(int ear) const { return m_blockLevel[static_cast<std::size_t>(ear)]; }
   double recentLevel(int ear, int steps = kWindowSteps) const;
-  // The gain of `ear` at the end of the last block, in dB (0: not held).
-  double gainDb(int ear) const;
   // The guard held an ear in the last block by more than kHeldDb.
   bool held() const { return m_held; }
   void reset();

@@ -66,15 +66,11 @@ double DecibelsFS(double meanSquare) {
 }  // namespace
 
 void EarLevelMeter::add(const int16_t* interleaved, int frames) {
-  // The end of what was added: the level a glide has reached by then.
-  const int tailFrom = std::max(0, frames - kTailFrames);
-  std::array<double, 2> tail{};
   for (int n = 0; n < frames; ++n) {
     for (int ear = 0; ear < 2; ++ear) {
       const auto e = static_cast<std::size_t>(ear);
       const double y = m_filter[e].process(interleaved[2 * n + ear]);
       m_sum[e] += y * y;
-      if (n >= tailFrom) tail[e] += y * y;
     }
     if (++m_inChunk < kChunkFrames) continue;
     m_chunks.push_back({m_sum[0] / kChunkFrames, m_sum[1] / kChunkFrames});
@@ -82,8 +78,6 @@ void EarLevelMeter::add(const int16_t* interleaved, int frames) {
     m_sum = {};
     m_inChunk = 0;
   }
-  if (frames > 0)
-    for (std::size_t e = 0; e < 2; ++e) m_last[e] = DecibelsFS(tail[e] / (frames - tailFrom));
 }
 
 double EarLevelMeter::level(int ear, int seconds) const {
@@ -100,7 +94,6 @@ void EarLevelMeter::reset() {
   m_sum = {};
   m_inChunk = 0;
   m_chunks.clear();
-  m_last = {kSilenceDbFS, kSilenceDbFS};
 }
 
 double EstimatedEarLevel(double mixDbAFS, double volumeDb, double calibrationDbA) {

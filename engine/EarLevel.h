@@ -54,18 +54,13 @@ class EarLevelMeter {
   // dB(A)FS of `ear` (0 left, 1 right) over the last 1 s or 10 s; kSilenceDbFS when silent or
   // before anything was measured.
   double level(int ear, int seconds) const;
-  // dB(A)FS of `ear` over the end of what the last add() brought, its last 2048 frames (46 ms):
-  // where a glide within the block has got to (kSilenceDbFS when silent).
-  static constexpr int kTailFrames = 2048;
-  double lastLevel(int ear) const { return m_last[static_cast<std::size_t>(ear)]; }
   void reset();
 
  private:
   std::array<AWeighting, 2> m_filter;
-  std::array<double, 2> m_sum{};                             // the open chunk's squares
-  std::array<double, 2> m_last{kSilenceDbFS, kSilenceDbFS};  // of the last add()
-  int m_inChunk = 0;                                         // frames in the open chunk
-  std::deque<std::array<double, 2>> m_chunks;                // mean squares of the last 100 chunks, newest last
+  std::array<double, 2> m_sum{};               // the open chunk's squares
+  int m_inChunk = 0;                           // frames in the open chunk
+  std::deque<std::array<double, 2>> m_chunks;  // mean squares of the last 100 chunks, newest last
 };
 
 // dB(A)FS of a sine of `peak` (1.0 full scale) at `hz`: RMS 3.01 dB below its peak, A-weighted.
