@@ -189,12 +189,12 @@ double PlaybackControl::estimatedEarLevel(double dbAFS) const {
   return EstimatedEarLevel(dbAFS, volume, m_protection.calibrationDbA);
 }
 
-void PlaybackControl::louderAnswered(bool louder, TEinstellung& setting) {
+void PlaybackControl::louderAnswered(bool louder, Setting& setting) {
   m_askingLouder = false;
   if (louder)
     m_louderAllowed = true;
   else
-    KeepReachedLevels(setting, m_in.tone, m_in.state);
+    setting.keepReachedLevels(m_in.state);
 }
 
 PlaybackChange PlaybackControl::now() const {

@@ -11,6 +11,7 @@
 #include "engine/Mixer.h"
 #include "playback/Export.h"
 #include "playback/OutputStream.h"
+#include "session/Setting.h"
 
 namespace sv {
 
@@ -174,7 +175,7 @@ class PlaybackControl {
   double estimatedEarLevel(double dbAFS) const;
   // The answer to askLouder: louder for this playback session, or the levels stay at the limit
   // (`setting` takes the levels reached; the window shows it anew).
-  void louderAnswered(bool louder, TEinstellung& setting);
+  void louderAnswered(bool louder, Setting& setting);
   bool askingLouder() const { return m_askingLouder; }
   // "Lauter" was answered in this playback session.
   bool louderAllowed() const { return m_louderAllowed; }

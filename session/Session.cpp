@@ -36,36 +36,40 @@ void Session::LoadNoises(Meldungen& m, const std::optional<std::string>& library
 
 bool Session::SetupDatSpeichern(Meldungen& m) {
   MakeFolder(paths.settingFolder);  // a failure shows in the write's message
-  return SetupDatSchreiben(paths.settingFolder, einstellung, m);
+  if (!SetupDatSchreiben(paths.settingFolder, einstellung, m)) return false;
+  setting.saved();
+  return true;
 }
 
 void Session::Shutdown(Meldungen& m) {
-  SetupDatSpeichern(m);
+  // Nobody listens any more: the window is going.
+  MakeFolder(paths.settingFolder);
+  SetupDatSchreiben(paths.settingFolder, einstellung, m);
   slots.clearAll();
 }
 
 void Session::Wiederherstellen() {
   musikdateiVorgemerkt = SettingLesen(paths.setupDatToRead(), einstellung);
-  tone.DeriveFromSetting(einstellung);
+  setting.takenWhole();
 }
 
 void Session::Neu() {
   EinstellungVorgaben(einstellung);
-  tone.DeriveFromSetting(einstellung);
   musikdateiVorgemerkt.clear();
+  setting.takenWhole();
 }
 
 bool Session::ArchivLaden(const std::string& path, Meldungen& m) {
   const bool read = ArchivLesen(path, einstellung, m);
-  tone.DeriveFromSetting(einstellung);
   musikdateiVorgemerkt = einstellung.musikDateiText();
+  setting.takenWhole();
   return read;
 }
 
 void Session::EinstellungUebernehmen(const TEinstellung::Bytes& record) {
   einstellung.overlayBytes(record.data(), record.size());
-  tone.DeriveFromSetting(einstellung);
   musikdateiVorgemerkt = einstellung.musikDateiText();
+  setting.takenWhole();
 }
 
 void Session::NaturklangTimerLaden(Meldungen& m, LoadProgress& p, const std::optional<std::string>& libraryPath) {
@@ -112,9 +116,23 @@ MusikImport Session::finishMusicOpen(MusikImport r) {
   return r;
 }
 
+MusikImport Session::finishMusicOpen(Meldungen& m, LoadProgress& p) {
+  const MusikImport r =
+      finishMusicOpen(MusikDateiLaden(musikdateiAktuell, slots.music, mixer.MusikPos, einstellung, m, p));
+  setting.touched(kMusicSet);  // the file's path is the setting's music file now
+  return r;
+}
+
+MusikImport Session::finishMusicOpen(DecodedMusic&& decoded, Meldungen& m) {
+  const MusikImport r =
+      finishMusicOpen(TakeDecodedMusic(std::move(decoded), slots.music, mixer.MusikPos, einstellung, m));
+  setting.touched(kMusicSet);
+  return r;
+}
+
 MusikImport Session::MusikOeffnen(Meldungen& m, LoadProgress& p, const MusicFileChooser& choose) {
   if (const auto ended = beginMusicOpen(m, choose)) return *ended;
-  return finishMusicOpen(MusikDateiLaden(musikdateiAktuell, slots.music, mixer.MusikPos, einstellung, m, p));
+  return finishMusicOpen(m, p);
 }
 
 void Session::MusikTimerLaden(Meldungen& m, LoadProgress& p, const MusicFileChooser& choose,

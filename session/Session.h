@@ -13,6 +13,7 @@
 #include "core/SoundSlots.h"
 #include "engine/Mixer.h"
 #include "engine/ToneGenerator.h"
+#include "session/Setting.h"
 #include "sources/MusicFile.h"
 
 namespace sv {
@@ -48,6 +49,9 @@ class Session {
   // reading's result and returns it.
   std::optional<MusikImport> beginMusicOpen(Meldungen& m, const MusicFileChooser& choose);
   MusikImport finishMusicOpen(MusikImport r);
+  // The second half for a file read here (WAV, scrambled) or decoded elsewhere.
+  MusikImport finishMusicOpen(Meldungen& m, LoadProgress& p);
+  MusikImport finishMusicOpen(DecodedMusic&& decoded, Meldungen& m);
 
   // The loading part of the music loader timer: MusikNr 10 goes through MusikOeffnen,
   // anything else through MusikLaden; then the position back to 0.
@@ -81,6 +85,7 @@ class Session {
   TEinstellung einstellung;
   CosTable cosTable{};
   TToneGenerator tone;
+  Setting setting{einstellung, tone};  // the only writer of the record while the program runs
   SoundSlots slots;
   MixerState mixer;
   std::string musikdateiVorgemerkt;  // pending path: loaded without asking

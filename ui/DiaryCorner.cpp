@@ -43,8 +43,6 @@ DiaryCorner::DiaryCorner(QWidget* window, PageContext& ctx, std::function<std::s
   QTimer::singleShot(0, this, &DiaryCorner::tellDatabase);
   m_dialog = new DiaryDialog(window);
   m_progress = new ProgressWindow(window);
-  m_ctx.openDiary = [this] { checkIn(); };
-  m_ctx.openProgress = [this] { progress(); };
   m_dialog->progress = [this] { progress(); };
   m_dialog->incomplete = [this] { say(kSurveyIncomplete); };
   m_progress->rangeChanged = [this] { showProgress(); };
@@ -81,7 +79,7 @@ DiaryCorner::DiaryCorner(QWidget* window, PageContext& ctx, std::function<std::s
       sayWhy(kNotWritten);
       return false;
     }
-    if (m_ctx.announce) m_ctx.announce(text::kStatusEingetragen);
+    m_ctx.announce(text::kStatusEingetragen);
     if (m_progress->isVisible()) showProgress();
     return true;
   };

@@ -14,11 +14,12 @@
 
 namespace sv {
 
-ListeningLevel::ListeningLevel(PlaybackControl& playback, TEinstellung& setting, Meldungen& meldungen, Hooks hooks,
+ListeningLevel::ListeningLevel(PlaybackControl& playback, Setting& setting, Meldungen& meldungen, Hooks hooks,
                                QObject* parent)
     : QObject(parent),
       m_playback(playback),
-      m_setting(setting),
+      m_owner(setting),
+      m_setting(setting.record()),
       m_meldungen(meldungen),
       m_hooks(std::move(hooks)),
       m_volume(std::make_unique<OutputVolume>()) {
@@ -137,7 +138,7 @@ void ListeningLevel::ask(double predictedDbA) {
   QTimer::singleShot(0, this, [this, predictedDbA] {
     if (!m_playback.askingLouder()) return;
     const bool louder = louderWanted(predictedDbA);
-    m_playback.louderAnswered(louder, m_setting);
+    m_playback.louderAnswered(louder, m_owner);
     if (!louder && m_hooks.showSetting) m_hooks.showSetting();
   });
 }
@@ -145,7 +146,7 @@ void ListeningLevel::ask(double predictedDbA) {
 bool ListeningLevel::mayReach(double predictedDbA) {
   if (predictedDbA <= m_playback.earProtection().limitDbA || m_playback.louderAllowed()) return true;
   if (!louderWanted(predictedDbA)) return false;
-  m_playback.louderAnswered(true, m_setting);
+  m_playback.louderAnswered(true, m_owner);
   return true;
 }
 

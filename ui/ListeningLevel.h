@@ -33,7 +33,7 @@ class ListeningLevel : public QObject {
     // The status line says it as a warning (the full week's dose).
     std::function<void(const text::Zweisprachig&)> warn = {};
   };
-  ListeningLevel(PlaybackControl& playback, TEinstellung& setting, Meldungen& meldungen, Hooks hooks,
+  ListeningLevel(PlaybackControl& playback, Setting& setting, Meldungen& meldungen, Hooks hooks,
                  QObject* parent = nullptr);
   ~ListeningLevel() override;
   // The playback held a rise at the limit: the question, from the event loop.
@@ -59,7 +59,8 @@ class ListeningLevel : public QObject {
   bool louderWanted(double predictedDbA);
 
   PlaybackControl& m_playback;
-  TEinstellung& m_setting;
+  Setting& m_owner;
+  const TEinstellung& m_setting;
   Meldungen& m_meldungen;
   Hooks m_hooks;
   std::unique_ptr<OutputVolume> m_volume;

@@ -106,7 +106,7 @@ void TForm1::buildFrame() {
   connect(m_pages, &PageControl::currentChanged, this, [this] { PageControl1Change(); });
   connect(m_pages, &PageControl::pageShown, this, &TForm1::pageShown);
 
-  m_status = new StatusLine(this, m_session->einstellung);
+  m_status = new StatusLine(this, m_session->setting);
 
   m_roteLampe = MakeLamp(this, "RoteLampe", true);
   m_grueneLampe = MakeLamp(this, "GrueneLampe", false);
@@ -135,31 +135,37 @@ void TForm1::buildContext() {
   m_ctx->showPage = [this](int index) { showPage(index); };
   m_ctx->einstellungAnzeigen = [this] { EinstellungAnzeigen(); };
   m_ctx->pageControl1Change = [this] { PageControl1Change(); };
-  m_ctx->enableTimer = [this](const char* name) { timer(name).setEnabled(true); };
-  m_ctx->spracheAnwenden = [this] { SpracheAnwenden(); };
-  m_ctx->geraeuschPegelSetzen = [this](int noise, Ear ear) {
-    for (NoisePage* noises : {m_page.noiseLeft, m_page.noiseRight}) noises->GeraeuschPegelSetzen(noise, ear);
-  };
-  m_ctx->settingSaved = [this] { m_status->settingSaved(); };
-  m_ctx->announce = [this](const text::Zweisprachig& what) { m_status->say(what); };
   m_ctx->statusLine = m_status;
-  m_ctx->setToneValue = [this](Ear ear, Field field, float value) { setToneValue(ear, field, value); };
   m_ctx->startProgramme = [this](const Programme& p) { startProgramme(p); };
   m_ctx->programmesChanged = [this] {
     if (m_desktop) m_desktop->programmesChanged();
   };
+  m_session->setting.listen([this](SettingParts parts) { followSetting(parts); });
+}
+
+void TForm1::followSetting(SettingParts parts) {
+  const bool whole = (parts & kWholeSetting) == kWholeSetting;
+  if (whole) EinstellungAnzeigen();
+  // Another nature recording or music title is loaded once the message loop runs again.
+  if (!m_timers.empty()) {
+    if (parts & kNatureChosen) timer("TimerNaturklangladen").setEnabled(true);
+    if (parts & kMusicChosen) timer("TimerMusikladen").setEnabled(true);
+  }
+  if (parts & kLanguageSet) SpracheAnwenden();
+  if (m_desktop) m_desktop->settingChanged();  // the title the media controls show
 }
 
 void TForm1::buildOtherPages() {
   // The printout window lives as long as the main window and is only shown and hidden.
   m_printout = new TEinstellungenForm(this, *m_meldungen, m_deps.printout);
   m_printout->startFolder = m_ctx->dialogFolder();
-  m_ctx->showPrintout = [this](const std::string& text) { m_printout->zeigen(text, m_session->einstellung.Sprache); };
+  m_ctx->printout = m_printout;
   m_match = new MatchDialog(this, *m_ctx);
   m_calibration = new CalibrationDialog(this, *m_ctx);
-  m_ctx->calibrateLevel = [this] { m_calibration->zeigen(); };
-  m_ctx->findTinnitus = [this](Ear ear) { m_match->zeigen(ear); };
+  m_ctx->match = m_match;
+  m_ctx->calibration = m_calibration;
   m_diary = new DiaryCorner(this, *m_ctx, [this] { return m_page.overview->currentPrintoutText(); });
+  m_ctx->diary = m_diary;
   m_match->take = [this](Ear ear, float hz, float level, float low, float high) {
     tonePage(ear)->matched(hz, level, low, high);
     m_diary->matched(ear, hz, low, high);
@@ -228,13 +234,11 @@ void TForm1::finishCreate() {
     m_meldungen->zeigen(text::kOutputBuffers);
     return;  // steps 10 and 11 are skipped; playback stays unavailable
   }
-  // 10: the ear link off, every control in line with the setting.
-  m_ctx->OhrenKopplung = 0;
+  // The ear link off, every control in line with the setting, the run state cleared.
+  m_session->setting.setEarLink(false);
   EinstellungAnzeigen();
-  // 11: run state cleared.
   m_ctx->TastaturAenderung = 0;
   m_ctx->UebersichtEditAktiv = 0;
-  m_ctx->UebersichtWert = 0.0f;
 }
 
 void TForm1::buildPlayback() {
@@ -258,7 +262,7 @@ void TForm1::buildPlayback() {
     for (TonePage* tone : {m_page.toneLeft, m_page.toneRight}) tone->showToneValue(Field::TinnFreqVol);
   };
   ear.warn = [this](const text::Zweisprachig& w) { m_status->keepSaying(w); };
-  m_listening = std::make_unique<ListeningLevel>(*m_playback, m_session->einstellung, *m_meldungen, std::move(ear));
+  m_listening = std::make_unique<ListeningLevel>(*m_playback, m_session->setting, *m_meldungen, std::move(ear));
   m_ctx->listening = m_listening.get();
   m_listening->show(*m_page.playExport);
   m_diary->follow(*m_playback);
@@ -278,7 +282,6 @@ void TForm1::buildPlayback() {
   hooks.dataFolder = m_ctx->dataFolder();
   hooks.startProgramme = [this](const Programme& p) { startProgramme(p); };
   m_desktop->follow(*m_playback, std::move(hooks));
-  m_status->alsoChanged = [this] { m_desktop->settingChanged(); };
 }
 
 MediaControls* TForm1::mediaControls() { return m_desktop ? m_desktop->mediaControls() : nullptr; }
@@ -312,8 +315,12 @@ void TForm1::FormDestroy() {
 }
 
 void TForm1::SpracheAnwenden() {
-  TEinstellung& e = m_session->einstellung;
-  e.Sprache = e.Sprache == 2 ? 2 : 1;
+  const TEinstellung& e = m_session->einstellung;
+  // Applying a language stores 1 or 2; the setting's owner then tells the window to apply it.
+  if (e.Sprache != 1 && e.Sprache != 2) {
+    m_session->setting.setLanguage(e.Sprache);
+    return;
+  }
   // Qt's own dialogs (files, printing, fonts, questions) speak the window's language.
   QCoreApplication::removeTranslator(&m_qtTexts);
   if (e.Sprache == 1 && m_qtTexts.load(QLocale(QLocale::German), QStringLiteral("qt"), QStringLiteral("_"),
@@ -326,11 +333,10 @@ void TForm1::SpracheAnwenden() {
 }
 
 void TForm1::EinstellungAnzeigen() {
-  TEinstellung& e = m_session->einstellung;
-  const TEinstellung copy = e;
-  // In the table's order, each value read when its control is set: a scroll bar that
-  // moves runs its change handler, which may write the record (and, with the ear link,
-  // the other ear) before the next control is set.
+  const TEinstellung& e = m_session->einstellung;
+  // In the table's order: a control that moves runs its change handler, which updates its
+  // labels and, with the ear link, the other ear's control, but leaves the setting as it is.
+  const Setting::Hold hold(m_session->setting);
   for (const SettingControl& c : SettingControls()) {
     const QString name = QString::fromLatin1(c.objectName);
     if (auto* knob = findChild<Knob*>(name)) {
@@ -339,7 +345,6 @@ void TForm1::EinstellungAnzeigen() {
       bar->setValue(PositionOf(c, e));
     }
   }
-  e = copy;
   QuellenLampenZeigen(this, e);
 }
 
@@ -399,13 +404,6 @@ void TForm1::FormActivate() {
 
 TonePage* TForm1::tonePage(Ear ear) const { return ear == Ear::Left ? m_page.toneLeft : m_page.toneRight; }
 
-void TForm1::setToneValue(Ear ear, Field field, float value) {
-  const bool linked = m_ctx->OhrenKopplung == 1;
-  SetToneValue(m_session->einstellung, m_session->tone, ear, field, value, linked);
-  tonePage(ear)->showToneValue(field);
-  if (linked) tonePage(OtherEar(ear))->showToneValue(field);
-}
-
 void TForm1::showPage(int index) { m_pages->setCurrentIndex(index); }
 
 void TForm1::pageShown(int index) {
@@ -441,7 +439,7 @@ void TForm1::TimerNaturklangladenTimer() {
 void TForm1::TimerMusikladenTimer() {
   timer("TimerMusikladen").setEnabled(false);
   ShowLamp(Lamp::Red);
-  TEinstellung& e = m_session->einstellung;
+  const TEinstellung& e = m_session->einstellung;
   m_page.music->showLoaded(e.MusikNr);
   if (e.MusikNr == 10) {
     // The user's own file: the open command, with its labels and messages. A compressed file

@@ -122,7 +122,8 @@ class TForm1 : public QWidget, private PlaybackView {
   void buildPlayback();
   QtTimer& timer(const char* name);
   TonePage* tonePage(Ear ear) const;
-  void setToneValue(Ear ear, Field field, float value);
+  // The window follows the setting's owner: loaders, texts, controls after a whole setting.
+  void followSetting(SettingParts parts);
   void showPage(int index);
   void pageShown(int index);
 

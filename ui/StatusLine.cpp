@@ -21,7 +21,13 @@ bool Counting(const PlaybackChange& c) {
 }
 }  // namespace
 
-StatusLine::StatusLine(QWidget* window, const TEinstellung& setting) : QWidget(window), m_setting(setting) {
+StatusLine::StatusLine(QWidget* window, Setting& setting) : QWidget(window), m_setting(setting.record()) {
+  setting.listen([this](SettingParts parts) {
+    if (parts & kSaved)
+      settingSaved();
+    else
+      settingChanged();
+  });
   setObjectName("StatusLine");
   setGeometry(0, 684, 877, 28);
   setAutoFillBackground(true);
@@ -107,16 +113,6 @@ void StatusLine::follow(PlaybackControl& playback, QLabel* pageTimeLine) {
     if (window()->windowTitle() != title) window()->setWindowTitle(title);
   });
   showTime(true);
-  m_lastSetting = m_setting.toBytes();
-  m_settingWatch.setInterval(250);
-  connect(&m_settingWatch, &QTimer::timeout, this, [this] {
-    const TEinstellung::Bytes now = m_setting.toBytes();
-    if (now == m_lastSetting) return;
-    m_lastSetting = now;
-    settingChanged();
-    if (alsoChanged) alsoChanged();
-  });
-  m_settingWatch.start();
 }
 
 QString StatusLine::timeText() const {

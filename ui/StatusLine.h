@@ -10,17 +10,18 @@
 #include "core/Einstellung.h"
 #include "core/Meldungen.h"
 #include "playback/PlaybackControl.h"
+#include "session/Setting.h"
 
 namespace sv {
 
 // The window's bottom line. On the left what just happened or needs care, in the language in
 // force (screen readers speak it); on the right the session's state and time left, which the
-// play page's time line shows too. Both follow the playback's changes; the count ticks once
-// a second while a timed session plays.
+// play page's time line shows too. Both follow the playback's changes and the setting's; the
+// count ticks once a second while a timed session plays.
 class StatusLine : public QWidget {
   Q_OBJECT
  public:
-  StatusLine(QWidget* window, const TEinstellung& setting);
+  StatusLine(QWidget* window, Setting& setting);
 
   // Says `what` (in the warning colour when `warning`); it is said again on a language switch.
   void say(const text::Zweisprachig& what, bool warning = false);
@@ -36,12 +37,6 @@ class StatusLine : public QWidget {
   void textsApplied();
   // From now on the time texts follow `playback`; `pageTimeLine` holds their formats.
   void follow(PlaybackControl& playback, QLabel* pageTimeLine);
-  // The setting was saved: the note stands until the setting differs from what was saved.
-  void settingSaved();
-  // The setting has changed: the saved note and the "nothing to hear" line follow it. The line
-  // looks for a change four times a second, whatever made it, and tells `alsoChanged` too.
-  void settingChanged();
-  std::function<void()> alsoChanged;
 
   // A long task in the background: the line says `what`, a bar shows the part done (0 to 1)
   // and a button offers to cancel it.
@@ -53,8 +48,12 @@ class StatusLine : public QWidget {
   void showTime(bool announce);
   QString timeText() const;
   void followAudibility();
+  // The setting was saved: the note stands until the setting differs from what was saved.
+  void settingSaved();
+  // The setting has changed: the saved note and the "nothing to hear" line follow it.
+  void settingChanged();
 
-  const TEinstellung& m_setting;
+  const TEinstellung& m_setting;  // the record, read only
   QLabel* m_text = nullptr;
   QLabel* m_time = nullptr;
   QLabel* m_pageTimeLine = nullptr;
@@ -66,8 +65,6 @@ class StatusLine : public QWidget {
   const text::Zweisprachig* m_said = nullptr;  // what the line says now
   bool m_saidWarning = false;
   TEinstellung::Bytes m_savedRecord{};
-  TEinstellung::Bytes m_lastSetting{};
-  QTimer m_settingWatch;
   bool m_savedNote = false;
 };
 

@@ -21,6 +21,7 @@ struct Rig {
   TEinstellung e;
   CosTable table{};
   TToneGenerator tone;
+  Setting setting{e, tone};
   std::unique_ptr<SoundSlots> slots = std::make_unique<SoundSlots>();
   MixerState state;
   FakeDevice device;
@@ -430,7 +431,7 @@ TEST(EarProtection, ARiseStopsAtTheLimitAndAsksOnce) {
     ASSERT_EQ(r.view.asked.size(), 1u);
     EXPECT_NEAR(r.view.asked[0], -3.01 + 110, 1.0);  // what full level would be at the ear
     EXPECT_NEAR(20 * std::log10(r.device.writtenPeaks.back() / 2606.0), 0.0, 1.0);
-    r.pc->louderAnswered(louder, r.e);
+    r.pc->louderAnswered(louder, r.setting);
     for (int b = 0; b < 20; ++b) r.device.blockPlayed();
     EXPECT_EQ(r.view.asked.size(), 1u);
     if (louder) {
@@ -490,7 +491,7 @@ TEST(EarProtection, EveryRouteIsHeldAtTheLimitAndAsksOnce) {
       EXPECT_NEAR(20 * std::log10(r.device.writtenPeaks.back() / route.heldPeak), 0.0, 0.5);
       ASSERT_EQ(r.view.asked.size(), 1u);
       EXPECT_NEAR(r.view.asked[0], route.askedDbA, 1.0);
-      r.pc->louderAnswered(louder, r.e);
+      r.pc->louderAnswered(louder, r.setting);
       for (int b = 0; b < 40; ++b) r.device.blockPlayed();
       EXPECT_EQ(r.view.asked.size(), 1u);  // asked once a session
       const double ceilingPeak = 14327 * std::pow(10.0, (route.heldPeak == 2195 ? -1.3 : 0.0) / 20);

@@ -96,7 +96,7 @@ TEST(NaturePage, EarLinkMovesBothKnobsAndSwitchesBothSides) {
   Window w;
   w.page(6);
   QTest::mouseClick(&test::Child<QCheckBox>(*w.form, "CheckBoxLplusRSeite7"), Qt::LeftButton);
-  ASSERT_EQ(w.form->context().OhrenKopplung, 1);
+  ASSERT_EQ(w.form->context().setting().earLink(), true);
   w.drag("ImageSliderNaturklangVolRechts", 320);  // 120 + 320 = 440: level 0.25
   EXPECT_EQ(w.knob("ImageSliderNaturklangVolLinks").left(), 440);
   EXPECT_EQ(w.e().NaturklangVolL, 0.25f);

@@ -155,7 +155,7 @@ TEST(Overview, MusicStepAndKnobSetBothEars) {
 TEST(Overview, KnobOnANoiseRowWithTheEarLinkSetsBothEars) {
   Window w;
   QTest::mouseClick(&test::Child<QCheckBox>(*w.form, "CheckBoxLplusRSeite3"), Qt::LeftButton);
-  ASSERT_EQ(w.form->context().OhrenKopplung, 1);
+  ASSERT_EQ(w.form->context().setting().earLink(), true);
   w.select(2, 1, 2);  // cicada, right
   EXPECT_EQ(w.knob().left(), 100);
   w.drag(-w.knob().left() + 420);  // left edge 420: half the travel, level 0.25

@@ -104,7 +104,7 @@ TEST(TonePage, EarLinkCopiesFieldKnobAndGeneratorAndAllFiveBoxesGoTogether) {
   EXPECT_EQ(w.text("LabelTinnFreqVolDBR").toStdString(), DezibelText(w.e().TinnFreqVolL));
   test::Click<QCheckBox>(*w.form, "CheckBoxLplusRSeite5");
   EXPECT_FALSE(test::Child<QCheckBox>(*w.form, "CheckBoxLplusRSeite3").isChecked());
-  EXPECT_EQ(w.form->context().OhrenKopplung, 0);
+  EXPECT_EQ(w.form->context().setting().earLink(), false);
 }
 
 TEST(NoisePage, BarsDriveLevelSwitchAndLabelsAndTheEarLinkMirrors) {
@@ -179,7 +179,7 @@ TEST(TonePage, AltArrowsAreUsedUpWhateverHasTheFocus) {
     EXPECT_EQ(w.form->PageControl1()->currentIndex(), 2);
     EXPECT_EQ(w.device.opens, 0);  // no page change, so no playback started
   }
-  EXPECT_EQ(w.form->context().OhrenKopplung, 0);
+  EXPECT_EQ(w.form->context().setting().earLink(), false);
 }
 
 // Assistive technology toggles a box without a click: the link follows the box's state.
@@ -190,12 +190,12 @@ TEST(TonePage, TheAccessibleToggleOfAnLPlusRBoxLinksTheEars) {
   QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(&box);
   ASSERT_TRUE(iface && iface->actionInterface());
   iface->actionInterface()->doAction(QAccessibleActionInterface::toggleAction());
-  EXPECT_EQ(w.form->context().OhrenKopplung, 1);
+  EXPECT_EQ(w.form->context().setting().earLink(), true);
   for (const char* name : {"CheckBoxLplusRSeite3", "CheckBoxLplusRSeite4", "CheckBoxLplusRSeite5",
                            "CheckBoxLplusRSeite6", "CheckBoxLplusRSeite7"})
     EXPECT_TRUE(test::Child<QCheckBox>(*w.form, name).isChecked()) << name;
   iface->actionInterface()->doAction(QAccessibleActionInterface::toggleAction());
-  EXPECT_EQ(w.form->context().OhrenKopplung, 0);
+  EXPECT_EQ(w.form->context().setting().earLink(), false);
   EXPECT_FALSE(test::Child<QCheckBox>(*w.form, "CheckBoxLplusRSeite7").isChecked());
 }
 

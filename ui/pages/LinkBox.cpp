@@ -10,8 +10,8 @@ QCheckBox* MakeLinkBox(PageContext& ctx, QWidget* page, const char* name, QRect 
   // The box's own state change, not its click: assistive technology toggles the box
   // without a click. The boxes always show the link, so their new state is the toggled link.
   QObject::connect(box, &QCheckBox::toggled, page, [&ctx](bool checked) {
-    if ((ctx.OhrenKopplung == 1) == checked) return;  // one of the others being brought into line
-    ctx.OhrenKopplung = checked ? 1 : 0;
+    if (ctx.setting().earLink() == checked) return;  // one of the others being brought into line
+    ctx.setting().setEarLink(checked);
     for (const char* n : kLinkBoxes)
       if (auto* b = ctx.control<QCheckBox>(QString::fromLatin1(n))) b->setChecked(checked);
   });

@@ -138,11 +138,7 @@ void MusicPage::showLoaded(int nr) {
 }
 
 void MusicPage::chooseTitle(int nr) {
-  TEinstellung& e = m_ctx.einstellung();
-  if (e.MusikNr != nr) {
-    if (m_ctx.enableTimer) m_ctx.enableTimer("TimerMusikladen");
-    e.MusikNr = nr;
-  }
+  m_ctx.setting().chooseMusic(nr);  // another title is loaded: the window follows the setting
   m_file->setText(QStringLiteral("---"));
   m_file->setToolTip({});
 }
@@ -181,8 +177,7 @@ bool MusicPage::SpeedButtonDateiOeffnenClick() {
     return true;
   }
   LoadProgress none;
-  showOpened(s.finishMusicOpen(MusikDateiLaden(s.musikdateiAktuell, s.slots.music, s.mixer.MusikPos, s.einstellung,
-                                               m_ctx.meldungen, m_ctx.loadProgress ? *m_ctx.loadProgress : none)));
+  showOpened(s.finishMusicOpen(m_ctx.meldungen, m_ctx.loadProgress ? *m_ctx.loadProgress : none));
   return false;
 }
 
@@ -201,10 +196,9 @@ void MusicPage::decoded(DecodedMusic result) {
   }
   if (m_ctx.loadProgress) m_ctx.loadProgress->busyLamp(false);
   Session& s = m_ctx.session;
-  const MusikImport r = s.finishMusicOpen(
-      TakeDecodedMusic(std::move(result), s.slots.music, s.mixer.MusikPos, s.einstellung, m_ctx.meldungen));
+  const MusikImport r = s.finishMusicOpen(std::move(result), m_ctx.meldungen);
   showOpened(r);
-  if (r == MusikImport::Loaded && m_ctx.announce) m_ctx.announce(text::kStatusMusikGeladen);
+  if (r == MusikImport::Loaded) m_ctx.announce(text::kStatusMusikGeladen);
 }
 
 void MusicPage::showOpened(MusikImport r) {
@@ -216,21 +210,17 @@ void MusicPage::showOpened(MusikImport r) {
 }
 
 void MusicPage::knobMoved() {
-  TEinstellung& e = m_ctx.einstellung();
-  const float level = ValueAt(*m_control, m_knob->left());
-  bool changed = false;
+  const TEinstellung& e = m_ctx.einstellung();
+  const int32_t before = e.MusikEinR;
   // One knob for both ears; the right ear's switch decides.
-  if (level > 0.0f && e.MusikEinR == 0) e.MusikEinR = e.MusikEinL = 1, changed = true;
-  if (level == 0.0f && e.MusikEinR == 1) e.MusikEinR = e.MusikEinL = 0, changed = true;
-  e.MusikVolL = e.MusikVolR = level;
-  if (changed) QuellenLampenZeigen(m_ctx.window, e);
+  m_ctx.setting().setMusicLevel(ValueAt(*m_control, m_knob->left()));
+  if (e.MusikEinR != before) QuellenLampenZeigen(m_ctx.window, e);
   onShow();
 }
 
 void MusicPage::switchClicked(bool on) {
-  TEinstellung& e = m_ctx.einstellung();
   (on ? m_green : m_grey)->bringToFront();
-  e.MusikEinL = e.MusikEinR = on ? 1 : 0;
+  m_ctx.setting().setMusicOn(on);
 }
 
 }  // namespace sv

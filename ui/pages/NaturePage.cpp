@@ -115,41 +115,32 @@ void NaturePage::showLoaded(int nr) {
 }
 
 void NaturePage::chooseRecording(int nr) {
-  TEinstellung& e = m_ctx.einstellung();
-  // The same recording again neither reloads nor restarts it.
-  if (e.NaturklangNr != nr && m_ctx.enableTimer) m_ctx.enableTimer("TimerNaturklangladen");
-  e.NaturklangNr = nr;
+  // Another recording is loaded (the window follows the setting); the same one again neither
+  // reloads nor restarts it.
+  m_ctx.setting().chooseNature(nr);
 }
 
 void NaturePage::knobMoved(Ear ear) {
-  TEinstellung& e = m_ctx.einstellung();
+  const TEinstellung& e = m_ctx.einstellung();
   const std::size_t s = side(ear);
   const Ear other = OtherEar(ear);
   const float level = ValueAt(*m_control[s], m_knob[s]->left());
-  int32_t& on = SwitchOf(e, Switch::Naturklang, ear);
-  int32_t& otherOn = SwitchOf(e, Switch::Naturklang, other);
-  const int32_t before = on, otherBefore = otherOn;
-  if (level > 0.0f && on == 0) on = 1;
-  if (level == 0.0f && on == 1) on = 0;
-  FieldOf(e, Field::NaturklangVol, ear) = level;
-  if (m_ctx.OhrenKopplung == 1) {
-    m_knob[side(other)]->setLeft(m_knob[s]->left());
-    otherOn = on;
-    FieldOf(e, Field::NaturklangVol, other) = level;
-  }
-  if (on != before || otherOn != otherBefore) QuellenLampenZeigen(m_ctx.window, e);
+  const int32_t before = SwitchOf(e, Switch::Naturklang, ear), otherBefore = SwitchOf(e, Switch::Naturklang, other);
+  m_ctx.setting().setNatureLevel(ear, level);
+  if (m_ctx.setting().earLink()) m_knob[side(other)]->setLeft(m_knob[s]->left());
+  if (SwitchOf(e, Switch::Naturklang, ear) != before || SwitchOf(e, Switch::Naturklang, other) != otherBefore)
+    QuellenLampenZeigen(m_ctx.window, e);
   showLevels();
 }
 
 void NaturePage::switchClicked(Ear ear, bool on) {
-  TEinstellung& e = m_ctx.einstellung();
   auto flip = [&](Ear which) {
     const std::size_t s = side(which);
     (on ? m_green[s] : m_grey[s])->bringToFront();
-    SwitchOf(e, Switch::Naturklang, which) = on ? 1 : 0;
   };
   flip(ear);
-  if (m_ctx.OhrenKopplung == 1) flip(OtherEar(ear));
+  if (m_ctx.setting().earLink()) flip(OtherEar(ear));
+  m_ctx.setting().setNatureOn(ear, on);
 }
 
 }  // namespace sv

@@ -61,6 +61,10 @@ QLabel* smallLabel(QWidget* parent, const QString& name, const QString& text, QP
 
 NoisePage::NoisePage(PageContext& ctx, int pageIndex) : Page(ctx, kPageNames[pageIndex], true), m_pageIndex(pageIndex) {
   const QString suffix = pageIndex == 4 ? "" : "2";
+  // A level set elsewhere (the overview) shows in the labels.
+  ctx.setting().listen([this](SettingParts parts) {
+    if (parts & kNoisesSet) onShow();
+  });
   auto* title = new QLabel(this);
   title->setObjectName("LabelUeberschriftTinnProfErmGerausche" + suffix);
   title->setGeometry(124, 14, 420, 52);
@@ -143,32 +147,23 @@ void NoisePage::onShow() {
 void NoisePage::GeraeuschPegelSetzen(int index, Ear ear) {
   Noise* n = noise(index);
   if (!n) return;
-  TEinstellung& e = m_ctx.einstellung();
+  const TEinstellung& e = m_ctx.einstellung();
   const Ear other = OtherEar(ear);
   Side& me = n->side[side(ear)];
   Side& them = n->side[side(other)];
-  const bool mirrored = ear == Ear::Left;
-  // 1-2: the level from the bar, or from the overview while it edits.
-  const float a = m_ctx.UebersichtEditAktiv == 1 ? m_ctx.UebersichtWert : NoiseFraction(me.bar->value(), mirrored);
+  const float a = NoiseFraction(me.bar->value(), ear == Ear::Left);
   const float level = a * a;
-  FieldOf(e, Field::GeraeuschVol, ear, index) = level;
-  // 3: the level drives the switch.
-  int32_t& on = SwitchOf(e, Switch::Geraeusch, ear, index);
-  int32_t& otherOn = SwitchOf(e, Switch::Geraeusch, other, index);
-  const int32_t otherBefore = otherOn;
-  bool changed = false;
-  if (level > 0.0f && on == 0) on = 1, changed = true;
-  if (level == 0.0f && on == 1) on = 0, changed = true;
-  // 4: the ear link mirrors the bar onto the other side (running its handler once more).
-  if (m_ctx.OhrenKopplung == 1) {
-    otherOn = on;
-    them.bar->setValue(scale::kScrollRange - me.bar->value());
-    FieldOf(e, Field::GeraeuschVol, other, index) = level;
-  }
-  // 5: the pictures follow a changed switch, also when only the other ear's changed
+  const int32_t before = SwitchOf(e, Switch::Geraeusch, ear, index);
+  const int32_t otherBefore = SwitchOf(e, Switch::Geraeusch, other, index);
+  // The level drives the switch; the ear link sets the other ear too.
+  m_ctx.setting().setNoiseLevel(index, ear, level);
+  // The ear link mirrors the bar onto the other side (running its handler once more).
+  if (m_ctx.setting().earLink()) them.bar->setValue(scale::kScrollRange - me.bar->value());
+  // The pictures follow a changed switch, also when only the other ear's changed
   // (otherwise its picture would keep showing "off" for a noise that plays).
-  if (changed || otherOn != otherBefore) QuellenLampenZeigen(m_ctx.window, e);
-  // 6: both labels.
+  if (SwitchOf(e, Switch::Geraeusch, ear, index) != before ||
+      SwitchOf(e, Switch::Geraeusch, other, index) != otherBefore)
+    QuellenLampenZeigen(m_ctx.window, e);
   ShowLevel(me.label, level);
   ShowLevel(them.label, FieldOf(e, Field::GeraeuschVol, other, index));
 }
@@ -176,17 +171,13 @@ void NoisePage::GeraeuschPegelSetzen(int index, Ear ear) {
 void NoisePage::switchEar(int index, Ear ear, bool on) {
   Noise* n = noise(index);
   if (!n) return;
-  TEinstellung& e = m_ctx.einstellung();
   auto picture = [&](Ear which) {
     Side& s = n->side[side(which)];
     return on ? s.green : s.grey;
   };
   picture(ear)->bringToFront();
-  SwitchOf(e, Switch::Geraeusch, ear, index) = on ? 1 : 0;
-  if (m_ctx.OhrenKopplung == 1) {
-    picture(OtherEar(ear))->bringToFront();
-    SwitchOf(e, Switch::Geraeusch, OtherEar(ear), index) = on ? 1 : 0;
-  }
+  if (m_ctx.setting().earLink()) picture(OtherEar(ear))->bringToFront();
+  m_ctx.setting().setNoiseOn(index, ear, on);
 }
 
 void NoisePage::GeraeuschEinschalten(int index, Ear ear) { switchEar(index, ear, true); }

@@ -18,6 +18,7 @@
 #include "engine/Scales.h"
 #include "engine/Titles.h"
 #include "ui/Artwork.h"
+#include "ui/PrintoutWindow.h"
 #include "ui/TextTable.h"
 #include "ui/pages/NoisePage.h"
 #include "ui/pages/PagePieces.h"
@@ -339,32 +340,26 @@ float OverviewPage::UebersichtPegelLesen(int g, int c, int r) const {
 }
 
 void OverviewPage::UebersichtPegelSetzen(int g, int c, int r, float v) {
-  TEinstellung& e = m_ctx.einstellung();
-  const bool linked = m_ctx.OhrenKopplung == 1;
+  const TEinstellung& e = m_ctx.einstellung();
+  Setting& setting = m_ctx.setting();
   if (c == 1 || c == 2) {
-    const Ear ear = earOf(c), other = OtherEar(ear);
+    const Ear ear = earOf(c);
     const float square = v * v;
     if (g == 1 && r == 2) {
-      SetToneValue(e, m_ctx.session.tone, ear, Field::TinnFreqVol, v, linked);
+      setting.setToneValue(ear, Field::TinnFreqVol, v);
     } else if (g == 2 && r >= 1 && r <= 12) {
-      m_ctx.UebersichtWert = v;
-      if (m_ctx.geraeuschPegelSetzen) m_ctx.geraeuschPegelSetzen(r - 1, ear);
+      setting.setNoiseLevel(r - 1, ear, square);  // the noise pages follow the setting
     } else if (g == 3) {
       if (r == 1) {
-        FieldOf(e, Field::NaturklangVol, ear) = square;
-        SwitchOf(e, Switch::Naturklang, ear) = v > 0.0f ? 1 : 0;
-        if (linked) {
-          SwitchOf(e, Switch::Naturklang, other) = SwitchOf(e, Switch::Naturklang, ear);
-          FieldOf(e, Field::NaturklangVol, other) = square;
-        }
+        setting.setNatureLevel(ear, square);
+        setting.setNatureOn(ear, v > 0.0f);
       }
       if (auto* l = m_ctx.control<QLabel>("LabelNaturklangVolDBL")) l->setText(dB(e.NaturklangVolL));
       if (auto* l = m_ctx.control<QLabel>("LabelNaturklangVolDBR")) l->setText(dB(e.NaturklangVolR));
     } else if (g == 4) {
       if (r == 1) {
-        // Music is one source for both ears, whatever the ear link says.
-        e.MusikVolL = e.MusikVolR = square;
-        e.MusikEinL = e.MusikEinR = v > 0.0f ? 1 : 0;
+        setting.setMusicLevel(square);
+        setting.setMusicOn(v > 0.0f);
       }
       if (auto* l = m_ctx.control<QLabel>("LabelMusikVolDB")) l->setText(dB(e.MusikVolL));
     }
@@ -417,21 +412,13 @@ std::optional<std::string> OverviewPage::chooseFile(bool save) {
 }
 
 void OverviewPage::BitBtnGrundeinstellungSpeichernClick() {
-  if (m_ctx.session.SetupDatSpeichern(m_ctx.meldungen) && m_ctx.settingSaved) m_ctx.settingSaved();
-}
-
-void OverviewPage::reloadSources() {
-  if (!m_ctx.enableTimer) return;
-  m_ctx.enableTimer("TimerNaturklangladen");
-  m_ctx.enableTimer("TimerMusikladen");
+  m_ctx.session.SetupDatSpeichern(m_ctx.meldungen);  // the status line follows the setting
 }
 
 void OverviewPage::refreshAfterRead() {
-  // The session has taken the pending music path from the new record.
-  if (m_ctx.einstellungAnzeigen) m_ctx.einstellungAnzeigen();
+  // The session has taken the pending music path from the new record; the window has brought
+  // its controls, the sources and the texts into line with it.
   PageControlEinstellungenShow();
-  reloadSources();
-  if (m_ctx.spracheAnwenden) m_ctx.spracheAnwenden();
 }
 
 void OverviewPage::BitBtnGrundeinstellungLadenClick() {
@@ -443,11 +430,8 @@ void OverviewPage::KnopfSeite2EinstellungNeuClick() {
   // One stray click must not lose a matched profile (the exit would then save over it).
   if (!m_ctx.meldungen.fragen(text::kFrageNeu.in(m_ctx.sprache()))) return;
   m_ctx.session.Neu();
-  if (m_ctx.einstellungAnzeigen) m_ctx.einstellungAnzeigen();
-  reloadSources();
   if (auto* l = m_ctx.control<QLabel>("LabelMusikdatei")) l->setText("---");
   PageControlEinstellungenShow();
-  if (m_ctx.spracheAnwenden) m_ctx.spracheAnwenden();
   if (m_ctx.playback) m_ctx.playback->KnopfSeite2MinEndlosClick();
 }
 
@@ -456,7 +440,7 @@ void OverviewPage::BitBtnEinstellungSpeichernDialogClick() {
 }
 
 void OverviewPage::BitBtnEinstellungenDruckenClick() {
-  if (m_ctx.showPrintout) m_ctx.showPrintout(printoutText());
+  if (m_ctx.printout) m_ctx.printout->zeigen(printoutText(), m_ctx.sprache());
 }
 
 std::string OverviewPage::currentPrintoutText() {

@@ -56,7 +56,6 @@ class OverviewPage : public Page {
   void fillGrids();
   void refreshAfterRead();
   // Both loader timers: the record's recording and music are loaded anew.
-  void reloadSources();
   std::optional<std::string> chooseFile(bool save);
 
   std::array<QTableWidget*, 4> m_grids{};

@@ -3,8 +3,13 @@
 #include <QPainter>
 
 #include "ui/Artwork.h"
+#include "ui/StatusLine.h"
 
 namespace sv {
+
+void PageContext::announce(const text::Zweisprachig& what) const {
+  if (statusLine) statusLine->say(what);
+}
 
 namespace {
 

@@ -22,7 +22,10 @@
 
 namespace sv {
 
+class CalibrationDialog;
+class DiaryCorner;
 class ListeningLevel;
+class MatchDialog;
 class StatusLine;
 
 // Opens a document or a mailto: link with the desktop's program for it; false when that
@@ -65,34 +68,31 @@ struct PageContext {
   Session& session;
   Meldungen& meldungen;
   const TForm1Deps& deps;
-  QWidget* window = nullptr;                                // for controls of other pages (the ear link)
-  QWidget* pageHost = nullptr;                              // where pages are made (the page control's stack)
-  PlaybackControl* playback = nullptr;                      // set once the output buffers exist
-  ListeningLevel* listening = nullptr;                      // the ear's protection, with the playback
-  std::shared_ptr<UserDatabase> userDatabase;               // the listening log and the diary, opened once
-  int32_t OhrenKopplung = 0;                                // the ear link "L + R", not saved
-  int32_t TastaturAenderung = 0;                            // 1 while the keyboard adjusts a tone value
-  int32_t UebersichtEditAktiv = 0;                          // 1 while the settings overview sets a noise level
-  float UebersichtWert = 0.0f;                              // the fraction the overview sets then
-  std::function<void(int)> showPage;                        // a plain page change, as buttons make it
-  std::function<void()> einstellungAnzeigen;                // every control in line with the setting
-  std::function<void()> pageControl1Change;                 // a page change by the user: gate, layout, playback
-  std::function<void(const char*)> enableTimer;             // starts one of the window's timers by name
-  LoadProgress* loadProgress = nullptr;                     // the progress bar and busy light of long loads
-  std::function<void()> spracheAnwenden;                    // the interface texts of the setting's language
-  std::function<void(int, Ear)> geraeuschPegelSetzen;       // a noise bar's change handler (noise, ear)
-  std::function<void(const std::string&)> showPrintout;     // the printout window with this text
-  std::function<void()> settingSaved;                       // the status line says so until the next change
-  std::function<void(Ear)> findTinnitus;                    // the guided match of one ear
-  std::function<void()> calibrateLevel;                     // "Pegel kalibrieren…"
-  std::function<void(Ear, Field, float)> setToneValue;      // a tone value into record and generator, pages follow
-  std::function<void(const Programme&)> startProgramme;     // its setting taken, played for its length
-  std::function<void()> programmesChanged;                  // saved, deleted or restored: the desktop learns it
-  std::function<void()> openDiary, openProgress;            // "Tagebuch…", "Verlauf…"
-  std::function<void(const text::Zweisprachig&)> announce;  // the status line says it, screen readers speak it
-  StatusLine* statusLine = nullptr;                         // the window's bottom line
+  QWidget* window = nullptr;                   // for controls of other pages (the ear link)
+  QWidget* pageHost = nullptr;                 // where pages are made (the page control's stack)
+  PlaybackControl* playback = nullptr;         // set once the output buffers exist
+  ListeningLevel* listening = nullptr;         // the ear's protection, with the playback
+  std::shared_ptr<UserDatabase> userDatabase;  // the listening log and the diary, opened once
+  LoadProgress* loadProgress = nullptr;        // the progress bar and busy light of long loads
+  StatusLine* statusLine = nullptr;            // the window's bottom line: what just happened
+  // The window's dialogs and features the pages open.
+  MatchDialog* match = nullptr;                          // the guided match of one ear
+  CalibrationDialog* calibration = nullptr;              // "Pegel kalibrieren…"
+  TEinstellungenForm* printout = nullptr;                // the printout window
+  DiaryCorner* diary = nullptr;                          // "Tagebuch…", "Verlauf…"
+  int32_t TastaturAenderung = 0;                         // 1 while the keyboard adjusts a tone value
+  int32_t UebersichtEditAktiv = 0;                       // 1 while the settings overview sets a level
+  std::function<void(int)> showPage;                     // a plain page change, as buttons make it
+  std::function<void()> pageControl1Change;              // a page change by the user: gate, layout, playback
+  std::function<void(const Programme&)> startProgramme;  // its setting taken, played for its length
+  std::function<void()> programmesChanged;               // saved, deleted or restored: the desktop learns it
+  std::function<void()> einstellungAnzeigen;             // every control in line with the setting
 
-  TEinstellung& einstellung() { return session.einstellung; }
+  // The setting: read it here, change it through its owner.
+  const TEinstellung& einstellung() const { return session.einstellung; }
+  Setting& setting() { return session.setting; }
+  // The status line says it, screen readers speak it.
+  void announce(const text::Zweisprachig& what) const;
   // Where file dialogs start: the working folder for a portable copy, the user's documents
   // for an installed program.
   QString dialogFolder() const {

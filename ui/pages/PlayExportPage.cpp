@@ -16,6 +16,9 @@
 #include "core/UserConfig.h"
 #include "playback/Export.h"
 #include "ui/Artwork.h"
+#include "ui/CalibrationDialog.h"
+#include "ui/DiaryCorner.h"
+#include "ui/MatchDialog.h"
 #include "ui/ProgrammeBox.h"
 #include "ui/StatusLine.h"
 #include "ui/TextTable.h"
@@ -168,7 +171,7 @@ PlayExportPage::PlayExportPage(PageContext& ctx) : Page(ctx, kPageNames[8], true
   diary->setGeometry(40, 579, 140, 36);  // in the navigation row, opposite the setting's button
   diary->setCursor(Qt::PointingHandCursor);
   connect(diary, &QPushButton::clicked, this, [this] {
-    if (m_ctx.openDiary) m_ctx.openDiary();
+    if (m_ctx.diary) m_ctx.diary->checkIn();
   });
   buildListening();
   buildNotch();
@@ -212,7 +215,7 @@ void PlayExportPage::buildListening() {
   grid->setColumnStretch(1, 1);
   grid->setColumnStretch(2, 1);
   connect(m_calibrate, &QPushButton::clicked, this, [this] {
-    if (m_ctx.calibrateLevel) m_ctx.calibrateLevel();
+    if (m_ctx.calibration) m_ctx.calibration->zeigen();
   });
 }
 
@@ -249,7 +252,7 @@ void PlayExportPage::buildNotch() {
     auto* find = new QPushButton(box);
     find->setObjectName(ear == Ear::Left ? "KnopfKerbeTinnitusFindenLinks" : "KnopfKerbeTinnitusFindenRechts");
     connect(find, &QPushButton::clicked, this, [this, ear] {
-      if (m_ctx.findTinnitus) m_ctx.findTinnitus(ear);
+      if (m_ctx.match) m_ctx.match->zeigen(ear);
       showNotch();
     });
     m_notchFind[ear == Ear::Left ? 0 : 1] = find;
@@ -263,12 +266,12 @@ void PlayExportPage::buildNotch() {
   grid->addWidget(honest, 2, 0, 1, 3);
   grid->setColumnStretch(0, 1);
   connect(m_notchSwitch, &QCheckBox::toggled, this, [this](bool on) {
-    m_ctx.einstellung().KerbModus = on ? 1 : 0;
+    m_ctx.setting().setNotch(on);
     notchLine();
   });
   connect(m_notchWidth, &QComboBox::activated, this, [this](int index) {
     if (index < 0 || index >= static_cast<int>(std::size(kNotchWidths))) return;
-    m_ctx.einstellung().KerbBreite = kNotchWidths[index];
+    m_ctx.setting().setNotchWidth(kNotchWidths[index]);
     notchLine();
   });
 }

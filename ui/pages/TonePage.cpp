@@ -9,6 +9,7 @@
 #include <cmath>
 
 #include "ui/LabelButton.h"
+#include "ui/MatchDialog.h"
 
 #include "ui/pages/LinkBox.h"
 
@@ -84,15 +85,13 @@ TonePage::TonePage(PageContext& ctx, Ear ear) : Page(ctx, kPageNames[ear == Ear:
   m_toneOn->setObjectName(left ? "CheckBoxTonAnLinks" : "CheckBoxTonAnRechts");
   m_toneOn->setGeometry(485, 64, 80, 18);
   m_toneOn->setStyleSheet("QCheckBox { color: #1c3f60; font: bold 12px 'Tahoma'; }");
-  connect(m_toneOn, &QCheckBox::toggled, this, [this](bool on) {
-    (m_ear == Ear::Left ? m_ctx.einstellung().TonAusL : m_ctx.einstellung().TonAusR) = on ? 0 : 1;
-  });
+  connect(m_toneOn, &QCheckBox::toggled, this, [this](bool on) { m_ctx.setting().setToneOff(m_ear, !on); });
   auto* find = new QPushButton(this);
   find->setObjectName(left ? "KnopfTinnitusFindenLinks" : "KnopfTinnitusFindenRechts");
   find->setGeometry(580, 74, 200, 28);
   find->setCursor(Qt::PointingHandCursor);
   connect(find, &QPushButton::clicked, this, [this] {
-    if (m_ctx.findTinnitus) m_ctx.findTinnitus(m_ear);
+    if (m_ctx.match) m_ctx.match->zeigen(m_ear);
   });
 
   for (const Row& row : kRows) {
@@ -143,11 +142,11 @@ void TonePage::showValue(const SettingControl& c, LabelMoment moment) {
 }
 
 void TonePage::knobMoved(const SettingControl& c, Knob* knob) {
-  TEinstellung& e = m_ctx.einstellung();
+  const TEinstellung& e = m_ctx.einstellung();
   const bool keyboardValue =
       m_ctx.TastaturAenderung == 1 && (c.field == Field::TinnFreq || c.field == Field::TinnFreqVol);
   const float value = keyboardValue ? FieldOf(e, c.field, c.ear) : ValueAt(c, knob->left());
-  const SettingControl* other = SetToneValue(e, m_ctx.session.tone, c, value, m_ctx.OhrenKopplung == 1);
+  const SettingControl* other = m_ctx.setting().setToneValue(c, value);
   if (c.valueLabel[0] != '\0') showValue(c, LabelMoment::Moving);
   if (!other) return;
   if (auto* otherKnob = m_ctx.control<Knob>(QString::fromLatin1(other->objectName))) otherKnob->setLeft(knob->left());
@@ -160,16 +159,16 @@ bool TonePage::keyAdjust(int key) {
   // Steps in extended precision, stored as 32-bit floats.
   switch (key) {
     case Qt::Key_Left:
-      m_ctx.setToneValue(m_ear, Field::TinnFreq, std::max(static_cast<float>(freq * 0.9975L), 200.0f));
+      setToneValue(Field::TinnFreq, std::max(static_cast<float>(freq * 0.9975L), 200.0f));
       return true;
     case Qt::Key_Right:
-      m_ctx.setToneValue(m_ear, Field::TinnFreq, std::min(static_cast<float>(freq * 1.0025L), 22000.0f));
+      setToneValue(Field::TinnFreq, std::min(static_cast<float>(freq * 1.0025L), 22000.0f));
       return true;
     case Qt::Key_Up:
-      m_ctx.setToneValue(m_ear, Field::TinnFreqVol, std::min(static_cast<float>(level + 0.01L), 1.0f));
+      setToneValue(Field::TinnFreqVol, std::min(static_cast<float>(level + 0.01L), 1.0f));
       return true;
     case Qt::Key_Down:
-      m_ctx.setToneValue(m_ear, Field::TinnFreqVol, std::max(static_cast<float>(level - 0.01L), 0.0f));
+      setToneValue(Field::TinnFreqVol, std::max(static_cast<float>(level - 0.01L), 0.0f));
       return true;
     default:
       return false;
@@ -185,12 +184,18 @@ void TonePage::showToneValue(Field field) {
   }
 }
 
+void TonePage::setToneValue(Field field, float value) {
+  const bool followed = m_ctx.setting().setToneValue(m_ear, field, value);
+  showToneValue(field);
+  if (!followed || !m_ctx.window) return;
+  for (TonePage* page : m_ctx.window->findChildren<TonePage*>())
+    if (page->m_ear != m_ear) page->showToneValue(field);
+}
+
 void TonePage::matched(float hz, float level, float low, float high) {
-  TEinstellung& e = m_ctx.einstellung();
-  (m_ear == Ear::Left ? e.AbgleichVonL : e.AbgleichVonR) = low;
-  (m_ear == Ear::Left ? e.AbgleichBisL : e.AbgleichBisR) = high;
-  m_ctx.setToneValue(m_ear, Field::TinnFreq, hz);
-  m_ctx.setToneValue(m_ear, Field::TinnFreqVol, level);
+  m_ctx.setting().setMatched(m_ear, low, high);
+  setToneValue(Field::TinnFreq, hz);
+  setToneValue(Field::TinnFreqVol, level);
 }
 
 }  // namespace sv

@@ -32,6 +32,9 @@ class TonePage : public Page {
   void showToneValue(Field field);
 
  private:
+  // A value set by the keyboard or the match: the setting, this page and, with the ear link,
+  // the other ear's page.
+  void setToneValue(Field field, float value);
   void showLabels(LabelMoment moment);
   void showValue(const SettingControl& c, LabelMoment moment);
 

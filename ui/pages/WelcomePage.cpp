@@ -10,6 +10,7 @@
 #include "core/ProgramFolder.h"
 #include "core/UserConfig.h"
 #include "ui/Artwork.h"
+#include "ui/DiaryCorner.h"
 #include "ui/Help.h"
 #include "ui/PageControl.h"
 
@@ -51,7 +52,7 @@ WelcomePage::WelcomePage(PageContext& ctx) : Page(ctx, kPageNames[0], false) {
     } else if (name == "LabelEinfuhrungKnopf") {
       onRelease = [this] {
         openDocument("Intro");
-        m_ctx.einstellung().EinfuehrungGelesen = 1;  // opened or not, the gate opens
+        m_ctx.setting().setIntroductionRead();  // opened or not, the gate opens
       };
     } else if (name == "LabelAktuellesTiProfilKnopf") {
       // Acts on release by reading the start-up setting again, with the tone derived from
@@ -81,14 +82,14 @@ WelcomePage::WelcomePage(PageContext& ctx) : Page(ctx, kPageNames[0], false) {
     picture->lower();
   }
   // The diary: a check-in, and the progress it shows.
-  for (const auto& [name, x, open] : {std::tuple{"KnopfTagebuch", 278, &PageContext::openDiary},
-                                      std::tuple{"KnopfVerlauf", 510, &PageContext::openProgress}}) {
+  for (const auto& [name, x, open] : {std::tuple{"KnopfTagebuch", 278, &DiaryCorner::checkIn},
+                                      std::tuple{"KnopfVerlauf", 510, &DiaryCorner::progress}}) {
     auto* button = new QPushButton(this);
     button->setObjectName(name);
     button->setGeometry(x, 500, 229, 34);
     button->setCursor(Qt::PointingHandCursor);
     connect(button, &QPushButton::clicked, this, [this, open] {
-      if (m_ctx.*open) (m_ctx.*open)();
+      if (m_ctx.diary) (m_ctx.diary->*open)();
     });
   }
   // The language button: a picture of the language it switches to.
@@ -165,13 +166,12 @@ void WelcomePage::sizeChosen(int percent) {
     m_ctx.meldungen.zeigen(mitPfad(text::kCouldNotWritePath.in(m_ctx.sprache()), m_ctx.configFile()));
     return;
   }
-  if (m_ctx.announce) m_ctx.announce(text::kStatusGroesse);
+  m_ctx.announce(text::kStatusGroesse);
 }
 
 void WelcomePage::KnopfSeite1SpracheClick() {
-  TEinstellung& e = m_ctx.einstellung();
-  e.Sprache = e.Sprache == 1 ? 2 : 1;
-  if (m_ctx.spracheAnwenden) m_ctx.spracheAnwenden();
+  // The window follows the setting's language.
+  m_ctx.setting().setLanguage(m_ctx.einstellung().Sprache == 1 ? 2 : 1);
 }
 
 void WelcomePage::textsApplied(int) {
