@@ -37,9 +37,9 @@
 
 #include "docs/Showcase.h"
 #include "ui/MainWindow.h"
-#include "ui/MatchDialog.h"
-#include "ui/PdfLayout.h"
-#include "ui/PrintoutWindow.h"
+#include "ui/documents/PdfLayout.h"
+#include "ui/documents/PrintoutWindow.h"
+#include "ui/match/MatchDialog.h"
 #include "ui/pages/OverviewPage.h"
 
 namespace {

@@ -6,7 +6,7 @@
 #include <QSvgGenerator>
 #include <cstdio>
 
-#include "ui/Artwork.h"
+#include "ui/kit/Artwork.h"
 
 int main(int argc, char** argv) {
   if (argc != 2) {

@@ -2,8 +2,8 @@
 
 #include <QMessageBox>
 
-#include "ui/Artwork.h"
-#include "ui/Style.h"
+#include "ui/kit/Artwork.h"
+#include "ui/kit/Style.h"
 
 namespace sv {
 

@@ -13,10 +13,10 @@
 #include <vector>
 
 #include "playback/PlaybackControl.h"
-#include "ui/LabelButton.h"
-#include "ui/PageControl.h"
-#include "ui/QtAdapters.h"
 #include "ui/TextTable.h"
+#include "ui/kit/LabelButton.h"
+#include "ui/kit/PageControl.h"
+#include "ui/kit/QtAdapters.h"
 #include "ui/pages/PageContext.h"
 #include "userdata/Programme.h"
 

@@ -5,7 +5,7 @@
 #include <functional>
 #include <vector>
 
-#include "ui/LabelButton.h"
+#include "ui/kit/LabelButton.h"
 
 namespace sv {
 

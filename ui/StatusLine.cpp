@@ -3,9 +3,9 @@
 #include <algorithm>
 
 #include "engine/Titles.h"
-#include "ui/AccessibleNotice.h"
-#include "ui/Style.h"
 #include "ui/TextTable.h"
+#include "ui/kit/AccessibleNotice.h"
+#include "ui/kit/Style.h"
 
 namespace sv {
 

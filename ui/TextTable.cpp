@@ -10,7 +10,7 @@
 #include <QTableWidget>
 
 #include "core/Meldungen.h"
-#include "ui/PageControl.h"
+#include "ui/kit/PageControl.h"
 
 namespace sv {
 

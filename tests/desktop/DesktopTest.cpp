@@ -31,8 +31,8 @@
 #include "tests/ui/FakeWindow.h"
 #include "tests/ui/WindowDriver.h"
 #include "ui/Application.h"
-#include "ui/Controls.h"
 #include "ui/MainWindow.h"
+#include "ui/kit/Controls.h"
 #include "ui/pages/PlayExportPage.h"
 
 namespace sv {

@@ -15,11 +15,11 @@
 
 #include "tests/ui/FakeWindow.h"
 #include "tests/ui/WindowDriver.h"
-#include "ui/DiaryCorner.h"
-#include "ui/DiaryDialog.h"
-#include "ui/MatchDialog.h"
-#include "ui/ProgressChart.h"
-#include "ui/ProgressWindow.h"
+#include "ui/diary/DiaryCorner.h"
+#include "ui/diary/DiaryDialog.h"
+#include "ui/diary/ProgressChart.h"
+#include "ui/diary/ProgressWindow.h"
+#include "ui/match/MatchDialog.h"
 
 namespace sv {
 namespace {

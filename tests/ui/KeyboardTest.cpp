@@ -22,11 +22,11 @@
 #include "tests/ui/AccessibilityEvents.h"
 #include "tests/ui/FakeWindow.h"
 #include "tests/ui/WindowDriver.h"
-#include "ui/Controls.h"
-#include "ui/Keyboard.h"
-#include "ui/LabelButton.h"
 #include "ui/MainWindow.h"
-#include "ui/PrintoutWindow.h"
+#include "ui/documents/PrintoutWindow.h"
+#include "ui/kit/Controls.h"
+#include "ui/kit/Keyboard.h"
+#include "ui/kit/LabelButton.h"
 
 namespace sv {
 namespace {

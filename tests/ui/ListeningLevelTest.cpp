@@ -13,9 +13,9 @@
 #include "core/UserConfig.h"
 #include "tests/ui/FakeWindow.h"
 #include "tests/ui/WindowDriver.h"
-#include "ui/CalibrationDialog.h"
-#include "ui/ListeningLevel.h"
 #include "ui/MainWindow.h"
+#include "ui/listening/CalibrationDialog.h"
+#include "ui/listening/ListeningLevel.h"
 #include "userdata/ListeningLog.h"
 
 namespace sv {

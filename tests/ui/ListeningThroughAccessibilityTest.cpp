@@ -25,8 +25,8 @@
 #include "tests/support/TestSupport.h"
 #include "tests/ui/Capture.h"
 #include "tests/ui/WindowDriver.h"
-#include "ui/Controls.h"
 #include "ui/MainWindow.h"
+#include "ui/kit/Controls.h"
 
 namespace sv {
 namespace {

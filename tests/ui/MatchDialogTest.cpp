@@ -18,10 +18,10 @@
 #include "tests/ui/Capture.h"
 #include "tests/ui/FakeWindow.h"
 #include "tests/ui/WindowDriver.h"
-#include "ui/Controls.h"
-#include "ui/ListeningLevel.h"
 #include "ui/MainWindow.h"
-#include "ui/MatchDialog.h"
+#include "ui/kit/Controls.h"
+#include "ui/listening/ListeningLevel.h"
+#include "ui/match/MatchDialog.h"
 #include "ui/pages/OverviewPage.h"
 
 namespace sv {

@@ -15,9 +15,9 @@
 #include "tests/support/TestSupport.h"
 #include "tests/ui/FakeWindow.h"
 #include "tests/ui/WindowDriver.h"
-#include "ui/Controls.h"
-#include "ui/LabelButton.h"
 #include "ui/MainWindow.h"
+#include "ui/kit/Controls.h"
+#include "ui/kit/LabelButton.h"
 
 namespace sv {
 namespace {

@@ -15,8 +15,8 @@
 #include "tests/support/TestSupport.h"
 #include "tests/ui/FakeWindow.h"
 #include "tests/ui/WindowDriver.h"
-#include "ui/Controls.h"
 #include "ui/MainWindow.h"
+#include "ui/kit/Controls.h"
 #include "ui/pages/OverviewPage.h"
 
 namespace sv {

@@ -17,7 +17,7 @@
 #include "tests/ui/FakeWindow.h"
 #include "tests/ui/WindowDriver.h"
 #include "ui/MainWindow.h"
-#include "ui/PrintoutWindow.h"
+#include "ui/documents/PrintoutWindow.h"
 #include "ui/pages/OverviewPage.h"
 
 namespace sv {

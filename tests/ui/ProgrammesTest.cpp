@@ -17,7 +17,7 @@
 #include "tests/ui/AccessibilityEvents.h"
 #include "tests/ui/FakeWindow.h"
 #include "tests/ui/WindowDriver.h"
-#include "ui/ProgrammeDialog.h"
+#include "ui/programmes/ProgrammeDialog.h"
 #include "userdata/Autostart.h"
 #include "userdata/Starters.h"
 

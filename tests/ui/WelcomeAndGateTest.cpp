@@ -12,11 +12,11 @@
 #include "tests/playback/PlaybackFakes.h"
 #include "tests/support/TestSupport.h"
 #include "tests/ui/WindowDriver.h"
-#include "ui/DocumentViewer.h"
-#include "ui/Help.h"
-#include "ui/LabelButton.h"
 #include "ui/MainWindow.h"
 #include "ui/Navigation.h"
+#include "ui/documents/DocumentViewer.h"
+#include "ui/documents/Help.h"
+#include "ui/kit/LabelButton.h"
 
 namespace sv {
 namespace {

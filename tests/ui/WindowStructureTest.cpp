@@ -19,10 +19,10 @@
 #include "tests/support/TestSupport.h"
 #include "tests/ui/FakeWindow.h"
 #include "tests/ui/WindowDriver.h"
-#include "ui/Controls.h"
 #include "ui/MainWindow.h"
-#include "ui/PrintoutWindow.h"
 #include "ui/TextTable.h"
+#include "ui/documents/PrintoutWindow.h"
+#include "ui/kit/Controls.h"
 
 namespace sv {
 namespace {

@@ -9,8 +9,8 @@
 #include "engine/ControlTable.h"
 #include "engine/Scales.h"
 #include "sources/AudioDecoder.h"
-#include "ui/Artwork.h"
 #include "ui/StatusLine.h"
+#include "ui/kit/Artwork.h"
 #include "ui/pages/NoisePage.h"
 #include "ui/pages/PagePieces.h"
 

@@ -5,9 +5,9 @@
 #include <array>
 
 #include "engine/ControlTable.h"
-#include "ui/Controls.h"
-#include "ui/LabelButton.h"
 #include "ui/MusicDecoding.h"
+#include "ui/kit/Controls.h"
+#include "ui/kit/LabelButton.h"
 #include "ui/pages/Page.h"
 
 namespace sv {

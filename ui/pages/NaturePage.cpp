@@ -3,7 +3,7 @@
 
 #include "engine/ControlTable.h"
 #include "engine/Scales.h"
-#include "ui/Artwork.h"
+#include "ui/kit/Artwork.h"
 #include "ui/pages/LinkBox.h"
 #include "ui/pages/NoisePage.h"
 #include "ui/pages/PagePieces.h"

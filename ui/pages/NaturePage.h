@@ -5,8 +5,8 @@
 
 #include "core/EarFields.h"
 #include "engine/ControlTable.h"
-#include "ui/Controls.h"
-#include "ui/LabelButton.h"
+#include "ui/kit/Controls.h"
+#include "ui/kit/LabelButton.h"
 #include "ui/pages/Page.h"
 
 namespace sv {

@@ -7,7 +7,7 @@
 #include <cmath>
 
 #include "engine/Scales.h"
-#include "ui/LabelButton.h"
+#include "ui/kit/LabelButton.h"
 #include "ui/pages/LinkBox.h"
 
 namespace sv {

@@ -4,7 +4,7 @@
 #include <QScrollBar>
 
 #include "engine/ControlTable.h"
-#include "ui/Controls.h"
+#include "ui/kit/Controls.h"
 #include "ui/pages/Page.h"
 
 namespace sv {

@@ -17,9 +17,9 @@
 #include "engine/ControlTable.h"
 #include "engine/Scales.h"
 #include "engine/Titles.h"
-#include "ui/Artwork.h"
-#include "ui/PrintoutWindow.h"
 #include "ui/TextTable.h"
+#include "ui/documents/PrintoutWindow.h"
+#include "ui/kit/Artwork.h"
 #include "ui/pages/NoisePage.h"
 #include "ui/pages/PagePieces.h"
 

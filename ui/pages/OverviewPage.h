@@ -7,7 +7,7 @@
 #include <optional>
 #include <string>
 
-#include "ui/Controls.h"
+#include "ui/kit/Controls.h"
 #include "ui/pages/Page.h"
 
 namespace sv {

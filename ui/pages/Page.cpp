@@ -2,8 +2,8 @@
 
 #include <QPainter>
 
-#include "ui/Artwork.h"
 #include "ui/StatusLine.h"
+#include "ui/kit/Artwork.h"
 
 namespace sv {
 

@@ -15,7 +15,7 @@
 #include "core/UserConfig.h"
 #include "playback/PlaybackControl.h"
 #include "session/Session.h"
-#include "ui/PrintoutWindow.h"
+#include "ui/documents/PrintoutWindow.h"
 #include "userdata/Database.h"
 #include "userdata/ListeningLog.h"
 #include "userdata/Programme.h"

@@ -15,13 +15,13 @@
 #include "core/Format.h"
 #include "core/UserConfig.h"
 #include "playback/Export.h"
-#include "ui/Artwork.h"
-#include "ui/CalibrationDialog.h"
-#include "ui/DiaryCorner.h"
-#include "ui/MatchDialog.h"
-#include "ui/ProgrammeBox.h"
 #include "ui/StatusLine.h"
 #include "ui/TextTable.h"
+#include "ui/diary/DiaryCorner.h"
+#include "ui/kit/Artwork.h"
+#include "ui/listening/CalibrationDialog.h"
+#include "ui/match/MatchDialog.h"
+#include "ui/programmes/ProgrammeBox.h"
 
 namespace sv {
 

@@ -3,8 +3,8 @@
 #include <QEvent>
 #include <QPainter>
 
-#include "ui/Artwork.h"
-#include "ui/LabelButton.h"
+#include "ui/kit/Artwork.h"
+#include "ui/kit/LabelButton.h"
 
 namespace sv {
 

@@ -8,8 +8,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "ui/LabelButton.h"
-#include "ui/MatchDialog.h"
+#include "ui/kit/LabelButton.h"
+#include "ui/match/MatchDialog.h"
 
 #include "ui/pages/LinkBox.h"
 

@@ -6,7 +6,7 @@
 
 #include "core/EarFields.h"
 #include "engine/ControlTable.h"
-#include "ui/Controls.h"
+#include "ui/kit/Controls.h"
 #include "ui/pages/Page.h"
 
 namespace sv {

@@ -9,10 +9,10 @@
 
 #include "core/ProgramFolder.h"
 #include "core/UserConfig.h"
-#include "ui/Artwork.h"
-#include "ui/DiaryCorner.h"
-#include "ui/Help.h"
-#include "ui/PageControl.h"
+#include "ui/diary/DiaryCorner.h"
+#include "ui/documents/Help.h"
+#include "ui/kit/Artwork.h"
+#include "ui/kit/PageControl.h"
 
 namespace sv {
 

@@ -4,8 +4,8 @@
 #include <QToolButton>
 #include <vector>
 
-#include "ui/DocumentViewer.h"
-#include "ui/LabelButton.h"
+#include "ui/documents/DocumentViewer.h"
+#include "ui/kit/LabelButton.h"
 #include "ui/pages/Page.h"
 
 namespace sv {

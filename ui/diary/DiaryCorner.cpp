@@ -1,4 +1,4 @@
-#include "ui/DiaryCorner.h"
+#include "ui/diary/DiaryCorner.h"
 
 #include <QFileDialog>
 #include <QGuiApplication>
@@ -8,10 +8,10 @@
 
 #include "core/Format.h"
 #include "core/UserConfig.h"
-#include "ui/DiaryDialog.h"
-#include "ui/DiaryReport.h"
-#include "ui/ProgressWindow.h"
 #include "ui/TextTable.h"
+#include "ui/diary/DiaryDialog.h"
+#include "ui/diary/DiaryReport.h"
+#include "ui/diary/ProgressWindow.h"
 
 namespace sv {
 

@@ -1,9 +1,9 @@
-#include "ui/PageControl.h"
+#include "ui/kit/PageControl.h"
 
 #include <QFocusEvent>
 #include <QResizeEvent>
 
-#include "ui/AccessibleNotice.h"
+#include "ui/kit/AccessibleNotice.h"
 
 namespace sv {
 

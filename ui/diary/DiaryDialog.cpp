@@ -1,4 +1,4 @@
-#include "ui/DiaryDialog.h"
+#include "ui/diary/DiaryDialog.h"
 
 #include <QDialogButtonBox>
 #include <QGridLayout>
@@ -8,8 +8,8 @@
 #include <QVBoxLayout>
 #include <ctime>
 
-#include "ui/Keyboard.h"
 #include "ui/TextTable.h"
+#include "ui/kit/Keyboard.h"
 
 namespace sv {
 

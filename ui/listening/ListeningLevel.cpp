@@ -1,4 +1,4 @@
-#include "ui/ListeningLevel.h"
+#include "ui/listening/ListeningLevel.h"
 
 #include <QComboBox>
 #include <QDate>
@@ -8,8 +8,8 @@
 
 #include "core/Format.h"
 #include "core/UserConfig.h"
-#include "ui/CalibrationDialog.h"
 #include "ui/TextTable.h"
+#include "ui/listening/CalibrationDialog.h"
 #include "ui/pages/PlayExportPage.h"
 
 namespace sv {

@@ -1,4 +1,4 @@
-#include "ui/Help.h"
+#include "ui/documents/Help.h"
 
 #include <QDesktopServices>
 #include <QProcess>

@@ -1,4 +1,4 @@
-#include "ui/ProgressChart.h"
+#include "ui/diary/ProgressChart.h"
 
 #include <QPainter>
 #include <QPainterPath>

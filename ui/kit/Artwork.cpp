@@ -1,4 +1,4 @@
-#include "ui/Artwork.h"
+#include "ui/kit/Artwork.h"
 
 #include <QGuiApplication>
 #include <QLinearGradient>

@@ -1,4 +1,4 @@
-#include "ui/ProgrammeBox.h"
+#include "ui/programmes/ProgrammeBox.h"
 
 #include <QFileDialog>
 #include <QFileInfo>
@@ -9,8 +9,8 @@
 #include <filesystem>
 
 #include "core/SettingFiles.h"
-#include "ui/ProgrammeDialog.h"
 #include "ui/TextTable.h"
+#include "ui/programmes/ProgrammeDialog.h"
 #include "userdata/Autostart.h"
 #include "userdata/Starters.h"
 

@@ -1,4 +1,4 @@
-#include "ui/MatchDialog.h"
+#include "ui/match/MatchDialog.h"
 
 #include <QAccessible>
 #include <QGridLayout>
@@ -10,9 +10,9 @@
 
 #include "core/Format.h"
 #include "engine/EarLevel.h"
-#include "ui/Keyboard.h"
-#include "ui/ListeningLevel.h"
 #include "ui/TextTable.h"
+#include "ui/kit/Keyboard.h"
+#include "ui/listening/ListeningLevel.h"
 
 namespace sv {
 

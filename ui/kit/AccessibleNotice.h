@@ -1,5 +1,5 @@
 // How the controls tell assistive technology about a change they made themselves. Kept apart
-// from the accessible interfaces (ui/Accessibility), which know the controls: the controls
+// from the accessible interfaces (ui/kit/Accessibility), which know the controls: the controls
 // know only this.
 #pragma once
 

@@ -1,4 +1,4 @@
-#include "ui/PdfLayout.h"
+#include "ui/documents/PdfLayout.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QPageLayout>

@@ -1,4 +1,4 @@
-#include "ui/Controls.h"
+#include "ui/kit/Controls.h"
 
 #include <QAccessible>
 #include <QGuiApplication>
@@ -9,9 +9,9 @@
 #include <algorithm>
 
 #include "engine/Scales.h"
-#include "ui/AccessibleNotice.h"
-#include "ui/Artwork.h"
-#include "ui/Keyboard.h"
+#include "ui/kit/AccessibleNotice.h"
+#include "ui/kit/Artwork.h"
+#include "ui/kit/Keyboard.h"
 
 namespace sv {
 

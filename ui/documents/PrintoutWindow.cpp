@@ -1,4 +1,4 @@
-#include "ui/PrintoutWindow.h"
+#include "ui/documents/PrintoutWindow.h"
 
 #include <QAction>
 #include <QFileDialog>

@@ -1,4 +1,4 @@
-#include "ui/AccessibleNotice.h"
+#include "ui/kit/AccessibleNotice.h"
 
 #include <QAccessible>
 #include <QLabel>

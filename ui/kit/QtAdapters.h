@@ -10,7 +10,7 @@
 #include "core/Meldungen.h"
 #include "core/SoundSlots.h"
 #include "playback/PlaybackControl.h"
-#include "ui/Style.h"
+#include "ui/kit/Style.h"
 
 namespace sv {
 

@@ -1,4 +1,4 @@
-#include "ui/Keyboard.h"
+#include "ui/kit/Keyboard.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -7,8 +7,8 @@
 #include <QPainter>
 #include <algorithm>
 
-#include "ui/Artwork.h"
-#include "ui/PageControl.h"
+#include "ui/kit/Artwork.h"
+#include "ui/kit/PageControl.h"
 
 namespace sv {
 

@@ -1,4 +1,4 @@
-#include "ui/ProgrammeDialog.h"
+#include "ui/programmes/ProgrammeDialog.h"
 
 #include <QDialogButtonBox>
 #include <QFormLayout>
@@ -6,7 +6,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "ui/Keyboard.h"
+#include "ui/kit/Keyboard.h"
 
 namespace sv {
 

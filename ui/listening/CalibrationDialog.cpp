@@ -1,4 +1,4 @@
-#include "ui/CalibrationDialog.h"
+#include "ui/listening/CalibrationDialog.h"
 
 #include <QDialogButtonBox>
 #include <QHBoxLayout>
@@ -6,8 +6,8 @@
 #include <cmath>
 
 #include "core/UserConfig.h"
-#include "ui/Keyboard.h"
-#include "ui/ListeningLevel.h"
+#include "ui/kit/Keyboard.h"
+#include "ui/listening/ListeningLevel.h"
 
 namespace sv {
 

@@ -1,4 +1,4 @@
-#include "ui/Accessibility.h"
+#include "ui/kit/Accessibility.h"
 
 #include <QAccessibleWidget>
 #include <QLabel>
@@ -8,9 +8,9 @@
 
 #include "engine/ControlTable.h"
 #include "engine/Scales.h"
-#include "ui/Controls.h"
-#include "ui/LabelButton.h"
-#include "ui/PageControl.h"
+#include "ui/kit/Controls.h"
+#include "ui/kit/LabelButton.h"
+#include "ui/kit/PageControl.h"
 
 namespace sv {
 

@@ -5,7 +5,7 @@
 #include <QTableWidget>
 #include <functional>
 
-#include "ui/ProgressChart.h"
+#include "ui/diary/ProgressChart.h"
 #include "userdata/Diary.h"
 
 namespace sv {

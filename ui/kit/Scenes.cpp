@@ -6,7 +6,7 @@
 #include <cmath>
 #include <random>
 
-#include "ui/Artwork.h"
+#include "ui/kit/Artwork.h"
 
 namespace sv::art {
 

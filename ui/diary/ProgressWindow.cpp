@@ -1,4 +1,4 @@
-#include "ui/ProgressWindow.h"
+#include "ui/diary/ProgressWindow.h"
 
 #include <QDialogButtonBox>
 #include <QHBoxLayout>
@@ -8,8 +8,8 @@
 #include <QVBoxLayout>
 
 #include "core/Format.h"
-#include "ui/Keyboard.h"
 #include "ui/TextTable.h"
+#include "ui/kit/Keyboard.h"
 
 namespace sv {
 

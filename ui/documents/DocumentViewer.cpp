@@ -1,4 +1,4 @@
-#include "ui/DocumentViewer.h"
+#include "ui/documents/DocumentViewer.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -11,8 +11,8 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
-#include "ui/Help.h"
 #include "ui/TextTable.h"
+#include "ui/documents/Help.h"
 
 namespace sv {
 

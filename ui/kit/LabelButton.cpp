@@ -1,12 +1,12 @@
-#include "ui/LabelButton.h"
+#include "ui/kit/LabelButton.h"
 
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 
-#include "ui/AccessibleNotice.h"
-#include "ui/Artwork.h"
-#include "ui/Keyboard.h"
+#include "ui/kit/AccessibleNotice.h"
+#include "ui/kit/Artwork.h"
+#include "ui/kit/Keyboard.h"
 
 namespace sv {
 

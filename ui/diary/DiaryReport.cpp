@@ -1,4 +1,4 @@
-#include "ui/DiaryReport.h"
+#include "ui/diary/DiaryReport.h"
 
 #include <QFileInfo>
 #include <QImage>
@@ -13,9 +13,9 @@
 
 #include "core/Format.h"
 #include "engine/EarLevel.h"
-#include "ui/PdfLayout.h"
-#include "ui/ProgressChart.h"
 #include "ui/TextTable.h"
+#include "ui/diary/ProgressChart.h"
+#include "ui/documents/PdfLayout.h"
 #include "ui/pages/OverviewPage.h"
 #include "ui/pages/PageContext.h"
 
