@@ -35,8 +35,8 @@ void DesktopPresence::follow(PlaybackControl& playback, Hooks hooks) {
   media.title = m_hooks.title;
   media.lengthMs = [this] { return static_cast<qint64>(m_playback->timedLength()); };
   // Play starts as a page change does: endless, with the fade-in.
-  media.play = [this] { m_playback->KnopfSeite2MinEndlosClick(); };
-  media.stop = [this] { m_playback->KnopfSeite2StopClick(); };
+  media.play = [this] { m_playback->startIfIdle(); };
+  media.stop = [this] { m_playback->stop(); };
   media.canExtend = [this] { return m_playback->canExtend(); };
   media.extend = [this] { m_playback->extend(PlaybackControl::kFifteenMinutes); };
   media.raise = m_hooks.raise;

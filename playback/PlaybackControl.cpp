@@ -9,10 +9,14 @@
 
 namespace sv {
 
-PlaybackControl::PlaybackControl(MixInputs inputs, AudioDevice& device, PlaybackTimers timers, PlaybackView& view,
+PlaybackControl::PlaybackControl(MixInputs inputs, AudioDevice& device, TimerFactory& timers, PlaybackView& view,
                                  ShutdownRequest& shutdown, FilePlayer& player, Meldungen& meldungen)
     : m_in(inputs),
-      m_timers(timers),
+      m_timers{timers.make("StopTimer", 900000, [this] { StopTimerTimer(); }),
+               timers.make("EinblendTimer", 20, [this] { EinblendTimerTimer(); }),
+               timers.make("AusblendTimer", 20, [this] { AusblendTimerTimer(); }),
+               timers.make("TimerClippingInfo", 500, [this] { TimerClippingInfoTimer(); }),
+               timers.make("TimerExport", 1, [this] { TimerExportTimer(); })},
       m_view(view),
       m_shutdown(shutdown),
       m_player(player),
@@ -24,17 +28,29 @@ PlaybackControl::PlaybackControl(MixInputs inputs, AudioDevice& device, Playback
             m_view.warningBeep();
             m_meldungen.zeigen("Fehler beim Öffnen des Ausgabegeräts");
           },
-          [this] { outputLost(); }, [this] { changed(); }) {}
+          [this] { outputLost(); }, [this] { enter(soundingState()); }) {}
+
+PlaybackControl::~PlaybackControl() = default;
+
+PlayState PlaybackControl::soundingState() const {
+  if (m_timers.ausblend->isEnabled()) return PlayState::FadingOut;
+  return m_matchTone ? PlayState::Matching : PlayState::Playing;
+}
+
+void PlaybackControl::enter(PlayState s) {
+  m_state = s;
+  changed();
+}
 
 void PlaybackControl::outputLost() {
   // Playback has stopped with its stream: no fade or stop timer runs on for it.
-  m_timers.einblend.setEnabled(false);
-  m_timers.ausblend.setEnabled(false);
-  m_timers.stop.setEnabled(false);
+  m_timers.einblend->setEnabled(false);
+  m_timers.ausblend->setEnabled(false);
+  m_timers.stop->setEnabled(false);
   m_in.state.FadeFactor = 0.0f;
   m_lostOutput = true;
   m_view.showOutputLost(true);
-  changed();
+  enter(PlayState::Stopped);
 }
 
 void PlaybackControl::RenderPlaybackBlock(OutBlock& out) {
@@ -104,20 +120,24 @@ void PlaybackControl::RenderPlaybackBlock(OutBlock& out) {
 
 void PlaybackControl::clippingReport() {
   // Said once as the lamp turns red, not for every clipped block after it.
-  if (!m_timers.clippingInfo.isEnabled()) m_view.announce(Announcement::Clipping);
+  if (!m_timers.clippingInfo->isEnabled()) m_view.announce(Announcement::Clipping);
   m_view.ShowLamp(Lamp::Red);
   // Every clipped block starts the lamp's 500 ms anew, so sustained clipping keeps it red.
-  m_timers.clippingInfo.restart();
+  m_timers.clippingInfo->restart();
 }
 
-void PlaybackControl::startFor(int ms) { playFor(ms, m_fadeOutChoice); }
+void PlaybackControl::startFor(int ms) { play(ms, m_fadeOutChoice); }
 
-void PlaybackControl::playFor(int ms, int fadeSeconds) {
+void PlaybackControl::startIfIdle() {
+  if (m_state == PlayState::Stopped || m_state == PlayState::PausedForExport) startFor(kEndless);
+}
+
+void PlaybackControl::play(int ms, int fadeSeconds) {
   m_length = ms;
   m_longFade = {};
   m_longFade.seconds = ms == kEndless ? 0 : std::clamp(fadeSeconds, 0, ms / 1000);
   // A long fade counts inside the length: the stop timer begins it that much earlier.
-  m_timers.stop.setInterval(ms - m_longFade.seconds * 1000);
+  m_timers.stop->setInterval(ms - m_longFade.seconds * 1000);
   StartPlayback();
 }
 
@@ -151,11 +171,11 @@ void PlaybackControl::applyLongFade(OutBlock& out) {
     return;
   }
   // Silent: the session ends as a timed one does, with the short fade-out (in silence now).
-  if (!f.rising && f.gain == 0.0 && !m_timers.ausblend.isEnabled()) {
-    m_timers.ausblend.setEnabled(true);
-    m_timers.einblend.setEnabled(false);
+  if (!f.rising && f.gain == 0.0 && !m_timers.ausblend->isEnabled()) {
+    m_timers.ausblend->setEnabled(true);
+    m_timers.einblend->setEnabled(false);
     m_timedEnd = true;
-    changed();
+    enter(PlayState::FadingOut);
   }
 }
 
@@ -167,14 +187,14 @@ void PlaybackControl::extend(int ms) {
   if (!canExtend()) return;
   m_length += ms;
   LongFade& f = m_longFade;
-  long leftMs = (m_timers.stop.isEnabled() ? m_timers.stop.remaining() : 0) + ms;
+  long leftMs = (m_timers.stop->isEnabled() ? m_timers.stop->remaining() : 0) + ms;
   if (f.running) {
     // The level rises back; the new fade begins at the new end less its own length.
     f.rising = true;
     leftMs = std::max<long>(0, f.framesLeft * 1000 / kSampleRate + ms - f.seconds * 1000L);
   }
-  m_timers.stop.setInterval(static_cast<int>(std::min<long>(leftMs, kEndless)));
-  m_timers.stop.restart();
+  m_timers.stop->setInterval(static_cast<int>(std::min<long>(leftMs, kEndless)));
+  m_timers.stop->restart();
   changed();
 }
 
@@ -199,16 +219,9 @@ void PlaybackControl::louderAnswered(bool louder, Setting& setting) {
 
 PlaybackChange PlaybackControl::now() const {
   PlaybackChange c;
-  c.exporting = m_export.ExportRunning == 1;
-  if (m_stream.OutOpen == 1 && m_stream.OutPaused == 0) {
-    if (m_timers.ausblend.isEnabled())
-      c.state = PlayState::FadingOut;
-    else
-      c.state = m_matchTone ? PlayState::Matching : PlayState::Playing;
-    c.lengthMs = m_length == kEndless ? 0 : m_length;
-  } else if (m_pausedForExport && c.exporting && m_stream.OutOpen == 1) {
-    c.state = PlayState::PausedForExport;
-  }
+  c.state = m_state;
+  c.exporting = exporting();
+  if (Sounding(m_state)) c.lengthMs = m_length == kEndless ? 0 : m_length;
   return c;
 }
 
@@ -255,8 +268,8 @@ int PlaybackControl::timeLeft() const {
   if (timedLength() == 0 || (s != PlayState::Playing && s != PlayState::Matching)) return 0;
   // A long fade counts inside the length: the time left runs to its end.
   if (m_longFade.running && !m_longFade.rising) return static_cast<int>(m_longFade.framesLeft * 1000 / kSampleRate);
-  if (!m_timers.stop.isEnabled()) return 0;
-  return std::max(0, m_timers.stop.remaining()) + (longFadeApplies() ? m_longFade.seconds * 1000 : 0);
+  if (!m_timers.stop->isEnabled()) return 0;
+  return std::max(0, m_timers.stop->remaining()) + (longFadeApplies() ? m_longFade.seconds * 1000 : 0);
 }
 
 bool PlaybackControl::beginMatch(OwnSound& tone) {
@@ -266,6 +279,7 @@ bool PlaybackControl::beginMatch(OwnSound& tone) {
   if (m_matchStarted) KnopfSeite2MinEndlosClick();
   m_in.state.match = &tone;  // after the start, which begins every source anew
   m_matchTone = &tone;
+  if (m_state == PlayState::Playing) enter(PlayState::Matching);
   return true;
 }
 
@@ -274,6 +288,7 @@ void PlaybackControl::endMatch() {
   if (!tone) return;
   const OneChange one(*this);
   m_matchTone = nullptr;
+  if (m_state == PlayState::Matching) enter(PlayState::Playing);
   if (m_in.state.match == tone) {
     if (m_matchStarted) {
       tone->silence();
@@ -305,28 +320,32 @@ void PlaybackControl::StartPlayback() {
     m_guard.reset();  // a sound that goes on keeps its guard: a new start cannot jump past it
     m_in.state.FadeFactor = 0.0f;
     m_in.state.ToneFactor = 1.0f;
-    m_timers.einblend.setEnabled(true);
+    m_timers.einblend->setEnabled(true);
     m_stream.ClearOutBuffers();
   }
-  m_timers.stop.setEnabled(true);
-  m_timers.ausblend.setEnabled(false);
-  m_timers.einblend.setEnabled(true);
+  m_timers.stop->setEnabled(true);
+  m_timers.ausblend->setEnabled(false);
+  m_timers.einblend->setEnabled(true);
   m_in.state.resetPositions();
   m_stream.KnopfTestInitDAClick();
   BitBtn_StopClick();
   if (m_stream.OutOpen == 1 && m_stream.OutPaused == 1) m_stream.KnopfTestDAPauseClick();
   if (m_stream.openOrOpening())
     m_view.announce(AnythingAudible(m_in.einstellung) ? Announcement::PlaybackStarted : Announcement::NothingToHear);
-  changed();
+  // An output still opening plays once it is open.
+  enter(streamRunning() ? soundingState() : PlayState::Stopped);
 }
 
 void PlaybackControl::KnopfSeite2StopClick() {
   m_timedEnd = false;
   m_longFade.powerOff = false;  // stopped by hand
   m_pausedForExport = false;
-  if (m_stream.OutOpen == 1 && m_stream.OutPaused == 0) m_timers.ausblend.setEnabled(true);
-  m_timers.einblend.setEnabled(false);
-  changed();
+  if (streamRunning()) m_timers.ausblend->setEnabled(true);
+  m_timers.einblend->setEnabled(false);
+  if (streamRunning())
+    enter(PlayState::FadingOut);
+  else if (m_state == PlayState::PausedForExport)
+    enter(PlayState::Stopped);  // the export goes on; the session it held is over
 }
 
 void PlaybackControl::EinblendTimerTimer() {
@@ -335,7 +354,7 @@ void PlaybackControl::EinblendTimerTimer() {
   fade = static_cast<float>(double{fade} + 0.02);
   if (fade >= 1.0f) {
     fade = 1.0f;
-    m_timers.einblend.setEnabled(false);
+    m_timers.einblend->setEnabled(false);
   }
 }
 
@@ -344,7 +363,7 @@ void PlaybackControl::AusblendTimerTimer() {
   m_in.state.ToneFactor = 1.0f;
   fade = static_cast<float>(double{fade} - 0.02);
   if (fade <= 0.0f) {
-    m_timers.ausblend.setEnabled(false);
+    m_timers.ausblend->setEnabled(false);
     m_stream.KnopfTestDAPauseClick();
     fade = 0.0f;
     m_view.announce(m_timedEnd ? Announcement::SessionFinished : Announcement::PlaybackEnded);
@@ -352,7 +371,7 @@ void PlaybackControl::AusblendTimerTimer() {
     m_timedEnd = false;
     const bool powerOff = m_longFade.running && m_longFade.powerOff;
     m_longFade.running = false;
-    changed();
+    enter(PlayState::Stopped);
     if (powerOff) m_shutdown.powerOff();
   }
 }
@@ -366,24 +385,24 @@ void PlaybackControl::StopTimerTimer() {
     f.framesLeft = static_cast<long>(f.seconds) * kSampleRate;
     f.step = std::pow(10.0, -kLongFadeDepthDb / 20.0 / static_cast<double>(f.framesLeft));
     f.powerOff = m_view.shutdownChecked();
-    m_timers.stop.setEnabled(false);
-    changed();
+    m_timers.stop->setEnabled(false);
+    changed();  // the time left now counts down the fade
     return;
   }
   if (m_longFade.running) return;
   KnopfSeite2StopClick();
-  m_timedEnd = m_timers.ausblend.isEnabled();  // the session fades out by itself
+  m_timedEnd = m_timers.ausblend->isEnabled();  // the session fades out by itself
   if (m_view.shutdownChecked()) m_shutdown.powerOff();
 }
 
 void PlaybackControl::TimerClippingInfoTimer() {
   m_view.ShowLamp(Lamp::Green);
-  m_timers.clippingInfo.setEnabled(false);
+  m_timers.clippingInfo->setEnabled(false);
 }
 
 void PlaybackControl::SpeedButtonSpeichernClick(const std::optional<std::string>& chosen,
                                                 const std::string& durationText) {
-  if (m_timers.exportTimer.isEnabled()) {
+  if (m_timers.exportTimer->isEnabled()) {
     secondExport(chosen, durationText);
     return;
   }
@@ -393,21 +412,21 @@ void PlaybackControl::SpeedButtonSpeichernClick(const std::optional<std::string>
     return;
   }
   m_exportFileName = ExportFileNameRule(*chosen);
-  m_timers.einblend.setEnabled(false);
-  m_timers.ausblend.setEnabled(false);
-  if (m_stream.OutOpen == 1 && m_stream.OutPaused == 0) {
+  m_timers.einblend->setEnabled(false);
+  m_timers.ausblend->setEnabled(false);
+  if (streamRunning()) {
     m_stream.KnopfTestDAPauseClick();
     m_pausedForExport = true;
   }
   const auto started = m_export.start(m_exportFileName, durationText, m_in, m_meldungen, m_in.einstellung.Sprache);
   if (started != MixExport::Start::Started) {
-    changed();  // a refused export still paused what played
+    if (m_pausedForExport) enter(PlayState::Stopped);  // a refused export still paused what played
     return;
   }
   m_view.ShowLamp(Lamp::Red);
-  m_timers.exportTimer.setEnabled(true);
+  m_timers.exportTimer->setEnabled(true);
   if (m_pausedForExport) m_view.announce(Announcement::PausedForExport);
-  changed();
+  enter(m_pausedForExport ? PlayState::PausedForExport : m_state);
 }
 
 void PlaybackControl::secondExport(const std::optional<std::string>& chosen, const std::string& durationText) {
@@ -429,7 +448,9 @@ void PlaybackControl::secondExport(const std::optional<std::string>& chosen, con
   m_view.setExportProgress(0);
   m_export.begin(std::move(*opened), m_in);
   m_view.ShowLamp(Lamp::Red);
-  m_timers.exportTimer.setEnabled(true);
+  m_timers.exportTimer->setEnabled(true);
+  // The session the first export paused stays paused for this one.
+  if (m_pausedForExport && m_stream.OutOpen == 1 && m_stream.OutPaused == 1) enter(PlayState::PausedForExport);
 }
 
 void PlaybackControl::TimerExportTimer() {
@@ -440,19 +461,29 @@ void PlaybackControl::TimerExportTimer() {
     if (clipped) clippingReport();
     return;
   }
-  m_timers.exportTimer.setEnabled(false);
+  m_timers.exportTimer->setEnabled(false);
   m_view.ShowLamp(Lamp::Green);
   if (t == MixExport::Tick::Finished) m_view.announce(Announcement::ExportFinished);
-  changed();
+  exportEnded();
+}
+
+void PlaybackControl::exportEnded() {
+  // The session the export paused is over; it does not come back by itself.
+  enter(m_state == PlayState::PausedForExport ? PlayState::Stopped : m_state);
 }
 
 void PlaybackControl::BitBtnStopExportClick() {
-  if (!m_timers.exportTimer.isEnabled()) return;
-  m_timers.exportTimer.setEnabled(false);
+  if (!m_timers.exportTimer->isEnabled()) return;
+  m_timers.exportTimer->setEnabled(false);
   m_export.stop();
   m_view.setExportProgress(1000);
   m_view.ShowLamp(Lamp::Green);
-  changed();
+  exportEnded();
+}
+
+void PlaybackControl::abandonExport() {
+  m_timers.exportTimer->setEnabled(false);
+  m_export.stop();
 }
 
 void PlaybackControl::BitBtnAnhoerenClick() {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -109,12 +110,12 @@ class FilePlayer {
   virtual void stop() = 0;
 };
 
-struct PlaybackTimers {
-  Timer& stop;
-  Timer& einblend;
-  Timer& ausblend;
-  Timer& clippingInfo;
-  Timer& exportTimer;
+// Makes the timers the playback owns; the window's are Qt timers, the tests' are stepped by hand.
+class TimerFactory {
+ public:
+  virtual ~TimerFactory() = default;
+  // A disabled timer named `name`, `ms` apart, that calls `onTick` while enabled.
+  virtual std::unique_ptr<Timer> make(const char* name, int ms, std::function<void()> onTick) = 0;
 };
 
 // The owner of the live output: timed playback with its fades, the clipping lamp, the
@@ -122,8 +123,20 @@ struct PlaybackTimers {
 // and the mixer. Every change of what plays is told to the listeners once.
 class PlaybackControl {
  public:
-  PlaybackControl(MixInputs inputs, AudioDevice& device, PlaybackTimers timers, PlaybackView& view,
+  PlaybackControl(MixInputs inputs, AudioDevice& device, TimerFactory& timers, PlaybackView& view,
                   ShutdownRequest& shutdown, FilePlayer& player, Meldungen& meldungen);
+  ~PlaybackControl();
+  PlaybackControl(const PlaybackControl&) = delete;
+  PlaybackControl& operator=(const PlaybackControl&) = delete;
+
+  // What the window, the media controls and the tray ask for.
+  // Plays for `ms` (kEndless: endless) with a fade-out of `fadeSeconds` (0: the short fade).
+  void play(int ms, int fadeSeconds);
+  // The short fade-out, then silence (the Stop button).
+  void stop() { KnopfSeite2StopClick(); }
+  // Endless playback with the chosen fade-out when nothing plays (a page change, the media
+  // controls' Play); playing sound goes on as it is.
+  void startIfIdle();
 
   // Duration buttons: set the stop timer's interval, then StartPlayback.
   void KnopfSeite2Min15Click() { startFor(900000); }
@@ -131,8 +144,6 @@ class PlaybackControl {
   void KnopfSeite2Min60Click() { startFor(3600000); }
   void KnopfSeite2MinEndlosClick() { startFor(kEndless); }
   static constexpr int kEndless = 60000000;  // "endless": a stop timer of 1000 minutes
-  // Plays for `ms` (kEndless: endless) with a fade-out of `fadeSeconds` (0: the short fade).
-  void playFor(int ms, int fadeSeconds);
   // The fade-out of the sessions the duration buttons start: 0 the short fade of every stop, else
   // a long fade over the last `seconds` of the session, inside its length.
   void setFadeOut(int seconds) { m_fadeOutChoice = std::max(0, seconds); }
@@ -155,6 +166,8 @@ class PlaybackControl {
   void SpeedButtonSpeichernClick(const std::optional<std::string>& chosen, const std::string& durationText);
   void TimerExportTimer();
   void BitBtnStopExportClick();
+  // The window goes: a running export is given up without telling anyone.
+  void abandonExport();
   void BitBtnAnhoerenClick();
   void BitBtn_StopClick();
 
@@ -188,7 +201,11 @@ class PlaybackControl {
   void listen(Listener listener) { m_listeners.push_back(std::move(listener)); }
   // What plays now, and why.
   PlaybackChange now() const;
-  PlayState state() const { return now().state; }
+  PlayState state() const { return m_state; }
+  // An export runs.
+  bool exporting() const { return m_export.ExportRunning == 1; }
+  // The clipping lamp is red (for 500 ms after the last clipped block).
+  bool clippingShown() const { return m_timers.clippingInfo->isEnabled(); }
   // Milliseconds until a timed session begins its fade-out; 0 when none runs.
   int timeLeft() const;
   // The last session ended by itself (its stop timer ran out and its fade-out is over).
@@ -222,12 +239,22 @@ class PlaybackControl {
   void startFor(int ms);
   void secondExport(const std::optional<std::string>& chosen, const std::string& durationText);
   void clippingReport();
+  void exportEnded();
   void outputLost();
   // Tells the listeners when what plays differs from what they were told last.
   void changed();
+  // The one place the state changes; the listeners are told.
+  void enter(PlayState s);
+  // The output runs (open, not paused).
+  bool streamRunning() const { return m_stream.OutOpen == 1 && m_stream.OutPaused == 0; }
+  // What a running output plays: the fade-out, the match's tones or the mix.
+  PlayState soundingState() const;
 
   MixInputs m_in;
-  PlaybackTimers m_timers;
+  struct Timers {
+    std::unique_ptr<Timer> stop, einblend, ausblend, clippingInfo, exportTimer;
+  } m_timers;
+  PlayState m_state = PlayState::Stopped;
   PlaybackView& m_view;
   ShutdownRequest& m_shutdown;
   FilePlayer& m_player;

@@ -43,21 +43,9 @@ struct TForm1::TimerRow {
   void (*onTimeout)(TForm1&);
 };
 
-namespace {
-template <void (PlaybackControl::*handler)()>
-void toPlayback(TForm1& f) {
-  if (f.playback()) (f.playback()->*handler)();
-}
-}  // namespace
-
 const TForm1::TimerRow TForm1::kTimers[] = {
     {"TimerNaturklangladen", 20, [](TForm1& f) { f.TimerNaturklangladenTimer(); }},
     {"TimerMusikladen", 20, [](TForm1& f) { f.TimerMusikladenTimer(); }},
-    {"EinblendTimer", 20, &toPlayback<&PlaybackControl::EinblendTimerTimer>},
-    {"AusblendTimer", 20, &toPlayback<&PlaybackControl::AusblendTimerTimer>},
-    {"StopTimer", 900000, &toPlayback<&PlaybackControl::StopTimerTimer>},
-    {"TimerClippingInfo", 500, &toPlayback<&PlaybackControl::TimerClippingInfoTimer>},
-    {"TimerExport", 1, &toPlayback<&PlaybackControl::TimerExportTimer>},
 };
 
 TForm1::TForm1(TForm1Deps deps) : m_deps(std::move(deps)) {
@@ -250,11 +238,10 @@ void TForm1::buildPlayback() {
   if (!shutdown) shutdown = (m_ownShutdown = std::make_unique<LogindShutdown>()).get();
   // The desktop lets the sleep lock go before the computer is asked to power off.
   m_desktop = std::make_unique<DesktopPresence>(*shutdown);
-  m_playback = std::make_unique<PlaybackControl>(
-      m_session->inputs(), *device,
-      PlaybackTimers{timer("StopTimer"), timer("EinblendTimer"), timer("AusblendTimer"), timer("TimerClippingInfo"),
-                     timer("TimerExport")},
-      static_cast<PlaybackView&>(*this), m_desktop->shutdown(), *player, *m_meldungen);
+  QtTimerFactory timers(this);
+  m_playback =
+      std::make_unique<PlaybackControl>(m_session->inputs(), *device, timers, static_cast<PlaybackView&>(*this),
+                                        m_desktop->shutdown(), *player, *m_meldungen);
   m_ctx->playback = m_playback.get();
   ListeningLevel::Hooks ear{m_ctx->configFile(), m_ctx->userDatabase};
   ear.showSetting = [this] {
@@ -293,7 +280,7 @@ void TForm1::startProgramme(const Programme& programme) {
   const Programme p = programme;  // the caller's may live in a list that taking the setting refreshes
   m_page.overview->EinstellungUebernehmen(ProgrammeSetting(p, m_session->einstellung));
   if (m_playback)
-    m_playback->playFor(p.lengthMinutes > 0 ? p.lengthMinutes * 60000 : PlaybackControl::kEndless, p.fadeSeconds);
+    m_playback->play(p.lengthMinutes > 0 ? p.lengthMinutes * 60000 : PlaybackControl::kEndless, p.fadeSeconds);
 }
 
 void TForm1::FormDestroy() {
@@ -302,8 +289,7 @@ void TForm1::FormDestroy() {
   // A file still being decoded is given up; the music so far stays in the setting.
   if (m_page.music) m_page.music->stopDecoding();
   // The stream must not render from slots that are being freed.
-  if (!m_timers.empty()) timer("TimerExport").setEnabled(false);
-  if (m_playback) m_playback->exportJob().stop();
+  if (m_playback) m_playback->abandonExport();
   if (m_ownDevice) m_ownDevice->close();
   if (m_ownPlayer) m_ownPlayer->stop();
   if (m_ctx) m_ctx->playback = nullptr;
@@ -422,9 +408,7 @@ void TForm1::PageControl1Change() {
     return;
   }
   // A page change starts endless playback while nothing plays, except on the overview.
-  if (!m_playback) return;
-  const OutputStream& out = m_playback->stream();
-  if ((out.OutOpen == 0 || out.OutPaused == 1) && m_pages->currentIndex() != 9) m_playback->KnopfSeite2MinEndlosClick();
+  if (m_playback && m_pages->currentIndex() != 9) m_playback->startIfIdle();
 }
 
 void TForm1::TimerNaturklangladenTimer() {
@@ -487,8 +471,7 @@ void TForm1::showOutputLost(bool lost) {
     return;
   }
   m_status->withdraw(text::kStatusTonausgabeUnterbrochen);
-  if (!m_timers.empty() && !timer("TimerClippingInfo").isEnabled() && !timer("TimerExport").isEnabled())
-    ShowLamp(Lamp::Green);
+  if (m_playback && !m_playback->clippingShown() && !m_playback->exporting()) ShowLamp(Lamp::Green);
 }
 
 }  // namespace sv

@@ -40,9 +40,13 @@ struct Rig {
     e.TinnFreqVolL = e.TinnFreqVolR = 0.5f;
     BuildCosTable(table);
     tone.DeriveFromSetting(e);
-    pc = std::make_unique<PlaybackControl>(MixInputs{e, tone, table, *slots, state}, device,
-                                           PlaybackTimers{stop, einblend, ausblend, clipping, exportTimer}, view,
-                                           shutdown, player, m);
+    FakeTimers timers({{"StopTimer", &stop},
+                       {"EinblendTimer", &einblend},
+                       {"AusblendTimer", &ausblend},
+                       {"TimerClippingInfo", &clipping},
+                       {"TimerExport", &exportTimer}});
+    pc = std::make_unique<PlaybackControl>(MixInputs{e, tone, table, *slots, state}, device, timers, view, shutdown,
+                                           player, m);
     // Quiet headphones: the ear's guard leaves what these tests play alone.
     pc->setEarProtection({test::kQuietHeadphonesDbA, kDefaultLimitDbA, {}});
   }
@@ -407,6 +411,51 @@ TEST(PlaybackOwner, EveryChangeOfWhatPlaysIsToldOnce) {
   EXPECT_EQ(last(), PlaybackChange{});
 }
 
+// The calls by intent: what each does from every state, and that each change is told once.
+TEST(PlaybackOwner, StartIfIdleStopAndTheOutputsLossMoveTheStateOnce) {
+  Rig r;
+  std::vector<PlayState> told;
+  r.pc->listen([&told](const PlaybackChange& c) { told.push_back(c.state); });
+  using S = PlayState;
+
+  r.pc->startIfIdle();  // stopped: endless playback, once the device confirms the open
+  r.device.confirmOpen();
+  EXPECT_EQ(told, std::vector<S>{S::Playing});
+  EXPECT_EQ(r.pc->timedLength(), 0);
+  r.fadeInTicks();
+  for (int b = 0; b < 3; ++b) r.device.blockPlayed();
+  const int32_t position = r.state.GeraeuschPos[0];
+  r.pc->startIfIdle();  // playing: nothing restarts, nothing is told
+  EXPECT_EQ(r.state.GeraeuschPos[0], position);
+  EXPECT_FALSE(r.einblend.enabled);
+  r.pc->stop();
+  r.pc->startIfIdle();  // fading out: the fade goes on
+  EXPECT_TRUE(r.ausblend.enabled);
+  EXPECT_EQ(told, (std::vector<S>{S::Playing, S::FadingOut}));
+  r.fadeOutTicks();
+  EXPECT_EQ(r.pc->state(), S::Stopped);
+
+  // Stopped by hand while an export holds the session: over at once, the export goes on.
+  r.pc->play(PlaybackControl::kFifteenMinutes, 0);
+  r.fadeInTicks();
+  r.pc->SpeedButtonSpeichernClick(r.dir.file("mix"), "1");
+  ASSERT_EQ(r.pc->state(), S::PausedForExport);
+  told.clear();
+  r.pc->stop();
+  EXPECT_EQ(told, std::vector<S>{S::Stopped});
+  EXPECT_TRUE(r.pc->exporting());
+  r.pc->BitBtnStopExportClick();
+  EXPECT_EQ(told, (std::vector<S>{S::Stopped, S::Stopped}));  // the export's end is news too
+
+  // The output lost while playing: stopped, told once; the next start opens a fresh stream.
+  r.pc->startIfIdle();
+  EXPECT_EQ(r.pc->state(), S::Playing);  // the stream was open and paused: it resumes at once
+  told.clear();
+  r.device.lose();
+  EXPECT_EQ(told, std::vector<S>{S::Stopped});
+  EXPECT_EQ(r.pc->state(), S::Stopped);
+}
+
 // The loudness limit, with the default figures (110 dB(A) for full scale, 85 dB(A) limit: the
 // mix may reach -25 dBFS RMS, a sine of peak 32768 * 10^((-25 + 3.01) / 20) = 2606). A tone
 // raised from -43 dBFS to full stops there and one question asks; "Leiser bleiben" keeps the
@@ -560,7 +609,7 @@ TEST(ListeningRecorder, ASixtySecondSessionIsOneRowWithTheHandComputedDose) {
 // powered off only then. The time left runs to the fade's end.
 TEST(Bedtime, ALongFadeFallsInEqualStepsOfDbInsideTheLength) {
   Rig r;
-  r.pc->playFor(120000, 60);
+  r.pc->play(120000, 60);
   EXPECT_EQ(r.stop.interval_, 60000);
   r.device.confirmOpen();
   r.fadeInTicks();
@@ -604,7 +653,7 @@ TEST(Bedtime, ALongFadeFallsInEqualStepsOfDbInsideTheLength) {
 // and the fade begins again 15 minutes after its end would have been, less its own length.
 TEST(Bedtime, FifteenMinutesMoreMovesTheEndAndBringsTheLevelBack) {
   Rig r;
-  r.pc->playFor(120000, 60);
+  r.pc->play(120000, 60);
   r.device.confirmOpen();
   r.fadeInTicks();
   r.pc->extend(900000);

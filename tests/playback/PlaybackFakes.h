@@ -2,6 +2,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "playback/PlaybackControl.h"
@@ -47,6 +48,41 @@ class FakeTimer : public Timer {
   bool enabled = false;
   int restarts = 0;
   int interval_ = 0;
+};
+
+// Hands the playback the test's own timers by name; the test steps them by calling the
+// playback's tick handlers.
+class FakeTimers : public TimerFactory {
+ public:
+  struct Named {
+    const char* name;
+    FakeTimer* timer;
+  };
+  explicit FakeTimers(std::vector<Named> timers) : m_timers(std::move(timers)) {}
+  std::unique_ptr<Timer> make(const char* name, int ms, std::function<void()>) override {
+    for (const Named& n : m_timers)
+      if (std::string_view(n.name) == name) {
+        n.timer->interval_ = ms;
+        return std::make_unique<Forward>(*n.timer);
+      }
+    return std::make_unique<FakeTimer>();
+  }
+
+ private:
+  class Forward : public Timer {
+   public:
+    explicit Forward(FakeTimer& t) : m_t(t) {}
+    void setEnabled(bool on) override { m_t.setEnabled(on); }
+    bool isEnabled() const override { return m_t.isEnabled(); }
+    void setInterval(int ms) override { m_t.setInterval(ms); }
+    int interval() const override { return m_t.interval(); }
+    void restart() override { m_t.restart(); }
+    int remaining() const override { return m_t.remaining(); }
+
+   private:
+    FakeTimer& m_t;
+  };
+  std::vector<Named> m_timers;
 };
 
 class FakeView : public PlaybackView {

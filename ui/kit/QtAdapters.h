@@ -41,6 +41,18 @@ class QtTimer : public Timer {
   QTimer m_timer;
 };
 
+// Makes Qt timers owned by `owner`'s object tree (found there by their names).
+class QtTimerFactory : public TimerFactory {
+ public:
+  explicit QtTimerFactory(QObject* owner) : m_owner(owner) {}
+  std::unique_ptr<Timer> make(const char* name, int ms, std::function<void()> onTick) override {
+    return std::make_unique<QtTimer>(m_owner, QString::fromLatin1(name), ms, std::move(onTick));
+  }
+
+ private:
+  QObject* m_owner;
+};
+
 // Messages as modal boxes with the application title.
 class MessageBoxMeldungen : public Meldungen {
  public:
