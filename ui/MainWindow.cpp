@@ -13,9 +13,9 @@
 #include "playback/QtAudioDevice.h"
 #include "playback/QtFilePlayer.h"
 #include "ui/Navigation.h"
+#include "ui/SourceLoader.h"
 #include "ui/StatusLine.h"
 #include "ui/diary/DiaryCorner.h"
-#include "ui/documents/Help.h"
 #include "ui/kit/Accessibility.h"
 #include "ui/kit/Artwork.h"
 #include "ui/kit/Controls.h"
@@ -28,6 +28,7 @@
 #include "ui/pages/NaturePage.h"
 #include "ui/pages/NoisePage.h"
 #include "ui/pages/OverviewPage.h"
+#include "ui/pages/PagePieces.h"
 #include "ui/pages/PlayExportPage.h"
 #include "ui/pages/StartMenuPage.h"
 #include "ui/pages/TonePage.h"
@@ -35,18 +36,6 @@
 #include "userdata/Starters.h"
 
 namespace sv {
-
-// The window's timers: name, interval and what a tick does. All start disabled.
-struct TForm1::TimerRow {
-  const char* name;
-  int ms;
-  void (*onTimeout)(TForm1&);
-};
-
-const TForm1::TimerRow TForm1::kTimers[] = {
-    {"TimerNaturklangladen", 20, [](TForm1& f) { f.TimerNaturklangladenTimer(); }},
-    {"TimerMusikladen", 20, [](TForm1& f) { f.TimerMusikladenTimer(); }},
-};
 
 TForm1::TForm1(TForm1Deps deps) : m_deps(std::move(deps)) {
   InstallAccessibility();
@@ -68,12 +57,6 @@ TForm1::TForm1(TForm1Deps deps) : m_deps(std::move(deps)) {
 }
 
 TForm1::~TForm1() { FormDestroy(); }
-
-QtTimer& TForm1::timer(const char* name) {
-  for (auto& t : m_timers)
-    if (t->qtimer().objectName() == QLatin1String(name)) return *t;
-  std::abort();  // a name outside the timer table is a programming error
-}
 
 void TForm1::buildFrame() {
   // Fixed size: all positions are pixels, as in the window layout.
@@ -135,9 +118,9 @@ void TForm1::followSetting(SettingParts parts) {
   const bool whole = (parts & kWholeSetting) == kWholeSetting;
   if (whole) EinstellungAnzeigen();
   // Another nature recording or music title is loaded once the message loop runs again.
-  if (!m_timers.empty()) {
-    if (parts & kNatureChosen) timer("TimerNaturklangladen").setEnabled(true);
-    if (parts & kMusicChosen) timer("TimerMusikladen").setEnabled(true);
+  if (m_sources) {
+    if (parts & kNatureChosen) m_sources->loadNature();
+    if (parts & kMusicChosen) m_sources->loadMusic();
   }
   if (parts & kLanguageSet) SpracheAnwenden();
   if (m_desktop) m_desktop->settingChanged();  // the title the media controls show
@@ -179,9 +162,9 @@ void TForm1::buildOtherPages() {
 }
 
 void TForm1::FormCreate() {
-  // 1-5: folder, setting, tone parameters, cosine table, empty slots, factors.
+  // The program folder, the setting, its tone parameters, the cosine table, empty slots.
   m_session = Session::Start(m_deps.programFolder);
-  // 6: the noises, read on a second thread while the window is built (that touches no sound),
+  // The noises, read on a second thread while the window is built (that touches no sound),
   // their messages shown once both are done.
   m_noiseLoader = std::jthread([this] { m_session->LoadNoises(m_noiseMessages); });
   buildFrame();
@@ -200,27 +183,24 @@ void TForm1::finishCreate() {
   m_noiseMessages.showIn(*m_meldungen);
   if (const std::string config = m_ctx->configFile(); !config.empty())
     m_session->musicGuardFile = FolderOfPath(config) + "/music-loading";
-  // 7: nature sound and music once the message loop runs.
+  // The nature sound and the music once the message loop runs.
   m_loadProgress = std::make_unique<ProgressBarLoadProgress>(
       m_progressBarStart, [this](bool red) { ShowLamp(red ? Lamp::Red : Lamp::Green); });
   m_ctx->loadProgress = m_loadProgress.get();
-  for (const TimerRow& row : kTimers) {
-    const auto onTimeout = row.onTimeout;
-    m_timers.push_back(std::make_unique<QtTimer>(this, QString::fromLatin1(row.name), row.ms,
-                                                 [this, onTimeout] { onTimeout(*this); }));
-  }
-  timer("TimerNaturklangladen").setEnabled(true);
-  timer("TimerMusikladen").setEnabled(true);
-  // 8: interface texts; applying a language stores 1 or 2.
+  m_sources = std::make_unique<SourceLoader>(this, *m_ctx, *m_page.nature, *m_page.music,
+                                             [this](Lamp lamp) { ShowLamp(lamp); });
+  m_sources->loadNature();
+  m_sources->loadMusic();
+  // The interface texts; applying a language stores 1 or 2.
   SpracheAnwenden();
   // The key preview serves the tone pages whether or not playback can be had.
   qApp->installEventFilter(this);
-  // 9: the output buffers, with the stream and timed playback around them.
+  // The output buffers, with the stream and timed playback around them.
   try {
     buildPlayback();
   } catch (const std::bad_alloc&) {
     m_meldungen->zeigen(text::kOutputBuffers);
-    return;  // steps 10 and 11 are skipped; playback stays unavailable
+    return;  // playback stays unavailable; the controls stay as built
   }
   // The ear link off, every control in line with the setting, the run state cleared.
   m_session->setting.setEarLink(false);
@@ -318,45 +298,19 @@ void TForm1::SpracheAnwenden() {
   m_status->textsApplied();
 }
 
-void TForm1::EinstellungAnzeigen() {
-  const TEinstellung& e = m_session->einstellung;
-  // In the table's order: a control that moves runs its change handler, which updates its
-  // labels and, with the ear link, the other ear's control, but leaves the setting as it is.
-  const Setting::Hold hold(m_session->setting);
-  for (const SettingControl& c : SettingControls()) {
-    const QString name = QString::fromLatin1(c.objectName);
-    if (auto* knob = findChild<Knob*>(name)) {
-      knob->setLeft(PositionOf(c, e));
-    } else if (auto* bar = findChild<QScrollBar*>(name)) {
-      bar->setValue(PositionOf(c, e));
-    }
-  }
-  QuellenLampenZeigen(this, e);
-}
+void TForm1::EinstellungAnzeigen() { ControlsInLine(this, m_session->setting); }
 
 bool TForm1::eventFilter(QObject* watched, QEvent* e) {
-  if (e->type() != QEvent::KeyPress || !watched->isWidgetType()) return false;
-  auto* widget = static_cast<QWidget*>(watched);
-  if (widget->window() != this) return false;
-  // A press the focused control leaves alone travels on to its parents as the same event
-  // object: the window previews it once, at its first receiver.
-  auto* key = static_cast<QKeyEvent*>(e);
-  const bool travelling = key == m_lastKey && m_lastKeyReceiver && widget->isAncestorOf(m_lastKeyReceiver);
-  m_lastKey = key;
-  m_lastKeyReceiver = widget;
-  if (travelling) return false;  // the key goes on to the focused control as usual
+  // A press seen before goes on to the focused control as usual.
+  QKeyEvent* key = m_keyPreview.firstSight(this, watched, e);
+  if (!key) return false;
   if (WindowKey(key, *m_pages, [this] { helpForPage(); })) return true;
   // An Alt + arrow that adjusted a tone value is used up: Qt's buttons would otherwise take
   // it as a plain arrow and move the focus or click the next page tab.
   return FormKeyDown(key);
 }
 
-void TForm1::helpForPage() {
-  // The manual in the language in force, at the chapter of the page in view.
-  const std::string chapters = m_session->dataFile(DocumentFile("Manual", m_session->einstellung.Sprache, ".chapters"));
-  const int page = ChapterPage(QString::fromStdString(chapters), m_pages->currentIndex());
-  m_page.welcome->openDocument("Manual", page);
-}
+void TForm1::helpForPage() { m_page.welcome->openManualAt(m_pages->currentIndex()); }
 
 bool TForm1::FormKeyDown(QKeyEvent* e) {
   if (e->key() == Qt::Key_Alt || !(e->modifiers() & Qt::AltModifier)) return false;
@@ -411,43 +365,9 @@ void TForm1::PageControl1Change() {
   if (m_playback && m_pages->currentIndex() != 9) m_playback->startIfIdle();
 }
 
-void TForm1::TimerNaturklangladenTimer() {
-  timer("TimerNaturklangladen").setEnabled(false);
-  ShowLamp(Lamp::Red);
-  m_page.nature->showLoaded(m_session->einstellung.NaturklangNr);
-  m_session->NaturklangTimerLaden(*m_meldungen, *m_loadProgress);
-  ShowLamp(Lamp::Green);
-  if (!m_session->slots.nature.empty()) m_status->say(text::kStatusNaturklangGeladen);
-}
-
-void TForm1::TimerMusikladenTimer() {
-  timer("TimerMusikladen").setEnabled(false);
-  ShowLamp(Lamp::Red);
-  const TEinstellung& e = m_session->einstellung;
-  m_page.music->showLoaded(e.MusikNr);
-  if (e.MusikNr == 10) {
-    // The user's own file: the open command, with its labels and messages. A compressed file
-    // is decoded in the background; the page ends its load, the lamp and the line included.
-    if (m_page.music->SpeedButtonDateiOeffnenClick()) return;
-    m_session->mixer.MusikPos = 0;
-  } else {
-    m_session->MusikTimerLaden(*m_meldungen, *m_loadProgress, nullptr);
-  }
-  ShowLamp(Lamp::Green);
-  if (!m_session->slots.music.empty()) m_status->say(text::kStatusMusikGeladen);
-}
-
 void TForm1::askLouder(double predictedDbA) { m_listening->ask(predictedDbA); }
 
-void TForm1::announce(Announcement what) {
-  // In the order of the announcements.
-  static constexpr const text::Zweisprachig* kSaid[] = {
-      &text::kStatusWiedergabeLaeuft, &text::kStatusWiedergabeBeendet, &text::kStatusExportFertig,
-      &text::kStatusUebersteuert,     &text::kStatusNichtsZuHoeren,    &text::kStatusExportPause,
-      &text::kStatusSitzungBeendet,
-  };
-  m_status->say(*kSaid[static_cast<std::size_t>(what)]);
-}
+void TForm1::announce(Announcement what) { m_status->say(what); }
 
 int TForm1::audioUnderruns() const { return m_ownDevice ? m_ownDevice->underruns() : 0; }
 
@@ -465,13 +385,11 @@ bool TForm1::shutdownChecked() const { return m_page.playExport->shutdownChecked
 void TForm1::warningBeep() { QApplication::beep(); }
 
 void TForm1::showOutputLost(bool lost) {
-  if (lost) {
-    m_status->say(text::kStatusTonausgabeUnterbrochen, true);
+  m_status->showOutputLost(lost);
+  if (lost)
     ShowLamp(Lamp::Red);
-    return;
-  }
-  m_status->withdraw(text::kStatusTonausgabeUnterbrochen);
-  if (m_playback && !m_playback->clippingShown() && !m_playback->exporting()) ShowLamp(Lamp::Green);
+  else if (m_playback && !m_playback->clippingShown() && !m_playback->exporting())
+    ShowLamp(Lamp::Green);
 }
 
 }  // namespace sv

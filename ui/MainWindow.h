@@ -14,6 +14,7 @@
 
 #include "playback/PlaybackControl.h"
 #include "ui/TextTable.h"
+#include "ui/kit/Keyboard.h"
 #include "ui/kit/LabelButton.h"
 #include "ui/kit/PageControl.h"
 #include "ui/kit/QtAdapters.h"
@@ -44,6 +45,7 @@ class DesktopPresence;
 class StatusLine;
 class ListeningLevel;
 class CalibrationDialog;
+class SourceLoader;
 
 // The one window of ten pages. It assembles the pages and holds what is window-wide: the
 // frame with its lamps and status line, the pages and their changes, the timers, the
@@ -77,8 +79,6 @@ class TForm1 : public QWidget, private PlaybackView {
   // Handlers named after their controls and events.
   void FormActivate();
   void PageControl1Change();
-  void TimerNaturklangladenTimer();
-  void TimerMusikladenTimer();
   // Applies the texts of `sprache` and stores 1 or 2 in the setting.
   void SpracheAnwenden();
   // Every knob and scroll bar in line with the setting; the record leaves unchanged.
@@ -89,6 +89,7 @@ class TForm1 : public QWidget, private PlaybackView {
   // F1: the manual at the chapter of the page in view.
   void helpForPage();
   FocusRing* focusRing() { return m_focusRing; }
+  SourceLoader* sourceLoader() { return m_sources.get(); }
   MediaControls* mediaControls();
   SleepInhibitor* sleepInhibitor();
 
@@ -97,8 +98,6 @@ class TForm1 : public QWidget, private PlaybackView {
   bool eventFilter(QObject* watched, QEvent* e) override;
 
  private:
-  struct TimerRow;
-  static const TimerRow kTimers[];
   // The pages by what they are, in the order of their tabs.
   struct Pages {
     WelcomePage* welcome = nullptr;
@@ -120,7 +119,6 @@ class TForm1 : public QWidget, private PlaybackView {
   // controls in line with the setting. Runs once.
   void finishCreate();
   void buildPlayback();
-  QtTimer& timer(const char* name);
   TonePage* tonePage(Ear ear) const;
   // The window follows the setting's owner: loaders, texts, controls after a whole setting.
   void followSetting(SettingParts parts);
@@ -167,9 +165,8 @@ class TForm1 : public QWidget, private PlaybackView {
   std::unique_ptr<ListeningLevel> m_listening;
   QTranslator m_qtTexts;  // Qt's own texts in German, installed while the window speaks German
 
-  std::vector<std::unique_ptr<QtTimer>> m_timers;
-  const QKeyEvent* m_lastKey = nullptr;  // key preview: the press being delivered,
-  QPointer<QWidget> m_lastKeyReceiver;   // and where it was last seen
+  std::unique_ptr<SourceLoader> m_sources;  // the nature sound's and the music's loader timers
+  KeyPreview m_keyPreview;
   std::unique_ptr<PlaybackControl> m_playback;
 };
 

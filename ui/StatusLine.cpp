@@ -158,6 +158,23 @@ void StatusLine::followAudibility() {
   if (!silent) withdraw(text::kStatusNichtsZuHoeren);
 }
 
+void StatusLine::say(Announcement what) {
+  // In the order of the announcements.
+  static constexpr const text::Zweisprachig* kSaid[] = {
+      &text::kStatusWiedergabeLaeuft, &text::kStatusWiedergabeBeendet, &text::kStatusExportFertig,
+      &text::kStatusUebersteuert,     &text::kStatusNichtsZuHoeren,    &text::kStatusExportPause,
+      &text::kStatusSitzungBeendet,
+  };
+  say(*kSaid[static_cast<std::size_t>(what)]);
+}
+
+void StatusLine::showOutputLost(bool lost) {
+  if (lost)
+    say(text::kStatusTonausgabeUnterbrochen, true);
+  else
+    withdraw(text::kStatusTonausgabeUnterbrochen);
+}
+
 void StatusLine::settingSaved() {
   say(text::kStatusGespeichert);
   m_savedRecord = m_setting.toBytes();

@@ -30,6 +30,10 @@ class StatusLine : public QWidget {
     if (m_said != &what) say(what, true);
   }
   void clear();
+  // Says what the playback announces.
+  void say(Announcement what);
+  // The sound output was lost (said as a warning until it works again).
+  void showOutputLost(bool lost);
   // Clears the line if it says `what`.
   void withdraw(const text::Zweisprachig& what);
   const text::Zweisprachig* said() const { return m_said; }

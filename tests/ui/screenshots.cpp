@@ -15,6 +15,7 @@
 #include "docs/Showcase.h"
 #include "tests/support/TestSupport.h"
 #include "ui/MainWindow.h"
+#include "ui/SourceLoader.h"
 #include "ui/StatusLine.h"
 #include "ui/TextTable.h"
 #include "ui/diary/DiaryCorner.h"
@@ -74,8 +75,8 @@ int main(int argc, char** argv) {
   if (argc > 3 && QString::fromLatin1(argv[3]) == QLatin1String("--lively")) {
     sv::ApplyShowcaseSetting(form.session().einstellung);
     form.EinstellungAnzeigen();
-    form.TimerNaturklangladenTimer();
-    form.TimerMusikladenTimer();
+    form.sourceLoader()->TimerNaturklangladenTimer();
+    form.sourceLoader()->TimerMusikladenTimer();
   }
   for (int a = 3; a < argc; ++a)
     if (QString::fromLatin1(argv[a]) == QLatin1String("--english")) {

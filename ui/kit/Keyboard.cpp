@@ -144,6 +144,17 @@ void FocusRing::paintEvent(QPaintEvent*) {
   g.drawRoundedRect(r, 5, 5);
 }
 
+QKeyEvent* KeyPreview::firstSight(QWidget* window, QObject* watched, QEvent* e) {
+  if (e->type() != QEvent::KeyPress || !watched->isWidgetType()) return nullptr;
+  auto* widget = static_cast<QWidget*>(watched);
+  if (widget->window() != window) return nullptr;
+  auto* key = static_cast<QKeyEvent*>(e);
+  const bool travelling = key == m_lastKey && m_lastReceiver && widget->isAncestorOf(m_lastReceiver);
+  m_lastKey = key;
+  m_lastReceiver = widget;
+  return travelling ? nullptr : key;
+}
+
 bool WindowKey(QKeyEvent* e, PageControl& pages, const std::function<void()>& help) {
   const Qt::KeyboardModifiers mods = e->modifiers() & ~Qt::KeypadModifier;
   const int key = e->key();

@@ -45,6 +45,19 @@ void ChainPageFocus(PageControl& pages);
 // button. True when the key was used.
 bool WindowKey(QKeyEvent* e, PageControl& pages, const std::function<void()>& help);
 
+// A window's key preview sees each press once: a press the focused control leaves alone travels
+// on to its parents as the same event object, and only its first receiver counts.
+class KeyPreview {
+ public:
+  // The press as `window` first sees it; nullptr for anything else, another window's press, or
+  // a press travelling on.
+  QKeyEvent* firstSight(QWidget* window, QObject* watched, QEvent* e);
+
+ private:
+  const QKeyEvent* m_lastKey = nullptr;  // the press being delivered,
+  QPointer<QWidget> m_lastReceiver;      // and where it was last seen
+};
+
 // Space, Enter or Return without a modifier, not repeated: a click on a focused control.
 bool IsClickKey(const QKeyEvent* e);
 

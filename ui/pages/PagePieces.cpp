@@ -1,6 +1,12 @@
 #include "ui/pages/PagePieces.h"
 
 #include <QFrame>
+#include <QScrollBar>
+
+#include "engine/ControlTable.h"
+#include "session/Setting.h"
+#include "ui/kit/Controls.h"
+#include "ui/pages/NoisePage.h"
 
 namespace sv {
 
@@ -32,6 +38,22 @@ QWidget* MakeTrackPicture(QWidget* page, const char* name, QRect rect) {
   track->setAttribute(Qt::WA_TransparentForMouseEvents);
   track->setStyleSheet("QFrame { background: rgba(255,255,255,150); border: 1px solid #a9bfc8; border-radius: 8px; }");
   return track;
+}
+
+void ControlsInLine(QWidget* window, Setting& setting) {
+  const TEinstellung& e = setting.record();
+  // In the table's order: a control that moves runs its change handler, which updates its
+  // labels and, with the ear link, the other ear's control, but leaves the setting as it is.
+  const Setting::Hold hold(setting);
+  for (const SettingControl& c : SettingControls()) {
+    const QString name = QString::fromLatin1(c.objectName);
+    if (auto* knob = window->findChild<Knob*>(name)) {
+      knob->setLeft(PositionOf(c, e));
+    } else if (auto* bar = window->findChild<QScrollBar*>(name)) {
+      bar->setValue(PositionOf(c, e));
+    }
+  }
+  QuellenLampenZeigen(window, e);
 }
 
 }  // namespace sv

@@ -12,4 +12,9 @@ QLabel* MakeLevelLabel(QWidget* page, const QString& name, const QString& text, 
 // The picture a level knob runs over.
 QWidget* MakeTrackPicture(QWidget* page, const char* name, QRect rect);
 
+class Setting;
+// Every knob and scroll bar of `window`'s pages, and the sources' switch pictures, in line with
+// the setting; the setting stays as it is.
+void ControlsInLine(QWidget* window, Setting& setting);
+
 }  // namespace sv

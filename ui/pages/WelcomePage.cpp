@@ -137,6 +137,11 @@ bool WelcomePage::open(const std::string& url) {
   return QDesktopServices::openUrl(u);
 }
 
+void WelcomePage::openManualAt(int pageIndex) {
+  const std::string chapters = m_ctx.session.dataFile(DocumentFile("Manual", m_ctx.sprache(), ".chapters"));
+  openDocument("Manual", ChapterPage(QString::fromStdString(chapters), pageIndex));
+}
+
 void WelcomePage::openDocument(const char* stem, int pdfPage) {
   const int sprache = m_ctx.sprache() == 1 ? 1 : 2;
   const std::string file = DocumentFile(stem, sprache);

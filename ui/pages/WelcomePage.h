@@ -25,6 +25,8 @@ class WelcomePage : public Page {
   // Sonaveil_<stem>_<de|en>.pdf, at `pdfPage` when it is past the first. Without a PDF viewer
   // the program shows it itself; a missing file gets the failure message.
   void openDocument(const char* stem, int pdfPage = 1);
+  // F1: the manual in the language in force, at the chapter of the page `pageIndex`.
+  void openManualAt(int pageIndex);
   void LabelQUORVELDEClick();
   // The language button: German to English and back.
   void KnopfSeite1SpracheClick();

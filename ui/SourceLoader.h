@@ -1,0 +1,39 @@
+// The nature sound and the music are loaded once the message loop runs again: a loader timer
+// each, started at the program's start and whenever the setting chooses another one.
+#pragma once
+
+#include <QWidget>
+#include <functional>
+
+#include "playback/PlaybackControl.h"
+#include "ui/kit/QtAdapters.h"
+
+namespace sv {
+
+class MusicPage;
+class NaturePage;
+struct PageContext;
+
+class SourceLoader {
+ public:
+  // The timers belong to `window` (found there by their names); `lamp` shows the busy light.
+  SourceLoader(QWidget* window, PageContext& ctx, NaturePage& nature, MusicPage& music, std::function<void(Lamp)> lamp);
+
+  void loadNature() { m_nature.setEnabled(true); }
+  void loadMusic() { m_music.setEnabled(true); }
+  bool naturePending() const { return m_nature.isEnabled(); }
+
+  // The loader timers' ticks: the lamp red while the library or the file is read, the page
+  // marks what is loaded, the status line says when it is there.
+  void TimerNaturklangladenTimer();
+  void TimerMusikladenTimer();
+
+ private:
+  PageContext& m_ctx;
+  NaturePage& m_naturePage;
+  MusicPage& m_musicPage;
+  std::function<void(Lamp)> m_lamp;
+  QtTimer m_nature, m_music;
+};
+
+}  // namespace sv
