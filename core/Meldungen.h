@@ -7,6 +7,8 @@
 #include <string_view>
 #include <vector>
 
+#include "core/Language.h"
+
 namespace sv {
 
 class Meldungen {
@@ -50,13 +52,14 @@ std::string mitZahl(std::string_view text, int64_t n);
 // minute on, seconds below.
 std::string SitzungLaengeText(int64_t seconds, int sprache);
 
-// The fixed texts of the libraries. Those with two languages are picked by Sprache
-// (2 English, anything else German); the others read the same in both.
+// The fixed texts of the libraries. Those with two languages are picked by the language
+// (LanguageOf: 2 English, anything else German); the others read the same in both.
 namespace text {
 struct Zweisprachig {
   std::string_view deutsch;
   std::string_view english;
-  std::string_view in(int sprache) const { return sprache == 2 ? english : deutsch; }
+  std::string_view in(Language language) const { return language == Language::English ? english : deutsch; }
+  std::string_view in(int sprache) const { return in(LanguageOf(sprache)); }
 };
 // The setting, the printout or the preferences could not be written.
 inline constexpr Zweisprachig kCouldNotWritePath{"Konnte nicht schreiben: %s ", "Could not write: %s "};
@@ -68,7 +71,7 @@ inline constexpr std::string_view kSpeicherZuKlein = "Speicher zu klein!";
 inline constexpr std::string_view kOutputBuffers =
     "Signal ist zu lang für den Hauptspeicher. Bitte Speicher freigeben und nochmals versuchen!";
 
-// The welcome page's documents and contact address; any language but German reads English.
+// The welcome page's documents and contact address.
 inline constexpr Zweisprachig kMeldungBrowser{"Browser oder Datei '%s' konnte nicht gefunden werden !",
                                               "Browser or file '%s' could not be found !"};
 inline constexpr Zweisprachig kMeldungEmailClient{"Email-Client konnte nicht gefunden werden !",

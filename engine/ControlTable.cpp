@@ -198,8 +198,7 @@ constexpr text::Zweisprachig kLabelTremoloMoving{"Tremolo- frequenz %3.2f Hz", "
 constexpr text::Zweisprachig kLabelTremoloShown{"Tremolo- Frequenz %3.2f Hz", "Tremolo frequency %3.2f Hz"};
 
 std::string Formatted(const text::Zweisprachig& format, int sprache, double v) {
-  // Any language but German reads English here.
-  return FormatC(format.in(sprache == 1 ? 1 : 2).data(), v);
+  return FormatC(format.in(LanguageOfOwnTest(sprache)).data(), v);
 }
 }  // namespace
 

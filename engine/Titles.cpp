@@ -33,9 +33,6 @@ constexpr Description kMusic[5] = {
     {"Magische Flöte", "Magic Flute"},
 };
 
-// Any language but German reads English here.
-std::string_view pick(const Description& d, int sprache) { return d.in(sprache == 1 ? 1 : 2); }
-
 bool heard(int32_t on, float level) { return on == 1 && level > 0.0f; }
 
 bool toneHeard(const TEinstellung& e, int ear) {
@@ -44,10 +41,12 @@ bool toneHeard(const TEinstellung& e, int ear) {
 
 }  // namespace
 
-std::string_view NatureDescription(int nr, int sprache) { return nr >= 0 && nr < 15 ? pick(kNature[nr], sprache) : ""; }
+std::string_view NatureDescription(int nr, int sprache) {
+  return nr >= 0 && nr < 15 ? kNature[nr].in(LanguageOfOwnTest(sprache)) : "";
+}
 
 std::string_view MusicDescription(int nr, int sprache) {
-  return nr >= 1 && nr <= 5 ? pick(kMusic[nr - 1], sprache) : "";
+  return nr >= 1 && nr <= 5 ? kMusic[nr - 1].in(LanguageOfOwnTest(sprache)) : "";
 }
 
 bool AnythingAudible(const TEinstellung& e) {

@@ -123,8 +123,8 @@ void Setting::setNotchWidth(float octaves) {
   tell(kNotchSet);
 }
 
-void Setting::setLanguage(int32_t sprache) {
-  m_record.Sprache = sprache == 2 ? 2 : 1;
+void Setting::setLanguage(Language language) {
+  m_record.Sprache = SpracheOf(language);
   tell(kLanguageSet);
 }
 

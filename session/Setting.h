@@ -9,6 +9,7 @@
 
 #include "core/EarFields.h"
 #include "core/Einstellung.h"
+#include "core/Language.h"
 #include "engine/ToneGenerator.h"
 
 namespace sv {
@@ -70,8 +71,7 @@ class Setting {
   bool chooseMusic(int nr);
   void setNotch(bool on);
   void setNotchWidth(float octaves);
-  // German (1) or English (2); anything else is taken as German.
-  void setLanguage(int32_t sprache);
+  void setLanguage(Language language);
   void setIntroductionRead();
   // The loudness limit held the levels: the record keeps what was reached.
   void keepReachedLevels(MixerState& mixer);

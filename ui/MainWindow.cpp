@@ -283,14 +283,16 @@ void TForm1::FormDestroy() {
 void TForm1::SpracheAnwenden() {
   const TEinstellung& e = m_session->einstellung;
   // Applying a language stores 1 or 2; the setting's owner then tells the window to apply it.
-  if (e.Sprache != 1 && e.Sprache != 2) {
-    m_session->setting.setLanguage(e.Sprache);
+  const Language language = LanguageOf(e.Sprache);
+  if (e.Sprache != SpracheOf(language)) {
+    m_session->setting.setLanguage(language);
     return;
   }
   // Qt's own dialogs (files, printing, fonts, questions) speak the window's language.
   QCoreApplication::removeTranslator(&m_qtTexts);
-  if (e.Sprache == 1 && m_qtTexts.load(QLocale(QLocale::German), QStringLiteral("qt"), QStringLiteral("_"),
-                                       QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+  if (language == Language::German &&
+      m_qtTexts.load(QLocale(QLocale::German), QStringLiteral("qt"), QStringLiteral("_"),
+                     QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
     QCoreApplication::installTranslator(&m_qtTexts);
   ApplyTexts(this, e.Sprache, &m_meldungstexte);
   SetSpokenLanguage(e.Sprache);

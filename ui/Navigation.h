@@ -13,8 +13,7 @@ struct NavButton {
   int page;
   const char* stem;  // Label<stem> over Image<stem>
   int x, y, w, h;
-  const char* caption;
-  int target;
+  int target;  // captions and hints come from the text table
 };
 
 // The table's rows, in the order the layout rule aligns them.

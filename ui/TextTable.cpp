@@ -486,6 +486,7 @@ constexpr InterfaceText kTexts[] = {
     {"BitBtnEinstellungSpeichernDialog", TextProperty::Name, "Einstellung archivieren", "Archive the setting"},
     {"BitBtnEinstellungLadenDialog", TextProperty::Name, "Archiv laden", "Load an archive"},
     {"SpeedButtonDateiOeffnen", TextProperty::Name, "Musikdatei öffnen", "Open a music file"},
+    {"SpeedButtonDateiOeffnen", TextProperty::Hint, "Öffnen", "Open"},
     {"LabelGroesse", TextProperty::Caption, "Größe:", "Size:"},
     {"ComboBoxGroesse", TextProperty::Name, "Größe", "Size"},
     {"ComboBoxGroesse", TextProperty::Hint, "Größe des Fensters; gilt ab dem nächsten Start",
@@ -862,7 +863,7 @@ struct Named {
 }  // namespace
 
 QStringList ApplyTexts(QWidget* window, int sprache, Meldungstexte* meldungen) {
-  const bool english = sprache == 2;
+  const bool english = LanguageOf(sprache) == Language::English;
   QStringList missing;
   Named named;
   named.collect(window);

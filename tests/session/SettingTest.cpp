@@ -75,7 +75,8 @@ TEST(Setting, EachSetterWritesItsFieldsFollowsTheEarLinkAndTellsOnce) {
       {"notch", [](Setting& s) { s.setNotch(true); }, kNotchSet, [](TEinstellung& e, bool) { e.KerbModus = 1; }},
       {"notch width", [](Setting& s) { s.setNotchWidth(0.5f); }, kNotchSet,
        [](TEinstellung& e, bool) { e.KerbBreite = 0.5f; }},
-      {"language", [](Setting& s) { s.setLanguage(2); }, kLanguageSet, [](TEinstellung& e, bool) { e.Sprache = 2; }},
+      {"language", [](Setting& s) { s.setLanguage(Language::English); }, kLanguageSet,
+       [](TEinstellung& e, bool) { e.Sprache = 2; }},
       {"gate", [](Setting& s) { s.setIntroductionRead(); }, kGateSet,
        [](TEinstellung& e, bool) { e.EinfuehrungGelesen = 1; }},
   };

@@ -177,9 +177,11 @@ TEST(WindowTexts, TableHasTheListedSize) {
   std::size_t ourRows = 0;
   for (const InterfaceText& t : InterfaceTexts()) {
     const std::string name = t.control;
-    // Short names for screen readers, formats, and the overview knob's hint are ours too.
-    const bool ourName = t.property == TextProperty::Name || t.property == TextProperty::Format ||
-                         (name == "ImageSliderEinstellungen" && t.property == TextProperty::Hint);
+    // Short names for screen readers, formats, the overview knob's hint and the music open
+    // button's English hint are ours too.
+    const bool ourName =
+        t.property == TextProperty::Name || t.property == TextProperty::Format ||
+        ((name == "ImageSliderEinstellungen" || name == "SpeedButtonDateiOeffnen") && t.property == TextProperty::Hint);
     if (ours.count(name) || ourName || name.starts_with("ButtonMatch") || name.starts_with("LabelMatch") ||
         name.starts_with("CheckBoxMatch")) {
       ++ourRows;

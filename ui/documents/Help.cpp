@@ -7,6 +7,7 @@
 #include <QUrl>
 
 #include "core/FileIo.h"
+#include "core/Language.h"
 
 namespace sv {
 
@@ -77,7 +78,8 @@ bool OpenPdfAtPage(const QString& path, int page) {
 }
 
 std::string DocumentFile(std::string_view stem, int sprache, std::string_view extension) {
-  return "Sonaveil_" + std::string(stem) + (sprache == 1 ? "_de" : "_en") + std::string(extension);
+  const char* suffix = LanguageOfOwnTest(sprache) == Language::German ? "_de" : "_en";
+  return "Sonaveil_" + std::string(stem) + suffix + std::string(extension);
 }
 
 }  // namespace sv

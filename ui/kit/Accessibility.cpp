@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/Language.h"
 #include "engine/ControlTable.h"
 #include "engine/Scales.h"
 #include "ui/kit/Controls.h"
@@ -228,7 +229,7 @@ QAccessibleInterface* factory(const QString& className, QObject* object) {
 
 }  // namespace
 
-void SetSpokenLanguage(int sprache) { g_sprache = sprache == 2 ? 2 : 1; }
+void SetSpokenLanguage(int sprache) { g_sprache = SpracheOf(LanguageOf(sprache)); }
 
 void InstallAccessibility() {
   static const bool installed = [] {

@@ -85,8 +85,6 @@ MusicPage::MusicPage(PageContext& ctx) : Page(ctx, kPageNames[7], true) {
   open->setGeometry(255, 455, 42, 43);
   open->setIcon(art::GlyphIcon(art::Glyph::Open, art::kDeepBlue));
   open->setIconSize(QSize(26, 26));
-  open->setToolTip(QStringLiteral("Öffnen"));
-  open->setAccessibleName(QStringLiteral("Öffnen"));
   connect(open, &QToolButton::clicked, this, [this] { SpeedButtonDateiOeffnenClick(); });
   m_file = new PathLabel(QStringLiteral("---"), this);
   m_file->setObjectName("LabelMusikdatei");

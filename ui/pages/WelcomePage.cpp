@@ -143,8 +143,7 @@ void WelcomePage::openManualAt(int pageIndex) {
 }
 
 void WelcomePage::openDocument(const char* stem, int pdfPage) {
-  const int sprache = m_ctx.sprache() == 1 ? 1 : 2;
-  const std::string file = DocumentFile(stem, sprache);
+  const std::string file = DocumentFile(stem, m_ctx.sprache());
   const std::string path = m_ctx.session.dataFile(file);
   // The desktop starts its viewer without waiting, so a missing file is found out here.
   QUrl url = QUrl::fromLocalFile(QString::fromStdString(path));
@@ -153,7 +152,7 @@ void WelcomePage::openDocument(const char* stem, int pdfPage) {
   if (exists && open(url.toString().toStdString())) return;
   // No viewer could be started: the program shows the document itself.
   if (exists && showInside(QString::fromStdString(path), pdfPage)) return;
-  m_ctx.meldungen.zeigen(mitPfad(text::kMeldungBrowser.in(sprache), file));
+  m_ctx.meldungen.zeigen(mitPfad(text::kMeldungBrowser.in(LanguageOfOwnTest(m_ctx.sprache())), file));
 }
 
 bool WelcomePage::showInside(const QString& pdf, int page) {
@@ -176,7 +175,8 @@ void WelcomePage::sizeChosen(int percent) {
 
 void WelcomePage::KnopfSeite1SpracheClick() {
   // The window follows the setting's language.
-  m_ctx.setting().setLanguage(m_ctx.einstellung().Sprache == 1 ? 2 : 1);
+  const Language now = LanguageOf(m_ctx.sprache());
+  m_ctx.setting().setLanguage(now == Language::German ? Language::English : Language::German);
 }
 
 void WelcomePage::textsApplied(int) {
@@ -187,7 +187,7 @@ void WelcomePage::textsApplied(int) {
 
 void WelcomePage::LabelQUORVELDEClick() {
   if (open(std::string("mailto:") + KontaktAdresse)) return;
-  m_ctx.meldungen.zeigen(text::kMeldungEmailClient.in(m_ctx.sprache() == 1 ? 1 : 2));
+  m_ctx.meldungen.zeigen(text::kMeldungEmailClient.in(LanguageOfOwnTest(m_ctx.sprache())));
 }
 
 }  // namespace sv
