@@ -40,25 +40,45 @@ std::string FormatC(const char* format, ...) {
   return out;
 }
 
+Utf8Char NextUtf8(std::string_view s) {
+  Utf8Char u;
+  const auto lead = static_cast<unsigned char>(s[0]);
+  std::size_t length = 0;
+  char32_t c = 0;
+  if (lead < 0x80) {
+    return {lead, 1, Utf8Char::Ok};
+  } else if ((lead & 0xE0) == 0xC0) {
+    length = 2, c = lead & 0x1F;
+  } else if ((lead & 0xF0) == 0xE0) {
+    length = 3, c = lead & 0x0F;
+  } else if ((lead & 0xF8) == 0xF0) {
+    length = 4, c = lead & 0x07;
+  } else {
+    return u;  // a continuation byte or 0xF8..0xFF: no sequence starts here
+  }
+  if (length > s.size()) return u;
+  for (std::size_t k = 1; k < length; ++k) {
+    const auto next = static_cast<unsigned char>(s[k]);
+    if ((next & 0xC0) != 0x80) return u;
+    c = (c << 6) | (next & 0x3F);
+  }
+  static constexpr char32_t kSmallest[5] = {0, 0, 0x80, 0x800, 0x10000};
+  const bool valid = c >= kSmallest[length] && c <= 0x10FFFF && (c < 0xD800 || c > 0xDFFF);
+  return {valid ? c : char32_t{0xFFFD}, length, valid ? Utf8Char::Ok : Utf8Char::Invalid};
+}
+
 std::u16string Utf8ToUtf16(std::string_view text) {
   std::u16string out;
   std::size_t i = 0;
   while (i < text.size()) {
-    const auto b = static_cast<unsigned char>(text[i]);
-    const int extra = b < 0x80 ? 0 : (b >> 5) == 0x6 ? 1 : (b >> 4) == 0xE ? 2 : (b >> 3) == 0x1E ? 3 : -1;
-    char32_t c = extra == 0 ? b : extra == 1 ? b & 0x1F : extra == 2 ? b & 0x0F : b & 0x07;
-    bool ok = extra >= 0 && i + static_cast<std::size_t>(extra) < text.size();
-    for (int k = 1; ok && k <= extra; ++k) {
-      const auto next = static_cast<unsigned char>(text[i + static_cast<std::size_t>(k)]);
-      ok = (next & 0xC0) == 0x80;
-      c = (c << 6) | (next & 0x3F);
-    }
-    if (!ok || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) {
+    const Utf8Char u = NextUtf8(text.substr(i));
+    if (u.kind != Utf8Char::Ok) {
       out += u'\uFFFD';
       ++i;
       continue;
     }
-    i += static_cast<std::size_t>(extra) + 1;
+    char32_t c = u.code;
+    i += u.length;
     if (c >= 0x10000) {
       c -= 0x10000;
       out += static_cast<char16_t>(0xD800 + (c >> 10));

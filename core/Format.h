@@ -3,6 +3,7 @@
 // German locale would print "0,50").
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 #include <string>
@@ -12,7 +13,18 @@ namespace sv {
 
 std::string FormatC(const char* format, ...) __attribute__((format(printf, 1, 2)));
 
-// UTF-8 as UTF-16 code units; a malformed sequence becomes U+FFFD.
+// The UTF-8 character at the front of `s` (not empty). A byte that starts no sequence, or a
+// sequence cut short, is Malformed with length 1; a whole sequence that encodes an overlong
+// form, a surrogate or a value above U+10FFFF is Invalid with its full length.
+struct Utf8Char {
+  enum Kind { Ok, Malformed, Invalid };
+  char32_t code = 0xFFFD;
+  std::size_t length = 1;
+  Kind kind = Malformed;
+};
+Utf8Char NextUtf8(std::string_view s);
+
+// UTF-8 as UTF-16 code units; a malformed or invalid sequence's first byte becomes U+FFFD.
 std::u16string Utf8ToUtf16(std::string_view text);
 
 // UTF-8 as Latin-1 (ISO 8859-1) bytes, for formats that hold nothing else; a character beyond

@@ -4,39 +4,18 @@
 #include <cmath>
 #include <cstdio>
 
+#include "core/Format.h"
+
 namespace sv {
 
 namespace {
 
-// Decodes one code point at `i`, advancing it; U+FFFD for a malformed sequence.
+// Decodes one code point at `i`, advancing it; U+FFFD for a malformed sequence (one byte) or
+// an invalid one (the whole sequence).
 char32_t nextCodePoint(const std::string& s, std::size_t& i) {
-  const auto byte = [&](std::size_t k) { return static_cast<unsigned char>(s[k]); };
-  const unsigned char b0 = byte(i);
-  int length = 1;
-  char32_t cp = 0xFFFD;
-  if (b0 < 0x80) {
-    cp = b0;
-  } else if ((b0 & 0xE0) == 0xC0) {
-    length = 2, cp = b0 & 0x1F;
-  } else if ((b0 & 0xF0) == 0xE0) {
-    length = 3, cp = b0 & 0x0F;
-  } else if ((b0 & 0xF8) == 0xF0) {
-    length = 4, cp = b0 & 0x07;
-  } else {
-    ++i;
-    return 0xFFFD;
-  }
-  for (int k = 1; k < length; ++k) {
-    if (i + static_cast<std::size_t>(k) >= s.size() || (byte(i + static_cast<std::size_t>(k)) & 0xC0) != 0x80) {
-      ++i;
-      return 0xFFFD;
-    }
-    cp = (cp << 6) | (byte(i + static_cast<std::size_t>(k)) & 0x3F);
-  }
-  i += static_cast<std::size_t>(length);
-  static constexpr char32_t kMinimum[5] = {0, 0, 0x80, 0x800, 0x10000};
-  if (cp < kMinimum[length] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return 0xFFFD;
-  return cp;
+  const Utf8Char u = NextUtf8(std::string_view(s).substr(i));
+  i += u.length;
+  return u.code;
 }
 
 // The Windows-1252 byte of a character, or '?' where that code page has none.

@@ -185,7 +185,7 @@ class Pictures {
     } else if (name.startsWith(QLatin1String("match-"))) {
       m_form->PageControl1()->setCurrentIndex(2);
       sv::MatchDialog* d = m_form->matchDialog();
-      d->zeigen(sv::Ear::Left);
+      d->present(sv::Ear::Left);
       if (name == QLatin1String("match-question")) {
         for (int i = 0; i < 30; ++i) d->match()->loudness().louder();
         d->findChild<QPushButton*>(QStringLiteral("ButtonMatchWeiter"))->click();

@@ -61,7 +61,7 @@ class MixExport {
   // Makes `opened` the running export (a running one is stopped first).
   void begin(Opened opened, MixInputs in);
 
-  // Start steps 5 to 9: factors and positions reset, the frame count, the file and its
+  // The export's start: factors and positions reset, the frame count, the file and its
   // header. Shows the duration message or "Could not write the file!" on failure.
   Start start(const std::string& fileName, std::string_view durationText, MixInputs in, Meldungen& m, int sprache);
   // One tick: renders and writes one block with the envelope; `clipped` tells whether any

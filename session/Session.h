@@ -25,13 +25,13 @@ using MusicFileChooser = std::function<std::optional<std::string>()>;
 // the sound slots, the mixer's positions and factors, and the music paths.
 class Session {
  public:
-  // Start-up steps 1 to 5: program folder and where the files are, setting (Setup.dat, or
-  // the file `settingPath` read the same way), derived tone parameters, cosine table,
-  // empty slots, factors.
+  // The start without a window: the program folder and where the files are, the setting
+  // (Setup.dat, or the file `settingPath` read the same way), the derived tone parameters,
+  // the cosine table, empty slots and the mixer's factors.
   static std::unique_ptr<Session> Start(const std::string& programFolder,
                                         const std::optional<std::string>& settingPath = std::nullopt);
 
-  // Start-up step 6: every noise of the library (the folder's sv.dll unless `libraryPath`
+  // Every noise of the library (the folder's sv.dll unless `libraryPath`
   // names another), without a progress display.
   void LoadNoises(Meldungen& m, const std::optional<std::string>& libraryPath = std::nullopt);
 

@@ -105,18 +105,10 @@ std::string DiaryNote(const std::string& typed) {
   std::string kept;
   std::size_t characters = 0;
   for (std::size_t i = 0; i < typed.size() && characters < kDiaryNoteMax;) {
-    const auto c = static_cast<unsigned char>(typed[i]);
-    const std::size_t length = c < 0x80             ? 1
-                               : (c & 0xE0) == 0xC0 ? 2
-                               : (c & 0xF0) == 0xE0 ? 3
-                               : (c & 0xF8) == 0xF0 ? 4
-                                                    : 0;
-    if (length == 0 || i + length > typed.size()) break;  // not UTF-8 from here: the rest is dropped
-    bool valid = true;
-    for (std::size_t k = 1; k < length; ++k) valid = valid && (static_cast<unsigned char>(typed[i + k]) & 0xC0) == 0x80;
-    if (!valid) break;
-    kept.append(typed, i, length);
-    i += length;
+    const Utf8Char u = NextUtf8(std::string_view(typed).substr(i));
+    if (u.kind != Utf8Char::Ok) break;  // not UTF-8 from here: the rest is dropped
+    kept.append(typed, i, u.length);
+    i += u.length;
     ++characters;
   }
   return kept;

@@ -9,6 +9,7 @@
 #include <sstream>
 
 #include "core/FileIo.h"
+#include "core/Format.h"
 
 namespace sv {
 
@@ -66,16 +67,9 @@ std::optional<int> Number(std::string_view text) {
 std::optional<std::size_t> Utf8Length(std::string_view s) {
   std::size_t count = 0;
   for (std::size_t i = 0; i < s.size(); ++count) {
-    const auto c = static_cast<unsigned char>(s[i]);
-    const std::size_t extra = c < 0x80                ? 0
-                              : c >= 0xC2 && c < 0xE0 ? 1
-                              : (c & 0xF0) == 0xE0    ? 2
-                              : c >= 0xF0 && c < 0xF5 ? 3
-                                                      : 4;
-    if (extra == 4 || i + extra >= s.size()) return std::nullopt;
-    for (std::size_t k = 1; k <= extra; ++k)
-      if ((static_cast<unsigned char>(s[i + k]) & 0xC0) != 0x80) return std::nullopt;
-    i += extra + 1;
+    const Utf8Char u = NextUtf8(s.substr(i));
+    if (u.kind != Utf8Char::Ok) return std::nullopt;
+    i += u.length;
   }
   return count;
 }

@@ -89,7 +89,7 @@ TEST(DiaryWindow, EntriesThroughAccessibilityAreKeptAndEditingAsks) {
   EXPECT_EQ(std::count(csv.begin(), csv.end(), '\n'), 3);  // the header and two rows
 
   // A survey half answered is refused with a word, not half kept.
-  w.dialog().zeigen(true);
+  w.dialog().present(true);
   w.dialog().item(0)->setCurrentIndex(2);
   test::Press(w.in(w.dialog(), QAccessible::Button, "Eintragen"));
   SV_TRY_EQ(w.messages.texts.empty() ? std::string() : w.messages.texts.back(),

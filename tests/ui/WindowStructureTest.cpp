@@ -369,7 +369,7 @@ TEST(WindowTexts, PrintoutMenusInBothLanguages) {
   };
   TEinstellungenForm& printout = *w.form->printoutWindow();
   for (const int sprache : {1, 2}) {
-    printout.zeigen("x", sprache);
+    printout.present("x", sprache);
     for (const auto& i : items) {
       QString shown;
       if (auto* menu = printout.findChild<QMenu*>(i.item))

@@ -129,7 +129,7 @@ int main(int argc, char** argv) {
   form.printoutWindow()->close();
   // The guided match: its first step, a question, and a result.
   form.PageControl1()->setCurrentIndex(2);
-  form.matchDialog()->zeigen(sv::Ear::Left);
+  form.matchDialog()->present(sv::Ear::Left);
   for (int i = 0; i < 20; ++i) app.processEvents();
   form.matchDialog()->grab().save(out + QStringLiteral("/match-loudness.png"));
   for (int i = 0; i < 30; ++i) form.matchDialog()->match()->loudness().louder();
@@ -155,7 +155,7 @@ int main(int argc, char** argv) {
   form.calibrationDialog()->grab().save(out + QStringLiteral("/calibration.png"));
   form.calibrationDialog()->reject();
   // The diary's check-in (this week's survey due) and its progress over the 90 days.
-  form.diary()->dialog()->zeigen(true);
+  form.diary()->dialog()->present(true);
   for (int i = 0; i < 20; ++i) app.processEvents();
   form.diary()->dialog()->grab().save(out + QStringLiteral("/diary.png"));
   form.diary()->dialog()->reject();
@@ -174,7 +174,7 @@ int main(int argc, char** argv) {
   chapters.replace(QLatin1String(".pdf"), QLatin1String(".chapters"));
   QStringList names;
   for (int i = 0; i < form.PageControl1()->count(); ++i) names << form.PageControl1()->tab(i)->text();
-  if (viewer.zeigen(manual, 4, chapters, names)) {
+  if (viewer.present(manual, 4, chapters, names)) {
     for (int i = 0; i < 20; ++i) app.processEvents();
     viewer.grab().save(out + QStringLiteral("/document-viewer.png"));
   }

@@ -46,7 +46,7 @@ DiaryCorner::DiaryCorner(QWidget* window, PageContext& ctx, std::function<std::s
   m_dialog->progress = [this] { progress(); };
   m_dialog->incomplete = [this] { say(kSurveyIncomplete); };
   m_progress->rangeChanged = [this] { showProgress(); };
-  m_progress->edit = [this](const DiaryEntry& e) { m_dialog->zeigen(false, e); };
+  m_progress->edit = [this](const DiaryEntry& e) { m_dialog->present(false, e); };
   m_progress->remove = [this](const DiaryEntry& e) {
     if (!ask(kAskRemove, QString::fromStdString(LocalTimeText(e.at, "%Y-%m-%d %H:%M")))) return;
     if (!m_diary->remove(e.id)) sayWhy(kRemoveFailed);
@@ -128,7 +128,7 @@ void DiaryCorner::tellDatabase() {
   }
 }
 
-void DiaryCorner::checkIn() { m_dialog->zeigen(m_diary->surveyDue(now())); }
+void DiaryCorner::checkIn() { m_dialog->present(m_diary->surveyDue(now())); }
 
 void DiaryCorner::progress() { showProgress(); }
 
@@ -156,7 +156,7 @@ void DiaryCorner::follow(PlaybackControl& playback) {
     if (std::any_of(entries.begin(), entries.end(), [today](const DiaryEntry& e) { return LocalDay(e.at) == today; }))
       return;
     WriteConfigNumber(m_ctx.configFile(), kOfferDayKey, today);
-    m_dialog->zeigen(m_diary->surveyDue(now()));
+    m_dialog->present(m_diary->surveyDue(now()));
   });
 }
 

@@ -123,7 +123,7 @@ DiaryDialog::DiaryDialog(QWidget* window) : QDialog(window) {
 
 bool DiaryDialog::surveyShown() const { return !m_survey->isHidden(); }
 
-void DiaryDialog::zeigen(bool withSurvey, const std::optional<DiaryEntry>& editing) {
+void DiaryDialog::present(bool withSurvey, const std::optional<DiaryEntry>& editing) {
   m_editing = editing;
   const DiaryEntry shown = editing.value_or(DiaryEntry{});
   m_sliders[0]->setValue(editing ? shown.loudness : 0);

@@ -19,7 +19,7 @@ class DiaryDialog : public QDialog {
  public:
   explicit DiaryDialog(QWidget* window);
   // A new entry (the survey asked when `withSurvey`), or `editing` one already kept.
-  void zeigen(bool withSurvey, const std::optional<DiaryEntry>& editing = std::nullopt);
+  void present(bool withSurvey, const std::optional<DiaryEntry>& editing = std::nullopt);
 
   // Gets the entry; returns false to keep the dialog open (the user did not confirm an edit).
   std::function<bool(const DiaryEntry&)> entered;

@@ -68,7 +68,7 @@ bool LooksLikePdf(const QString& path) {
 
 }  // namespace
 
-bool DocumentViewer::zeigen(const QString& pdf, int page, const QString& chapters, const QStringList& pageNames) {
+bool DocumentViewer::present(const QString& pdf, int page, const QString& chapters, const QStringList& pageNames) {
   if (!LooksLikePdf(pdf) || m_document->load(pdf) != QPdfDocument::Error::None || m_document->pageCount() < 1)
     return false;
   setWindowTitle(QFileInfo(pdf).completeBaseName().replace(QLatin1Char('_'), QLatin1Char(' ')));

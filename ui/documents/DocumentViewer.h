@@ -21,7 +21,7 @@ class DocumentViewer : public QDialog {
 
   // Shows `pdf` from `page` (counted from 1). `chapters`: the chapter index beside it
   // ("pageN P" lines), named by `pageNames` (the window's page captions); may be missing.
-  bool zeigen(const QString& pdf, int page, const QString& chapters, const QStringList& pageNames);
+  bool present(const QString& pdf, int page, const QString& chapters, const QStringList& pageNames);
   int currentPage() const { return m_current; }  // counted from 1
   int pageCount() const;
 

@@ -184,7 +184,7 @@ TEinstellungenForm::~TEinstellungenForm() = default;
 
 QAction* TEinstellungenForm::action(const char* name) const { return findChild<QAction*>(QString::fromLatin1(name)); }
 
-void TEinstellungenForm::zeigen(const std::string& printout, int sprache) {
+void TEinstellungenForm::present(const std::string& printout, int sprache) {
   Editor->clear();
   // clear() keeps the cursor's formats: a new printout starts from the plain ones, left-aligned.
   QTextCursor cursor = Editor->textCursor();

@@ -39,7 +39,7 @@ class TEinstellungenForm : public QWidget {
 
   // Replaces the editor's text with `printout` and shows the window, modal to the
   // application, in the language `sprache`.
-  void zeigen(const std::string& printout, int sprache);
+  void present(const std::string& printout, int sprache);
 
   void FormShow();
   void Close1Click() { close(); }

@@ -62,7 +62,7 @@ CalibrationDialog::CalibrationDialog(QWidget* window, PageContext& ctx) : QDialo
 // The window ends the session (and with it the mixer's pointer) before its dialogs go.
 CalibrationDialog::~CalibrationDialog() = default;
 
-bool CalibrationDialog::zeigen() {
+bool CalibrationDialog::present() {
   if (isVisible()) return true;
   // Refused before the noise is made anew: the last one may still be fading out in the mixer.
   PlaybackControl* playback = m_ctx.playback;

@@ -22,7 +22,7 @@ class CalibrationDialog : public QDialog {
   CalibrationDialog(QWidget* window, PageContext& ctx);
   ~CalibrationDialog() override;
   // Starts the noise and shows the dialog; false when the output is taken (an export runs).
-  bool zeigen();
+  bool present();
   QSpinBox* measured() const { return m_measured; }
 
  protected:

@@ -25,7 +25,7 @@ class MatchDialog : public QDialog {
   ~MatchDialog() override;
 
   // Starts a new match of `ear` and shows the dialog (modal to the window).
-  void zeigen(Ear ear);
+  void present(Ear ear);
   // "Übernehmen": the found pitch and level go to the tone page's routines.
   std::function<void(Ear, float hz, float level, float low, float high)> take;
 

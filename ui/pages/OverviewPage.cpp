@@ -440,7 +440,7 @@ void OverviewPage::BitBtnEinstellungSpeichernDialogClick() {
 }
 
 void OverviewPage::BitBtnEinstellungenDruckenClick() {
-  if (m_ctx.printout) m_ctx.printout->zeigen(printoutText(), m_ctx.sprache());
+  if (m_ctx.printout) m_ctx.printout->present(printoutText(), m_ctx.sprache());
 }
 
 std::string OverviewPage::currentPrintoutText() {

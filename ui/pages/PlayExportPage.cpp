@@ -215,7 +215,7 @@ void PlayExportPage::buildListening() {
   grid->setColumnStretch(1, 1);
   grid->setColumnStretch(2, 1);
   connect(m_calibrate, &QPushButton::clicked, this, [this] {
-    if (m_ctx.calibration) m_ctx.calibration->zeigen();
+    if (m_ctx.calibration) m_ctx.calibration->present();
   });
 }
 
@@ -252,7 +252,7 @@ void PlayExportPage::buildNotch() {
     auto* find = new QPushButton(box);
     find->setObjectName(ear == Ear::Left ? "KnopfKerbeTinnitusFindenLinks" : "KnopfKerbeTinnitusFindenRechts");
     connect(find, &QPushButton::clicked, this, [this, ear] {
-      if (m_ctx.match) m_ctx.match->zeigen(ear);
+      if (m_ctx.match) m_ctx.match->present(ear);
       showNotch();
     });
     m_notchFind[ear == Ear::Left ? 0 : 1] = find;

@@ -91,7 +91,7 @@ TonePage::TonePage(PageContext& ctx, Ear ear) : Page(ctx, kPageNames[ear == Ear:
   find->setGeometry(580, 74, 200, 28);
   find->setCursor(Qt::PointingHandCursor);
   connect(find, &QPushButton::clicked, this, [this] {
-    if (m_ctx.match) m_ctx.match->zeigen(m_ear);
+    if (m_ctx.match) m_ctx.match->present(m_ear);
   });
 
   for (const Row& row : kRows) {

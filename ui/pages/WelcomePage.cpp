@@ -161,7 +161,7 @@ bool WelcomePage::showInside(const QString& pdf, int page) {
     for (int i = 0; i < pages->count(); ++i) pageNames << pages->tab(i)->text();
   QString chapters = pdf;
   chapters.replace(QLatin1String(".pdf"), QLatin1String(".chapters"));
-  return m_viewer->zeigen(pdf, page, QFileInfo::exists(chapters) ? chapters : QString(), pageNames);
+  return m_viewer->present(pdf, page, QFileInfo::exists(chapters) ? chapters : QString(), pageNames);
 }
 
 void WelcomePage::sizeChosen(int percent) {

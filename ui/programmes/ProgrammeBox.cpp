@@ -195,7 +195,7 @@ void ProgrammeBox::ask(const QString& name, int fadeSeconds, std::optional<TEins
     // The current setting as it is when the user confirms.
     keep(Programme{*valid, setting.value_or(m_ctx.einstellung().toBytes()), minutes, fade, 0});
   };
-  m_dialog->zeigen(name, 30, fadeSeconds, fades);
+  m_dialog->present(name, 30, fadeSeconds, fades);
 }
 
 void ProgrammeBox::keep(const Programme& p) {

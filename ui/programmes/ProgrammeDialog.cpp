@@ -52,8 +52,8 @@ ProgrammeDialog::ProgrammeDialog(QWidget* window) : QDialog(window) {
   hide();
 }
 
-void ProgrammeDialog::zeigen(const QString& name, int lengthMinutes, int fadeSeconds,
-                             const QList<QPair<int, QString>>& fadeChoices) {
+void ProgrammeDialog::present(const QString& name, int lengthMinutes, int fadeSeconds,
+                              const QList<QPair<int, QString>>& fadeChoices) {
   m_name->setText(name);
   m_length->setValue(lengthMinutes);
   m_fade->clear();

@@ -19,7 +19,7 @@ class ProgrammeDialog : public QDialog {
   explicit ProgrammeDialog(QWidget* window);
   // `fadeChoices` are the page's fade-out choices (seconds and their texts); `fadeSeconds` is
   // preselected.
-  void zeigen(const QString& name, int lengthMinutes, int fadeSeconds, const QList<QPair<int, QString>>& fadeChoices);
+  void present(const QString& name, int lengthMinutes, int fadeSeconds, const QList<QPair<int, QString>>& fadeChoices);
 
   // Name (as typed), length in minutes (0 endless) and fade in seconds.
   std::function<void(const QString& name, int lengthMinutes, int fadeSeconds)> chosen;
