@@ -15,11 +15,9 @@ PlaybackControl::PlaybackControl(MixInputs inputs, AudioDevice& device, TimerFac
       m_timers{timers.make("StopTimer", 900000, [this] { StopTimerTimer(); }),
                timers.make("EinblendTimer", 20, [this] { EinblendTimerTimer(); }),
                timers.make("AusblendTimer", 20, [this] { AusblendTimerTimer(); }),
-               timers.make("TimerClippingInfo", 500, [this] { TimerClippingInfoTimer(); }),
-               timers.make("TimerExport", 1, [this] { TimerExportTimer(); })},
+               timers.make("TimerClippingInfo", 500, [this] { TimerClippingInfoTimer(); })},
       m_view(view),
       m_shutdown(shutdown),
-      m_player(player),
       m_meldungen(meldungen),
       m_stream(
           device, [this](OutBlock& out) { RenderPlaybackBlock(out); },
@@ -28,7 +26,9 @@ PlaybackControl::PlaybackControl(MixInputs inputs, AudioDevice& device, TimerFac
             m_view.warningBeep();
             m_meldungen.zeigen("Fehler beim Öffnen des Ausgabegeräts");
           },
-          [this] { outputLost(); }, [this] { enter(soundingState()); }) {}
+          [this] { outputLost(); }, [this] { enter(soundingState()); }),
+      m_exporter(
+          std::make_unique<ExportControl>(inputs, timers, static_cast<ExportHost&>(*this), view, player, meldungen)) {}
 
 PlaybackControl::~PlaybackControl() = default;
 
@@ -273,7 +273,7 @@ int PlaybackControl::timeLeft() const {
 }
 
 bool PlaybackControl::beginMatch(OwnSound& tone) {
-  if (m_export.ExportRunning == 1) return false;
+  if (exporting()) return false;
   const OneChange one(*this);
   m_matchStarted = m_stream.OutOpen == 0 || m_stream.OutPaused == 1;
   if (m_matchStarted) KnopfSeite2MinEndlosClick();
@@ -303,7 +303,7 @@ void PlaybackControl::endMatch() {
 }
 
 void PlaybackControl::StartPlayback() {
-  if (m_export.ExportRunning == 1) return;
+  if (exporting()) return;
   m_pausedForExport = false;
   m_timedEnd = false;
   m_finishedByItself = false;
@@ -328,7 +328,7 @@ void PlaybackControl::StartPlayback() {
   m_timers.einblend->setEnabled(true);
   m_in.state.resetPositions();
   m_stream.KnopfTestInitDAClick();
-  BitBtn_StopClick();
+  m_exporter->BitBtn_StopClick();
   if (m_stream.OutOpen == 1 && m_stream.OutPaused == 1) m_stream.KnopfTestDAPauseClick();
   if (m_stream.openOrOpening())
     m_view.announce(AnythingAudible(m_in.einstellung) ? Announcement::PlaybackStarted : Announcement::NothingToHear);
@@ -400,100 +400,28 @@ void PlaybackControl::TimerClippingInfoTimer() {
   m_timers.clippingInfo->setEnabled(false);
 }
 
-void PlaybackControl::SpeedButtonSpeichernClick(const std::optional<std::string>& chosen,
-                                                const std::string& durationText) {
-  if (m_timers.exportTimer->isEnabled()) {
-    secondExport(chosen, durationText);
-    return;
-  }
-  m_view.setExportProgress(0);
-  if (!chosen) {
-    m_exportFileName.clear();
-    return;
-  }
-  m_exportFileName = ExportFileNameRule(*chosen);
+void PlaybackControl::pauseForExport() {
   m_timers.einblend->setEnabled(false);
   m_timers.ausblend->setEnabled(false);
-  if (streamRunning()) {
-    m_stream.KnopfTestDAPauseClick();
-    m_pausedForExport = true;
-  }
-  const auto started = m_export.start(m_exportFileName, durationText, m_in, m_meldungen, m_in.einstellung.Sprache);
-  if (started != MixExport::Start::Started) {
-    if (m_pausedForExport) enter(PlayState::Stopped);  // a refused export still paused what played
+  if (!streamRunning()) return;
+  m_stream.KnopfTestDAPauseClick();
+  m_pausedForExport = true;
+}
+
+void PlaybackControl::exportChanged() {
+  if (!exporting()) {
+    // The session an export paused is over with it (or with its refusal): it does not come
+    // back by itself.
+    m_pausedForExport = false;
+    enter(streamRunning() ? m_state : PlayState::Stopped);
     return;
   }
-  m_view.ShowLamp(Lamp::Red);
-  m_timers.exportTimer->setEnabled(true);
-  if (m_pausedForExport) m_view.announce(Announcement::PausedForExport);
-  enter(m_pausedForExport ? PlayState::PausedForExport : m_state);
-}
-
-void PlaybackControl::secondExport(const std::optional<std::string>& chosen, const std::string& durationText) {
-  // The running export ends only once the new one's duration and file are accepted; a
-  // cancelled dialog or a refused start leaves it, its progress and its name as they are.
-  if (!chosen) return;
-  const OneChange one(*this);
-  const std::string name = ExportFileNameRule(*chosen);
-  if (!ExportFrames(durationText)) {
-    m_meldungen.zeigen(text::kMeldungZeitdauer.in(m_in.einstellung.Sprache));
+  if (m_pausedForExport && m_state != PlayState::PausedForExport) {
+    m_view.announce(Announcement::PausedForExport);
+    enter(PlayState::PausedForExport);
     return;
   }
-  // The same file: the running export must let go of it before it is created anew.
-  if (name == m_exportFileName) BitBtnStopExportClick();
-  auto opened = MixExport::Open(name, durationText, m_meldungen, m_in.einstellung, m_in.einstellung.Sprache);
-  if (!opened) return;
-  BitBtnStopExportClick();
-  m_exportFileName = name;
-  m_view.setExportProgress(0);
-  m_export.begin(std::move(*opened), m_in);
-  m_view.ShowLamp(Lamp::Red);
-  m_timers.exportTimer->setEnabled(true);
-  // The session the first export paused stays paused for this one.
-  if (m_pausedForExport && m_stream.OutOpen == 1 && m_stream.OutPaused == 1) enter(PlayState::PausedForExport);
+  changed();  // an export runs beside silence
 }
-
-void PlaybackControl::TimerExportTimer() {
-  m_view.setExportProgress(m_export.progress());
-  bool clipped = false;
-  const auto t = m_export.tick(m_in, clipped, m_meldungen);
-  if (t == MixExport::Tick::Rendered) {
-    if (clipped) clippingReport();
-    return;
-  }
-  m_timers.exportTimer->setEnabled(false);
-  m_view.ShowLamp(Lamp::Green);
-  if (t == MixExport::Tick::Finished) m_view.announce(Announcement::ExportFinished);
-  exportEnded();
-}
-
-void PlaybackControl::exportEnded() {
-  // The session the export paused is over; it does not come back by itself.
-  enter(m_state == PlayState::PausedForExport ? PlayState::Stopped : m_state);
-}
-
-void PlaybackControl::BitBtnStopExportClick() {
-  if (!m_timers.exportTimer->isEnabled()) return;
-  m_timers.exportTimer->setEnabled(false);
-  m_export.stop();
-  m_view.setExportProgress(1000);
-  m_view.ShowLamp(Lamp::Green);
-  exportEnded();
-}
-
-void PlaybackControl::abandonExport() {
-  m_timers.exportTimer->setEnabled(false);
-  m_export.stop();
-}
-
-void PlaybackControl::BitBtnAnhoerenClick() {
-  if (m_exportFileName.empty()) {
-    m_meldungen.zeigen(text::kMeldungErstExport.in(m_in.einstellung.Sprache));
-    return;
-  }
-  m_player.play(m_exportFileName);
-}
-
-void PlaybackControl::BitBtn_StopClick() { m_player.stop(); }
 
 }  // namespace sv

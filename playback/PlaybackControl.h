@@ -11,40 +11,12 @@
 #include "engine/EarLevel.h"
 #include "engine/Mixer.h"
 #include "playback/Export.h"
+#include "playback/ExportControl.h"
 #include "playback/OutputStream.h"
+#include "playback/PlaybackView.h"
 #include "session/Setting.h"
 
 namespace sv {
-
-// A timer of the window as the playback logic sees it. Enabling an enabled timer and
-// setting the interval it already has leave its countdown running.
-class Timer {
- public:
-  virtual ~Timer() = default;
-  virtual void setEnabled(bool on) = 0;
-  virtual bool isEnabled() const = 0;
-  virtual void setInterval(int ms) = 0;
-  virtual int interval() const = 0;
-  // Enabled, with its countdown started anew.
-  virtual void restart() = 0;
-  // Milliseconds until the next tick while enabled.
-  virtual int remaining() const { return interval(); }
-};
-
-enum class Lamp { Red, Green };
-
-// The rest of the window that timed playback and the export drive.
-// What the window tells assistive technology (and its status line) has happened; the
-// window's table of texts follows this order.
-enum class Announcement {
-  PlaybackStarted,
-  PlaybackEnded,
-  ExportFinished,
-  Clipping,
-  NothingToHear,    // a start while every source is off or at level 0
-  PausedForExport,  // an export paused the playing session
-  SessionFinished,  // a timed session ended by itself (its fade-out is over)
-};
 
 // What the desktop's media controls show.
 enum class PlaybackStatus { Playing, Paused, Stopped };
@@ -71,22 +43,6 @@ struct PlaybackChange {
   bool operator==(const PlaybackChange&) const = default;
 };
 
-class PlaybackView {
- public:
-  virtual ~PlaybackView() = default;
-  virtual void ShowLamp(Lamp lamp) = 0;
-  virtual void setExportProgress(int permille) = 0;
-  virtual bool shutdownChecked() const = 0;  // CheckBoxShutDownPC
-  virtual void warningBeep() {}
-  // Tells the user whether the sound output was lost mid-stream (true) or works again.
-  virtual void showOutputLost(bool /*lost*/) {}
-  virtual void announce(Announcement /*what*/) {}
-  // A rise was held at the loudness limit: ask whether to go louder (the estimated level the
-  // setting asks for, in dB(A)) and answer through louderAnswered(). Called from a block's
-  // rendering: the question must be asked later, never inside this call.
-  virtual void askLouder(double /*predictedDbA*/) {}
-};
-
 // What protects the ear: the figures of the estimate and the system volume.
 struct EarProtection {
   double calibrationDbA = kDefaultCalibrationDbA;  // dB(A) at the ear for full scale at full volume
@@ -94,34 +50,10 @@ struct EarProtection {
   std::function<double()> volumeDb;  // the system volume for our sound; empty: full volume
 };
 
-// Asks the system to power the computer off. Tests use a fake: nothing may ever shut
-// the test machine down.
-class ShutdownRequest {
- public:
-  virtual ~ShutdownRequest() = default;
-  virtual void powerOff() = 0;
-};
-
-// Plays the exported file on its own, without waiting; stop() ends that playing.
-class FilePlayer {
- public:
-  virtual ~FilePlayer() = default;
-  virtual void play(const std::string& path) = 0;
-  virtual void stop() = 0;
-};
-
-// Makes the timers the playback owns; the window's are Qt timers, the tests' are stepped by hand.
-class TimerFactory {
- public:
-  virtual ~TimerFactory() = default;
-  // A disabled timer named `name`, `ms` apart, that calls `onTick` while enabled.
-  virtual std::unique_ptr<Timer> make(const char* name, int ms, std::function<void()> onTick) = 0;
-};
-
 // The owner of the live output: timed playback with its fades, the clipping lamp, the
 // optional shutdown, the export controls and the guided match, on top of the output stream
 // and the mixer. Every change of what plays is told to the listeners once.
-class PlaybackControl {
+class PlaybackControl : private ExportHost {
  public:
   PlaybackControl(MixInputs inputs, AudioDevice& device, TimerFactory& timers, PlaybackView& view,
                   ShutdownRequest& shutdown, FilePlayer& player, Meldungen& meldungen);
@@ -162,15 +94,6 @@ class PlaybackControl {
   void StopTimerTimer();
   void TimerClippingInfoTimer();
 
-  // Export: `chosen` is the save dialog's file name, nullopt when it was cancelled.
-  void SpeedButtonSpeichernClick(const std::optional<std::string>& chosen, const std::string& durationText);
-  void TimerExportTimer();
-  void BitBtnStopExportClick();
-  // The window goes: a running export is given up without telling anyone.
-  void abandonExport();
-  void BitBtnAnhoerenClick();
-  void BitBtn_StopClick();
-
   // A guided match (or the level calibration) takes the live output for its own sound
   // (starting endless playback when nothing plays); false while an export runs, which shares
   // the mixer's positions.
@@ -202,8 +125,9 @@ class PlaybackControl {
   // What plays now, and why.
   PlaybackChange now() const;
   PlayState state() const { return m_state; }
-  // An export runs.
-  bool exporting() const { return m_export.ExportRunning == 1; }
+  // The export, which pauses the live session while it renders.
+  ExportControl& exporter() { return *m_exporter; }
+  bool exporting() const { return m_exporter->running(); }
   // The clipping lamp is red (for 500 ms after the last clipped block).
   bool clippingShown() const { return m_timers.clippingInfo->isEnabled(); }
   // Milliseconds until a timed session begins its fade-out; 0 when none runs.
@@ -217,9 +141,6 @@ class PlaybackControl {
   const TEinstellung& einstellung() const { return m_in.einstellung; }
 
   OutputStream& stream() { return m_stream; }
-  MixExport& exportJob() { return m_export; }
-  const std::string& ExportFileName() const { return m_exportFileName; }
-  int32_t ExportRunning() const { return m_export.ExportRunning; }
   // Playing while the output runs; Paused while an export holds the session it paused.
   PlaybackStatus status() const;
   // The playing session's length in milliseconds; 0 for endless playback or none.
@@ -237,9 +158,7 @@ class PlaybackControl {
 
  private:
   void startFor(int ms);
-  void secondExport(const std::optional<std::string>& chosen, const std::string& durationText);
   void clippingReport();
-  void exportEnded();
   void outputLost();
   // Tells the listeners when what plays differs from what they were told last.
   void changed();
@@ -252,16 +171,18 @@ class PlaybackControl {
 
   MixInputs m_in;
   struct Timers {
-    std::unique_ptr<Timer> stop, einblend, ausblend, clippingInfo, exportTimer;
+    std::unique_ptr<Timer> stop, einblend, ausblend, clippingInfo;
   } m_timers;
   PlayState m_state = PlayState::Stopped;
   PlaybackView& m_view;
   ShutdownRequest& m_shutdown;
-  FilePlayer& m_player;
   Meldungen& m_meldungen;
   OutputStream m_stream;
-  MixExport m_export;
-  std::string m_exportFileName;
+  std::unique_ptr<ExportControl> m_exporter;
+  // ExportHost
+  void pauseForExport() override;
+  void exportChanged() override;
+  void exportClipped() override { clippingReport(); }
   RefillStats m_refillStats;
   bool m_pausedForExport = false;  // the export paused a playing session
   bool m_timedEnd = false;         // the stop timer, not the user, began the fade-out

@@ -269,7 +269,7 @@ void TForm1::FormDestroy() {
   // A file still being decoded is given up; the music so far stays in the setting.
   if (m_page.music) m_page.music->stopDecoding();
   // The stream must not render from slots that are being freed.
-  if (m_playback) m_playback->abandonExport();
+  if (m_playback) m_playback->exporter().abandon();
   if (m_ownDevice) m_ownDevice->close();
   if (m_ownPlayer) m_ownPlayer->stop();
   if (m_ctx) m_ctx->playback = nullptr;

@@ -241,7 +241,7 @@ TEST(Desktop, SleepIsBlockedWhilePlaybackOrAnExportRuns) {
   test::Click<QPushButton>(*w.form, "SpeedButtonDateiErzeugen");
   SV_TRY_VERIFY(lock->held(), 1000);
   fd = lock->descriptor();
-  SV_TRY_EQ(w.form->playback()->ExportRunning(), 0, 20000);
+  SV_TRY_EQ(w.form->playback()->exporter().ExportRunning(), 0, 20000);
   SV_TRY_VERIFY(!lock->held(), 1000);
   EXPECT_TRUE(closed(fd));
 }
@@ -322,7 +322,7 @@ TEST(Desktop, TheStatusLineSaysWhenNothingIsHeardAndWhenAnExportPausesTheSession
                             "Die Wiedergabe ruht während des Exports; danach mit einer Wiedergabe-Taste fortsetzen."));
   EXPECT_EQ(w.form->playback()->status(), PlaybackStatus::Paused);
   SV_TRY_EQ(w.timeLine(), QString::fromUtf8("Wiedergabe ruht während des Exports"), 1000);
-  SV_TRY_EQ(w.form->playback()->ExportRunning(), 0, 20000);
+  SV_TRY_EQ(w.form->playback()->exporter().ExportRunning(), 0, 20000);
   EXPECT_EQ(w.form->playback()->status(), PlaybackStatus::Stopped);
 }
 

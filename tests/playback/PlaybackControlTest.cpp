@@ -246,17 +246,17 @@ TEST(TimedPlayback, OpenFailureBeepsWithTheGermanMessageAndRetries) {
 
 TEST(ExportControls, ExportPausesPlaybackIgnoresStartsAndCanBeHeard) {
   Rig r;
-  r.pc->BitBtnAnhoerenClick();  // nothing exported yet
-  r.pc->SpeedButtonSpeichernClick(std::nullopt, "1");
-  r.pc->BitBtnAnhoerenClick();
+  r.pc->exporter().BitBtnAnhoerenClick();  // nothing exported yet
+  r.pc->exporter().SpeedButtonSpeichernClick(std::nullopt, "1");
+  r.pc->exporter().BitBtnAnhoerenClick();
   EXPECT_EQ(r.m.texts,
             (std::vector<std::string>{"Bitte erst eine Wav-Datei erzeugen.", "Bitte erst eine Wav-Datei erzeugen."}));
   r.playing();
   r.fadeInTicks();
-  r.pc->SpeedButtonSpeichernClick(r.dir.file("mix"), "0,01");
-  EXPECT_EQ(r.pc->ExportFileName(), r.dir.file("mix.wav"));
+  r.pc->exporter().SpeedButtonSpeichernClick(r.dir.file("mix"), "0,01");
+  EXPECT_EQ(r.pc->exporter().ExportFileName(), r.dir.file("mix.wav"));
   EXPECT_EQ(r.pc->stream().OutPaused, 1);
-  EXPECT_EQ(r.pc->ExportRunning(), 1);
+  EXPECT_EQ(r.pc->exporter().ExportRunning(), 1);
   EXPECT_TRUE(r.exportTimer.enabled);
   EXPECT_EQ(r.view.lamps.back(), Lamp::Red);
 
@@ -269,12 +269,12 @@ TEST(ExportControls, ExportPausesPlaybackIgnoresStartsAndCanBeHeard) {
   EXPECT_EQ(r.device.pauses, pauses);
 
   int ticks = 0;
-  while (r.exportTimer.enabled && ticks < 100) r.pc->TimerExportTimer(), ++ticks;
+  while (r.exportTimer.enabled && ticks < 100) r.pc->exporter().TimerExportTimer(), ++ticks;
   EXPECT_EQ(ticks, 5);  // 52920 values: four blocks, then the closing tick
-  EXPECT_EQ(r.pc->ExportRunning(), 0);
+  EXPECT_EQ(r.pc->exporter().ExportRunning(), 0);
   EXPECT_EQ(r.view.lamps.back(), Lamp::Green);
   EXPECT_EQ(test::ReadAll(r.dir.file("mix.wav")).size(), 44u + 4 * 26460);
-  r.pc->BitBtnAnhoerenClick();
+  r.pc->exporter().BitBtnAnhoerenClick();
   EXPECT_EQ(r.player.played, std::vector<std::string>{r.dir.file("mix.wav")});
 
   r.pc->KnopfSeite2Min15Click();  // after the export playback starts with its fade-in
@@ -284,23 +284,23 @@ TEST(ExportControls, ExportPausesPlaybackIgnoresStartsAndCanBeHeard) {
 
 TEST(ExportControls, StopButtonOnlyActsWhileTheExportRuns) {
   Rig r;
-  r.pc->BitBtnStopExportClick();
+  r.pc->exporter().BitBtnStopExportClick();
   EXPECT_EQ(r.view.progress, -1);
-  r.pc->SpeedButtonSpeichernClick(r.dir.file("long.wav"), "1");
-  r.pc->TimerExportTimer();
-  r.pc->BitBtnStopExportClick();
+  r.pc->exporter().SpeedButtonSpeichernClick(r.dir.file("long.wav"), "1");
+  r.pc->exporter().TimerExportTimer();
+  r.pc->exporter().BitBtnStopExportClick();
   EXPECT_EQ(r.view.progress, 1000);
-  EXPECT_EQ(r.pc->ExportRunning(), 0);
+  EXPECT_EQ(r.pc->exporter().ExportRunning(), 0);
   EXPECT_FALSE(r.exportTimer.enabled);
   EXPECT_EQ(test::ReadAll(r.dir.file("long.wav")).size(), 44u + 32768);
 }
 
 TEST(ExportControls, RefusedSecondExportLeavesTheRunningOneAlone) {
   Rig r;
-  r.pc->SpeedButtonSpeichernClick(r.dir.file("first"), "1");
-  r.pc->TimerExportTimer();
-  r.pc->TimerExportTimer();
-  const int64_t written = r.pc->exportJob().ExportWritten;
+  r.pc->exporter().SpeedButtonSpeichernClick(r.dir.file("first"), "1");
+  r.pc->exporter().TimerExportTimer();
+  r.pc->exporter().TimerExportTimer();
+  const int64_t written = r.pc->exporter().job().ExportWritten;
   const int progress = r.view.progress;
   struct Refusal {
     std::optional<std::string> chosen;
@@ -315,27 +315,27 @@ TEST(ExportControls, RefusedSecondExportLeavesTheRunningOneAlone) {
   };
   for (const Refusal& refusal : refusals) {
     r.m.texts.clear();
-    r.pc->SpeedButtonSpeichernClick(refusal.chosen, refusal.duration);
+    r.pc->exporter().SpeedButtonSpeichernClick(refusal.chosen, refusal.duration);
     EXPECT_EQ(r.m.texts, refusal.messages) << refusal.duration;
-    EXPECT_EQ(r.pc->ExportRunning(), 1);
+    EXPECT_EQ(r.pc->exporter().ExportRunning(), 1);
     EXPECT_TRUE(r.exportTimer.enabled);
-    EXPECT_EQ(r.pc->exportJob().ExportWritten, written);
+    EXPECT_EQ(r.pc->exporter().job().ExportWritten, written);
     EXPECT_EQ(r.view.progress, progress);
-    EXPECT_EQ(r.pc->ExportFileName(), r.dir.file("first.wav"));
+    EXPECT_EQ(r.pc->exporter().ExportFileName(), r.dir.file("first.wav"));
   }
   EXPECT_FALSE(std::filesystem::exists(r.dir.file("second.wav")));
   // An accepted second export ends the first (a valid WAV of its two blocks) and runs.
-  r.pc->SpeedButtonSpeichernClick(r.dir.file("second"), "0,01");
-  EXPECT_EQ(r.pc->ExportFileName(), r.dir.file("second.wav"));
-  EXPECT_EQ(r.pc->exportJob().ExportWritten, 0);
+  r.pc->exporter().SpeedButtonSpeichernClick(r.dir.file("second"), "0,01");
+  EXPECT_EQ(r.pc->exporter().ExportFileName(), r.dir.file("second.wav"));
+  EXPECT_EQ(r.pc->exporter().job().ExportWritten, 0);
   EXPECT_EQ(test::ReadAll(r.dir.file("first.wav")).size(), 44u + 2 * 32768);
-  while (r.exportTimer.enabled) r.pc->TimerExportTimer();
+  while (r.exportTimer.enabled) r.pc->exporter().TimerExportTimer();
   EXPECT_EQ(test::ReadAll(r.dir.file("second.wav")).size(), 44u + 4 * 26460);
   // Again the same file: it is written anew, whole.
-  r.pc->SpeedButtonSpeichernClick(r.dir.file("second"), "1");
-  r.pc->TimerExportTimer();
-  r.pc->SpeedButtonSpeichernClick(r.dir.file("second.wav"), "0,01");
-  while (r.exportTimer.enabled) r.pc->TimerExportTimer();
+  r.pc->exporter().SpeedButtonSpeichernClick(r.dir.file("second"), "1");
+  r.pc->exporter().TimerExportTimer();
+  r.pc->exporter().SpeedButtonSpeichernClick(r.dir.file("second.wav"), "0,01");
+  while (r.exportTimer.enabled) r.pc->exporter().TimerExportTimer();
   EXPECT_EQ(test::ReadAll(r.dir.file("second.wav")).size(), 44u + 4 * 26460);
 }
 
@@ -372,9 +372,9 @@ TEST(PlaybackOwner, EveryChangeOfWhatPlaysIsToldOnce) {
   r.pc->KnopfSeite2Min30Click();
   r.fadeInTicks();
   const std::size_t before = told.size();
-  r.pc->SpeedButtonSpeichernClick(r.dir.file("mix"), "0,01");
+  r.pc->exporter().SpeedButtonSpeichernClick(r.dir.file("mix"), "0,01");
   EXPECT_EQ(last(), (PlaybackChange{S::PausedForExport, 0, true}));
-  while (r.exportTimer.enabled) r.pc->TimerExportTimer();
+  while (r.exportTimer.enabled) r.pc->exporter().TimerExportTimer();
   EXPECT_EQ(last(), PlaybackChange{});  // the paused session ends with the export
   EXPECT_EQ(told.size(), before + 2);
 
@@ -403,11 +403,11 @@ TEST(PlaybackOwner, EveryChangeOfWhatPlaysIsToldOnce) {
   EXPECT_EQ(last().state, S::Playing);
 
   // No match while an export runs (it shares the mixer's positions).
-  r.pc->SpeedButtonSpeichernClick(r.dir.file("other"), "1");
+  r.pc->exporter().SpeedButtonSpeichernClick(r.dir.file("other"), "1");
   const std::size_t exporting = told.size();
   EXPECT_FALSE(r.pc->beginMatch(tone));
   EXPECT_EQ(told.size(), exporting);
-  r.pc->BitBtnStopExportClick();
+  r.pc->exporter().BitBtnStopExportClick();
   EXPECT_EQ(last(), PlaybackChange{});
 }
 
@@ -438,13 +438,13 @@ TEST(PlaybackOwner, StartIfIdleStopAndTheOutputsLossMoveTheStateOnce) {
   // Stopped by hand while an export holds the session: over at once, the export goes on.
   r.pc->play(PlaybackControl::kFifteenMinutes, 0);
   r.fadeInTicks();
-  r.pc->SpeedButtonSpeichernClick(r.dir.file("mix"), "1");
+  r.pc->exporter().SpeedButtonSpeichernClick(r.dir.file("mix"), "1");
   ASSERT_EQ(r.pc->state(), S::PausedForExport);
   told.clear();
   r.pc->stop();
   EXPECT_EQ(told, std::vector<S>{S::Stopped});
   EXPECT_TRUE(r.pc->exporting());
-  r.pc->BitBtnStopExportClick();
+  r.pc->exporter().BitBtnStopExportClick();
   EXPECT_EQ(told, (std::vector<S>{S::Stopped, S::Stopped}));  // the export's end is news too
 
   // The output lost while playing: stopped, told once; the next start opens a fresh stream.

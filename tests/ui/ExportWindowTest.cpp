@@ -98,8 +98,8 @@ TEST(ExportWindow, ExportIsByteIdenticalToSonaveilRenderAndCanBeHeard) {
   test::CapturedMeldungen& messages = w.messages;
   test::Child<QLineEdit>(form, "RichEditSpielzeit").setText("0,05");
   test::Click<QPushButton>(form, "SpeedButtonDateiErzeugen");
-  EXPECT_EQ(form.playback()->ExportRunning(), 1);
-  SV_TRY_EQ(form.playback()->ExportRunning(), 0, 10000);
+  EXPECT_EQ(form.playback()->exporter().ExportRunning(), 1);
+  SV_TRY_EQ(form.playback()->exporter().ExportRunning(), 0, 10000);
   EXPECT_TRUE(messages.texts.empty());
   const auto window = test::ReadAll(f.dir.file("window.wav"));
   ASSERT_EQ(window.size(), 44u + 4 * 132300);
@@ -116,9 +116,9 @@ TEST(ExportWindow, Mp3NameGivesAnMp3FileThatCanBeHeard) {
   TForm1& form = *w.form;
   test::Child<QLineEdit>(form, "RichEditSpielzeit").setText("0,05");
   test::Click<QPushButton>(form, "SpeedButtonDateiErzeugen");
-  SV_TRY_EQ(form.playback()->ExportRunning(), 0, 10000);
+  SV_TRY_EQ(form.playback()->exporter().ExportRunning(), 0, 10000);
   EXPECT_TRUE(w.messages.texts.empty());
-  EXPECT_EQ(form.playback()->ExportFileName(), f.dir.file("window.mp3"));
+  EXPECT_EQ(form.playback()->exporter().ExportFileName(), f.dir.file("window.mp3"));
   const SF_INFO info = SoundFileInfo(f.dir.file("window.mp3"));
   EXPECT_EQ(info.format & SF_FORMAT_TYPEMASK, SF_FORMAT_MPEG);
   EXPECT_NEAR(static_cast<double>(info.frames), 132300, 1152);
@@ -165,8 +165,8 @@ TEST(ExportWindow, DialogTypeGivesTheFormatOfANameWithoutExtension) {
   ASSERT_TRUE(answered) << "the save dialog was not found";
   EXPECT_EQ(filters, (QStringList{"Signal (16-Bit) (*.wav)", "FLAC (*.flac)", "MP3 (*.mp3)", "Opus (*.opus)"}));
   EXPECT_EQ(lineShown, (std::vector<bool>{false, true, false, true}));
-  SV_TRY_EQ(form.playback()->ExportRunning(), 0, 10000);
-  EXPECT_EQ(form.playback()->ExportFileName(), f.dir.file("mix.mp3"));
+  SV_TRY_EQ(form.playback()->exporter().ExportRunning(), 0, 10000);
+  EXPECT_EQ(form.playback()->exporter().ExportFileName(), f.dir.file("mix.mp3"));
   EXPECT_EQ(SoundFileInfo(f.dir.file("mix.mp3")).format & SF_FORMAT_TYPEMASK, SF_FORMAT_MPEG);
 }
 
@@ -226,7 +226,7 @@ TEST(ExportWindow, NotchedExportIsByteIdenticalToSonaveilRender) {
             QString::fromUtf8("Kerbe an: linkes Ohr 997 Hz, rechtes Ohr 997 Hz — ½ Oktave"));
   test::Child<QLineEdit>(form, "RichEditSpielzeit").setText("0,05");
   test::Click<QPushButton>(form, "SpeedButtonDateiErzeugen");
-  SV_TRY_EQ(form.playback()->ExportRunning(), 0, 10000);
+  SV_TRY_EQ(form.playback()->exporter().ExportRunning(), 0, 10000);
   const auto window = test::ReadAll(f.dir.file("window.wav"));
   ASSERT_EQ(window.size(), 44u + 4 * 132300);
   EXPECT_TRUE(window == test::ReadAll(f.dir.file("cli.wav")));

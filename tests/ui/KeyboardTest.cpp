@@ -456,7 +456,7 @@ TEST(Accessibility, PlaybackExportAndLoadsAreAnnounced) {
   w.form->SpracheAnwenden();
   test::Child<QLineEdit>(*w.form, "RichEditSpielzeit").setText("0,02");
   test::Click<QPushButton>(*w.form, "SpeedButtonDateiErzeugen");
-  SV_TRY_EQ(w.form->playback()->ExportRunning(), 0, 10000);
+  SV_TRY_EQ(w.form->playback()->exporter().ExportRunning(), 0, 10000);
   EXPECT_TRUE(contains("Export finished."));
   EXPECT_EQ(test::Child<QLabel>(*w.form, "LabelStatus").text(), "Export finished.");
 }

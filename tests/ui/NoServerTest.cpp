@@ -40,7 +40,7 @@ TEST(NoSoundServer, StartReportsTheOpenFailureAndTheWindowGoesOn) {
   // The export still works.
   test::Child<QLineEdit>(form, "RichEditSpielzeit").setText("0,02");
   test::Click<QPushButton>(form, "SpeedButtonDateiErzeugen");
-  SV_TRY_EQ(form.playback()->ExportRunning(), 0, 5000);
+  SV_TRY_EQ(form.playback()->exporter().ExportRunning(), 0, 5000);
   EXPECT_EQ(test::ReadAll(dir.file("out.wav")).size(), 44u + 4 * 52920);
 }
 

@@ -67,7 +67,7 @@ bool CalibrationDialog::present() {
   // Refused before the noise is made anew: the last one may still be fading out in the mixer.
   PlaybackControl* playback = m_ctx.playback;
   if (!playback) return false;
-  if (playback->ExportRunning() == 1) {
+  if (playback->exporting()) {
     m_ctx.meldungen.zeigen(text::kMeldungAbgleichExport.in(m_ctx.sprache()));
     return false;
   }

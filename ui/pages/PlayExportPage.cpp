@@ -354,13 +354,13 @@ void PlayExportPage::playButtonClicked() {
       SpeedButtonSpeichernClick();
       break;
     case Action::StopExport:
-      p->BitBtnStopExportClick();
+      p->exporter().BitBtnStopExportClick();
       break;
     case Action::Listen:
-      p->BitBtnAnhoerenClick();
+      p->exporter().BitBtnAnhoerenClick();
       break;
     case Action::StopListening:
-      p->BitBtn_StopClick();
+      p->exporter().BitBtn_StopClick();
       break;
   }
 }
@@ -409,7 +409,8 @@ void PlayExportPage::SpeedButtonSpeichernClick() {
       chosen = ExportNameForType(dialog.selectedFiles().front().toStdString(), kExportTypes[type].format);
     }
   }
-  m_ctx.playback->SpeedButtonSpeichernClick(chosen, DurationFieldBytes(m_richEditSpielzeit->text().toStdU16String()));
+  m_ctx.playback->exporter().SpeedButtonSpeichernClick(
+      chosen, DurationFieldBytes(m_richEditSpielzeit->text().toStdU16String()));
 }
 
 }  // namespace sv
