@@ -16,6 +16,7 @@
 #include "core/CommandLine.h"
 #include "core/FileIo.h"
 #include "core/UserConfig.h"
+#include "desktop/SingleInstance.h"
 #include "ui/Application.h"
 #include "ui/MainWindow.h"
 #include "ui/diary/DiaryReport.h"
@@ -172,9 +173,25 @@ int main(int argc, char** argv) {
   int qtArgc = static_cast<int>(qtArgs.size());
   qtArgs.push_back(nullptr);
   sv::Application app(qtArgc, qtArgs.data());
+  // One copy a user: a later start hands its request to the first and ends.
+  std::unique_ptr<sv::TForm1> form;
+  sv::SingleInstance instance(sv::SingleInstance::DefaultPath());
+  const bool first = instance.claim([&form](const sv::SingleInstance::Request& r) {
+    if (!form) return;
+    if (!r.programme) {
+      form->bringToFront();
+    } else if (const auto p = sv::ProgrammeShelf(sv::ProgrammeFolder(sv::UserDataFolder())).find(*r.programme)) {
+      form->startProgramme(*p);
+    }
+  });
+  if (!first) {
+    sv::SingleInstance::Request request;
+    if (programme) request.programme = programme->name;
+    if (instance.handOver(request)) return 0;
+    std::fprintf(stderr, "sonaveil: another Sonaveil runs but does not answer; starting a copy of its own\n");
+  }
   quitOnSignals(app);
   {
-    std::unique_ptr<sv::TForm1> form;
     // Whatever escapes start-up or the message loop is shown; the window is still
     // destroyed the normal way below, so Setup.dat is written. The exit code stays 0.
     sv::RunGuarded(
@@ -189,6 +206,7 @@ int main(int argc, char** argv) {
           return true;
         },
         sv::ShowException);
+    form.reset();
   }  // the window's destruction writes Setup.dat and stops the sound output
   // Qt Multimedia's sound server glue can crash while the libraries unload; everything
   // is saved and stopped by now.

@@ -240,15 +240,17 @@ void TForm1::buildPlayback() {
     return QString::fromStdString(SessionTitle(e, e.Sprache, m_session->musikdateiAktuell));
   };
   hooks.sprache = [this] { return m_session->einstellung.Sprache; };
-  hooks.raise = [this] {
-    showNormal();
-    raise();
-    activateWindow();
-  };
+  hooks.raise = [this] { bringToFront(); };
   hooks.quit = [this] { close(); };  // the normal way out: Setup.dat is written
   hooks.dataFolder = m_ctx->dataFolder();
   hooks.startProgramme = [this](const Programme& p) { startProgramme(p); };
   m_desktop->follow(*m_playback, std::move(hooks));
+}
+
+void TForm1::bringToFront() {
+  showNormal();
+  raise();
+  activateWindow();
 }
 
 MediaControls* TForm1::mediaControls() { return m_desktop ? m_desktop->mediaControls() : nullptr; }

@@ -73,6 +73,8 @@ class TForm1 : public QWidget, private PlaybackView {
   // A programme: its setting taken as an archive load takes one, then played for its length with
   // its fade-out.
   void startProgramme(const Programme& p);
+  // Shows the window (also when hidden or minimised) and brings it to the front.
+  void bringToFront();
   // Times the sound output ran dry while playing (0 with an injected device).
   int audioUnderruns() const;
 

@@ -50,6 +50,21 @@ run() {
     grep -q libqoffscreen "/proc/$pid/maps" 2>/dev/null && break
     sleep 0.1
   done
+  # One copy: a second start hands over to the first and ends at once with status 0; one with
+  # --programme starts that programme in the first (its sound stream appears on the server).
+  local socket=$XDG_RUNTIME_DIR/sonaveil/instance name=
+  for _ in $(seq 600); do
+    name=$(env -u XDG_CONFIG_HOME HOME="$home" "$prefix/bin/sonaveil" --list-programmes 2>/dev/null | head -n 1)
+    [ -S "$socket" ] && [ -n "$name" ] && break
+    sleep 0.1
+  done
+  if env -u XDG_CONFIG_HOME HOME="$home" QT_QPA_PLATFORM=offscreen timeout 20 "$prefix/bin/sonaveil" &&
+    env -u XDG_CONFIG_HOME HOME="$home" QT_QPA_PLATFORM=offscreen timeout 20 "$prefix/bin/sonaveil" --programme "$name"; then
+    for _ in $(seq 100); do
+      pactl list sink-inputs 2>/dev/null | grep -q "application.process.id = \"$pid\"" && echo handed > "$home/second-start" && break
+      sleep 0.1
+    done
+  fi
   kill -TERM "$pid"
   wait "$pid"
 }
@@ -64,6 +79,7 @@ else
   chmod -R u+w "$prefix"
 fi
 
+[ -f "$home/second-start" ] || fail "a second start did not hand its programme to the first copy"
 setup=$home/.config/sonaveil/Setup.dat
 [ -f "$setup" ] || fail "no Setup.dat in the configuration folder"
 [ "$(stat -c %s "$setup")" -eq 624 ] || fail "Setup.dat is $(stat -c %s "$setup") bytes"
