@@ -7,6 +7,7 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -48,13 +49,14 @@ void catchSignals() {
   ::sigaction(SIGINT, &sa, nullptr);
 }
 
-void quitOnSignals(QCoreApplication& app) {
+// `quit` ends the program the gentle way once a signal came.
+void quitOnSignals(QCoreApplication& app, std::function<void()> quit) {
   if (g_signalPipe[1] < 0) return;
   auto* notifier = new QSocketNotifier(g_signalPipe[1], QSocketNotifier::Read, &app);
-  QObject::connect(notifier, &QSocketNotifier::activated, &app, [] {
+  QObject::connect(notifier, &QSocketNotifier::activated, &app, [quit = std::move(quit)] {
     char b;
     [[maybe_unused]] const auto n = ::read(g_signalPipe[1], &b, 1);
-    QCoreApplication::quit();
+    quit();
   });
 }
 
@@ -190,7 +192,13 @@ int main(int argc, char** argv) {
     if (instance.handOver(request)) return 0;
     std::fprintf(stderr, "sonaveil: another Sonaveil runs but does not answer; starting a copy of its own\n");
   }
-  quitOnSignals(app);
+  // A signal fades out what plays, then closes the window; before the window exists it just ends.
+  quitOnSignals(app, [&form] {
+    if (form)
+      form->quitGently();
+    else
+      QCoreApplication::quit();
+  });
   {
     // Whatever escapes start-up or the message loop is shown; the window is still
     // destroyed the normal way below, so Setup.dat is written. The exit code stays 0.
@@ -199,6 +207,8 @@ int main(int argc, char** argv) {
           sv::TForm1Deps deps;
           deps.welcomeFirst = true;  // on the screen first, the other pages built right after
           form = std::make_unique<sv::TForm1>(std::move(deps));
+          // Closed for good (not hidden while sound plays), even while hidden: the program ends.
+          QObject::connect(form.get(), &sv::TForm1::closedForGood, &app, &QCoreApplication::quit, Qt::QueuedConnection);
           form->move(0, 0);
           form->show();
           if (programme) form->startProgramme(*programme);

@@ -207,6 +207,13 @@ inline constexpr Zweisprachig kStatusTonausgabeUnterbrochen{
     "Die Tonausgabe wurde unterbrochen (der Soundserver ist weggefallen). Zum Fortsetzen die Wiedergabe neu starten.",
     "The sound output was interrupted (the sound server went away). Start playback again to continue."};
 inline constexpr Zweisprachig kStatusSitzungBeendet{"Sitzung beendet", "Session finished"};
+// The desktop's notice the first time the window is closed while sound plays.
+inline constexpr Zweisprachig kHintergrundTitel{"Sonaveil spielt weiter", "Sonaveil keeps playing"};
+inline constexpr Zweisprachig kHintergrundText{
+    "Das Fenster ist zu, der Klang läuft weiter. Zurück holen Sie es über die Mediensteuerung des Desktops "
+    "oder indem Sie Sonaveil noch einmal starten.",
+    "The window is closed and the sound goes on. Bring it back with the desktop's media controls or by "
+    "starting Sonaveil again."};
 inline constexpr Zweisprachig kStatusEingetragen{"Ins Tagebuch eingetragen", "Entered in the diary"};
 // A session's length in the end notice and the exported files' comment tag (%d: the number);
 // SitzungLaengeText picks the form.

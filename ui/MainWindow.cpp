@@ -12,6 +12,7 @@
 #include "engine/Titles.h"
 #include "playback/QtAudioDevice.h"
 #include "playback/QtFilePlayer.h"
+#include "ui/BackgroundPlay.h"
 #include "ui/Navigation.h"
 #include "ui/SourceLoader.h"
 #include "ui/StatusLine.h"
@@ -241,16 +242,16 @@ void TForm1::buildPlayback() {
   };
   hooks.sprache = [this] { return m_session->einstellung.Sprache; };
   hooks.raise = [this] { bringToFront(); };
-  hooks.quit = [this] { close(); };  // the normal way out: Setup.dat is written
+  hooks.quit = [this] { quitGently(); };
   hooks.dataFolder = m_ctx->dataFolder();
   hooks.startProgramme = [this](const Programme& p) { startProgramme(p); };
   m_desktop->follow(*m_playback, std::move(hooks));
+  m_background = new BackgroundPlay(this, *m_playback, m_ctx->configFile(), [this] { return m_ctx->sprache(); });
 }
 
-void TForm1::bringToFront() {
-  showNormal();
-  raise();
-  activateWindow();
+void TForm1::quitGently() {
+  if (!m_background) close();  // no playback: nothing to fade
+  if (m_background) m_background->quit();
 }
 
 MediaControls* TForm1::mediaControls() { return m_desktop ? m_desktop->mediaControls() : nullptr; }

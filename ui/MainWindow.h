@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QCloseEvent>
 #include <QLabel>
 #include <QPointer>
 #include <QProgressBar>
@@ -46,6 +47,7 @@ class StatusLine;
 class ListeningLevel;
 class CalibrationDialog;
 class SourceLoader;
+class BackgroundPlay;
 
 // The one window of ten pages. It assembles the pages and holds what is window-wide: the
 // frame with its lamps and status line, the pages and their changes, the timers, the
@@ -74,7 +76,21 @@ class TForm1 : public QWidget, private PlaybackView {
   // its fade-out.
   void startProgramme(const Programme& p);
   // Shows the window (also when hidden or minimised) and brings it to the front.
-  void bringToFront();
+  void bringToFront() {
+    showNormal();
+    raise();
+    activateWindow();
+  }
+  // Quits the way a user would want at night: what plays fades out, then the window closes the
+  // normal way (Setup.dat is written).
+  void quitGently();
+  BackgroundPlay* background() { return m_background; }
+
+ Q_SIGNALS:
+  // The window has closed for good (not hidden while sound plays): the program may end.
+  void closedForGood();
+
+ public:
   // Times the sound output ran dry while playing (0 with an injected device).
   int audioUnderruns() const;
 
@@ -98,6 +114,10 @@ class TForm1 : public QWidget, private PlaybackView {
  protected:
   bool event(QEvent* e) override;
   bool eventFilter(QObject* watched, QEvent* e) override;
+  void closeEvent(QCloseEvent* e) override {
+    QWidget::closeEvent(e);
+    if (e->isAccepted()) Q_EMIT closedForGood();
+  }
 
  private:
   // The pages by what they are, in the order of their tabs.
@@ -167,6 +187,7 @@ class TForm1 : public QWidget, private PlaybackView {
   std::unique_ptr<ListeningLevel> m_listening;
   QTranslator m_qtTexts;  // Qt's own texts in German, installed while the window speaks German
 
+  BackgroundPlay* m_background = nullptr;   // the sound goes on behind a closed window
   std::unique_ptr<SourceLoader> m_sources;  // the nature sound's and the music's loader timers
   KeyPreview m_keyPreview;
   std::unique_ptr<PlaybackControl> m_playback;

@@ -3,11 +3,13 @@
 
 #include <QAccessible>
 #include <QComboBox>
+#include <QSignalSpy>
 #include <QTest>
 
 #include "core/UserConfig.h"
 #include "tests/ui/FakeWindow.h"
 #include "tests/ui/WindowDriver.h"
+#include "ui/BackgroundPlay.h"
 #include "ui/MainWindow.h"
 
 namespace sv {
@@ -44,6 +46,39 @@ TEST(Bedtime, TheFadeOutChoiceStaysAndFifteenMinutesMoreExtendsTheSession) {
   w.restart();
   EXPECT_EQ(test::Child<QComboBox>(*w.form, "ComboBoxAusklingen").currentText(), QString::fromUtf8("über 5 Minuten"));
   EXPECT_EQ(w.form->playback()->fadeOut(), 300);
+}
+
+// Closing the window while sound plays hides it and the sound goes on; a quit then fades the sound
+// out and closes the window for good. With nothing playing a close is a close, as always.
+TEST(Bedtime, ClosingWhilePlayingHidesTheWindowAndAQuitFadesOutFirst) {
+  test::FakeWindow w;
+  w.form->show();
+  QSignalSpy closed(w.form.get(), &TForm1::closedForGood);
+  w.form->playback()->startIfIdle();
+  w.device.confirmOpen();
+  ASSERT_EQ(w.form->playback()->state(), PlayState::Playing);
+
+  EXPECT_FALSE(w.form->close());
+  EXPECT_FALSE(w.form->isVisible());
+  EXPECT_EQ(w.form->playback()->state(), PlayState::Playing);
+  EXPECT_TRUE(w.form->background()->playingHidden());
+  EXPECT_EQ(closed.count(), 0);
+  EXPECT_EQ(ReadConfigNumber(w.deps.userConfigFile, "background_notice_given"), 1);  // said once only
+  w.form->bringToFront();  // the media controls' Raise, or a second start
+  EXPECT_TRUE(w.form->isVisible());
+  EXPECT_FALSE(w.form->close());  // still playing: hidden again
+
+  w.form->quitGently();  // Ctrl+Q, the media controls' Quit, a logout's SIGTERM
+  EXPECT_EQ(w.form->playback()->state(), PlayState::FadingOut);
+  EXPECT_EQ(closed.count(), 0);  // not before the sound has faded
+  SV_TRY_VERIFY(w.form->playback()->state() == PlayState::Stopped, 3000);
+  SV_TRY_EQ(closed.count(), 1, 2000);
+
+  test::FakeWindow idle;
+  idle.form->show();
+  QSignalSpy idleClosed(idle.form.get(), &TForm1::closedForGood);
+  EXPECT_TRUE(idle.form->close());
+  EXPECT_EQ(idleClosed.count(), 1);
 }
 
 }  // namespace

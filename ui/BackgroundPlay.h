@@ -1,0 +1,43 @@
+// The night in the background: closing the window while sound plays hides it and the sound goes
+// on; quitting (Ctrl+Q, the media controls' Quit, a logout's SIGTERM) fades the sound out first
+// and then closes the window the normal way, which writes Setup.dat.
+#pragma once
+
+#include <QObject>
+#include <QWidget>
+#include <functional>
+#include <string>
+
+#include "playback/PlaybackControl.h"
+
+namespace sv {
+
+class BackgroundPlay : public QObject {
+ public:
+  // `configFile` remembers that the notice was given; `sprache` is the setting's language.
+  BackgroundPlay(QWidget* window, PlaybackControl& playback, std::string configFile, std::function<int()> sprache);
+
+  // Fades out what plays (the Stop button's short fade) and closes the window once it is quiet,
+  // after at most `kQuitWaitMs`.
+  void quit();
+  static constexpr int kQuitWaitMs = 1500;
+  // The window was hidden while sound plays.
+  bool playingHidden() const { return m_hidden && !m_window->isVisible(); }
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* e) override;
+
+ private:
+  void followPlayback(const PlaybackChange& now);
+  void closeNow();
+
+  QWidget* m_window;
+  PlaybackControl& m_playback;
+  std::string m_configFile;
+  std::function<int()> m_sprache;
+  bool m_hidden = false;    // the window was closed while sound played
+  bool m_quitting = false;  // a quit waits for the fade-out
+  bool m_closing = false;   // the window closes for real
+};
+
+}  // namespace sv
