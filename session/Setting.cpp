@@ -79,13 +79,15 @@ void Setting::setNatureOn(Ear ear, bool on) {
   tell(kNatureSet);
 }
 
-bool Setting::chooseNature(int nr) {
+bool Setting::choose(int32_t& field, int nr, SettingPart part) {
   if (held()) return false;
-  const bool other = m_record.NaturklangNr != nr;
-  m_record.NaturklangNr = nr;
-  if (other) tell(kNatureChosen);
+  const bool other = field != nr;
+  field = nr;
+  if (other) tell(part);
   return other;
 }
+
+bool Setting::chooseNature(int nr) { return choose(m_record.NaturklangNr, nr, kNatureChosen); }
 
 void Setting::setMusicLevel(float level) {
   if (held()) return;
@@ -103,13 +105,7 @@ void Setting::setMusicOn(bool on) {
   tell(kMusicSet);
 }
 
-bool Setting::chooseMusic(int nr) {
-  if (held()) return false;
-  const bool other = m_record.MusikNr != nr;
-  m_record.MusikNr = nr;
-  if (other) tell(kMusicChosen);
-  return other;
-}
+bool Setting::chooseMusic(int nr) { return choose(m_record.MusikNr, nr, kMusicChosen); }
 
 void Setting::setNotch(bool on) {
   if (held()) return;

@@ -103,6 +103,8 @@ class Setting {
 
  private:
   void tell(SettingParts parts);
+  // Another recording or title into `field`; true (and told as `part`) when it differs.
+  bool choose(int32_t& field, int nr, SettingPart part);
   // A level and its switch with the rule every source's level follows.
   void setLevel(float& level, int32_t& on, float value);
 
