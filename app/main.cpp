@@ -60,6 +60,17 @@ void quitOnSignals(QCoreApplication& app, std::function<void()> quit) {
   });
 }
 
+// The sound server knows the stream by the program's name, launcher id and icon (the system's
+// mixers show them, and a volume the user gave it is restored by them at the next start) and
+// as music. Read by the sound client library when it connects; a value the user set stands.
+void nameTheSoundStream() {
+  ::setenv("PULSE_PROP_OVERRIDE",
+           "application.name='Sonaveil' application.id='org.example.sonaveil.Sonaveil' "
+           "application.icon_name='org.example.sonaveil.Sonaveil'",
+           0);
+  ::setenv("PULSE_PROP", "media.role='music'", 0);
+}
+
 // A CSV into `file` ("-": standard output; a FIFO or a device as a stream); 1 and a message
 // when any of it could not be written.
 int writeCsv(const std::string& file, const std::string& csv) {
@@ -172,6 +183,7 @@ int main(int argc, char** argv) {
   // The window size the user chose, through Qt's scale factor; one set in the
   // environment stands.
   sv::ApplyWindowSize(sv::UserConfigFile());
+  nameTheSoundStream();
   int qtArgc = static_cast<int>(qtArgs.size());
   qtArgs.push_back(nullptr);
   sv::Application app(qtArgc, qtArgs.data());

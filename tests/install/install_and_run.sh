@@ -42,6 +42,17 @@ done
 # namespace of its own (root writes anywhere otherwise), else by taking the write rights.
 home=$tmp/home
 mkdir -p "$home"
+# The sink input of process $1 on the test server, once it plays (empty after 10 s).
+sink_input() {
+  for _ in $(seq 100); do
+    local n
+    n=$(pactl list sink-inputs 2>/dev/null | awk -v pid="\"$1\"" \
+      '/^Sink Input #/ { n = substr($3, 2) } $1 == "application.process.id" && $3 == pid { print n; exit }')
+    [ -n "$n" ] && echo "$n" && return
+    sleep 0.1
+  done
+}
+export -f sink_input
 run() {
   env -u XDG_CONFIG_HOME HOME="$home" QT_QPA_PLATFORM=offscreen "$prefix/bin/sonaveil" &
   local pid=$!
@@ -60,16 +71,33 @@ run() {
   done
   if env -u XDG_CONFIG_HOME HOME="$home" QT_QPA_PLATFORM=offscreen timeout 20 "$prefix/bin/sonaveil" &&
     env -u XDG_CONFIG_HOME HOME="$home" QT_QPA_PLATFORM=offscreen timeout 20 "$prefix/bin/sonaveil" --programme "$name"; then
-    for _ in $(seq 100); do
-      pactl list sink-inputs 2>/dev/null | grep -q "application.process.id = \"$pid\"" && echo handed > "$home/second-start" && break
-      sleep 0.1
-    done
+    local input
+    input=$(sink_input "$pid")
+    if [ -n "$input" ]; then
+      echo handed > "$home/second-start"
+      # The stream carries the program's name: the server keeps a volume given to it for the next start.
+      pactl list sink-inputs | grep -q 'application.id = "org.example.sonaveil.Sonaveil"' && echo named > "$home/stream-named"
+      pactl set-sink-input-volume "$input" 50%
+      sleep 0.5
+    fi
   fi
+  kill -TERM "$pid"
+  wait "$pid"
+  # Started again with the same programme: its stream comes back at the volume it was given.
+  env -u XDG_CONFIG_HOME HOME="$home" QT_QPA_PLATFORM=offscreen "$prefix/bin/sonaveil" --programme "$name" &
+  pid=$!
+  local again
+  again=$(sink_input "$pid")
+  [ -n "$again" ] && pactl list sink-inputs | awk -v n="#$again" '$1 == "Sink" { on = $3 == n } on && /Volume:/ { print; exit }' |
+    grep -q " 50% " && echo kept > "$home/volume-kept"
   kill -TERM "$pid"
   wait "$pid"
 }
 export -f run
 export prefix home
+# The server remembers stream volumes as a desktop's does.
+restore=$(pactl load-module module-stream-restore restore_device=false)
+trap 'pactl unload-module "$restore" 2>/dev/null || true; rm -rf "$tmp"' EXIT
 if [ "$(id -u)" -eq 0 ] && unshare -m true 2>/dev/null; then
   unshare -m bash -c 'mount --bind "$prefix" "$prefix" && mount -o remount,bind,ro "$prefix" &&
     ! touch "$prefix/bin/probe" 2>/dev/null && run'
@@ -80,6 +108,8 @@ else
 fi
 
 [ -f "$home/second-start" ] || fail "a second start did not hand its programme to the first copy"
+[ -f "$home/stream-named" ] || fail "the sound stream does not carry the program's name"
+[ -f "$home/volume-kept" ] || fail "a volume given to the stream was not there at the next start"
 setup=$home/.config/sonaveil/Setup.dat
 [ -f "$setup" ] || fail "no Setup.dat in the configuration folder"
 [ "$(stat -c %s "$setup")" -eq 624 ] || fail "Setup.dat is $(stat -c %s "$setup") bytes"
