@@ -152,7 +152,7 @@ inline constexpr Zweisprachig kMeldungEinfuehrung{
     "Program will only start, if you open and read the introduction at least once and the confirm that you have read "
     "it."};
 inline constexpr Zweisprachig kMeldungMusikPegel{"Bitte passen Sie die Lautstärke der ausgewählten Musik an!",
-                                                 "Please adjust the volume according to the choosen music!"};
+                                                 "Please adjust the volume according to the chosen music!"};
 inline constexpr Zweisprachig kMeldungWavFormat{
     "Es sind nur 16-Bit-Stereo-WAV-Dateien mit Abtastrate 44.1 kHz möglich.",
     "Only 16-Bit-Stereo-WAV-Files are supported."};

@@ -25,8 +25,9 @@ bool Reads(OutputVolume& volume, double db) {
 }
 
 // PulseAudio's volumes are cubic: 50 % is 60 * log10(0.5) = -18.06 dB.
-TEST(OutputVolume, TheSinksVolumeInDecibelsAndFullVolumeWithoutAServer) {
-  ASSERT_TRUE(Pactl("info")) << "the tests' sound server is not running";
+TEST(OutputVolume, TheSinksVolumeInDecibels) {
+  // As every test that needs the sound server: skipped without it (scripts/test starts one).
+  if (!Pactl("info")) GTEST_SKIP() << "no sound server (scripts/test starts one)";
   struct Restore {
     ~Restore() { Pactl("set-sink-volume @DEFAULT_SINK@ 100%"); }
   } restore;
@@ -38,7 +39,9 @@ TEST(OutputVolume, TheSinksVolumeInDecibelsAndFullVolumeWithoutAServer) {
   ASSERT_TRUE(Pactl("set-sink-mute @DEFAULT_SINK@ 1"));
   EXPECT_TRUE(Reads(volume, -120.0)) << volume.decibels();
   ASSERT_TRUE(Pactl("set-sink-mute @DEFAULT_SINK@ 0"));
+}
 
+TEST(OutputVolume, FullVolumeWithoutAServer) {
   const char* server = std::getenv("PULSE_SERVER");
   const std::string kept = server ? server : "";
   setenv("PULSE_SERVER", "unix:/nonexistent/native", 1);

@@ -9,14 +9,17 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSlider>
+#include <QStyleOptionSlider>
 #include <QTableWidget>
 #include <QTest>
+#include <ctime>
 #include <set>
 
 #include "tests/ui/FakeWindow.h"
 #include "tests/ui/WindowDriver.h"
 #include "ui/diary/DiaryCorner.h"
 #include "ui/diary/DiaryDialog.h"
+#include "ui/diary/DiaryReport.h"
 #include "ui/diary/ProgressChart.h"
 #include "ui/diary/ProgressWindow.h"
 #include "ui/match/MatchDialog.h"
@@ -58,6 +61,17 @@ TEST(DiaryWindow, EntriesThroughAccessibilityAreKeptAndEditingAsks) {
   DiaryWindow w;
   w.checkIn();
   ASSERT_TRUE(w.dialog().surveyShown());  // none answered yet
+  // A click on the scale sets the value where it lands (here 3 of 10, then 8), not a step.
+  auto* loudness = w.dialog().findChild<QSlider*>(QStringLiteral("SliderLautheit"));
+  ASSERT_NE(loudness, nullptr);
+  for (const int at : {3, 8}) {
+    QStyleOptionSlider o;
+    o.initFrom(loudness);
+    o.minimum = 0, o.maximum = kRatingMax, o.orientation = Qt::Horizontal, o.sliderPosition = at;
+    const QRect handle = loudness->style()->subControlRect(QStyle::CC_Slider, &o, QStyle::SC_SliderHandle, loudness);
+    QTest::mouseClick(loudness, Qt::LeftButton, {}, handle.center());
+    EXPECT_EQ(loudness->value(), at);
+  }
   w.in(w.dialog(), QAccessible::Slider, "Lautheit:")->valueInterface()->setCurrentValue(7);
   w.in(w.dialog(), QAccessible::Slider, "Belastung:")->valueInterface()->setCurrentValue(4);
   for (int i = 0; i < kSurveyItems; ++i) {
@@ -230,6 +244,11 @@ TEST(DiaryWindow, TheReportForTheDoctorReadsBack) {
     ASSERT_TRUE(d.add(e));
     ASSERT_TRUE(d.addMatch({e.at, 0, 4012, 3900, 4150}));
   });
+  // The save dialog proposes a file of the day, not the folder as the file's name.
+  std::tm noon{};
+  noon.tm_year = 2026 - 1900, noon.tm_mon = 11, noon.tm_mday = 18, noon.tm_hour = 12, noon.tm_isdst = -1;
+  EXPECT_EQ(ReportFileName(std::mktime(&noon), 1), "Sonaveil-Bericht-2026-12-18.pdf");
+  EXPECT_EQ(ReportFileName(std::mktime(&noon), 2), "Sonaveil-Report-2026-12-18.pdf");
   w.reportFile = w.dir.file("bericht");
   w.form->diary()->progress();
   test::Press(w.in(w.progress(), QAccessible::Button, "Bericht erstellen…"));

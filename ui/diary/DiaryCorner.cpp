@@ -63,8 +63,12 @@ DiaryCorner::DiaryCorner(QWidget* window, PageContext& ctx, std::function<std::s
     if (m_ctx.deps.reportFileChooser) {
       file = m_ctx.deps.reportFileChooser();
     } else {
+      // A name of its own in the folder the dialogs start in (not the folder as the file's name).
+      const QString folder = m_ctx.dialogFolder();
+      const QString proposed = QString::fromStdString(ReportFileName(now(), m_ctx.sprache()));
       const QString chosen = QFileDialog::getSaveFileName(m_progress, FormatText(m_progress, kReportTitle),
-                                                          m_ctx.dialogFolder(), QStringLiteral("PDF (*.pdf)"));
+                                                          folder.isEmpty() ? proposed : folder + '/' + proposed,
+                                                          QStringLiteral("PDF (*.pdf)"));
       if (!chosen.isEmpty()) file = chosen.toStdString();
     }
     if (!file) return;

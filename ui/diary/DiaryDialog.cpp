@@ -4,6 +4,7 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QLabel>
+#include <QProxyStyle>
 #include <QPushButton>
 #include <QVBoxLayout>
 #include <ctime>
@@ -12,6 +13,19 @@
 #include "ui/kit/Keyboard.h"
 
 namespace sv {
+
+namespace {
+// A click on a scale sets the value where it lands, as people expect of a rating (Qt's own
+// sliders step one page towards the click).
+class ClickSetsTheValue : public QProxyStyle {
+ public:
+  int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
+                QStyleHintReturn* returned) const override {
+    if (hint == SH_Slider_AbsoluteSetButtons) return Qt::LeftButton;
+    return QProxyStyle::styleHint(hint, option, widget, returned);
+  }
+};
+}  // namespace
 
 namespace {
 
@@ -52,6 +66,9 @@ DiaryDialog::DiaryDialog(QWidget* window) : QDialog(window) {
     slider->setPageStep(1);
     slider->setTickPosition(QSlider::TicksBelow);
     slider->setTickInterval(1);
+    auto* clicks = new ClickSetsTheValue;
+    clicks->setParent(slider);
+    slider->setStyle(clicks);
     caption->setBuddy(slider);  // the slider's accessible name is its caption
     const int row = static_cast<int>(i) * 2;
     scales->addWidget(caption, row, 0, 1, 4);

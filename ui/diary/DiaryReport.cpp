@@ -131,6 +131,11 @@ QString Date(int64_t at, const char* format = "%Y-%m-%d") { return QString::from
 
 }  // namespace
 
+std::string ReportFileName(int64_t now, int sprache) {
+  const char* word = LanguageOf(sprache) == Language::English ? "Report" : "Bericht";
+  return std::string("Sonaveil-") + word + "-" + LocalTimeText(now, "%Y-%m-%d") + ".pdf";
+}
+
 int64_t ReportFirstDay(int64_t now, int days) { return LocalDay(now) - std::max(days, 1) + 1; }
 
 bool WriteDiaryReport(const std::string& file, const Diary& diary, const DiaryReport& report) {

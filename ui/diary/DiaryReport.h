@@ -17,6 +17,10 @@ struct DiaryReport {
   int sprache = 1;           // 2 English, otherwise German
 };
 
+// The name the save dialog proposes for a report written on the day of `now`:
+// "Sonaveil-Bericht-2026-12-18.pdf", "Sonaveil-Report-2026-12-18.pdf" in English.
+std::string ReportFileName(int64_t now, int sprache);
+
 // The first day of a period of `days` days ending on the day of `now`.
 int64_t ReportFirstDay(int64_t now, int days);
 
