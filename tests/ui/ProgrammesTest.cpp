@@ -87,6 +87,9 @@ TEST(Programmes, SavedThroughTheWindowAndStartedByEnter) {
   EXPECT_EQ(list->childCount(), 3);
   EXPECT_TRUE(
       w.list().item(1)->data(Qt::AccessibleDescriptionRole).toString().contains("Kerbe um Ihre Tinnitusfrequenz"));
+  // "Einschlafen" fades over 10 minutes: its description says so with one full stop, not "Min..".
+  const QString asleep = w.list().item(0)->data(Qt::AccessibleDescriptionRole).toString();
+  EXPECT_TRUE(asleep.contains(QStringLiteral("Ausklingen über 10 Min. Regen"))) << asleep.toStdString();
 
   test::Press(w.button("Als Programm speichern…"));
   w.answerDialog(QStringLiteral("Abend"), 2, 1);  // "über 1 Minute"

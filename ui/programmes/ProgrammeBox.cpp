@@ -115,7 +115,8 @@ QString ProgrammeBox::describe(const Programme& p) const {
       p.fadeSeconds > 0 ? FormatText(this, kFadeMinutes).arg((p.fadeSeconds + 59) / 60) : FormatText(this, kFadeShort);
   QString text = FormatText(this, kDescription).arg(length, fade);
   if (p.starter >= 1 && p.starter <= 3) {
-    text += QStringLiteral(". ") + FormatText(this, kStarterEinschlafen + p.starter - 1) + QLatin1Char(' ') +
+    if (!text.endsWith(QLatin1Char('.'))) text += QLatin1Char('.');  // "über 10 Min." ends one already
+    text += QLatin1Char(' ') + FormatText(this, kStarterEinschlafen + p.starter - 1) + QLatin1Char(' ') +
             FormatText(this, kStarterFollows);
     const TEinstellung& e = m_ctx.einstellung();
     if (p.starter == static_cast<int>(Starter::Kerbe) && !e.tonAbgeglichen(0) && !e.tonAbgeglichen(1))
