@@ -82,14 +82,17 @@ WelcomePage::WelcomePage(PageContext& ctx) : Page(ctx, kPageNames[0], false) {
     picture->lower();
   }
   // The diary: a check-in, and the progress it shows.
-  for (const auto& [name, x, open] : {std::tuple{"KnopfTagebuch", 278, &DiaryCorner::checkIn},
-                                      std::tuple{"KnopfVerlauf", 510, &DiaryCorner::progress}}) {
+  for (const bool progress : {false, true}) {
     auto* button = new QPushButton(this);
-    button->setObjectName(name);
-    button->setGeometry(x, 500, 229, 34);
+    button->setObjectName(progress ? "KnopfVerlauf" : "KnopfTagebuch");
+    button->setGeometry(progress ? 510 : 278, 500, 229, 34);
     button->setCursor(Qt::PointingHandCursor);
-    connect(button, &QPushButton::clicked, this, [this, open] {
-      if (m_ctx.diary) (m_ctx.diary->*open)();
+    connect(button, &QPushButton::clicked, this, [this, progress] {
+      if (!m_ctx.diary) return;
+      if (progress)
+        m_ctx.diary->progress();
+      else
+        m_ctx.diary->checkIn();
     });
   }
   // The language button: a picture of the language it switches to.
