@@ -14,12 +14,12 @@
 #include <vector>
 
 #include "playback/PlaybackControl.h"
+#include "ui/PageContext.h"
 #include "ui/TextTable.h"
 #include "ui/kit/Keyboard.h"
 #include "ui/kit/LabelButton.h"
 #include "ui/kit/PageControl.h"
 #include "ui/kit/QtAdapters.h"
-#include "ui/pages/PageContext.h"
 #include "userdata/Programme.h"
 
 namespace sv {

@@ -1,9 +1,9 @@
 #include "ui/SourceLoader.h"
 
+#include "ui/PageContext.h"
 #include "ui/StatusLine.h"
 #include "ui/pages/MusicPage.h"
 #include "ui/pages/NaturePage.h"
-#include "ui/pages/PageContext.h"
 
 namespace sv {
 

@@ -6,7 +6,7 @@
 #include <memory>
 
 #include "core/EarFields.h"
-#include "ui/pages/PageContext.h"
+#include "ui/PageContext.h"
 #include "userdata/Diary.h"
 
 namespace sv {

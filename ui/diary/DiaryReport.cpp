@@ -13,11 +13,11 @@
 
 #include "core/Format.h"
 #include "engine/EarLevel.h"
+#include "ui/PageContext.h"
 #include "ui/TextTable.h"
 #include "ui/diary/ProgressChart.h"
 #include "ui/documents/PdfLayout.h"
 #include "ui/pages/OverviewPage.h"
-#include "ui/pages/PageContext.h"
 
 namespace sv {
 

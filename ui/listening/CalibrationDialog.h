@@ -8,7 +8,7 @@
 #include <optional>
 
 #include "engine/CalibrationNoise.h"
-#include "ui/pages/PageContext.h"
+#include "ui/PageContext.h"
 
 namespace sv {
 

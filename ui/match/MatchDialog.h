@@ -11,7 +11,7 @@
 #include "core/EarFields.h"
 #include "engine/MatchTone.h"
 #include "engine/PitchMatch.h"
-#include "ui/pages/PageContext.h"
+#include "ui/PageContext.h"
 
 namespace sv {
 

@@ -2,7 +2,7 @@
 
 #include <QCheckBox>
 
-#include "ui/pages/PageContext.h"
+#include "ui/PageContext.h"
 
 namespace sv {
 

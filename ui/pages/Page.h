@@ -2,7 +2,7 @@
 
 #include <QWidget>
 
-#include "ui/pages/PageContext.h"
+#include "ui/PageContext.h"
 
 namespace sv {
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "ui/pages/PageContext.h"
+#include "ui/PageContext.h"
 #include "userdata/Programme.h"
 
 namespace sv {
