@@ -63,10 +63,12 @@ void SingleInstance::serve() {
       }
       const QByteArray line = socket->readLine(kLongestRequest).trimmed();
       Request r;
-      if (line.startsWith("programme "))
+      if (line.startsWith("programme ")) {
         r.programme = line.mid(10).toStdString();
-      else if (line != "show")
-        return socket->abort();
+      } else if (line != "show") {
+        socket->abort();
+        return;
+      }
       socket->write("ok\n");
       socket->flush();
       socket->disconnectFromServer();
