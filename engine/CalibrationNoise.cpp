@@ -31,7 +31,7 @@ CalibrationNoise::CalibrationNoise() {
   m_aWeighted = kLevelDbFS + 10.0 * std::log10(weighted / plain);
 }
 
-void CalibrationNoise::render(float* block, int frames, const CosTable&) {
+void CalibrationNoise::play(float* block, int frames, const CosTable&) {
   const double step = 1.0 / (MatchTone::kEdgeSeconds * 44100.0);
   for (int n = 0; n < frames; ++n) {
     m_gain = m_gain < m_target ? std::min(m_target, m_gain + step) : std::max(m_target, m_gain - step);

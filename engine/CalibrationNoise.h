@@ -15,18 +15,14 @@ class CalibrationNoise : public OwnSound {
   static constexpr double kLevelDbFS = -30.0;
 
   CalibrationNoise();
-  void render(float* block, int frames, const CosTable& table) override;
-  void silence() override { m_target = 0.0; }
-  void handBack() override {
-    m_target = 0.0;
-    m_handBack = true;
-  }
-  bool handingBack() const override { return m_handBack; }
   bool measured() const override { return true; }
   // The A-weighted level of the noise in dB(A)FS (RMS relative to a full-scale peak).
   double aWeightedDbFS() const { return m_aWeighted; }
 
  private:
+  void take(const Order&) override { m_target = 0.0; }  // silence, or the mix comes back
+  void play(float* block, int frames, const CosTable& table) override;
+  bool sounding() const override { return m_target > 0.0; }
   // The pink filter over uniform white noise from a fixed seed.
   struct Pink {
     uint32_t seed = 0x2545F491u;
@@ -37,7 +33,6 @@ class CalibrationNoise : public OwnSound {
   double m_scale = 0;  // brings the filter's output to -30 dBFS RMS
   double m_aWeighted = 0;
   double m_gain = 0, m_target = 1.0;
-  bool m_handBack = false;
 };
 
 }  // namespace sv

@@ -1,6 +1,7 @@
 // The raised-cosine fade the mixer uses wherever one sound gives way to another within a block.
 #pragma once
 
+#include <algorithm>
 #include <cmath>
 
 namespace sv {
@@ -10,5 +11,55 @@ inline double RaisedCosine(int k, int n) { return 0.5 - 0.5 * std::cos(M_PI * (k
 
 // From `from` to `to` at sample k of n.
 inline double CrossFade(double from, double to, int k, int n) { return from + RaisedCosine(k, n) * (to - from); }
+
+}  // namespace sv
+
+namespace sv {
+
+// Live playback's gain, moved on every frame: the fade in and out of every start and stop (its
+// factor rises or falls by 1 a second) and the bedtime's long fade (equal steps of dB over its
+// length down to -60 dB, then silence; or back up at 20 dB a second). Live only: the export
+// fades by its own rule.
+struct LiveFade {
+  static constexpr double kPerFrame = 1.0 / 44100.0;  // the fade factor's step: 0 to 1 in a second
+  static constexpr double kLongDepthDb = 60.0, kRiseBackDbPerSecond = 20.0;
+
+  float factor = 0.0f;  // the fade in and out (FadeFactor)
+  int heading = 0;      // +1 fading in, -1 fading out, 0 holding
+  bool longRunning = false, longRising = false;
+  long longFramesLeft = 0;  // until -60 dB
+  double longGain = 1.0, longStep = 1.0;
+
+  // The long fade begins: `seconds` down to -60 dB.
+  void beginLong(int seconds) {
+    longRunning = true;
+    longRising = false;
+    longFramesLeft = static_cast<long>(seconds) * 44100;
+    longStep = std::pow(10.0, -kLongDepthDb / 20.0 / static_cast<double>(std::max(1L, longFramesLeft)));
+  }
+  // The gain of the next frame.
+  double next() {
+    if (heading > 0) {
+      factor = static_cast<float>(std::min(1.0, double{factor} + kPerFrame));
+      if (factor >= 1.0f) heading = 0;
+    } else if (heading < 0) {
+      factor = static_cast<float>(std::max(0.0, double{factor} - kPerFrame));
+      if (factor <= 0.0f) heading = 0;
+    }
+    if (!longRunning) return factor;
+    if (longRising) {
+      longGain = std::min(1.0, longGain * std::pow(10.0, kRiseBackDbPerSecond / 20.0 / 44100.0));
+      if (longGain >= 1.0) longRunning = longRising = false;
+    } else if (longFramesLeft > 0) {
+      longGain *= longStep;
+      --longFramesLeft;
+    } else {
+      longGain = 0.0;
+    }
+    return factor * longGain;
+  }
+  // The long fade has reached silence.
+  bool longSilent() const { return longRunning && !longRising && longGain == 0.0; }
+};
 
 }  // namespace sv

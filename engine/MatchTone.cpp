@@ -23,38 +23,67 @@ void MatchTone::fadeOutFirst() {
   if (m_gain > 0) m_plan.push_back({m_hz, 0.0f, frames(kEdgeSeconds) + 1});
 }
 
-void MatchTone::steady(double hz, float level) {
-  if (hz == m_hz && !m_plan.empty() && m_plan.front().frames < 0) {
-    m_plan.front().level = level;  // the same tone: the level glides
-    return;
+void OwnSound::give(const Order& order) {
+  m_givenSounding.store(order.kind == Order::Steady || order.kind == Order::Pair ? order.level > 0 : false);
+  m_orders.enqueue(order);
+  m_given.store(m_given.load(std::memory_order_relaxed) + 1, std::memory_order_release);
+}
+
+void OwnSound::takeOrders() {
+  Order order;
+  unsigned taken = m_taken.load(std::memory_order_relaxed);
+  while (m_orders.try_dequeue(order)) {
+    if (order.kind == Order::HandBack) m_handBack = true;
+    take(order);
+    ++taken;
   }
-  fadeOutFirst();
-  m_plan.push_back({hz, level, -1});
+  // What is to come after the orders taken, then how many: the window reads them the other way round.
+  m_sounding.store(sounding());
+  m_taken.store(taken, std::memory_order_release);
 }
 
-void MatchTone::pair(double a, double b, float level) {
-  fadeOutFirst();
-  m_plan.push_back({a, level, frames(kToneSeconds)});
-  m_plan.push_back({a, 0.0f, frames(kGapSeconds)});
-  m_plan.push_back({b, level, frames(kToneSeconds)});
-  m_plan.push_back({b, 0.0f, -1});
+void OwnSound::render(float* block, int frames, const CosTable& table) {
+  takeOrders();
+  play(block, frames, table);
+  m_sounding.store(sounding());
 }
 
-void MatchTone::silence() {
-  fadeOutFirst();
-  m_plan.push_back({m_hz, 0.0f, -1});
+bool OwnSound::playing() const {
+  // While orders wait, the last one says what is to come; after, the sound itself does.
+  if (m_taken.load(std::memory_order_acquire) != m_given.load(std::memory_order_acquire)) return m_givenSounding.load();
+  return m_sounding.load();
 }
 
-void MatchTone::handBack() {
-  silence();
-  m_handBack = true;
+void MatchTone::take(const Order& order) {
+  switch (order.kind) {
+    case Order::Steady:
+      if (order.a == m_hz && !m_plan.empty() && m_plan.front().frames < 0) {
+        m_plan.front().level = order.level;  // the same tone: the level glides
+        return;
+      }
+      fadeOutFirst();
+      m_plan.push_back({order.a, order.level, -1});
+      return;
+    case Order::Pair:
+      fadeOutFirst();
+      m_plan.push_back({order.a, order.level, frames(kToneSeconds)});
+      m_plan.push_back({order.a, 0.0f, frames(kGapSeconds)});
+      m_plan.push_back({order.b, order.level, frames(kToneSeconds)});
+      m_plan.push_back({order.b, 0.0f, -1});
+      return;
+    case Order::Silence:
+    case Order::HandBack:
+      fadeOutFirst();
+      m_plan.push_back({m_hz, 0.0f, -1});
+      return;
+  }
 }
 
-bool MatchTone::playing() const {
+bool MatchTone::sounding() const {
   return std::any_of(m_plan.begin(), m_plan.end(), [](const Segment& s) { return s.level > 0; });
 }
 
-void MatchTone::render(float* block, int count, const CosTable& table) {
+void MatchTone::play(float* block, int count, const CosTable& table) {
   TToneGenerator& tone = m_tone;
   const double step = 1.0 / (kEdgeSeconds * kRate);  // the gain moves 0 -> 1 in one edge
   const int side = m_ear == Ear::Left ? 0 : 1;

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <readerwriterqueue/readerwriterqueue.h>
+
+#include <atomic>
 #include <deque>
 
 #include "core/EarFields.h"
@@ -9,20 +12,45 @@
 namespace sv {
 
 // What live playback plays instead of the mix while it runs: the guided match's tones or the
-// level calibration's noise.
+// level calibration's noise. The window gives its orders from its own thread; the sound takes
+// them on the thread that renders it, at its next block, without a lock on either side.
 class OwnSound {
  public:
   virtual ~OwnSound() = default;
-  // Writes `frames` stereo frames (interleaved) into `block`, replacing what is there.
-  virtual void render(float* block, int frames, const CosTable& table) = 0;
-  // Fades out and stays silent.
-  virtual void silence() = 0;
-  // The mix comes back: this sound fades out while the mix fades in.
-  virtual void handBack() = 0;
-  virtual bool handingBack() const = 0;
+  // The rendering thread: takes the orders given so far, then writes `frames` stereo frames
+  // (interleaved) into `block`, replacing what is there.
+  void render(float* block, int frames, const CosTable& table);
+  // The rendering thread: takes the orders given so far (the mixer asks handingBack() after it).
+  void takeOrders();
+  bool handingBack() const { return m_handBack; }
   // A sound of known level that the user measures at the ear (the level calibration): the ear's
   // guard leaves it exactly as it is, or the measurement would read low.
   virtual bool measured() const { return false; }
+
+  // The window's orders. Fades out and stays silent:
+  void silence() { give({Order::Silence}); }
+  // The mix comes back: this sound fades out while the mix fades in.
+  void handBack() { give({Order::HandBack}); }
+  // The window's view: a tone is still to come (a question's, or a held one).
+  bool playing() const;
+
+ protected:
+  struct Order {
+    enum Kind { Silence, HandBack, Steady, Pair } kind = Silence;
+    double a = 0, b = 0;
+    float level = 0;
+  };
+  void give(const Order& order);
+  // The rendering thread: one order taken, a block written, whether a tone is still to come.
+  virtual void take(const Order& order) = 0;
+  virtual void play(float* block, int frames, const CosTable& table) = 0;
+  virtual bool sounding() const = 0;
+
+ private:
+  moodycamel::ReaderWriterQueue<Order> m_orders{32};
+  bool m_handBack = false;
+  std::atomic<unsigned> m_given{0}, m_taken{0};
+  std::atomic<bool> m_givenSounding{false}, m_sounding{false};
 };
 
 // What the guided match plays: the program's tone generator (an instance of its own, so the
@@ -33,20 +61,17 @@ class MatchTone : public OwnSound {
   static constexpr double kToneSeconds = 1.0, kGapSeconds = 0.3, kEdgeSeconds = 0.02;
 
   explicit MatchTone(Ear ear);
-  // One tone until told otherwise; a new level glides, a new pitch comes after a short fade.
-  void steady(double hz, float level);
+  // The window's orders. One tone until told otherwise; a new level glides, a new pitch comes
+  // after a short fade:
+  void steady(double hz, float level) { give({Order::Steady, hz, 0, level}); }
   // Tone A for a second, a short gap, tone B for a second, then silence.
-  void pair(double a, double b, float level);
-  void silence() override;
-  // The match is over and the mix comes back: the tone fades out while the mix fades in.
-  void handBack() override;
-  bool handingBack() const override { return m_handBack; }
-  // True while a tone is still to come (a question's, or a held one).
-  bool playing() const;
-  void render(float* block, int frames, const CosTable& table) override;
+  void pair(double a, double b, float level) { give({Order::Pair, a, b, level}); }
   Ear ear() const { return m_ear; }
 
  private:
+  void take(const Order& order) override;
+  void play(float* block, int frames, const CosTable& table) override;
+  bool sounding() const override;
   struct Segment {
     double hz;
     float level;
@@ -58,7 +83,6 @@ class MatchTone : public OwnSound {
   std::deque<Segment> m_plan;
   TEinstellung m_probe;
   TToneGenerator m_tone;
-  bool m_handBack = false;
   double m_gain = 0;  // the level reached so far
   double m_hz = 1000;
 };

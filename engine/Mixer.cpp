@@ -11,6 +11,8 @@ namespace sv {
 
 namespace {
 
+const SoundSlot kAway;  // what a source being replaced plays: nothing
+
 // A gain is the on/off value times the level. Levels are 0..1 and on/off 0 or 1 by
 // design; a setting file holding anything else is clamped to that so the mix stays finite.
 float gain(int32_t on, float level) {
@@ -74,6 +76,7 @@ void RenderSources(MixBlock& block, ToneMode mode, const MixInputs& in) {
   const TEinstellung& e = in.einstellung;
   if (in.state.match && mode == ToneMode::Live) {
     OwnSound& match = *in.state.match;
+    match.takeOrders();
     if (!match.handingBack()) {
       match.render(block.data(), kBlockFrames, in.cosTable);
       return;
@@ -133,9 +136,10 @@ void RenderSources(MixBlock& block, ToneMode mode, const MixInputs& in) {
     mix(in.slots.noise[i], gain(e.GeraeuschEin[i][0], e.GeraeuschVol[i][0]),
         gain(e.GeraeuschEin[i][1], e.GeraeuschVol[i][1]), in.state.GeraeuschPos[i],
         glides.noise[static_cast<std::size_t>(i)]);
-  mix(in.slots.nature, gain(e.NaturklangEinL, e.NaturklangVolL), gain(e.NaturklangEinR, e.NaturklangVolR),
-      in.state.NaturklangPos, glides.nature);
-  mix(in.slots.music, gain(e.MusikEinL, e.MusikVolL), gain(e.MusikEinR, e.MusikVolR), in.state.MusikPos, glides.music);
+  mix((in.state.away & kNatureAway) ? kAway : in.slots.nature, gain(e.NaturklangEinL, e.NaturklangVolL),
+      gain(e.NaturklangEinR, e.NaturklangVolR), in.state.NaturklangPos, glides.nature);
+  mix((in.state.away & kMusicAway) ? kAway : in.slots.music, gain(e.MusikEinL, e.MusikVolL),
+      gain(e.MusikEinR, e.MusikVolR), in.state.MusikPos, glides.music);
   if (!notched) return;
   in.state.notch.apply(sources.data(), kBlockFrames, e.kerbAn(), e.TinnFreqL, e.TinnFreqR, e.kerbBreiteOktaven());
   for (int k = 0; k < kBlockValues; ++k) block[k] += sources[k];
@@ -179,6 +183,23 @@ bool RenderPlaybackBlock(OutBlock& out, const MixInputs& in) {
   MixBlock block;
   RenderSources(block, ToneMode::Live, in);
   return ConvertBlock(block, in.state.FadeFactor, out);
+}
+
+}  // namespace sv
+
+namespace sv {
+
+bool RenderLiveBlock(OutBlock& out, const MixInputs& in, LiveFade& fade) {
+  MixBlock block;
+  RenderSources(block, ToneMode::Live, in);
+  bool clipped = false;
+  for (int n = 0; n < kBlockValues; n += 2) {
+    const auto g = static_cast<float>(fade.next());
+    out[n] = ClipSample(g, block[n], clipped);
+    out[n + 1] = ClipSample(g, block[n + 1], clipped);
+  }
+  in.state.FadeFactor = fade.factor;
+  return clipped;
 }
 
 }  // namespace sv

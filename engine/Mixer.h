@@ -6,6 +6,7 @@
 
 #include "core/Einstellung.h"
 #include "core/SoundSlots.h"
+#include "engine/Fade.h"
 #include "engine/LevelGlide.h"
 #include "engine/MatchTone.h"
 #include "engine/Notch.h"
@@ -20,6 +21,9 @@ using OutBlock = std::array<int16_t, kBlockValues>;
 
 enum class ToneMode { Live, Export };
 
+// The sources a loader replaces while live playback runs.
+enum SourceAway : unsigned { kNatureAway = 1u << 0, kMusicAway = 1u << 1 };
+
 // Play positions (index of the next 16-bit value, always even) and the two factors,
 // shared by live playback and the export.
 struct MixerState {
@@ -32,6 +36,8 @@ struct MixerState {
   std::vector<MixBlock> apart;  // the notched path's sources, kept so no block allocates one
   OwnSound* match = nullptr;    // while a guided match or the calibration runs, live playback plays only it
   LevelGlide glide;             // live playback's level glides
+  // Sources a loader is writing while live playback runs: not read, their positions stay.
+  unsigned away = 0;
 
   // Every source from its start; the notch starts from silence with them.
   void resetPositions() {
@@ -76,6 +82,8 @@ void KeepReachedLevels(TEinstellung& e, TToneGenerator& tone, MixerState& state)
 
 // One live block: RenderSources (live) then ConvertBlock. Returns the clipping report.
 bool RenderPlaybackBlock(OutBlock& out, const MixInputs& in);
+// One live block with its fades moved on every frame (FadeFactor follows); the clipping report.
+bool RenderLiveBlock(OutBlock& out, const MixInputs& in, LiveFade& fade);
 
 // The clipping rule shared by playback and export: x = factor * v as a float, limited to
 // +-32767; sets `clipped` when a limit was applied.

@@ -12,6 +12,7 @@
 #include "engine/Mixer.h"
 #include "playback/Export.h"
 #include "playback/ExportControl.h"
+#include "playback/LiveRender.h"
 #include "playback/OutputStream.h"
 #include "playback/PlaybackView.h"
 #include "session/Setting.h"
@@ -50,12 +51,46 @@ struct EarProtection {
   std::function<double()> volumeDb;  // the system volume for our sound; empty: full volume
 };
 
+// Where the live sound's side runs: a thread of its own in the program, the caller's in tests.
+class RenderRunner {
+ public:
+  virtual ~RenderRunner() = default;
+  // The sound's side is there: serve its commands from now on.
+  virtual void start(LiveRender& live) = 0;
+  // Commands wait: serve them soon.
+  virtual void wake() = 0;
+  // Serve no more; the sound's side is about to go.
+  virtual void stop() = 0;
+};
+
+// The live side served on the caller's thread: commands at once (the tests' fake devices, a
+// window given a device of its own).
+class SameThreadRunner : public RenderRunner {
+ public:
+  void start(LiveRender& live) override { m_live = &live; }
+  void wake() override {
+    if (m_live) m_live->serve();
+  }
+  void stop() override { m_live = nullptr; }
+
+ private:
+  LiveRender* m_live = nullptr;
+};
+
+// The output stream as the window knows it: what it asked for and what it was told.
+struct StreamView {
+  int32_t OutOpen = 0;
+  int32_t OutPaused = 0;
+  bool opening = false;  // asked to open, not yet confirmed
+};
+
 // The owner of the live output: timed playback with its fades, the clipping lamp, the
-// optional shutdown, the export controls and the guided match, on top of the output stream
-// and the mixer. Every change of what plays is told to the listeners once.
+// optional shutdown, the export controls and the guided match. The sound itself is rendered
+// on the live side (LiveRender), which it drives with commands and hears from through news.
+// Every change of what plays is told to the listeners once.
 class PlaybackControl : private ExportHost {
  public:
-  PlaybackControl(MixInputs inputs, AudioDevice& device, TimerFactory& timers, PlaybackView& view,
+  PlaybackControl(MixInputs inputs, AudioDevice& device, RenderRunner& runner, TimerFactory& timers, PlaybackView& view,
                   ShutdownRequest& shutdown, FilePlayer& player, Meldungen& meldungen);
   ~PlaybackControl();
   PlaybackControl(const PlaybackControl&) = delete;
@@ -82,6 +117,15 @@ class PlaybackControl : private ExportHost {
   int fadeOut() const { return m_fadeOutChoice; }
   // The long fade of the session now playing, in seconds; 0: the short fade.
   int longFadeSeconds() const { return m_longFade.seconds; }
+  // The setting changed: the live side takes it for its next block.
+  void settingChanged();
+  // A loader writes `source` (kNatureAway, kMusicAway) in `write`; live playback leaves it alone
+  // meanwhile and plays it from its start after.
+  void replaceSource(unsigned source, const std::function<void()>& write);
+  // Takes what the live side has told since (the window's timer calls it).
+  void takeNews();
+  // The fade's factor of the last block rendered.
+  float fadeFactor() const { return m_report.fadeFactor; }
   // "15 Minuten länger": a timed session ends `ms` later; a long fade under way rises back first.
   void extend(int ms);
   static constexpr int kFifteenMinutes = 15 * 60 * 1000;
@@ -89,20 +133,20 @@ class PlaybackControl : private ExportHost {
   bool canExtend() const;
   void StartPlayback();
   void KnopfSeite2StopClick();
-  void EinblendTimerTimer();
-  void AusblendTimerTimer();
   void StopTimerTimer();
   void TimerClippingInfoTimer();
 
   // A guided match (or the level calibration) takes the live output for its own sound
   // (starting endless playback when nothing plays); false while an export runs, which shares
   // the mixer's positions.
-  bool beginMatch(OwnSound& tone);
+  bool beginMatch(std::shared_ptr<OwnSound> tone);
+  // The sound that has the output while a match runs; nullptr when none does.
+  const OwnSound* matchSound() const { return m_matchTone; }
   // The match is over: playback it started fades out in silence (the next start plays the mix
   // again); playback that ran before gets its mix back, faded in under the match's last tone.
   void endMatch();
 
-  void setEarProtection(EarProtection p) { m_protection = std::move(p); }
+  void setEarProtection(EarProtection p);
   const EarProtection& earProtection() const { return m_protection; }
   // The estimated level at `ear` (0 left, 1 right) over the last 1 or 10 seconds of what was
   // played, in dB(A); nullopt while nothing has been measured or it is silent.
@@ -140,15 +184,13 @@ class PlaybackControl : private ExportHost {
   bool lostOutput() const { return m_lostOutput; }
   const TEinstellung& einstellung() const { return m_in.einstellung; }
 
-  OutputStream& stream() { return m_stream; }
+  const StreamView& stream() const { return m_stream; }
   // Playing while the output runs; Paused while an export holds the session it paused.
   PlaybackStatus status() const;
   // The playing session's length in milliseconds; 0 for endless playback or none.
   int timedLength() const;
 
-  // One live block for the output stream, with the clipping lamp.
-  void RenderPlaybackBlock(OutBlock& out);
-  // Window-thread time of the refills so far, in milliseconds (for the benchmark).
+  // Rendering time of the blocks so far, in milliseconds (for the benchmark).
   struct RefillStats {
     long count = 0;
     double totalMs = 0, maxMs = 0;
@@ -160,24 +202,39 @@ class PlaybackControl : private ExportHost {
   void startFor(int ms);
   void clippingReport();
   void outputLost();
+  void send(RenderCommand c);
+  void news(const RenderNews& n);
+  // The fade-out reached silence: the output pauses and the session is over.
+  void fadedOut();
   // Tells the listeners when what plays differs from what they were told last.
   void changed();
   // The one place the state changes; the listeners are told.
   void enter(PlayState s);
   // The output runs (open, not paused).
   bool streamRunning() const { return m_stream.OutOpen == 1 && m_stream.OutPaused == 0; }
+  void openStream();
+  void pauseStream(bool on);
   // What a running output plays: the fade-out, the match's tones or the mix.
   PlayState soundingState() const;
 
   MixInputs m_in;
   struct Timers {
-    std::unique_ptr<Timer> stop, einblend, ausblend, clippingInfo;
+    std::unique_ptr<Timer> stop, clippingInfo, news;
   } m_timers;
   PlayState m_state = PlayState::Stopped;
   PlaybackView& m_view;
   ShutdownRequest& m_shutdown;
   Meldungen& m_meldungen;
-  OutputStream m_stream;
+  RenderRunner& m_runner;
+  std::unique_ptr<LiveRender> m_live;
+  StreamView m_stream;
+  RenderReport m_report;
+  uint32_t m_generation = 0;                              // of the last start, stop or hold
+  bool m_fadingOut = false;                               // the fade-out runs
+  Announcement m_onOpen = Announcement::PlaybackStarted;  // said once a pending open is confirmed
+  bool m_sayOnOpen = false;
+  // The sounds the live side may still render instead of the mix, kept until it lets them go.
+  std::vector<std::shared_ptr<OwnSound>> m_sounds;
   std::unique_ptr<ExportControl> m_exporter;
   // ExportHost
   void pauseForExport() override;
@@ -195,11 +252,7 @@ class PlaybackControl : private ExportHost {
   struct OneChange;
   bool m_holding = false;
   EarProtection m_protection;
-  EarLevelMeter m_meter;
-  EarGuard m_guard;
-  static constexpr double kGuardMarginDb = 0.2, kGlideUnderGuardDb = 0.3;
   bool m_louderAllowed = false;  // "Lauter" was answered in this playback session
-  bool m_guardAsked = false;     // the question was asked in this playback session
   bool m_askingLouder = false;
   SecondListener m_onSecond;
   // The long fade: the session's last seconds lowered in equal steps of dB down to -60 dB, then
@@ -208,15 +261,10 @@ class PlaybackControl : private ExportHost {
     int seconds = 0;        // of this session; 0: the short fade
     bool running = false;   // the stop timer has begun it
     bool rising = false;    // "15 minutes more" brings the level back
-    long framesLeft = 0;    // until -60 dB
-    double gain = 1.0;      // now
-    double step = 1.0;      // the gain's factor a frame
     bool powerOff = false;  // power off once it is over
   } m_longFade;
   int m_fadeOutChoice = 0;
-  void applyLongFade(OutBlock& out);
   bool longFadeApplies() const;
-  int m_framesInSecond = 0;  // frames sent since the last whole second
   bool m_lostOutput = false;
 };
 

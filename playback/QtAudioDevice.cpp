@@ -122,6 +122,7 @@ void QtAudioDevice::lost() {
 }
 
 void QtAudioDevice::poll() {
+  if (m_beforePoll) m_beforePoll();
   while (m_sink && m_listener) {
     const QAudio::State s = m_sink->state();
     if (s == QAudio::SuspendedState || s == QAudio::StoppedState) return;

@@ -1,11 +1,13 @@
 // The sound device on Qt Multimedia: a QAudioSink in push mode, paced by the position
-// it reports, so that at most two blocks are queued and every block is rendered on the
-// window thread.
+// it reports, so that at most two blocks are queued. It lives on the sound's own thread, where
+// every block is rendered.
 #pragma once
 
 #include <QAudioSink>
 #include <QObject>
 #include <QTimer>
+#include <atomic>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -31,6 +33,8 @@ class QtAudioDevice : public QObject, public AudioDevice {
 
   // Stops the sink for good (shutdown): no notification follows.
   void close();
+  // Called on every poll before the device asks for a block.
+  void beforePoll(std::function<void()> f) { m_beforePoll = std::move(f); }
   int underruns() const { return m_underruns; }
 
  private:
@@ -41,11 +45,12 @@ class QtAudioDevice : public QObject, public AudioDevice {
   AudioDeviceListener* m_listener = nullptr;
   std::unique_ptr<QAudioSink> m_sink;
   QIODevice* m_io = nullptr;
-  QTimer m_poll;
+  QTimer m_poll{this};  // a child, so it moves to the sound's thread with the device
+  std::function<void()> m_beforePoll;
   qint64 m_writtenFrames = 0;
   bool m_paused = false;
   std::vector<OutBlock> m_pending;  // blocks written while no stream exists
-  int m_underruns = 0;
+  std::atomic<int> m_underruns{0};  // read on other threads
 };
 
 }  // namespace sv

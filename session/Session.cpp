@@ -74,7 +74,7 @@ void Session::EinstellungUebernehmen(const TEinstellung::Bytes& record) {
 
 void Session::NaturklangTimerLaden(Meldungen& m, LoadProgress& p, const std::optional<std::string>& libraryPath) {
   TSoundLibrary lib(libraryPath.value_or(libraryFile()), m, p);
-  lib.NaturklangLaden(einstellung.NaturklangNr, slots);
+  replaceSource(kNatureAway, [&] { lib.NaturklangLaden(einstellung.NaturklangNr, slots); });
   mixer.NaturklangPos = 0;
 }
 
@@ -117,15 +117,19 @@ MusikImport Session::finishMusicOpen(MusikImport r) {
 }
 
 MusikImport Session::finishMusicOpen(Meldungen& m, LoadProgress& p) {
-  const MusikImport r =
-      finishMusicOpen(MusikDateiLaden(musikdateiAktuell, slots.music, mixer.MusikPos, einstellung, m, p));
+  MusikImport read = MusikImport::NotChosen;
+  replaceSource(kMusicAway,
+                [&] { read = MusikDateiLaden(musikdateiAktuell, slots.music, mixer.MusikPos, einstellung, m, p); });
+  const MusikImport r = finishMusicOpen(read);
   setting.touched(kMusicSet);  // the file's path is the setting's music file now
   return r;
 }
 
 MusikImport Session::finishMusicOpen(DecodedMusic&& decoded, Meldungen& m) {
-  const MusikImport r =
-      finishMusicOpen(TakeDecodedMusic(std::move(decoded), slots.music, mixer.MusikPos, einstellung, m));
+  MusikImport taken = MusikImport::NotChosen;
+  replaceSource(kMusicAway,
+                [&] { taken = TakeDecodedMusic(std::move(decoded), slots.music, mixer.MusikPos, einstellung, m); });
+  const MusikImport r = finishMusicOpen(taken);
   setting.touched(kMusicSet);
   return r;
 }
@@ -141,7 +145,7 @@ void Session::MusikTimerLaden(Meldungen& m, LoadProgress& p, const MusicFileChoo
     MusikOeffnen(m, p, choose);
   } else {
     TSoundLibrary lib(libraryPath.value_or(libraryFile()), m, p);
-    lib.MusikLaden(einstellung.MusikNr, slots);
+    replaceSource(kMusicAway, [&] { lib.MusikLaden(einstellung.MusikNr, slots); });
   }
   mixer.MusikPos = 0;
 }

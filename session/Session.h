@@ -78,6 +78,10 @@ class Session {
   void Shutdown(Meldungen& m);
 
   MixInputs inputs() { return {einstellung, tone, cosTable, slots, mixer}; }
+  // Writes the nature sound's or the music's slot (kNatureAway, kMusicAway) in `write`. Live
+  // playback, when there is one, leaves the slot alone meanwhile and plays it from its start after.
+  using SlotWriter = std::function<void(unsigned source, const std::function<void()>& write)>;
+  SlotWriter replaceSource = [](unsigned, const std::function<void()>& write) { write(); };
   std::string dataFile(const std::string& name) const;
   std::string libraryFile() const;
 

@@ -10,7 +10,7 @@
 #include "core/UserConfig.h"
 #include "desktop/DesktopPresence.h"
 #include "engine/Titles.h"
-#include "playback/QtAudioDevice.h"
+#include "playback/AudioThread.h"
 #include "playback/QtFilePlayer.h"
 #include "ui/BackgroundPlay.h"
 #include "ui/Navigation.h"
@@ -212,7 +212,14 @@ void TForm1::finishCreate() {
 
 void TForm1::buildPlayback() {
   AudioDevice* device = m_deps.device;
-  if (!device) device = (m_ownDevice = std::make_unique<QtAudioDevice>()).get();
+  RenderRunner* runner = nullptr;
+  if (device) {
+    runner = (m_sameThread = std::make_unique<SameThreadRunner>()).get();
+  } else {
+    m_ownDevice = std::make_unique<AudioThread>();
+    device = &m_ownDevice->device();
+    runner = m_ownDevice.get();
+  }
   FilePlayer* player = m_deps.player;
   if (!player) player = (m_ownPlayer = std::make_unique<QtFilePlayer>()).get();
   ShutdownRequest* shutdown = m_deps.shutdown;
@@ -220,10 +227,20 @@ void TForm1::buildPlayback() {
   // The desktop lets the sleep lock go before the computer is asked to power off.
   m_desktop = std::make_unique<DesktopPresence>(*shutdown);
   QtTimerFactory timers(this);
-  m_playback =
-      std::make_unique<PlaybackControl>(m_session->inputs(), *device, timers, static_cast<PlaybackView&>(*this),
-                                        m_desktop->shutdown(), *player, *m_meldungen);
+  m_playback = std::make_unique<PlaybackControl>(m_session->inputs(), *device, *runner, timers,
+                                                 static_cast<PlaybackView&>(*this), m_desktop->shutdown(), *player,
+                                                 *m_meldungen);
   m_ctx->playback = m_playback.get();
+  // The live side follows the setting, and a loader's slot is left alone while it is written.
+  m_session->setting.listen([this](SettingParts) {
+    if (m_playback) m_playback->settingChanged();
+  });
+  m_session->replaceSource = [this](unsigned source, const std::function<void()>& write) {
+    if (m_playback)
+      m_playback->replaceSource(source, write);
+    else
+      write();
+  };
   ListeningLevel::Hooks ear{m_ctx->configFile(), m_ctx->userDatabase};
   ear.showSetting = [this] {
     EinstellungAnzeigen();
@@ -273,11 +290,12 @@ void TForm1::FormDestroy() {
   if (m_page.music) m_page.music->stopDecoding();
   // The stream must not render from slots that are being freed.
   if (m_playback) m_playback->exporter().abandon();
-  if (m_ownDevice) m_ownDevice->close();
   if (m_ownPlayer) m_ownPlayer->stop();
   if (m_ctx) m_ctx->playback = nullptr;
   m_listening.reset();
-  m_playback.reset();
+  m_playback.reset();  // the sound's thread stops serving it first
+  m_ownDevice.reset();
+  m_session->replaceSource = [](unsigned, const std::function<void()>& write) { write(); };
   m_desktop.reset();  // lets the sleep lock go
   m_session->Shutdown(*m_meldungen);
   m_session.reset();

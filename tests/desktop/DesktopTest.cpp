@@ -134,7 +134,7 @@ TEST(Desktop, MediaControlsStartAndStopTheSessionAndTellEveryChange) {
   const QString title =
       QStringLiteral("Tinnitus %1 Hz / 997 Hz").arg(std::lround(w.form->session().einstellung.TinnFreqL));
   SV_TRY_EQ(run("playerctl", {"-p", "sonaveil", "metadata", "xesam:title"}), title, 2000);
-  SV_TRY_EQ(w.form->session().mixer.FadeFactor, 1.0f, 3000);
+  SV_TRY_EQ(w.form->playback()->fadeFactor(), 1.0f, 3000);
   QTest::qWait(1500);
   playerctl("stop");
   SV_TRY_EQ(w.form->playback()->stream().OutPaused, 1, 3000);  // the Stop button's fade-out
@@ -207,7 +207,7 @@ TEST(Desktop, SleepIsBlockedWhilePlaybackOrAnExportRuns) {
   EXPECT_FALSE(lock->held());
   EXPECT_TRUE(w.messages.texts.empty());
   test::Click<QPushButton>(*w.form, "KnopfSeite2Stop");
-  SV_TRY_EQ(w.form->playback()->stream().OutPaused, 1, 3000);
+  EXPECT_TRUE(w.device.playUntil([&] { return w.form->playback()->stream().OutPaused == 1; }));
 
   FakeService logind("logind", "org.freedesktop.login1", true, w.dir.file("logind.log"));
   // Stop: the lock taken at the start, given back within a second of the fade-out's end.
@@ -217,7 +217,7 @@ TEST(Desktop, SleepIsBlockedWhilePlaybackOrAnExportRuns) {
       << fileText(logind.log);
   int fd = lock->descriptor();
   test::Click<QPushButton>(*w.form, "KnopfSeite2Stop");
-  SV_TRY_EQ(w.form->playback()->stream().OutPaused, 1, 3000);
+  EXPECT_TRUE(w.device.playUntil([&] { return w.form->playback()->stream().OutPaused == 1; }));
   SV_TRY_VERIFY(!lock->held(), 1000);
   EXPECT_TRUE(closed(fd));
   // The timer's end, with the shutdown afterwards: the lock goes before the power-off is asked for.
@@ -229,7 +229,7 @@ TEST(Desktop, SleepIsBlockedWhilePlaybackOrAnExportRuns) {
   SV_TRY_EQ(w.shutdown.requests, 1, 2000);
   EXPECT_FALSE(lock->held());
   EXPECT_TRUE(closed(fd));
-  SV_TRY_EQ(w.form->playback()->stream().OutPaused, 1, 3000);
+  EXPECT_TRUE(w.device.playUntil([&] { return w.form->playback()->stream().OutPaused == 1; }));
   QTest::qWait(400);
   EXPECT_FALSE(lock->held());  // not taken again while the fade-out ends
   // An export.
@@ -256,6 +256,7 @@ TEST(Desktop, TimeLeftCountsDownInTheWindowAndTheStatusLine) {
   SV_TRY_EQ(w.timeLine(), QString::fromUtf8("Wiedergabe läuft – noch 14:59"), 2500);
   w.stopTimerEndsIn(50);
   SV_TRY_EQ(w.timeLine(), QString::fromUtf8("Wiedergabe klingt aus"), 1000);
+  EXPECT_TRUE(w.device.playUntil([&] { return w.form->playback()->stream().OutPaused == 1; }));
   SV_TRY_EQ(w.timeLine(), QString(), 3000);
   EXPECT_EQ(w.form->windowTitle(), "Sonaveil");
   test::Click<QPushButton>(*w.form, "KnopfSeite2MinEndlos");
@@ -271,7 +272,8 @@ TEST(Desktop, AFinishedTimedSessionIsNotifiedOnceAndAStopNever) {
   w.device.confirmOpen();
   QTest::qWait(300);
   w.stopTimerEndsIn(50);
-  SV_TRY_EQ(w.form->playback()->stream().OutPaused, 1, 3000);
+  SV_TRY_VERIFY(w.form->playback()->state() == PlayState::FadingOut, 3000);
+  EXPECT_TRUE(w.device.playUntil([&] { return w.form->playback()->stream().OutPaused == 1; }));
   SV_TRY_EQ(notices.calls("Notify"), 1, 2000);
   EXPECT_NE(fileText(notices.log).find("Sitzung beendet"), std::string::npos) << fileText(notices.log);
   EXPECT_NE(fileText(notices.log).find("15 Minuten Klangtherapie."), std::string::npos) << fileText(notices.log);
@@ -280,7 +282,7 @@ TEST(Desktop, AFinishedTimedSessionIsNotifiedOnceAndAStopNever) {
   test::Click<QPushButton>(*w.form, "KnopfSeite2Min15");
   QTest::qWait(300);
   test::Click<QPushButton>(*w.form, "KnopfSeite2Stop");
-  SV_TRY_EQ(w.form->playback()->stream().OutPaused, 1, 3000);
+  EXPECT_TRUE(w.device.playUntil([&] { return w.form->playback()->stream().OutPaused == 1; }));
   QTest::qWait(500);
   EXPECT_EQ(notices.calls("Notify"), 1);
   EXPECT_EQ(w.status(), QString::fromUtf8("Wiedergabe beendet."));

@@ -25,7 +25,8 @@ struct Rig {
   std::unique_ptr<SoundSlots> slots = std::make_unique<SoundSlots>();
   MixerState state;
   FakeDevice device;
-  FakeTimer stop, einblend, ausblend, clipping, exportTimer;
+  InlineRunner runner;
+  FakeTimer stop, clipping, exportTimer;
   FakeView view;
   FakeShutdown shutdown;
   FakePlayer player;
@@ -40,13 +41,13 @@ struct Rig {
     e.TinnFreqVolL = e.TinnFreqVolR = 0.5f;
     BuildCosTable(table);
     tone.DeriveFromSetting(e);
-    FakeTimers timers({{"StopTimer", &stop},
-                       {"EinblendTimer", &einblend},
-                       {"AusblendTimer", &ausblend},
-                       {"TimerClippingInfo", &clipping},
-                       {"TimerExport", &exportTimer}});
-    pc = std::make_unique<PlaybackControl>(MixInputs{e, tone, table, *slots, state}, device, timers, view, shutdown,
-                                           player, m);
+    FakeTimers timers({{"StopTimer", &stop}, {"TimerClippingInfo", &clipping}, {"TimerExport", &exportTimer}});
+    pc = std::make_unique<PlaybackControl>(MixInputs{e, tone, table, *slots, state}, device, runner, timers, view,
+                                           shutdown, player, m);
+    // The setting as the tests left it goes to the live side before each block, as its owner
+    // would tell; the news come back after each message of the device.
+    device.before = [this] { pc->settingChanged(); };
+    device.after = runner.after = [this] { pc->takeNews(); };
     // Quiet headphones: the ear's guard leaves what these tests play alone.
     pc->setEarProtection({test::kQuietHeadphonesDbA, kDefaultLimitDbA, {}});
   }
@@ -55,95 +56,99 @@ struct Rig {
     pc->KnopfSeite2Min15Click();
     device.confirmOpen();
   }
-  int fadeInTicks() {
+  // Blocks until the fade-in is over; how many.
+  int fadeIn() {
     int n = 0;
-    while (einblend.enabled && n < 1000) pc->EinblendTimerTimer(), ++n;
+    while (pc->fadeFactor() < 1.0f && n < 100) device.blockPlayed(), ++n;
     return n;
   }
-  int fadeOutTicks() {
+  // Blocks until the fade-out is over and the output paused; how many.
+  int fadeOut() {
     int n = 0;
-    while (ausblend.enabled && n < 1000) pc->AusblendTimerTimer(), ++n;
+    while (pc->state() == PlayState::FadingOut && n < 100) device.blockPlayed(), ++n;
     return n;
   }
 };
 
 TEST(OutputStream, FirstStartOpensOncePrimesTwoSilentBlocksThenAlternates) {
-  Rig r;
-  r.pc->KnopfSeite2Min15Click();
-  EXPECT_EQ(r.device.opens, 1);
-  EXPECT_EQ(r.pc->stream().OutOpen, 0);  // confirmed later
-  r.pc->KnopfSeite2Min30Click();         // a second request while the open is pending
-  r.pc->stream().KnopfTestInitDAClick();
-  EXPECT_EQ(r.device.opens, 1);
-  r.device.confirmOpen();
-  EXPECT_EQ(r.pc->stream().OutOpen, 1);
-  EXPECT_EQ(r.device.writtenPeaks, (std::vector<int>{0, 0}));
-  r.pc->stream().KnopfTestInitDAClick();
-  EXPECT_EQ(r.device.opens, 1);
-
-  r.fadeInTicks();
+  FakeDevice device;
+  int rendered = 0, failures = 0;
+  OutputStream stream(
+      device, [&rendered](OutBlock& out) { out.fill(static_cast<int16_t>(++rendered)); }, [&failures] { ++failures; });
+  stream.KnopfTestInitDAClick();
+  EXPECT_EQ(stream.OutOpen, 0);   // confirmed later
+  stream.KnopfTestInitDAClick();  // a second request while the open is pending
+  EXPECT_EQ(device.opens, 1);
+  device.confirmOpen();
+  EXPECT_EQ(stream.OutOpen, 1);
+  EXPECT_EQ(device.writtenPeaks, (std::vector<int>{0, 0}));
+  stream.KnopfTestInitDAClick();
+  EXPECT_EQ(device.opens, 1);
   std::vector<int> next;
   for (int i = 0; i < 3; ++i) {
-    next.push_back(r.pc->stream().OutNextIsB);
-    r.device.blockPlayed();
+    next.push_back(stream.OutNextIsB);
+    device.blockPlayed();
   }
   // Pause and resume at once: the alternation goes on where it was.
-  r.pc->stream().KnopfTestDAPauseClick();
-  r.pc->stream().KnopfTestDAPauseClick();
+  stream.KnopfTestDAPauseClick();
+  stream.KnopfTestDAPauseClick();
   for (int i = 0; i < 2; ++i) {
-    next.push_back(r.pc->stream().OutNextIsB);
-    r.device.blockPlayed();
+    next.push_back(stream.OutNextIsB);
+    device.blockPlayed();
   }
   EXPECT_EQ(next, (std::vector<int>{0, 1, 0, 1, 0}));
-  EXPECT_EQ(r.device.pauses, 1);
-  EXPECT_EQ(r.device.restarts, 1);
-  ASSERT_EQ(r.device.writtenPeaks.size(), 7u);
-  EXPECT_NEAR(r.device.writtenPeaks[2], 16383, 2);  // level 0.5 at full fade
+  EXPECT_EQ(device.pauses, 1);
+  EXPECT_EQ(device.restarts, 1);
+  EXPECT_EQ(device.writtenPeaks, (std::vector<int>{0, 0, 1, 2, 3, 4, 5}));
+  EXPECT_EQ(failures, 0);
 }
 
-TEST(TimedPlayback, FadesTake51TicksEachWay) {
+// The fades move on every frame, one second each way (44100 frames: the sixth block of 8192
+// reaches the end), so the sound rises and falls without a step; the output pauses only once the
+// fade-out is silent, and its last block ends in silence.
+TEST(TimedPlayback, FadesTakeASecondOfSoundEachWayWithoutASteps) {
   Rig r;
   r.playing();
-  EXPECT_EQ(r.state.FadeFactor, 0.0f);
+  EXPECT_EQ(r.pc->fadeFactor(), 0.0f);
   EXPECT_EQ(r.stop.interval_, 900000);
   EXPECT_TRUE(r.stop.enabled);
-  EXPECT_EQ(r.fadeInTicks(), 51);
-  EXPECT_EQ(r.state.FadeFactor, 1.0f);
+  EXPECT_EQ(r.fadeIn(), 6);
+  // Within a block of the fade-in, neighbouring frames differ by the fade's step times the tone
+  // (0.5 * 32767 / 44100 = 0.37) plus the tone's own change (at most 2 pi 997 / 44100 * 16384 = 2327).
+  EXPECT_NEAR(r.device.writtenPeaks[2], 16384.0 * 8192 / 44100, 40);  // the first block's end
   r.pc->KnopfSeite2StopClick();
-  EXPECT_EQ(r.fadeOutTicks(), 51);
-  EXPECT_EQ(r.state.FadeFactor, 0.0f);
+  EXPECT_EQ(r.pc->state(), PlayState::FadingOut);
+  EXPECT_EQ(r.fadeOut(), 6);
+  EXPECT_EQ(r.pc->fadeFactor(), 0.0f);
   EXPECT_EQ(r.pc->stream().OutPaused, 1);
   EXPECT_EQ(r.device.pauses, 1);
+  for (int k = kBlockValues - 2 * 1000; k < kBlockValues; ++k) ASSERT_EQ(r.device.last[k], 0) << k;
   EXPECT_TRUE(r.stop.enabled);  // the stop button leaves the stop timer alone
 }
 
-TEST(TimedPlayback, StopDuringFadeInFadesOutFromTheCurrentFactor) {
+TEST(TimedPlayback, StopDuringFadeInFadesOutFromTheFactorReached) {
   Rig r;
   r.playing();
-  for (int i = 0; i < 10; ++i) r.pc->EinblendTimerTimer();
-  const float reached = r.state.FadeFactor;
+  for (int i = 0; i < 2; ++i) r.device.blockPlayed();
+  const float reached = r.pc->fadeFactor();
+  EXPECT_NEAR(reached, 2.0 * 8192 / 44100, 1e-3);
   r.pc->KnopfSeite2StopClick();
-  EXPECT_FALSE(r.einblend.enabled);
-  EXPECT_TRUE(r.ausblend.enabled);
-  EXPECT_EQ(r.state.FadeFactor, reached);
-  EXPECT_EQ(r.fadeOutTicks(), 10);
+  r.device.blockPlayed();
+  EXPECT_NEAR(r.pc->fadeFactor(), reached - 8192.0 / 44100, 1e-3);
+  EXPECT_EQ(r.fadeOut(), 1);  // two blocks down, as two went up
 }
 
-TEST(TimedPlayback, RestartDuringFadeOutFadesInFromTheCurrentFactorAndRestartsSources) {
+TEST(TimedPlayback, RestartDuringFadeOutFadesInFromTheFactorReached) {
   Rig r;
   r.playing();
-  r.fadeInTicks();
+  r.fadeIn();
   r.pc->KnopfSeite2StopClick();
-  for (int i = 0; i < 20; ++i) r.pc->AusblendTimerTimer();
-  const float reached = r.state.FadeFactor;
-  r.state.MusikPos = 500;
-  r.state.GeraeuschPos[3] = 200;
+  for (int i = 0; i < 2; ++i) r.device.blockPlayed();
+  const float reached = r.pc->fadeFactor();
   r.pc->KnopfSeite2MinEndlosClick();
-  EXPECT_FALSE(r.ausblend.enabled);
-  EXPECT_TRUE(r.einblend.enabled);
-  EXPECT_EQ(r.state.FadeFactor, reached);
-  EXPECT_EQ(r.state.MusikPos, 0);
-  EXPECT_EQ(r.state.GeraeuschPos[3], 0);
+  EXPECT_EQ(r.pc->state(), PlayState::Playing);
+  r.device.blockPlayed();
+  EXPECT_NEAR(r.pc->fadeFactor(), reached + 8192.0 / 44100, 1e-3);
   EXPECT_EQ(r.stop.interval_, 60000000);
   EXPECT_EQ(r.device.discards, 0);  // playing: the queued blocks are not cleared
 }
@@ -151,10 +156,10 @@ TEST(TimedPlayback, RestartDuringFadeOutFadesInFromTheCurrentFactorAndRestartsSo
 TEST(TimedPlayback, StartAfterPauseClearsQueuedBlocksAndResumes) {
   Rig r;
   r.playing();
-  r.fadeInTicks();
+  r.fadeIn();
   r.device.blockPlayed();
   r.pc->KnopfSeite2StopClick();
-  r.fadeOutTicks();
+  r.fadeOut();
   const std::size_t before = r.device.writtenPeaks.size();
   r.pc->KnopfSeite2Min60Click();
   EXPECT_EQ(r.device.discards, 1);
@@ -163,22 +168,22 @@ TEST(TimedPlayback, StartAfterPauseClearsQueuedBlocksAndResumes) {
   EXPECT_EQ(r.device.writtenPeaks[before + 1], 0);
   EXPECT_EQ(r.device.restarts, 1);
   EXPECT_EQ(r.pc->stream().OutPaused, 0);
-  EXPECT_EQ(r.state.FadeFactor, 0.0f);
+  EXPECT_EQ(r.pc->fadeFactor(), 0.0f);
   EXPECT_EQ(r.player.stops, 2);  // every start stops the exported file's playing
 }
 
 TEST(TimedPlayback, StopTimerRepeatsAndAsksForShutdownOnlyWhenTicked) {
   Rig r;
   r.playing();
-  r.fadeInTicks();
+  r.fadeIn();
   r.pc->StopTimerTimer();
-  EXPECT_TRUE(r.ausblend.enabled);
+  EXPECT_EQ(r.pc->state(), PlayState::FadingOut);
   EXPECT_EQ(r.shutdown.requests, 0);
-  r.fadeOutTicks();
+  r.fadeOut();
   r.view.shutdownBox = true;
   r.pc->StopTimerTimer();  // fires again after the next interval: paused, so only the shutdown
   r.pc->StopTimerTimer();
-  EXPECT_FALSE(r.ausblend.enabled);
+  EXPECT_EQ(r.pc->state(), PlayState::Stopped);
   EXPECT_EQ(r.shutdown.requests, 2);
   EXPECT_TRUE(r.stop.enabled);
 }
@@ -190,8 +195,11 @@ TEST(TimedPlayback, ClippingLampTurnsRedAndBackAfterTheTimer) {
   r.e.TremFreqL = 5.0f;           // clips half of every 0.2 s, so in every block
   r.tone.DeriveFromSetting(r.e);  // uncompensated: peaks at twice full scale
   r.playing();
-  r.fadeInTicks();
+  r.fadeIn();  // clips from half the fade on: the lamp's timer runs out, then it starts afresh
+  r.pc->TimerClippingInfoTimer();
+  r.view.lamps.clear();
   r.view.announced.clear();
+  r.clipping.restarts = 0;
   r.device.blockPlayed();
   EXPECT_EQ(r.view.lamps, std::vector<Lamp>{Lamp::Red});
   EXPECT_TRUE(r.clipping.enabled);
@@ -212,14 +220,13 @@ TEST(TimedPlayback, ClippingLampTurnsRedAndBackAfterTheTimer) {
 TEST(TimedPlayback, LostDeviceStopsPlaybackAndTheNextStartOpensAFreshStream) {
   Rig r;
   r.playing();
-  r.fadeInTicks();
+  r.fadeIn();
   r.device.blockPlayed();
   r.device.lose();
   EXPECT_EQ(r.pc->stream().OutOpen, 0);
   EXPECT_EQ(r.pc->stream().OutPaused, 0);
   EXPECT_FALSE(r.stop.enabled);
-  EXPECT_FALSE(r.einblend.enabled);
-  EXPECT_EQ(r.state.FadeFactor, 0.0f);
+  EXPECT_EQ(r.pc->fadeFactor(), 0.0f);
   EXPECT_TRUE(r.view.outputLost);
   // The next start opens a new stream, fades in and clears the notice.
   r.pc->KnopfSeite2MinEndlosClick();
@@ -227,7 +234,7 @@ TEST(TimedPlayback, LostDeviceStopsPlaybackAndTheNextStartOpensAFreshStream) {
   EXPECT_FALSE(r.view.outputLost);
   r.device.confirmOpen();
   EXPECT_EQ(r.pc->stream().OutOpen, 1);
-  EXPECT_TRUE(r.einblend.enabled);
+  EXPECT_EQ(r.fadeIn(), 6);  // from silence
   EXPECT_TRUE(r.stop.enabled);
 }
 
@@ -252,7 +259,7 @@ TEST(ExportControls, ExportPausesPlaybackIgnoresStartsAndCanBeHeard) {
   EXPECT_EQ(r.m.texts,
             (std::vector<std::string>{"Bitte erst eine Wav-Datei erzeugen.", "Bitte erst eine Wav-Datei erzeugen."}));
   r.playing();
-  r.fadeInTicks();
+  r.fadeIn();
   r.pc->exporter().SpeedButtonSpeichernClick(r.dir.file("mix"), "0,01");
   EXPECT_EQ(r.pc->exporter().ExportFileName(), r.dir.file("mix.wav"));
   EXPECT_EQ(r.pc->stream().OutPaused, 1);
@@ -278,8 +285,9 @@ TEST(ExportControls, ExportPausesPlaybackIgnoresStartsAndCanBeHeard) {
   EXPECT_EQ(r.player.played, std::vector<std::string>{r.dir.file("mix.wav")});
 
   r.pc->KnopfSeite2Min15Click();  // after the export playback starts with its fade-in
-  EXPECT_TRUE(r.einblend.enabled);
   EXPECT_EQ(r.pc->stream().OutPaused, 0);
+  r.device.blockPlayed();
+  EXPECT_NEAR(r.pc->fadeFactor(), 8192.0 / 44100, 1e-3);
 }
 
 TEST(ExportControls, StopButtonOnlyActsWhileTheExportRuns) {
@@ -354,11 +362,11 @@ TEST(PlaybackOwner, EveryChangeOfWhatPlaysIsToldOnce) {
   r.device.confirmOpen();
   EXPECT_EQ(last(), (PlaybackChange{S::Playing, 900000, false}));
   EXPECT_EQ(r.pc->timeLeft(), 900000);
-  r.fadeInTicks();
+  r.fadeIn();
   r.pc->KnopfSeite2StopClick();
   EXPECT_EQ(last().state, S::FadingOut);
   EXPECT_EQ(r.pc->timeLeft(), 0);
-  r.fadeOutTicks();
+  r.fadeOut();
   EXPECT_EQ(told.size(), 3u);  // 51 ticks of fade, one change at its end
   EXPECT_EQ(last(), PlaybackChange{});
 
@@ -366,11 +374,11 @@ TEST(PlaybackOwner, EveryChangeOfWhatPlaysIsToldOnce) {
   EXPECT_EQ(last(), (PlaybackChange{S::Playing, 0, false}));
   r.pc->StopTimerTimer();
   EXPECT_EQ(last().state, S::FadingOut);
-  r.fadeOutTicks();
+  r.fadeOut();
   EXPECT_EQ(last().state, S::Stopped);
 
   r.pc->KnopfSeite2Min30Click();
-  r.fadeInTicks();
+  r.fadeIn();
   const std::size_t before = told.size();
   r.pc->exporter().SpeedButtonSpeichernClick(r.dir.file("mix"), "0,01");
   EXPECT_EQ(last(), (PlaybackChange{S::PausedForExport, 0, true}));
@@ -379,26 +387,26 @@ TEST(PlaybackOwner, EveryChangeOfWhatPlaysIsToldOnce) {
   EXPECT_EQ(told.size(), before + 2);
 
   // A match from silence starts endless playback: told as matching, not as playing first.
-  MatchTone tone(Ear::Left);
+  auto tone = std::make_shared<MatchTone>(Ear::Left);
   const std::size_t quiet = told.size();
   ASSERT_TRUE(r.pc->beginMatch(tone));
-  EXPECT_EQ(r.state.match, &tone);
   EXPECT_EQ(last(), (PlaybackChange{S::Matching, 0, false}));
   EXPECT_EQ(told.size(), quiet + 1);
   r.pc->endMatch();
   EXPECT_EQ(last().state, S::FadingOut);  // in silence: the match's tone was stopped
-  EXPECT_FALSE(tone.playing());
-  r.fadeOutTicks();
+  EXPECT_FALSE(tone->playing());
+  r.fadeOut();
   EXPECT_EQ(last().state, S::Stopped);
 
   // A match over a playing mix hands the mix back and playing goes on.
   r.pc->KnopfSeite2Min60Click();
-  r.fadeInTicks();
+  r.fadeIn();
   ASSERT_TRUE(r.pc->beginMatch(tone));
   EXPECT_EQ(last(), (PlaybackChange{S::Matching, 3600000, false}));
   r.pc->endMatch();
   EXPECT_EQ(last(), (PlaybackChange{S::Playing, 3600000, false}));
-  EXPECT_TRUE(tone.handingBack());
+  r.device.blockPlayed();
+  EXPECT_TRUE(tone->handingBack());
   r.pc->endMatch();  // a second end changes nothing
   EXPECT_EQ(last().state, S::Playing);
 
@@ -422,22 +430,23 @@ TEST(PlaybackOwner, StartIfIdleStopAndTheOutputsLossMoveTheStateOnce) {
   r.device.confirmOpen();
   EXPECT_EQ(told, std::vector<S>{S::Playing});
   EXPECT_EQ(r.pc->timedLength(), 0);
-  r.fadeInTicks();
+  r.fadeIn();
   for (int b = 0; b < 3; ++b) r.device.blockPlayed();
-  const int32_t position = r.state.GeraeuschPos[0];
+  const OutBlock before = r.device.last;
   r.pc->startIfIdle();  // playing: nothing restarts, nothing is told
-  EXPECT_EQ(r.state.GeraeuschPos[0], position);
-  EXPECT_FALSE(r.einblend.enabled);
+  r.device.blockPlayed();
+  EXPECT_NE(r.device.last, before);  // the tone runs on (from its start it would repeat its first block)
+  EXPECT_EQ(r.pc->fadeFactor(), 1.0f);
   r.pc->stop();
   r.pc->startIfIdle();  // fading out: the fade goes on
-  EXPECT_TRUE(r.ausblend.enabled);
+  EXPECT_EQ(r.pc->state(), S::FadingOut);
   EXPECT_EQ(told, (std::vector<S>{S::Playing, S::FadingOut}));
-  r.fadeOutTicks();
+  r.fadeOut();
   EXPECT_EQ(r.pc->state(), S::Stopped);
 
   // Stopped by hand while an export holds the session: over at once, the export goes on.
   r.pc->play(PlaybackControl::kFifteenMinutes, 0);
-  r.fadeInTicks();
+  r.fadeIn();
   r.pc->exporter().SpeedButtonSpeichernClick(r.dir.file("mix"), "1");
   ASSERT_EQ(r.pc->state(), S::PausedForExport);
   told.clear();
@@ -468,8 +477,8 @@ TEST(EarProtection, ARiseStopsAtTheLimitAndAsksOnce) {
     r.e.TinnFreqVolL = r.e.TinnFreqVolR = 0.01f;
     r.tone.DeriveFromSetting(r.e);
     r.playing();
-    r.fadeInTicks();
-    for (int b = 0; b < 3; ++b) r.device.blockPlayed();
+    r.fadeIn();
+    for (int b = 0; b < 6; ++b) r.device.blockPlayed();  // the last second at full level
     EXPECT_NEAR(r.device.writtenPeaks.back(), 328, 2);
     ASSERT_TRUE(r.pc->earLevel(0, 1).has_value());
     EXPECT_NEAR(*r.pc->earLevel(0, 1), -43.0 + 110, 0.5);
@@ -529,7 +538,7 @@ TEST(EarProtection, EveryRouteIsHeldAtTheLimitAndAsksOnce) {
       r.e.TinnFreqL = r.e.TinnFreqR = static_cast<float>(route.hz);
       r.tone.DeriveFromSetting(r.e);
       r.playing();
-      r.fadeInTicks();
+      r.fadeIn();
       for (int b = 0; b < 3; ++b) r.device.blockPlayed();
       route.louder(r, volume);
       const std::size_t changed = r.device.writtenPeaks.size();
@@ -560,10 +569,9 @@ TEST(EarProtection, TheCalibrationNoiseIsNeverGuarded) {
   for (int i = 0; i < 2; ++i) {
     Rig r;
     r.pc->setEarProtection({i == 0 ? test::kQuietHeadphonesDbA : 150.0, kDefaultLimitDbA, {}});
-    CalibrationNoise noise;
-    ASSERT_TRUE(r.pc->beginMatch(noise));
+    ASSERT_TRUE(r.pc->beginMatch(std::make_shared<CalibrationNoise>()));
     r.device.confirmOpen();
-    r.fadeInTicks();
+    r.fadeIn();
     for (int b = 0; b < 10; ++b) r.device.blockPlayed();
     peaks[i] = r.device.writtenPeaks;
   }
@@ -584,11 +592,10 @@ TEST(ListeningRecorder, ASixtySecondSessionIsOneRowWithTheHandComputedDose) {
   {
     ListeningRecorder recorder(*r.pc, UserDatabase::open(file), [now] { return now; });
     r.playing();
-    r.fadeInTicks();
-    const int blocks = 60 * 44100 / kBlockFrames + 1;  // 60 whole seconds sent
+    const int blocks = 59 * 44100 / kBlockFrames + 1;  // 59 whole seconds sent with the fade-in,
     for (int b = 0; b < blocks; ++b) r.device.blockPlayed();
     r.pc->StopTimerTimer();
-    r.fadeOutTicks();
+    EXPECT_EQ(r.fadeOut(), 6);  // and the fade-out's six blocks make 60.4
     week = recorder.weekExposure();
   }
   const double perSecond = 4e-10 * std::pow(10.0, 50.97 / 10) / 3600;
@@ -612,7 +619,7 @@ TEST(Bedtime, ALongFadeFallsInEqualStepsOfDbInsideTheLength) {
   r.pc->play(120000, 60);
   EXPECT_EQ(r.stop.interval_, 60000);
   r.device.confirmOpen();
-  r.fadeInTicks();
+  r.fadeIn();
   for (int b = 0; b < 3; ++b) r.device.blockPlayed();
   EXPECT_NEAR(r.device.writtenPeaks.back(), 16384, 2);
   r.view.shutdownBox = true;
@@ -640,9 +647,9 @@ TEST(Bedtime, ALongFadeFallsInEqualStepsOfDbInsideTheLength) {
   }
   EXPECT_NEAR(20 * std::log10(peaks[blocks - 4] / 16384.0), -60.0 * (blocks - 4) * kBlockFrames / (60 * 44100), 1.0);
   EXPECT_EQ(peaks.back(), 0);
-  EXPECT_TRUE(r.ausblend.enabled);  // the short fade-out, in silence now
+  EXPECT_EQ(r.pc->state(), PlayState::FadingOut);  // the short fade-out, in silence now
   EXPECT_EQ(r.shutdown.requests, 0);
-  r.fadeOutTicks();
+  r.fadeOut();
   EXPECT_EQ(r.pc->state(), PlayState::Stopped);
   EXPECT_TRUE(r.pc->finishedByItself());
   EXPECT_EQ(r.view.announced.back(), Announcement::SessionFinished);
@@ -655,7 +662,7 @@ TEST(Bedtime, FifteenMinutesMoreMovesTheEndAndBringsTheLevelBack) {
   Rig r;
   r.pc->play(120000, 60);
   r.device.confirmOpen();
-  r.fadeInTicks();
+  r.fadeIn();
   r.pc->extend(900000);
   EXPECT_EQ(r.stop.interval_, 60000 + 900000);  // the fake's remaining time is its interval
   EXPECT_EQ(r.stop.restarts, 1);

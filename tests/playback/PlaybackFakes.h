@@ -1,6 +1,7 @@
 // Fakes of the device, timers and window parts that timed playback drives.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -17,6 +18,7 @@ class FakeDevice : public AudioDevice {
     return openSucceeds;
   }
   void write(const OutBlock& block) override {
+    last = block;
     int peak = 0;
     for (int16_t v : block) peak = std::max(peak, std::abs(static_cast<int>(v)));
     writtenPeaks.push_back(peak);
@@ -25,14 +27,60 @@ class FakeDevice : public AudioDevice {
   void restart() override { ++restarts; }
   void discardQueued() override { ++discards; }
 
-  void confirmOpen() { listener->deviceOpened(); }
-  void blockPlayed() { listener->blockPlayed(); }
-  void lose() { listener->deviceLost(); }
+  // The device's messages; `before` and `after` run around each (the rig takes the setting
+  // before and the news after, as the window does).
+  void confirmOpen() {
+    told([this] { listener->deviceOpened(); });
+  }
+  void blockPlayed() {
+    told([this] { listener->blockPlayed(); });
+  }
+  void lose() {
+    told([this] { listener->deviceLost(); });
+  }
+  std::function<void()> before, after;
+  // Plays blocks, as the device would, until `done` holds (at most `most` of them).
+  bool playUntil(const std::function<bool()>& done, int most = 100) {
+    for (int n = 0; n < most && !done(); ++n) blockPlayed();
+    return done();
+  }
 
   bool openSucceeds = true;
   AudioDeviceListener* listener = nullptr;
   int opens = 0, pauses = 0, restarts = 0, discards = 0;
   std::vector<int> writtenPeaks;  // the largest |sample| of every queued block
+  OutBlock last{};                // the last block queued
+
+ private:
+  void told(const std::function<void()>& message) {
+    if (before) before();
+    message();
+    if (after) after();
+  }
+};
+
+// Serves the live side on the test's thread as soon as a command is sent, then hands the news
+// back at once, as the window's timer would a moment later.
+class InlineRunner : public RenderRunner {
+ public:
+  void start(LiveRender& live) override { m_live = &live; }
+  void wake() override {
+    m_pending = true;
+    if (m_busy || !m_live) return;
+    m_busy = true;
+    while (m_pending) {
+      m_pending = false;
+      m_live->serve();
+      if (after) after();
+    }
+    m_busy = false;
+  }
+  void stop() override { m_live = nullptr; }
+  std::function<void()> after;
+
+ private:
+  LiveRender* m_live = nullptr;
+  bool m_busy = false, m_pending = false;
 };
 
 class FakeTimer : public Timer {

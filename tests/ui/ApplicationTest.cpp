@@ -227,7 +227,7 @@ TEST(Application, AProgrammeStartsWithItsSettingLengthAndFade) {
   EXPECT_EQ(w.form->session().einstellung.TinnFreqL, 5123.0f);
   EXPECT_EQ(w.form->session().einstellung.TinnFreqVolL, 0.125f);
   w.device.confirmOpen();
-  EXPECT_EQ(w.form->playback()->state(), PlayState::Playing);
+  SV_TRY_VERIFY(w.form->playback()->state() == PlayState::Playing, 5000);
   EXPECT_EQ(w.form->playback()->timedLength(), 120000);
   EXPECT_NEAR(w.form->playback()->timeLeft(), 120000, 1000);
 }

@@ -71,7 +71,7 @@ TEST(Bedtime, ClosingWhilePlayingHidesTheWindowAndAQuitFadesOutFirst) {
   w.form->quitGently();  // Ctrl+Q, the media controls' Quit, a logout's SIGTERM
   EXPECT_EQ(w.form->playback()->state(), PlayState::FadingOut);
   EXPECT_EQ(closed.count(), 0);  // not before the sound has faded
-  SV_TRY_VERIFY(w.form->playback()->state() == PlayState::Stopped, 3000);
+  EXPECT_TRUE(w.device.playUntil([&] { return w.form->playback()->state() == PlayState::Stopped; }));
   SV_TRY_EQ(closed.count(), 1, 2000);
 
   test::FakeWindow idle;

@@ -279,7 +279,7 @@ TEST(DiaryWindow, TheCheckInIsOfferedAfterASessionOnceADay) {
     SV_TRY_VERIFY(w.form->playback()->state() == PlayState::Playing, 2000);
     clock += seconds;
     test::Click<QPushButton>(*w.form, "KnopfSeite2Stop");
-    SV_TRY_VERIFY(w.form->playback()->state() == PlayState::Stopped, 5000);
+    EXPECT_TRUE(w.device.playUntil([&] { return w.form->playback()->state() == PlayState::Stopped; }));
   };
   session(30);
   EXPECT_FALSE(w.dialog().isVisible());  // half a minute is no session to ask about

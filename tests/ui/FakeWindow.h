@@ -39,6 +39,10 @@ struct FakeWindow {
     deps.autostartFile = dir.file("config/autostart/org.example.sonaveil.Sonaveil.desktop");
     std::filesystem::create_directories(dir.file("config"));
     form = std::make_unique<TForm1>(deps);
+    // The window's timer takes the live side's news a moment later; the tests take them at once.
+    device.after = [this] {
+      if (form && form->playback()) form->playback()->takeNews();
+    };
   }
 
   // Quits the program (writing Setup.dat) and starts it again on the same folder.

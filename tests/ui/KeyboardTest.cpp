@@ -450,7 +450,7 @@ TEST(Accessibility, PlaybackExportAndLoadsAreAnnounced) {
   w.device.confirmOpen();
   EXPECT_TRUE(contains("Wiedergabe läuft."));
   test::Click<QPushButton>(*w.form, "KnopfSeite2Stop");
-  SV_TRY_VERIFY(contains("Wiedergabe beendet."), 3000);
+  EXPECT_TRUE(w.device.playUntil([&] { return contains("Wiedergabe beendet."); }));
   events.clear();
   w.form->session().einstellung.Sprache = 2;
   w.form->SpracheAnwenden();

@@ -52,7 +52,7 @@ TEST(ListeningLevel, CalibrationPlaysPinkNoiseAndKeepsTheMeasuredFigure) {
   SV_TRY_VERIFY(dialog.isVisible(), 2000);
   w.device.confirmOpen();
   EXPECT_EQ(w.form->playback()->state(), PlayState::Matching);
-  SV_TRY_EQ(w.form->session().mixer.FadeFactor, 1.0f, 5000);
+  EXPECT_TRUE(w.device.playUntil([&] { return w.form->playback()->fadeFactor() == 1.0f; }));
   for (int b = 0; b < 4; ++b) w.device.blockPlayed();
   // -30 dBFS RMS is 1036 of 32768; a block of pink noise peaks at 3 to 6 times that.
   EXPECT_GT(w.device.writtenPeaks.back(), 3 * 1036);

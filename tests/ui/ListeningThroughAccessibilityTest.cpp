@@ -58,7 +58,7 @@ struct Session {
   }
   // Waits until `blocks` more blocks have been rendered at full level.
   void play(long blocks) {
-    SV_TRY_EQ(form->session().mixer.FadeFactor, 1.0f, 5000);
+    SV_TRY_EQ(form->playback()->fadeFactor(), 1.0f, 5000);
     const long start = form->playback()->refillStats().count;
     SV_TRY_VERIFY(form->playback()->refillStats().count >= start + blocks, 10000);
   }
@@ -287,7 +287,7 @@ TEST(Listening, NewUserPassesTheGateAndHisFirstTabChangeStartsPlayback) {
   QAccessibleInterface* level =
       test::FindAccessible(*form, QAccessible::Slider, QString::fromUtf8("Lautstärke, linkes Ohr"));
   level->valueInterface()->setCurrentValue(0.5);  // about half
-  SV_TRY_EQ(form->session().mixer.FadeFactor, 1.0f, 5000);
+  SV_TRY_EQ(form->playback()->fadeFactor(), 1.0f, 5000);
   const long start = form->playback()->refillStats().count;
   SV_TRY_VERIFY(form->playback()->refillStats().count >= start + 6, 10000);
   form.reset();  // exit
@@ -345,7 +345,7 @@ TEST(Listening, KeyboardOnlyNewUserFromFirstStartToPlayback) {
   ASSERT_TRUE(tabTo("KnopfSeite2Min15"));
   key(Qt::Key_Return);
   SV_TRY_EQ(form->playback()->stream().OutOpen, 1, 5000);
-  SV_TRY_EQ(form->session().mixer.FadeFactor, 1.0f, 5000);
+  SV_TRY_EQ(form->playback()->fadeFactor(), 1.0f, 5000);
   const long start = form->playback()->refillStats().count;
   SV_TRY_VERIFY(form->playback()->refillStats().count >= start + 8, 10000);
   form.reset();

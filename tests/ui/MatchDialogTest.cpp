@@ -74,7 +74,7 @@ TEST(MatchDialog, TheFoundPitchLandsInTheSettingThePageAndTheOverview) {
   PressNamed(*w.form, "Tinnitus finden…");
   ASSERT_TRUE(w.dialog().isVisible());
   EXPECT_EQ(w.dialog().windowTitle(), QString::fromUtf8("Tinnitus finden – linkes Ohr"));
-  EXPECT_EQ(w.form->session().mixer.match, w.dialog().tone());
+  EXPECT_EQ(w.form->playback()->matchSound(), w.dialog().tone());
   AnswerAll(w.dialog(), 3000.0, 40);  // 40 presses: -60 dB + 39 dB
   ASSERT_EQ(w.dialog().match()->step(), MatchStep::Result);
   EXPECT_TRUE(test::Child<QLabel>(w.dialog(), "LabelMatchAnleitung").text().startsWith("Ihr Tinnitus: etwa"));
@@ -195,7 +195,7 @@ TEST(MatchDialog, TheQuestionsTwoTonesAreHeardAndNothingElse) {
   ASSERT_TRUE(rec.running());
   PressNamed(*form, "Tinnitus finden…");
   MatchDialog& d = *form->matchDialog();
-  SV_TRY_EQ(form->session().mixer.FadeFactor, 1.0f, 5000);      // playback faded in
+  SV_TRY_EQ(form->playback()->fadeFactor(), 1.0f, 5000);        // playback faded in
   for (int i = 0; i < 55; ++i) d.match()->loudness().louder();  // -6 dB: half of full scale
   PressNamed(d, "Lauter");                                      // and one more through the dialog: -5 dB
   PressNamed(d, "Weiter");

@@ -31,9 +31,12 @@ TEST(NoSoundServer, StartReportsTheOpenFailureAndTheWindowGoesOn) {
   form.show();
   SV_TRY_VERIFY(test::LoadersDone(form), 5000);
   messages.texts.clear();
+  // The output opens on the sound's thread: each failure is told once it is known.
   test::Click<QPushButton>(form, "KnopfSeite2Min15");
+  SV_TRY_EQ(messages.texts.size(), 1u, 5000);
   test::Click<QPushButton>(form, "KnopfSeite2Stop");
   test::Click<QPushButton>(form, "KnopfSeite2MinEndlos");
+  SV_TRY_EQ(messages.texts.size(), 2u, 5000);
   EXPECT_EQ(messages.texts,
             (std::vector<std::string>{"Fehler beim Öffnen des Ausgabegeräts", "Fehler beim Öffnen des Ausgabegeräts"}));
   EXPECT_EQ(form.playback()->stream().OutOpen, 0);

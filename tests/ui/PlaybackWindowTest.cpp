@@ -5,8 +5,10 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTest>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <thread>
 
 #include "core/SettingFiles.h"
 #include "tests/support/TestSupport.h"
@@ -45,7 +47,7 @@ std::unique_ptr<TForm1> toneWindow(const test::TempDir& dir, test::CapturedMeldu
 
 // Waits until the stream has rendered `blocks` more blocks at full level (each plays 185.76 ms).
 void playSteadyBlocks(TForm1& form, long blocks) {
-  SV_TRY_EQ(form.session().mixer.FadeFactor, 1.0f, 5000);
+  SV_TRY_EQ(form.playback()->fadeFactor(), 1.0f, 5000);
   const long start = form.playback()->refillStats().count;
   SV_TRY_VERIFY(form.playback()->refillStats().count >= start + blocks, 10000);
 }
@@ -105,6 +107,32 @@ TEST(PlaybackWindow, FifteenMinutesFadesInPlaysSteadyStopsAndStartsAgain) {
   EXPECT_LT(fadeSeconds, 1.6);
 }
 
+// The sound is rendered on a thread of its own: a window that does not answer for half a second
+// (a big page being laid out, a slow disk) leaves no gap and no click in what is heard.
+TEST(PlaybackWindow, AWindowBusyForHalfASecondLeavesNoGap) {
+  test::TempDir dir;
+  test::MonitorRecording rec(dir.file("capture.wav"));
+  if (!rec.running()) GTEST_SKIP() << "no sound server (scripts/test starts one)";
+  test::CapturedMeldungen messages;
+  auto form = toneWindow(dir, messages);
+  test::Click<QPushButton>(*form, "KnopfSeite2MinEndlos");
+  SV_TRY_EQ(form->playback()->stream().OutOpen, 1, 5000);
+  playSteadyBlocks(*form, 4);
+  for (int i = 0; i < 3; ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));  // the window's thread does nothing else
+    QTest::qWait(300);
+  }
+  playSteadyBlocks(*form, 4);
+  form.reset();
+  const auto x = rec.stopLeft();
+  const auto steady = test::Stretches(x, 16375, 16383, 44100);
+  ASSERT_EQ(steady.size(), 1u) << "the steady tone broke off";
+  // The stretch holds the three busy half-seconds and the waits between them.
+  EXPECT_GT(steady[0].end - steady[0].begin, static_cast<std::size_t>(44100 * 3 * 0.8));
+  EXPECT_EQ(test::Gaps(x, steady[0]), 0);
+  EXPECT_LT(test::MaxResidual(x, steady[0], kTone), 12.0) << "discontinuity in the steady tone";
+}
+
 // The sound server goes away while the tone plays: the window says so and stops; once the
 // server is back, the next start plays again on a fresh stream.
 TEST(PlaybackWindow, SoundServerGoneAndBackPlaysAgainAtTheNextStart) {
@@ -117,7 +145,7 @@ TEST(PlaybackWindow, SoundServerGoneAndBackPlaysAgainAtTheNextStart) {
   ASSERT_TRUE(test::StopSoundServer());
   SV_TRY_EQ(form->playback()->stream().OutOpen, 0, 5000);
   EXPECT_FALSE(test::Child<QLabel>(*form, "LabelStatus").text().isEmpty());
-  EXPECT_EQ(form->session().mixer.FadeFactor, 0.0f);
+  EXPECT_EQ(form->playback()->fadeFactor(), 0.0f);
   ASSERT_TRUE(test::StartSoundServer()) << "the sound server did not come back";
 
   test::MonitorRecording rec(dir.file("capture.wav"));

@@ -43,6 +43,7 @@ struct FirstStart {
       return openerWorks;
     };
     form = std::make_unique<TForm1>(deps);
+    device.after = [this] { form->playback()->takeNews(); };
     form->show();
     // No sound library here: what the loaders report is not this test's matter.
     EXPECT_TRUE(QTest::qWaitFor([this] { return test::LoadersDone(*form); }, 5000));
@@ -187,19 +188,19 @@ TEST(Navigation, ATabChangeResumesAPausedOutputAndLeavesAPlayingOneAlone) {
   s.tab("Ti. li.");
   ASSERT_EQ(s.device.opens, 1);
   s.device.confirmOpen();
-  const OutputStream& out = s.form->playback()->stream();
-  ASSERT_EQ(out.OutOpen, 1);
-  SV_TRY_EQ(s.form->session().mixer.FadeFactor, 1.0f, 5000);
+  const StreamView& out = s.form->playback()->stream();
+  SV_TRY_EQ(out.OutOpen, 1, 5000);
+  EXPECT_TRUE(s.device.playUntil([&] { return s.form->playback()->fadeFactor() == 1.0f; }));
   s.tab("Ti. re.");  // playing: nothing restarts, the level stays
-  EXPECT_EQ(s.form->session().mixer.FadeFactor, 1.0f);
+  EXPECT_EQ(s.form->playback()->fadeFactor(), 1.0f);
   EXPECT_EQ(s.device.restarts, 0);
   s.form->playback()->KnopfSeite2StopClick();  // fades out, then pauses
-  SV_TRY_EQ(out.OutPaused, 1, 5000);
+  EXPECT_TRUE(s.device.playUntil([&] { return out.OutPaused == 1; }));
   s.tab("Start");
   EXPECT_EQ(out.OutPaused, 0);
   EXPECT_EQ(s.device.restarts, 1);
   EXPECT_EQ(s.device.opens, 1);
-  SV_TRY_EQ(s.form->session().mixer.FadeFactor, 1.0f, 5000);  // faded in again
+  EXPECT_TRUE(s.device.playUntil([&] { return s.form->playback()->fadeFactor() == 1.0f; }));  // faded in again
 }
 
 // Every start-menu entry leads to its page; with the gate closed, to the message instead.

@@ -71,8 +71,8 @@ bool CalibrationDialog::present() {
     m_ctx.meldungen.zeigen(text::kMeldungAbgleichExport.in(m_ctx.sprache()));
     return false;
   }
-  m_noise.emplace();
-  playback->beginMatch(*m_noise);
+  m_noise = std::make_shared<CalibrationNoise>();
+  playback->beginMatch(m_noise);
   show();
   raise();
   activateWindow();

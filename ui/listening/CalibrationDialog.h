@@ -30,7 +30,7 @@ class CalibrationDialog : public QDialog {
 
  private:
   PageContext& m_ctx;
-  std::optional<CalibrationNoise> m_noise;  // lives on while the mix takes over again
+  std::shared_ptr<CalibrationNoise> m_noise;  // shared with the sound's side while it plays
   QSpinBox* m_measured = nullptr;
 };
 

@@ -141,8 +141,8 @@ MatchDialog::~MatchDialog() = default;
 QString MatchDialog::format(int row) const { return FormatText(m_instruction, row); }
 
 void MatchDialog::present(Ear ear) {
-  auto tone = std::make_unique<MatchTone>(ear);
-  if (m_ctx.playback && !m_ctx.playback->beginMatch(*tone)) {
+  auto tone = std::make_shared<MatchTone>(ear);
+  if (m_ctx.playback && !m_ctx.playback->beginMatch(tone)) {
     m_ctx.meldungen.zeigen(text::kMeldungAbgleichExport.in(m_ctx.sprache()));
     return;
   }

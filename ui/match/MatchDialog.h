@@ -49,8 +49,8 @@ class MatchDialog : public QDialog {
   PageContext& m_ctx;
   Ear m_ear = Ear::Left;
   std::unique_ptr<PitchMatch> m_match;
-  std::unique_ptr<MatchTone> m_tone;
-  QLabel* m_heading = nullptr;  // which ear
+  std::shared_ptr<MatchTone> m_tone;  // shared with the sound's side while it plays
+  QLabel* m_heading = nullptr;        // which ear
   QLabel* m_progress = nullptr;
   QProgressBar* m_level = nullptr;  // the tone's level while the loudness is matched
   int m_shownTotal = 0;             // the "about N questions" shown; never shrinks within a run

@@ -1,0 +1,35 @@
+// The thread the live sound runs on: the sound device and the live side's commands are served
+// there, a block rendered whenever the device has played one, whatever the window is doing.
+#pragma once
+
+#include <QObject>
+#include <QThread>
+#include <memory>
+
+#include "playback/PlaybackControl.h"
+#include "playback/QtAudioDevice.h"
+
+namespace sv {
+
+class AudioThread : public RenderRunner {
+ public:
+  AudioThread();
+  ~AudioThread() override;
+  AudioThread(const AudioThread&) = delete;
+  AudioThread& operator=(const AudioThread&) = delete;
+
+  // The default sound output, living on this thread.
+  AudioDevice& device() { return *m_device; }
+  int underruns() const { return m_device->underruns(); }
+
+  void start(LiveRender& live) override;
+  void wake() override;
+  void stop() override;
+
+ private:
+  QThread m_thread;
+  std::unique_ptr<QtAudioDevice> m_device;
+  LiveRender* m_live = nullptr;  // set and cleared on the thread
+};
+
+}  // namespace sv

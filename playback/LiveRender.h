@@ -1,0 +1,141 @@
+// The live sound's own side: the output stream, the mixer's own copies of the setting and the
+// tone, the play positions, the fades, the ear's guard and meter, and the guided match's sound.
+// It runs on a thread of its own, a little ahead of the device, so a busy window never starves
+// the output. The window reaches it only through lock-free hand-overs: commands in order, the
+// newest setting, the sources a loader is replacing; what happened comes back as news.
+#pragma once
+
+#include <readerwriterqueue/readerwriterqueue.h>
+
+#include <array>
+#include <atomic>
+#include <cstdint>
+#include <functional>
+
+#include "core/TripleBuffer.h"
+#include "engine/EarGuard.h"
+#include "engine/EarLevel.h"
+#include "engine/Fade.h"
+#include "engine/Mixer.h"
+#include "playback/OutputStream.h"
+
+namespace sv {
+
+// The window's wishes, taken in order on the sound's thread.
+struct RenderCommand {
+  enum class Kind : uint8_t {
+    Open,          // open the output unless it is open or opening
+    Pause,         // `on`: the output pauses; else it runs on
+    ClearBuffers,  // what the device still holds plays as silence
+    Start,         // every source from its start; `on`: from silence (the fade from 0, the guard anew)
+    FadeIn,        // the fade rises to full
+    FadeOut,       // the fade falls to silence, then says so
+    HoldFade,      // the fade stays where it is (an export pauses the session)
+    LongFade,      // the long fade over `seconds`
+    RiseBack,      // a long fade under way rises back to full
+    Louder,        // the question was answered: `on` louder for this session
+    Protection,    // the figures of the ear's estimate
+    Match,         // `sound` plays instead of the mix
+    MatchOff,      // `sound` no longer plays (if it still does)
+  } kind = Kind::Open;
+  uint32_t generation = 0;  // of the window's start or stop this belongs to
+  bool on = false;
+  int seconds = 0;
+  double calibrationDbA = 0, limitDbA = 0;
+  OwnSound* sound = nullptr;
+  std::function<double()> volumeDb{};  // Protection: the system volume, read on the sound's thread
+};
+
+// What happened on the sound's side, for the window.
+struct RenderNews {
+  enum class Kind : uint8_t {
+    Opened,          // the device confirmed the open
+    OpenFailed,      // the device could not be opened
+    Lost,            // the device went away; the stream is closed
+    Block,           // a block went to the device (`ms` its rendering took, `clipped`)
+    FadedOut,        // the fade-out of `generation` reached silence
+    LongFadeSilent,  // the long fade reached silence
+    AskLouder,       // a rise was held at the limit: `dbA` the level asked for
+    Second,          // a second of sound went out: `dbA` the louder ear's level (NaN: silent)
+    SoundReleased,   // `sound` is no longer rendered and may go
+  } kind = Kind::Block;
+  uint32_t generation = 0;
+  bool clipped = false;
+  double ms = 0, dbA = 0;
+  OwnSound* sound = nullptr;
+};
+
+// What the sound's side measures, the newest always at hand for the window.
+struct RenderReport {
+  std::array<std::array<double, 2>, 2> meterDbFS{};  // [ear][0: last second, 1: last 10 seconds]
+  std::array<float, 2> toneReached{}, natureReached{}, musicReached{};
+  std::array<std::array<float, 2>, kNoiseCount> noiseReached{};
+  float fadeFactor = 0;
+  bool longRunning = false, longRising = false;
+  long longFramesLeft = 0;
+};
+
+// The setting as the mixer sees it: the record and the tone generator's figures.
+struct SettingImage {
+  TEinstellung einstellung;
+  TToneGenerator tone;
+};
+
+class LiveRender {
+ public:
+  using VolumeDb = std::function<double()>;  // the system volume; read on the sound's thread
+  LiveRender(const CosTable& cosTable, const SoundSlots& slots, AudioDevice& device);
+  LiveRender(const LiveRender&) = delete;
+  LiveRender& operator=(const LiveRender&) = delete;
+
+  // The window's side. None of these waits, except setAway() for a block being rendered.
+  void send(const RenderCommand& command) { m_commands.enqueue(command); }
+  void publish(const TEinstellung& e, const TToneGenerator& tone);
+  bool takeNews(RenderNews& news) { return m_news.try_dequeue(news); }
+  // The newest report, taken when there is one.
+  bool takeReport() { return m_report.take(); }
+  const RenderReport& report() const { return m_report.reading(); }
+  // The sources in `mask` are not read from the next block on: returns once no block that
+  // may still read them is being rendered, so a loader can write them.
+  void setAway(unsigned mask);
+  // The sources in `mask` come back from their starts.
+  void comeBack(unsigned mask);
+
+  // The sound's side: takes the window's commands (called on its thread between blocks).
+  void serve();
+
+ private:
+  void take(const RenderCommand& c);
+  void render(OutBlock& out);
+  void tell(RenderNews news);
+  void guardAndAsk(OutBlock& out);
+  void secondsPassed();
+  void release(OwnSound* before);
+  double volume() const { return m_volume ? m_volume() : 0.0; }
+
+  moodycamel::ReaderWriterQueue<RenderCommand> m_commands{256};
+  moodycamel::ReaderWriterQueue<RenderNews> m_news{1024};
+  TripleBuffer<SettingImage> m_setting;
+  TripleBuffer<RenderReport> m_report;
+  std::atomic<unsigned> m_away{0}, m_fromStart{0};
+  std::atomic<uint64_t> m_blocks{0};  // odd while a block is being rendered
+
+  // Everything below belongs to the sound's thread.
+  TEinstellung m_e;
+  TToneGenerator m_tone;
+  MixerState m_state;
+  MixInputs m_in;
+  OutputStream m_stream;
+  LiveFade m_fade;
+  uint32_t m_generation = 0;
+  bool m_fadingOut = false, m_longSilentTold = false;
+  EarGuard m_guard;
+  EarLevelMeter m_meter;
+  double m_calibrationDbA = kDefaultCalibrationDbA, m_limitDbA = kDefaultLimitDbA;
+  VolumeDb m_volume;
+  bool m_louderAllowed = false, m_askingLouder = false, m_guardAsked = false;
+  int m_framesInSecond = 0;
+  static constexpr double kGuardMarginDb = 0.2, kGlideUnderGuardDb = 0.3;
+};
+
+}  // namespace sv
