@@ -7,6 +7,8 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -20,10 +22,49 @@
 #include "desktop/SingleInstance.h"
 #include "ui/Application.h"
 #include "ui/MainWindow.h"
+#include "ui/PageContext.h"
+#include "ui/TextTable.h"
 #include "ui/diary/DiaryReport.h"
+#include "ui/pages/OverviewPage.h"
 #include "userdata/Diary.h"
 #include "userdata/ListeningLog.h"
 #include "userdata/Programme.h"
+
+namespace sv {
+namespace {
+
+// The report the window writes, without one (needs a QGuiApplication): of the last `days` days,
+// the setting as Setup.dat holds it, in its language, the diary read from the user database and
+// nothing changed. False with `error` when it could not be written.
+bool WriteDiaryReportAlone(const std::string& file, int days, std::string& error) {
+  // The setting's lines come from the overview page, built alone as the window builds it.
+  std::unique_ptr<Session> session = Session::Start({});
+  HeldMeldungen messages;
+  TForm1Deps deps;
+  PageContext ctx(*session, messages, deps);
+  QWidget host;
+  ctx.pageHost = ctx.window = &host;
+  auto* overview = new OverviewPage(ctx);
+  ApplyTexts(&host, ctx.sprache());
+  const auto db = UserDatabase::openToRead(ctx.listeningLogFile());
+  if (db->state() == DatabaseState::Unavailable && std::filesystem::exists(db->file())) {
+    error = db->file() + ": " + db->lastError();
+    return false;
+  }
+  DiaryReport report;
+  report.now = std::time(nullptr);
+  report.firstDay = ReportFirstDay(report.now, days);
+  report.settingLines = overview->currentPrintoutText();
+  report.sprache = ctx.sprache();
+  if (!WriteDiaryReport(file, Diary(db), report)) {
+    error = "could not write " + file;
+    return false;
+  }
+  return true;
+}
+
+}  // namespace
+}  // namespace sv
 
 namespace {
 

@@ -4,6 +4,17 @@
 
 namespace sv {
 
+SoundOutput::SoundOutput(AudioDevice* given) : device(given) {
+  if (given) {
+    sameThread = std::make_unique<SameThreadRunner>();
+    runner = sameThread.get();
+    return;
+  }
+  thread = std::make_unique<AudioThread>();
+  device = &thread->device();
+  runner = thread.get();
+}
+
 AudioThread::AudioThread() : m_device(std::make_unique<QtAudioDevice>()) {
   m_thread.setObjectName(QStringLiteral("sonaveil-sound"));
   m_device->moveToThread(&m_thread);

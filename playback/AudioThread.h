@@ -32,4 +32,14 @@ class AudioThread : public RenderRunner {
   LiveRender* m_live = nullptr;  // set and cleared on the thread
 };
 
+// Where the live sound goes: a device given (tests, served on the window's thread) or the
+// default output on a sound thread of its own.
+struct SoundOutput {
+  explicit SoundOutput(AudioDevice* given);
+  std::unique_ptr<AudioThread> thread;
+  std::unique_ptr<RenderRunner> sameThread;
+  AudioDevice* device = nullptr;
+  RenderRunner* runner = nullptr;
+};
+
 }  // namespace sv

@@ -28,7 +28,18 @@ PlaybackControl::PlaybackControl(MixInputs inputs, AudioDevice& device, RenderRu
   m_timers.news->setEnabled(true);
 }
 
-PlaybackControl::~PlaybackControl() { m_runner.stop(); }
+PlaybackControl::~PlaybackControl() {
+  m_runner.stop();
+  if (!m_session) return;
+  m_session->setting.forget(m_settingListener);
+  m_session->replaceSource = [](unsigned, const std::function<void()>& write) { write(); };
+}
+
+void PlaybackControl::follow(Session& session) {
+  m_session = &session;
+  m_settingListener = session.setting.listen([this](SettingParts) { settingChanged(); });
+  session.replaceSource = [this](unsigned source, const std::function<void()>& write) { replaceSource(source, write); };
+}
 
 void PlaybackControl::send(RenderCommand c) {
   m_live->send(c);

@@ -15,7 +15,9 @@
 #include "playback/LiveRender.h"
 #include "playback/OutputStream.h"
 #include "playback/PlaybackView.h"
+#include "session/Session.h"
 #include "session/Setting.h"
+#include "userdata/Programme.h"
 
 namespace sv {
 
@@ -99,6 +101,10 @@ class PlaybackControl : private ExportHost {
   // What the window, the media controls and the tray ask for.
   // Plays for `ms` (kEndless: endless) with a fade-out of `fadeSeconds` (0: the short fade).
   void play(int ms, int fadeSeconds);
+  // A programme's length (0 minutes: endless) and fade-out; its setting is taken before.
+  void playProgramme(const Programme& p) {
+    play(p.lengthMinutes > 0 ? p.lengthMinutes * 60000 : kEndless, p.fadeSeconds);
+  }
   // The short fade-out, then silence (the Stop button).
   void stop() { KnopfSeite2StopClick(); }
   // Endless playback with the chosen fade-out when nothing plays (a page change, the media
@@ -119,6 +125,9 @@ class PlaybackControl : private ExportHost {
   int longFadeSeconds() const { return m_longFade.seconds; }
   // The setting changed: the live side takes it for its next block.
   void settingChanged();
+  // Follows the session's setting and leaves a slot alone while its loader writes it, until
+  // this playback goes.
+  void follow(Session& session);
   // A loader writes `source` (kNatureAway, kMusicAway) in `write`; live playback leaves it alone
   // meanwhile and plays it from its start after.
   void replaceSource(unsigned source, const std::function<void()>& write);
@@ -226,6 +235,8 @@ class PlaybackControl : private ExportHost {
   ShutdownRequest& m_shutdown;
   Meldungen& m_meldungen;
   RenderRunner& m_runner;
+  Session* m_session = nullptr;  // followed
+  std::size_t m_settingListener = 0;
   std::unique_ptr<LiveRender> m_live;
   StreamView m_stream;
   RenderReport m_report;

@@ -6,7 +6,8 @@
 namespace sv {
 
 void Setting::tell(SettingParts parts) {
-  for (const Listener& l : m_listeners) l(parts);
+  for (std::size_t i = 0; i < m_listeners.size(); ++i)
+    if (m_listeners[i]) m_listeners[i](parts);
 }
 
 void Setting::setLevel(float& level, int32_t& on, float value) {

@@ -99,7 +99,14 @@ class Setting {
   bool held() const { return m_held > 0; }
 
   using Listener = std::function<void(SettingParts)>;
-  void listen(Listener l) { m_listeners.push_back(std::move(l)); }
+  // Returns the listener's number, for forget() when the listener goes before the setting.
+  std::size_t listen(Listener l) {
+    m_listeners.push_back(std::move(l));
+    return m_listeners.size() - 1;
+  }
+  void forget(std::size_t listener) {
+    if (listener < m_listeners.size()) m_listeners[listener] = nullptr;
+  }
 
  private:
   void tell(SettingParts parts);

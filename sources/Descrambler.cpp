@@ -26,8 +26,9 @@ const std::vector<uint16_t>& maskCycle() {
 }  // namespace
 
 // Where the processor has AVX2, a second build of this loop handles twice the bytes per step
-// (the same integer operations, so the same samples); chosen once when the program loads.
-#if defined(__x86_64__) && !defined(__SANITIZE_ADDRESS__)
+// (the same integer operations, so the same samples); chosen once when the program loads (not
+// under the sanitizers, whose own start comes after the choice).
+#if defined(__x86_64__) && !defined(__SANITIZE_ADDRESS__) && !defined(__SANITIZE_THREAD__)
 __attribute__((target_clones("avx2", "default")))
 #endif
 void DescrambleWords(int16_t* words, std::size_t count, std::size_t first) {

@@ -211,15 +211,7 @@ void TForm1::finishCreate() {
 }
 
 void TForm1::buildPlayback() {
-  AudioDevice* device = m_deps.device;
-  RenderRunner* runner = nullptr;
-  if (device) {
-    runner = (m_sameThread = std::make_unique<SameThreadRunner>()).get();
-  } else {
-    m_ownDevice = std::make_unique<AudioThread>();
-    device = &m_ownDevice->device();
-    runner = m_ownDevice.get();
-  }
+  m_output = std::make_unique<SoundOutput>(m_deps.device);
   FilePlayer* player = m_deps.player;
   if (!player) player = (m_ownPlayer = std::make_unique<QtFilePlayer>()).get();
   ShutdownRequest* shutdown = m_deps.shutdown;
@@ -227,20 +219,11 @@ void TForm1::buildPlayback() {
   // The desktop lets the sleep lock go before the computer is asked to power off.
   m_desktop = std::make_unique<DesktopPresence>(*shutdown);
   QtTimerFactory timers(this);
-  m_playback = std::make_unique<PlaybackControl>(m_session->inputs(), *device, *runner, timers,
+  m_playback = std::make_unique<PlaybackControl>(m_session->inputs(), *m_output->device, *m_output->runner, timers,
                                                  static_cast<PlaybackView&>(*this), m_desktop->shutdown(), *player,
                                                  *m_meldungen);
   m_ctx->playback = m_playback.get();
-  // The live side follows the setting, and a loader's slot is left alone while it is written.
-  m_session->setting.listen([this](SettingParts) {
-    if (m_playback) m_playback->settingChanged();
-  });
-  m_session->replaceSource = [this](unsigned source, const std::function<void()>& write) {
-    if (m_playback)
-      m_playback->replaceSource(source, write);
-    else
-      write();
-  };
+  m_playback->follow(*m_session);
   ListeningLevel::Hooks ear{m_ctx->configFile(), m_ctx->userDatabase};
   ear.showSetting = [this] {
     EinstellungAnzeigen();
@@ -249,7 +232,8 @@ void TForm1::buildPlayback() {
   ear.warn = [this](const text::Zweisprachig& w) { m_status->keepSaying(w); };
   m_listening = std::make_unique<ListeningLevel>(*m_playback, m_session->setting, *m_meldungen, std::move(ear));
   m_ctx->listening = m_listening.get();
-  m_listening->show(*m_page.playExport);
+  const PlayExportPage& play = *m_page.playExport;
+  m_listening->show({play.levelHeading(), {play.levelBar(0), play.levelBar(1)}, play.doseLine(), play.doseMode()});
   m_diary->follow(*m_playback);
   m_page.playExport->follow(*m_playback, *m_status);
   DesktopPresence::Hooks hooks;
@@ -279,8 +263,7 @@ void TForm1::startProgramme(const Programme& programme) {
   finishCreate();
   const Programme p = programme;  // the caller's may live in a list that taking the setting refreshes
   m_page.overview->EinstellungUebernehmen(ProgrammeSetting(p, m_session->einstellung));
-  if (m_playback)
-    m_playback->play(p.lengthMinutes > 0 ? p.lengthMinutes * 60000 : PlaybackControl::kEndless, p.fadeSeconds);
+  if (m_playback) m_playback->playProgramme(p);
 }
 
 void TForm1::FormDestroy() {
@@ -294,8 +277,7 @@ void TForm1::FormDestroy() {
   if (m_ctx) m_ctx->playback = nullptr;
   m_listening.reset();
   m_playback.reset();  // the sound's thread stops serving it first
-  m_ownDevice.reset();
-  m_session->replaceSource = [](unsigned, const std::function<void()>& write) { write(); };
+  m_output.reset();
   m_desktop.reset();  // lets the sleep lock go
   m_session->Shutdown(*m_meldungen);
   m_session.reset();
@@ -392,7 +374,7 @@ void TForm1::askLouder(double predictedDbA) { m_listening->ask(predictedDbA); }
 
 void TForm1::announce(Announcement what) { m_status->say(what); }
 
-int TForm1::audioUnderruns() const { return m_ownDevice ? m_ownDevice->underruns() : 0; }
+int TForm1::audioUnderruns() const { return m_output && m_output->thread ? m_output->thread->underruns() : 0; }
 
 void TForm1::ShowLamp(Lamp lamp) {
   QToolButton* b = lamp == Lamp::Red ? m_roteLampe : m_grueneLampe;

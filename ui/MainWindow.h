@@ -24,8 +24,7 @@
 
 namespace sv {
 
-class AudioThread;
-class RenderRunner;
+struct SoundOutput;
 class QtFilePlayer;
 class LogindShutdown;
 class Page;
@@ -163,8 +162,7 @@ class TForm1 : public QWidget, private PlaybackView {
   std::unique_ptr<MessageBoxMeldungen> m_boxes;
   Meldungen* m_meldungen = nullptr;
   Meldungstexte m_meldungstexte;
-  std::unique_ptr<AudioThread> m_ownDevice;    // the default output on the sound's thread
-  std::unique_ptr<RenderRunner> m_sameThread;  // a given device is served on the window's thread
+  std::unique_ptr<SoundOutput> m_output;
   std::unique_ptr<QtFilePlayer> m_ownPlayer;
   std::unique_ptr<LogindShutdown> m_ownShutdown;
   std::unique_ptr<ProgressBarLoadProgress> m_loadProgress;

@@ -17,7 +17,6 @@
 #include "ui/TextTable.h"
 #include "ui/diary/ProgressChart.h"
 #include "ui/documents/PdfLayout.h"
-#include "ui/pages/OverviewPage.h"
 
 namespace sv {
 
@@ -132,8 +131,8 @@ QString Date(int64_t at, const char* format = "%Y-%m-%d") { return QString::from
 }  // namespace
 
 std::string ReportFileName(int64_t now, int sprache) {
-  const char* word = LanguageOf(sprache) == Language::English ? "Report" : "Bericht";
-  return std::string("Sonaveil-") + word + "-" + LocalTimeText(now, "%Y-%m-%d") + ".pdf";
+  constexpr text::Zweisprachig kWord{"Bericht", "Report"};
+  return "Sonaveil-" + std::string(kWord.in(sprache)) + "-" + LocalTimeText(now, "%Y-%m-%d") + ".pdf";
 }
 
 int64_t ReportFirstDay(int64_t now, int days) { return LocalDay(now) - std::max(days, 1) + 1; }
@@ -212,33 +211,6 @@ bool WriteDiaryReport(const std::string& file, const Diary& diary, const DiaryRe
   edit.endEditBlock();
   document.write();
   return QFileInfo(QString::fromStdString(file)).size() > 0;
-}
-
-bool WriteDiaryReportAlone(const std::string& file, int days, std::string& error) {
-  // The setting's lines come from the overview page, built alone as the window builds it.
-  std::unique_ptr<Session> session = Session::Start({});
-  HeldMeldungen messages;
-  TForm1Deps deps;
-  PageContext ctx(*session, messages, deps);
-  QWidget host;
-  ctx.pageHost = ctx.window = &host;
-  auto* overview = new OverviewPage(ctx);
-  ApplyTexts(&host, ctx.sprache());
-  const auto db = UserDatabase::openToRead(ctx.listeningLogFile());
-  if (db->state() == DatabaseState::Unavailable && std::filesystem::exists(db->file())) {
-    error = db->file() + ": " + db->lastError();
-    return false;
-  }
-  DiaryReport report;
-  report.now = std::time(nullptr);
-  report.firstDay = ReportFirstDay(report.now, days);
-  report.settingLines = overview->currentPrintoutText();
-  report.sprache = ctx.sprache();
-  if (!WriteDiaryReport(file, Diary(db), report)) {
-    error = "could not write " + file;
-    return false;
-  }
-  return true;
 }
 
 }  // namespace sv

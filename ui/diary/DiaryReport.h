@@ -27,9 +27,4 @@ int64_t ReportFirstDay(int64_t now, int days);
 // Writes the report of `diary` into `file`; false when the file could not be written.
 bool WriteDiaryReport(const std::string& file, const Diary& diary, const DiaryReport& report);
 
-// The report the window writes, without one (needs a QGuiApplication): of the last `days` days,
-// the setting as Setup.dat holds it, in its language, the diary read from the user database and
-// nothing changed. False with `error` when it could not be written.
-bool WriteDiaryReportAlone(const std::string& file, int days, std::string& error);
-
 }  // namespace sv

@@ -10,7 +10,6 @@
 #include "core/UserConfig.h"
 #include "ui/TextTable.h"
 #include "ui/listening/CalibrationDialog.h"
-#include "ui/pages/PlayExportPage.h"
 
 namespace sv {
 
@@ -60,13 +59,13 @@ void ListeningLevel::reloadFigures() {
 
 double ListeningLevel::volumeDb() const { return m_volume->decibels(); }
 
-void ListeningLevel::show(const PlayExportPage& page) {
-  m_heading = page.levelHeading();
-  m_bars = {page.levelBar(0), page.levelBar(1)};
-  m_doseLine = page.doseLine();
+void ListeningLevel::show(const Display& page) {
+  m_heading = page.heading;
+  m_bars = page.bars;
+  m_doseLine = page.doseLine;
   // The hearing protection's mode: kept in the user configuration; mode 2 brings the limit to
   // 80 dB(A) unless the user set one of his own.
-  QComboBox* mode = page.doseMode();
+  QComboBox* mode = page.doseMode;
   mode->setCurrentIndex(m_doseMode - 1);
   connect(mode, &QComboBox::activated, this, [this](int index) {
     if (!WriteConfigNumber(m_hooks.configFile, kDoseModeKey, index + 1)) {

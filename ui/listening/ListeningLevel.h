@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QComboBox>
 #include <QLabel>
 #include <QObject>
 #include <QProgressBar>
@@ -16,8 +17,6 @@
 #include "playback/PlaybackControl.h"
 
 namespace sv {
-
-class PlayExportPage;
 
 // The ear's protection on the window's side: the figures from the user configuration and the
 // system volume handed to the playback, the question when a rise reaches the limit, the
@@ -43,7 +42,13 @@ class ListeningLevel : public QObject {
   bool mayReach(double predictedDbA);
   // Shows the estimated level of each ear on the page's bars once a second while sound plays, and
   // the week's dose on its dose line; the texts are the labels' formats.
-  void show(const PlayExportPage& page);
+  struct Display {
+    QLabel* heading = nullptr;
+    std::array<QProgressBar*, 2> bars{};
+    QLabel* doseLine = nullptr;
+    QComboBox* doseMode = nullptr;  // the hearing protection's mode
+  };
+  void show(const Display& display);
   // Shows the week's dose once more (a language switch).
   void showDose();
   // "Pegel kalibrieren…" was answered: the figure from the level measured at the ear and the
