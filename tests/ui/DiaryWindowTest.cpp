@@ -299,5 +299,43 @@ TEST(DiaryWindow, TheCheckInIsOfferedAfterASessionOnceADay) {
   EXPECT_TRUE(w.dialog().isVisible());
 }
 
+// A session that ends by itself (its time ran out) may end in sleep: the check-in is not offered
+// then, but when the window is next shown, or at the next start; a session stopped by hand
+// offers it at once as before.
+TEST(DiaryWindow, ASessionThatEndsByItselfOffersTheCheckInWhenTheWindowIsNextShown) {
+  DiaryWindow w;
+  int64_t clock = LocalNoon(LocalDay(std::time(nullptr)));
+  w.form->diary()->setClock([&clock] { return clock; });
+  w.form->PageControl1()->setCurrentIndex(8);
+  auto timedSession = [&] {
+    test::Click<QPushButton>(*w.form, "KnopfSeite2Min15");
+    SV_TRY_VERIFY(w.device.listener != nullptr, 2000);
+    if (w.form->playback()->state() != PlayState::Playing) w.device.confirmOpen();
+    SV_TRY_VERIFY(w.form->playback()->state() == PlayState::Playing, 2000);
+    clock += 900;
+    w.form->playback()->StopTimerTimer();  // the 15 minutes are over
+    EXPECT_TRUE(w.device.playUntil([&] { return w.form->playback()->state() == PlayState::Stopped; }));
+    ASSERT_TRUE(w.form->playback()->finishedByItself());
+  };
+  timedSession();
+  QTest::qWait(50);
+  EXPECT_FALSE(w.dialog().isVisible());  // he may be asleep
+  w.form->hide();
+  w.form->show();  // brought back in the morning
+  SV_TRY_VERIFY(w.dialog().isVisible(), 2000);
+  test::Press(w.in(w.dialog(), QAccessible::Button, "Nicht jetzt"));
+  SV_TRY_VERIFY(!w.dialog().isVisible(), 2000);
+
+  // The next day: the session ends by itself, the program is quit and started again.
+  clock += kDaySeconds;
+  timedSession();
+  QTest::qWait(50);
+  EXPECT_FALSE(w.dialog().isVisible());
+  w.restart();
+  w.form->diary()->setClock([&clock] { return clock; });
+  w.form->show();
+  SV_TRY_VERIFY(w.dialog().isVisible(), 2000);
+}
+
 }  // namespace
 }  // namespace sv

@@ -254,9 +254,10 @@ TEST(MusicPage, ALongCompressedFileDecodesInTheBackgroundAndCanBeCancelled) {
   w.page(7);
   const std::vector<int16_t> before = w.form->session().slots.music.samples;
   ASSERT_FALSE(before.empty());
-  // Ten minutes at 2757 Hz: seconds of decoding and resampling.
+  // Fifty minutes at 2757 Hz: seconds of decoding and resampling even on a fast machine (ten
+  // minutes were decoded before the test could press "Abbrechen").
   const std::string longFile = own.files.file("long.flac"), shortFile = own.files.file("short.flac");
-  ASSERT_EQ(test::RunCommand("ffmpeg -v error -y -f lavfi -i anoisesrc=r=2757:a=0.1 -ac 2 -t 600 -c:a flac '" +
+  ASSERT_EQ(test::RunCommand("ffmpeg -v error -y -f lavfi -i anoisesrc=r=2757:a=0.1 -ac 2 -t 3000 -c:a flac '" +
                              longFile + "'"),
             0);
   ASSERT_EQ(test::RunCommand("sox -n -r 44100 -c 2 -b 16 '" + shortFile + "' synth 0.5 sine 440"), 0);

@@ -31,6 +31,8 @@ enum Row {
 };
 
 constexpr const char* kOfferDayKey = "diary_offer_day";
+// A session ended by itself while the user may have been asleep: the check-in waits for the window.
+constexpr const char* kOfferWaitsKey = "diary_offer_waits";
 
 }  // namespace
 
@@ -43,6 +45,7 @@ DiaryCorner::DiaryCorner(QWidget* window, PageContext& ctx, std::function<std::s
   QTimer::singleShot(0, this, &DiaryCorner::tellDatabase);
   m_dialog = new DiaryDialog(window);
   m_progress = new ProgressWindow(window);
+  window->installEventFilter(this);
   m_dialog->progress = [this] { progress(); };
   m_dialog->incomplete = [this] { say(kSurveyIncomplete); };
   m_progress->rangeChanged = [this] { showProgress(); };
@@ -146,7 +149,7 @@ void DiaryCorner::matched(Ear ear, float hz, float low, float high) {
 }
 
 void DiaryCorner::follow(PlaybackControl& playback) {
-  playback.listen([this](const PlaybackChange& change) {
+  playback.listen([this, &playback](const PlaybackChange& change) {
     if (change.state == PlayState::Playing) {
       if (m_playingSince == 0) m_playingSince = now();
       return;
@@ -154,14 +157,37 @@ void DiaryCorner::follow(PlaybackControl& playback) {
     if (change.state != PlayState::Stopped || m_playingSince == 0) return;
     const bool long_enough = now() - m_playingSince >= 60;
     m_playingSince = 0;
-    const int today = static_cast<int>(LocalDay(now()));
-    if (!long_enough || m_dialog->isVisible() || ReadConfigNumber(m_ctx.configFile(), kOfferDayKey) == today) return;
-    const auto entries = m_diary->entries();
-    if (std::any_of(entries.begin(), entries.end(), [today](const DiaryEntry& e) { return LocalDay(e.at) == today; }))
+    if (!long_enough) return;
+    // A session that ended by itself (its timer or its fade) may have ended in sleep: the
+    // check-in is offered when the window is next shown, not now.
+    if (playback.finishedByItself()) {
+      WriteConfigNumber(m_ctx.configFile(), kOfferWaitsKey, 1);
       return;
-    WriteConfigNumber(m_ctx.configFile(), kOfferDayKey, today);
-    m_dialog->present(m_diary->surveyDue(now()));
+    }
+    offer();
   });
+}
+
+bool DiaryCorner::offer() {
+  const int today = static_cast<int>(LocalDay(now()));
+  if (m_dialog->isVisible() || ReadConfigNumber(m_ctx.configFile(), kOfferDayKey) == today) return false;
+  const auto entries = m_diary->entries();
+  if (std::any_of(entries.begin(), entries.end(), [today](const DiaryEntry& e) { return LocalDay(e.at) == today; }))
+    return false;
+  WriteConfigNumber(m_ctx.configFile(), kOfferDayKey, today);
+  m_dialog->present(m_diary->surveyDue(now()));
+  return true;
+}
+
+bool DiaryCorner::eventFilter(QObject* watched, QEvent* event) {
+  // The window shown (the next start, or brought back in the morning): a check-in that waited.
+  if (watched == m_window && event->type() == QEvent::Show && ReadConfigNumber(m_ctx.configFile(), kOfferWaitsKey) == 1)
+    QTimer::singleShot(0, this, [this] {
+      if (!m_window->isVisible()) return;
+      WriteConfigNumber(m_ctx.configFile(), kOfferWaitsKey, 0);
+      offer();
+    });
+  return QObject::eventFilter(watched, event);
 }
 
 bool DiaryCorner::writeReport(const std::string& file) {

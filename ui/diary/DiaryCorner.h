@@ -28,7 +28,7 @@ class DiaryCorner : public QObject {
   void progress();
   void matched(Ear ear, float hz, float low, float high);
   // Offers the check-in when a session of at least a minute ends, once a day, unless there is an
-  // entry of today already.
+  // entry of today already; after a session that ended by itself, when the window is next shown.
   void follow(PlaybackControl& playback);
   // The report for the doctor as an A4 PDF; false (and said) when it could not be written.
   bool writeReport(const std::string& file);
@@ -39,7 +39,12 @@ class DiaryCorner : public QObject {
   ProgressWindow* progressWindow() const { return m_progress; }
   Diary* diary();
 
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
  private:
+  // The check-in, once a day, unless there is an entry of today already; true when offered.
+  bool offer();
   void showProgress();
   void say(int row, const QString& arg = {});
   // The message of `row` with why the database cannot be written now.
