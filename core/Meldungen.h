@@ -214,6 +214,12 @@ inline constexpr Zweisprachig kHintergrundText{
     "oder indem Sie Sonaveil noch einmal starten.",
     "The window is closed and the sound goes on. Bring it back with the desktop's media controls or by "
     "starting Sonaveil again."};
+// The same where the desktop shows the program's icon in its tray.
+inline constexpr Zweisprachig kHintergrundTextLeiste{
+    "Das Fenster ist zu, der Klang läuft weiter. Zurück holen Sie es über das Sonaveil-Symbol in der Leiste, die "
+    "Mediensteuerung des Desktops oder indem Sie Sonaveil noch einmal starten.",
+    "The window is closed and the sound goes on. Bring it back with the Sonaveil icon in the tray, the desktop's "
+    "media controls or by starting Sonaveil again."};
 inline constexpr Zweisprachig kStatusEingetragen{"Ins Tagebuch eingetragen", "Entered in the diary"};
 // A session's length in the end notice and the exported files' comment tag (%d: the number);
 // SitzungLaengeText picks the form.

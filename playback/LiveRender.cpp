@@ -72,7 +72,7 @@ void LiveRender::take(const RenderCommand& c) {
       m_louderAllowed = m_askingLouder = m_guardAsked = false;
       m_fade.longRunning = m_fade.longRising = false;
       m_fade.longGain = 1.0;
-      m_longSilentTold = false;
+      m_longOverTold = false;
       m_fadingOut = false;
       if (c.on) {
         m_guard.reset();  // a sound that goes on keeps its guard: a new start cannot jump past it
@@ -90,6 +90,7 @@ void LiveRender::take(const RenderCommand& c) {
       m_generation = c.generation;
       m_fade.heading = -1;
       m_fadingOut = true;
+      m_silentBlocks = 0;
       return;
     case K::HoldFade:
       m_generation = c.generation;
@@ -97,8 +98,8 @@ void LiveRender::take(const RenderCommand& c) {
       m_fadingOut = false;
       return;
     case K::LongFade:
-      m_fade.beginLong(c.seconds);
-      m_longSilentTold = false;
+      m_fade.beginLong(c.seconds, c.on ? LiveFade::kQuietFloorDb : LiveFade::kLongDepthDb, c.on);
+      m_longOverTold = false;
       return;
     case K::RiseBack:
       if (m_fade.longRunning) m_fade.longRising = true;
@@ -138,8 +139,10 @@ void LiveRender::render(OutBlock& out) {
   m_blocks.fetch_add(1);  // odd: a block is being rendered
   m_state.away = m_away.load();
   const unsigned fromStart = m_fromStart.exchange(0);
-  if (fromStart & kNatureAway) m_state.NaturklangPos = 0;
-  if (fromStart & kMusicAway) m_state.MusikPos = 0;
+  // A recording or a title that comes back (another one loaded while sound plays) rises from
+  // silence as a level glides, rather than entering at its full level.
+  if (fromStart & kNatureAway) m_state.NaturklangPos = 0, m_state.glide.nature = {};
+  if (fromStart & kMusicAway) m_state.MusikPos = 0, m_state.glide.music = {};
   if (m_setting.take()) {
     // The setting's figures; the tone's phases run on.
     const SettingImage& image = m_setting.reading();
@@ -165,11 +168,13 @@ void LiveRender::render(OutBlock& out) {
   release(matchBefore);
   guardAndAsk(out);
   m_blocks.fetch_add(1);  // even: the sources are free again
-  if (m_fade.longSilent() && !m_longSilentTold) {
-    m_longSilentTold = true;
-    tell({RenderNews::Kind::LongFadeSilent});
+  if (m_fade.longOver() && !m_longOverTold) {
+    m_longOverTold = true;
+    tell({RenderNews::Kind::LongFadeOver});
   }
-  if (m_fadingOut && m_fade.factor <= 0.0f) {
+  // Silent now; the blocks queued before this one still hold the fade's end. Only once they have
+  // been played is the fade-out over, so a pause or a close after it cuts nothing that is heard.
+  if (m_fadingOut && m_fade.factor <= 0.0f && ++m_silentBlocks > kBlocksQueued) {
     m_fadingOut = false;
     tell({RenderNews::Kind::FadedOut});
   }

@@ -31,7 +31,7 @@ struct RenderCommand {
     FadeIn,        // the fade rises to full
     FadeOut,       // the fade falls to silence, then says so
     HoldFade,      // the fade stays where it is (an export pauses the session)
-    LongFade,      // the long fade over `seconds`
+    LongFade,      // the long fade over `seconds`; `on`: down to the quiet floor, which it holds
     RiseBack,      // a long fade under way rises back to full
     Louder,        // the question was answered: `on` louder for this session
     Protection,    // the figures of the ear's estimate
@@ -49,15 +49,15 @@ struct RenderCommand {
 // What happened on the sound's side, for the window.
 struct RenderNews {
   enum class Kind : uint8_t {
-    Opened,          // the device confirmed the open
-    OpenFailed,      // the device could not be opened
-    Lost,            // the device went away; the stream is closed
-    Block,           // a block went to the device (`ms` its rendering took, `clipped`)
-    FadedOut,        // the fade-out of `generation` reached silence
-    LongFadeSilent,  // the long fade reached silence
-    AskLouder,       // a rise was held at the limit: `dbA` the level asked for
-    Second,          // a second of sound went out: `dbA` the louder ear's level (NaN: silent)
-    SoundReleased,   // `sound` is no longer rendered and may go
+    Opened,         // the device confirmed the open
+    OpenFailed,     // the device could not be opened
+    Lost,           // the device went away; the stream is closed
+    Block,          // a block went to the device (`ms` its rendering took, `clipped`)
+    FadedOut,       // the fade-out of `generation` reached silence
+    LongFadeOver,   // the long fade reached silence, or its quiet floor
+    AskLouder,      // a rise was held at the limit: `dbA` the level asked for
+    Second,         // a second of sound went out: `dbA` the louder ear's level (NaN: silent)
+    SoundReleased,  // `sound` is no longer rendered and may go
   } kind = Kind::Block;
   uint32_t generation = 0;
   bool clipped = false;
@@ -128,7 +128,8 @@ class LiveRender {
   OutputStream m_stream;
   LiveFade m_fade;
   uint32_t m_generation = 0;
-  bool m_fadingOut = false, m_longSilentTold = false;
+  bool m_fadingOut = false, m_longOverTold = false;
+  int m_silentBlocks = 0;  // rendered silent since the fade-out reached silence
   EarGuard m_guard;
   EarLevelMeter m_meter;
   double m_calibrationDbA = kDefaultCalibrationDbA, m_limitDbA = kDefaultLimitDbA;

@@ -32,6 +32,9 @@ class AudioDevice {
   virtual void discardQueued() = 0;
 };
 
+// Blocks queued at the device ahead of the one being rendered.
+inline constexpr int kBlocksQueued = 2;
+
 // The double-buffered output stream: two blocks queued at the device, each refilled from
 // the mixer when the device has played it.
 class OutputStream : private AudioDeviceListener {

@@ -35,6 +35,20 @@ PlaybackControl::~PlaybackControl() {
   m_session->replaceSource = [](unsigned, const std::function<void()>& write) { write(); };
 }
 
+// Holds the listeners' news while one operation runs through others: they hear its outcome only.
+struct PlaybackControl::OneChange {
+  PlaybackControl& p;
+  bool outer;
+  explicit OneChange(PlaybackControl& owner) : p(owner), outer(!owner.m_holding) { p.m_holding = true; }
+  ~OneChange() {
+    if (!outer) return;
+    p.m_holding = false;
+    p.changed();
+  }
+  OneChange(const OneChange&) = delete;
+  OneChange& operator=(const OneChange&) = delete;
+};
+
 void PlaybackControl::follow(Session& session) {
   m_session = &session;
   m_settingListener = session.setting.listen([this](SettingParts) { settingChanged(); });
@@ -115,11 +129,22 @@ void PlaybackControl::news(const RenderNews& n) {
       if (n.clipped) clippingReport();
       return;
     case K::FadedOut:
-      if (n.generation == m_generation && m_fadingOut) fadedOut();
+      if (n.generation != m_generation) return;
+      if (m_switch)
+        switchNow();
+      else if (m_fadingOut)
+        fadedOut();
       return;
-    case K::LongFadeSilent:
+    case K::LongFadeOver:
+      if (!m_longFade.running || m_fadingOut || m_switch) return;
+      if (m_longFade.quiet) {
+        // At its floor the session plays on, endless, until it is stopped.
+        m_longFade.atFloor = true;
+        m_length = kEndless;
+        changed();
+        return;
+      }
       // Silent: the session ends as a timed one does, with the short fade-out (in silence now).
-      if (!m_longFade.running || m_fadingOut) return;
       ++m_generation;
       send({RenderCommand::Kind::FadeOut, m_generation});
       m_fadingOut = true;
@@ -144,6 +169,7 @@ void PlaybackControl::outputLost() {
   // Playback has stopped with its stream: no fade or stop timer runs on for it.
   m_stream = {};
   m_fadingOut = false;
+  m_switch.reset();
   m_timers.stop->setEnabled(false);
   m_report.fadeFactor = 0.0f;
   m_lostOutput = true;
@@ -165,13 +191,70 @@ void PlaybackControl::startIfIdle() {
   if (m_state == PlayState::Stopped || m_state == PlayState::PausedForExport) startFor(kEndless);
 }
 
-void PlaybackControl::play(int ms, int fadeSeconds) {
-  m_length = ms;
-  m_longFade = {};
-  m_longFade.seconds = ms == kEndless ? 0 : std::clamp(fadeSeconds, 0, ms / 1000);
-  // A long fade counts inside the length: the stop timer begins it that much earlier.
-  m_timers.stop->setInterval(ms - m_longFade.seconds * 1000);
+void PlaybackControl::playProgramme(const Programme& p, std::function<void()> take) {
+  begin({p.lengthMinutes > 0 ? p.lengthMinutes * 60000 : kEndless, p.fadeSeconds, p.quietAfter, p.name},
+        std::move(take));
+}
+
+void PlaybackControl::begin(Plan plan, std::function<void()> take) {
+  // Sound a new session would cut into: the mix, or a stop's fade-out under way.
+  const bool audible =
+      streamRunning() && !exporting() && (m_state == PlayState::Playing || m_state == PlayState::FadingOut);
+  if (!audible) {
+    m_switch.reset();
+    if (take) take();
+    startPlan(std::move(plan));
+    return;
+  }
+  const bool underWay = m_switch.has_value();
+  m_switch = Switch{std::move(plan), std::move(take)};  // the newest wish is the one that plays
+  if (underWay) return;
+  const OneChange one(*this);
+  m_timers.stop->setEnabled(false);  // the session given up no longer ends by itself
+  m_longFade.powerOff = false;
+  // A stop's fade-out under way goes on down; the silence it reaches starts the new session.
+  if (!m_fadingOut) {
+    ++m_generation;
+    send({RenderCommand::Kind::FadeOut, m_generation});
+  }
+  m_fadingOut = false;
+  enter(PlayState::Playing);
+}
+
+void PlaybackControl::switchNow() {
+  Switch s = std::move(*m_switch);
+  m_switch.reset();
+  const OneChange one(*this);
+  // What plays is the new session's already while its setting comes (a window that looks meanwhile
+  // sees its length).
+  prepare(std::move(s.plan));
+  if (s.take) s.take();
   StartPlayback();
+}
+
+void PlaybackControl::startPlan(Plan plan) {
+  prepare(std::move(plan));
+  StartPlayback();
+}
+
+void PlaybackControl::prepare(Plan plan) {
+  m_length = plan.ms;
+  m_programme = std::move(plan.programme);
+  m_longFade = {};
+  m_longFade.seconds = plan.ms == kEndless ? 0 : std::clamp(plan.fadeSeconds, 0, plan.ms / 1000);
+  m_longFade.quiet = plan.quietAfter && plan.ms != kEndless;
+  // A long fade counts inside the length: the stop timer begins it that much earlier.
+  m_timers.stop->setInterval(plan.ms - m_longFade.seconds * 1000);
+}
+
+void PlaybackControl::setFadeOut(int seconds) {
+  m_fadeOutChoice = std::max(0, seconds);
+  if (!canExtend() || m_longFade.running || m_switch || !m_timers.stop->isEnabled()) return;
+  const int left = timeLeft();
+  m_longFade.seconds = std::min(m_fadeOutChoice, left / 1000);
+  m_timers.stop->setInterval(left - m_longFade.seconds * 1000);
+  m_timers.stop->restart();
+  changed();
 }
 
 bool PlaybackControl::longFadeApplies() const { return m_longFade.seconds > 0 && m_length != kEndless; }
@@ -230,23 +313,22 @@ PlaybackChange PlaybackControl::now() const {
   PlaybackChange c;
   c.state = m_state;
   c.exporting = exporting();
-  if (Sounding(m_state)) c.lengthMs = m_length == kEndless ? 0 : m_length;
+  if (!Sounding(m_state)) return c;
+  if (m_switch) {
+    // What the start that waits for silence will play.
+    const Plan& next = m_switch->plan;
+    c.lengthMs = next.ms == kEndless ? 0 : next.ms;
+    c.programme = next.programme;
+    c.fadeSeconds = next.ms == kEndless ? 0 : std::clamp(next.fadeSeconds, 0, next.ms / 1000);
+    return c;
+  }
+  c.lengthMs = m_length == kEndless ? 0 : m_length;
+  c.programme = m_programme;
+  c.fadeSeconds = m_longFade.seconds;
+  c.fadingLong = m_longFade.running && !m_longFade.rising && !m_longFade.atFloor;
+  c.quiet = m_longFade.atFloor;
   return c;
 }
-
-// Holds the listeners' news while one operation runs through others: they hear its outcome only.
-struct PlaybackControl::OneChange {
-  PlaybackControl& p;
-  bool outer;
-  explicit OneChange(PlaybackControl& owner) : p(owner), outer(!owner.m_holding) { p.m_holding = true; }
-  ~OneChange() {
-    if (!outer) return;
-    p.m_holding = false;
-    p.changed();
-  }
-  OneChange(const OneChange&) = delete;
-  OneChange& operator=(const OneChange&) = delete;
-};
 
 void PlaybackControl::changed() {
   if (m_holding) return;
@@ -275,10 +357,13 @@ int PlaybackControl::timedLength() const { return now().lengthMs; }
 int PlaybackControl::timeLeft() const {
   const PlayState s = state();
   if (timedLength() == 0 || (s != PlayState::Playing && s != PlayState::Matching)) return 0;
+  if (m_switch) return m_switch->plan.ms;
   // A long fade counts inside the length: the time left runs to its end.
   if (m_longFade.running && !m_longFade.rising) return static_cast<int>(m_report.longFramesLeft * 1000 / kSampleRate);
   if (!m_timers.stop->isEnabled()) return 0;
-  return std::max(0, m_timers.stop->remaining()) + (longFadeApplies() ? m_longFade.seconds * 1000 : 0);
+  // (A timer may round its remaining time up: never more than the whole length.)
+  return std::min(m_length,
+                  std::max(0, m_timers.stop->remaining()) + (longFadeApplies() ? m_longFade.seconds * 1000 : 0));
 }
 
 bool PlaybackControl::beginMatch(std::shared_ptr<OwnSound> tone) {
@@ -344,6 +429,7 @@ void PlaybackControl::StartPlayback() {
 }
 
 void PlaybackControl::KnopfSeite2StopClick() {
+  m_switch.reset();  // a start waiting for silence is given up with the sound
   m_timedEnd = false;
   m_longFade.powerOff = false;  // stopped by hand
   m_pausedForExport = false;
@@ -370,14 +456,16 @@ void PlaybackControl::fadedOut() {
 }
 
 void PlaybackControl::StopTimerTimer() {
-  if (longFadeApplies() && state() == PlayState::Playing && !m_longFade.running) {
-    // The long fade begins; the session ends when it is over, and only then powers off.
+  if ((longFadeApplies() || m_longFade.quiet) && state() == PlayState::Playing && !m_longFade.running) {
+    // The long fade begins; the session ends when it is over, and only then powers off. A quiet
+    // end falls to its floor instead (over a second after the short fade) and plays on there.
     LongFade& f = m_longFade;
     f.running = true;
     f.rising = false;
-    f.powerOff = m_view.shutdownChecked();
-    send({RenderCommand::Kind::LongFade, 0, false, f.seconds});
-    m_report.longFramesLeft = static_cast<long>(f.seconds) * kSampleRate;
+    f.powerOff = !f.quiet && m_view.shutdownChecked();
+    const int seconds = f.seconds > 0 ? f.seconds : 1;
+    send({RenderCommand::Kind::LongFade, 0, f.quiet, seconds});
+    m_report.longFramesLeft = static_cast<long>(seconds) * kSampleRate;
     m_timers.stop->setEnabled(false);
     changed();  // the time left now counts down the fade
     return;
@@ -394,7 +482,9 @@ void PlaybackControl::TimerClippingInfoTimer() {
 }
 
 void PlaybackControl::pauseForExport() {
-  // The fades stop where they are; a fade-out under way does not end the session now.
+  // The fades stop where they are; a fade-out under way does not end the session now, nor does a
+  // start that waited for it begin.
+  m_switch.reset();
   ++m_generation;
   send({RenderCommand::Kind::HoldFade, m_generation});
   m_fadingOut = false;

@@ -41,8 +41,12 @@ inline bool Sounding(PlayState s) {
 // What the listeners of the playback are told, once for every change.
 struct PlaybackChange {
   PlayState state = PlayState::Stopped;
-  int lengthMs = 0;        // the chosen length while playing for one; 0 endless or not playing
-  bool exporting = false;  // an export runs (the computer must stay awake for it too)
+  int lengthMs = 0;         // the chosen length while playing for one; 0 endless or not playing
+  bool exporting = false;   // an export runs (the computer must stay awake for it too)
+  std::string programme;    // the programme playing; empty when none does
+  int fadeSeconds = 0;      // the long fade of the session playing; 0: the short fade of every stop
+  bool fadingLong = false;  // its long fade runs: the level falls towards its end
+  bool quiet = false;       // past its fade, it plays on quietly until stopped
   bool operator==(const PlaybackChange&) const = default;
 };
 
@@ -98,13 +102,15 @@ class PlaybackControl : private ExportHost {
   PlaybackControl(const PlaybackControl&) = delete;
   PlaybackControl& operator=(const PlaybackControl&) = delete;
 
-  // What the window, the media controls and the tray ask for.
+  // What the window, the media controls and the tray ask for. While sound plays, a new start
+  // first lets it fall silent (as a stop does) and rises from there, so no source jumps to its
+  // start and no other setting cuts in mid-sound.
   // Plays for `ms` (kEndless: endless) with a fade-out of `fadeSeconds` (0: the short fade).
-  void play(int ms, int fadeSeconds);
-  // A programme's length (0 minutes: endless) and fade-out; its setting is taken before.
-  void playProgramme(const Programme& p) {
-    play(p.lengthMinutes > 0 ? p.lengthMinutes * 60000 : kEndless, p.fadeSeconds);
-  }
+  void play(int ms, int fadeSeconds) { begin({ms, fadeSeconds, false, {}}, {}); }
+  // A programme: `take` brings in its setting (at once, or in the silence between the sound
+  // playing and the programme's); then its length (0 minutes: endless), its fade-out and, with
+  // `quietAfter`, its quiet end.
+  void playProgramme(const Programme& p, std::function<void()> take = {});
   // The short fade-out, then silence (the Stop button).
   void stop() { KnopfSeite2StopClick(); }
   // Endless playback with the chosen fade-out when nothing plays (a page change, the media
@@ -118,11 +124,14 @@ class PlaybackControl : private ExportHost {
   void KnopfSeite2MinEndlosClick() { startFor(kEndless); }
   static constexpr int kEndless = 60000000;  // "endless": a stop timer of 1000 minutes
   // The fade-out of the sessions the duration buttons start: 0 the short fade of every stop, else
-  // a long fade over the last `seconds` of the session, inside its length.
-  void setFadeOut(int seconds) { m_fadeOutChoice = std::max(0, seconds); }
+  // a long fade over the last `seconds` of the session, inside its length. A timed session
+  // playing whose fade has not begun takes it too (its end stays where it is).
+  void setFadeOut(int seconds);
   int fadeOut() const { return m_fadeOutChoice; }
   // The long fade of the session now playing, in seconds; 0: the short fade.
   int longFadeSeconds() const { return m_longFade.seconds; }
+  // A start waits for the sound playing to fall silent.
+  bool switching() const { return m_switch.has_value(); }
   // The setting changed: the live side takes it for its next block.
   void settingChanged();
   // Follows the session's setting and leaves a slot alone while its loader writes it, until
@@ -208,6 +217,19 @@ class PlaybackControl : private ExportHost {
   void resetRefillStats() { m_refillStats = {}; }
 
  private:
+  // A session to play: its length, its fade-out, how it ends and the programme it belongs to.
+  struct Plan {
+    int ms = kEndless;
+    int fadeSeconds = 0;
+    bool quietAfter = false;
+    std::string programme;
+  };
+  void begin(Plan plan, std::function<void()> take);
+  void startPlan(Plan plan);
+  // The session's length, fade and end, before it starts.
+  void prepare(Plan plan);
+  // The sound fell silent for a start that waited: its setting comes, then the new session.
+  void switchNow();
   void startFor(int ms);
   void clippingReport();
   void outputLost();
@@ -273,7 +295,16 @@ class PlaybackControl : private ExportHost {
     bool running = false;   // the stop timer has begun it
     bool rising = false;    // "15 minutes more" brings the level back
     bool powerOff = false;  // power off once it is over
+    bool quiet = false;     // the session ends by playing on at its quiet floor
+    bool atFloor = false;   // it does so now, endless
   } m_longFade;
+  std::string m_programme;  // the programme of the session playing
+  // A start waiting for the sound to fall silent: what it plays and the setting it brings.
+  struct Switch {
+    Plan plan;
+    std::function<void()> take;
+  };
+  std::optional<Switch> m_switch;
   int m_fadeOutChoice = 0;
   bool longFadeApplies() const;
   bool m_lostOutput = false;

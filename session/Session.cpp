@@ -5,6 +5,7 @@
 #include "core/FileIo.h"
 #include "core/ProgramFolder.h"
 #include "core/SettingFiles.h"
+#include "engine/Titles.h"
 #include "sources/MusicFile.h"
 #include "sources/SoundLibrary.h"
 
@@ -13,6 +14,8 @@ namespace sv {
 std::string Session::dataFile(const std::string& name) const { return paths.dataFile(name); }
 
 std::string Session::libraryFile() const { return dataFile(kSoundLibraryName); }
+
+std::string Session::title() const { return SessionTitle(einstellung, einstellung.Sprache, musikdateiAktuell); }
 
 std::unique_ptr<Session> Session::Start(const std::string& programFolder,
                                         const std::optional<std::string>& settingPath) {

@@ -84,6 +84,8 @@ class Session {
   SlotWriter replaceSource = [](unsigned, const std::function<void()>& write) { write(); };
   std::string dataFile(const std::string& name) const;
   std::string libraryFile() const;
+  // What plays, in words and in the setting's language (the media controls, the tray).
+  std::string title() const;
 
   ProgramPaths paths;
   TEinstellung einstellung;

@@ -19,13 +19,16 @@ bool KeepsPlaying(const PlaybackControl& p) {
 }
 }  // namespace
 
-BackgroundPlay::BackgroundPlay(QWidget* window, PlaybackControl& playback, std::string configFile,
-                               std::function<int()> sprache)
+BackgroundPlay::BackgroundPlay(QWidget* window, PlaybackControl& playback, StatusLine& status, std::string configFile,
+                               const TrayIcon::Hooks& hooks)
     : QObject(window),
       m_window(window),
       m_playback(playback),
       m_configFile(std::move(configFile)),
-      m_sprache(std::move(sprache)) {
+      m_sprache(hooks.sprache) {
+  TrayIcon::Hooks tray = hooks;
+  tray.quit = [this] { quit(); };
+  m_tray = new TrayIcon(window, playback, status, std::move(tray));
   window->installEventFilter(this);
   auto* quitKey = new QShortcut(QKeySequence::Quit, window);
   connect(quitKey, &QShortcut::activated, this, [this] { quit(); });
@@ -41,8 +44,8 @@ bool BackgroundPlay::eventFilter(QObject* watched, QEvent* e) {
   // The first time, the desktop says where the window went.
   if (ReadConfigNumber(m_configFile, kNoticeGivenKey) != 1) {
     const int s = m_sprache();
-    NotifyDesktop(QString::fromUtf8(text::kHintergrundTitel.in(s).data()),
-                  QString::fromUtf8(text::kHintergrundText.in(s).data()));
+    const text::Zweisprachig& how = m_tray->shown() ? text::kHintergrundTextLeiste : text::kHintergrundText;
+    NotifyDesktop(QString::fromUtf8(text::kHintergrundTitel.in(s).data()), QString::fromUtf8(how.in(s).data()));
     WriteConfigNumber(m_configFile, kNoticeGivenKey, 1);
   }
   return true;

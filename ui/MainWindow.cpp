@@ -9,7 +9,6 @@
 #include "core/ProgramFolder.h"
 #include "core/UserConfig.h"
 #include "desktop/DesktopPresence.h"
-#include "engine/Titles.h"
 #include "playback/AudioThread.h"
 #include "playback/QtFilePlayer.h"
 #include "ui/BackgroundPlay.h"
@@ -237,17 +236,14 @@ void TForm1::buildPlayback() {
   m_diary->follow(*m_playback);
   m_page.playExport->follow(*m_playback, *m_status);
   DesktopPresence::Hooks hooks;
-  hooks.title = [this] {
-    const TEinstellung& e = m_session->einstellung;
-    return QString::fromStdString(SessionTitle(e, e.Sprache, m_session->musikdateiAktuell));
-  };
+  hooks.title = [this] { return QString::fromStdString(m_session->title()); };
   hooks.sprache = [this] { return m_session->einstellung.Sprache; };
   hooks.raise = [this] { bringToFront(); };
   hooks.quit = [this] { quitGently(); };
   hooks.dataFolder = m_ctx->dataFolder();
   hooks.startProgramme = [this](const Programme& p) { startProgramme(p); };
+  m_background = new BackgroundPlay(this, *m_playback, *m_status, m_ctx->configFile(), hooks);
   m_desktop->follow(*m_playback, std::move(hooks));
-  m_background = new BackgroundPlay(this, *m_playback, m_ctx->configFile(), [this] { return m_ctx->sprache(); });
 }
 
 void TForm1::quitGently() {
@@ -261,9 +257,13 @@ SleepInhibitor* TForm1::sleepInhibitor() { return m_desktop ? m_desktop->sleepIn
 
 void TForm1::startProgramme(const Programme& programme) {
   finishCreate();
-  const Programme p = programme;  // the caller's may live in a list that taking the setting refreshes
-  m_page.overview->EinstellungUebernehmen(ProgrammeSetting(p, m_session->einstellung));
-  if (m_playback) m_playback->playProgramme(p);
+  // Its setting comes in the silence between what plays and the programme, its sounds loaded then
+  // (from a copy: the caller's may live in a list that taking the setting refreshes).
+  auto take = [this, p = programme] {
+    m_page.overview->EinstellungUebernehmen(ProgrammeSetting(p, m_session->einstellung));
+    m_sources->loadPendingNow();
+  };
+  m_playback ? m_playback->playProgramme(programme, take) : take();
 }
 
 void TForm1::FormDestroy() {

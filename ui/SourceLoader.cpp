@@ -16,6 +16,11 @@ SourceLoader::SourceLoader(QWidget* window, PageContext& ctx, NaturePage& nature
       m_nature(window, QStringLiteral("TimerNaturklangladen"), 20, [this] { TimerNaturklangladenTimer(); }),
       m_music(window, QStringLiteral("TimerMusikladen"), 20, [this] { TimerMusikladenTimer(); }) {}
 
+void SourceLoader::loadPendingNow() {
+  if (m_nature.isEnabled()) TimerNaturklangladenTimer();
+  if (m_music.isEnabled()) TimerMusikladenTimer();
+}
+
 void SourceLoader::TimerNaturklangladenTimer() {
   m_nature.setEnabled(false);
   Session& s = m_ctx.session;

@@ -22,6 +22,8 @@ class SourceLoader {
   void loadNature() { m_nature.setEnabled(true); }
   void loadMusic() { m_music.setEnabled(true); }
   bool naturePending() const { return m_nature.isEnabled(); }
+  // Loads what waits for its timer now (a programme's sounds, before it begins to play).
+  void loadPendingNow();
 
   // The loader timers' ticks: the lamp red while the library or the file is read, the page
   // marks what is loaded, the status line says when it is there.

@@ -14,7 +14,7 @@ namespace {
 constexpr const char* kWarning = "color: #8a1c1c; font: 12px 'Tahoma';";
 constexpr const char* kNews = "color: #1c3f60; font: 12px 'Tahoma';";
 // The time line's rows (its "format" texts).
-enum TimeRow { kTimeLeft = 0, kEndless, kFadingOut, kPausedForExport };
+enum TimeRow { kTimeLeft = 0, kEndless, kFadingOut, kPausedForExport, kFadingLong, kQuiet };
 
 bool Counting(const PlaybackChange& c) {
   return (c.state == PlayState::Playing || c.state == PlayState::Matching) && c.lengthMs > 0;
@@ -129,14 +129,17 @@ QString StatusLine::timeText() const {
     case PlayState::Matching:
       break;
   }
+  if (now.quiet) return format(kQuiet);
   if (now.lengthMs == 0) return format(kEndless);
   const int seconds = (m_playback->timeLeft() + 999) / 1000;
-  return format(kTimeLeft).arg(QStringLiteral("%1:%2").arg(seconds / 60).arg(seconds % 60, 2, 10, QLatin1Char('0')));
+  return format(now.fadingLong ? kFadingLong : kTimeLeft)
+      .arg(QStringLiteral("%1:%2").arg(seconds / 60).arg(seconds % 60, 2, 10, QLatin1Char('0')));
 }
 
 void StatusLine::showTime(bool announce) {
   const QString text = timeText();
   m_pageTimeLine->setText(text);
+  Q_EMIT timeShown(text);
   // A change of state is announced; the count's steps are only shown.
   if (announce && text != m_time->text())
     Announce(m_time, text);

@@ -48,6 +48,10 @@ class StatusLine : public QWidget {
   void showWork(const text::Zweisprachig& what, double part, std::function<void()> cancel);
   void endWork();
 
+ Q_SIGNALS:
+  // The session's state and time left as the line shows them now (empty when nothing plays).
+  void timeShown(const QString& text);
+
  private:
   void showTime(bool announce);
   QString timeText() const;

@@ -495,6 +495,9 @@ constexpr InterfaceText kTexts[] = {
     {"LabelRestzeit", TextProperty::Format, "Wiedergabe läuft – endlos", "Playing – endless", 1},
     {"LabelRestzeit", TextProperty::Format, "Wiedergabe klingt aus", "Fading out", 2},
     {"LabelRestzeit", TextProperty::Format, "Wiedergabe ruht während des Exports", "Paused for the export", 3},
+    {"LabelRestzeit", TextProperty::Format, "Wiedergabe klingt aus – noch %1", "Fading out – %1 left", 4},
+    {"LabelRestzeit", TextProperty::Format, "Wiedergabe läuft leise weiter – endlos", "Playing on quietly – endless",
+     5},
     {"GroupBoxHoerpegel", TextProperty::Caption, "Hörpegel", "Listening level"},
     {"KnopfSeite2Laenger", TextProperty::Caption, "15 Min. länger", "15 min. more"},
     {"KnopfSeite2Laenger", TextProperty::Name, "15 Minuten länger", "15 minutes more"},
@@ -502,13 +505,24 @@ constexpr InterfaceText kTexts[] = {
      "The session playing ends 15 minutes later"},
     {"LabelAusklingen", TextProperty::Caption, "Ausklingen:", "Fade out:"},
     {"ComboBoxAusklingen", TextProperty::Hint,
-     "Wie eine Sitzung mit Zeitvorgabe endet: kurz wie jeder Stopp, oder langsam leiser über ihre letzten Minuten",
-     "How a timed session ends: briefly as every stop does, or slowly quieter over its last minutes"},
+     "Wie eine Sitzung mit Zeitvorgabe endet: kurz wie jeder Stopp, oder langsam leiser über ihre letzten Minuten "
+     "(auch die laufende)",
+     "How a timed session ends: briefly as every stop does, or slowly quieter over its last minutes (the one playing "
+     "too)"},
     {"ComboBoxAusklingen", TextProperty::Item, "kurz", "briefly", 0},
     {"ComboBoxAusklingen", TextProperty::Item, "über 1 Minute", "over 1 minute", 1},
     {"ComboBoxAusklingen", TextProperty::Item, "über 5 Minuten", "over 5 minutes", 2},
     {"ComboBoxAusklingen", TextProperty::Item, "über 15 Minuten", "over 15 minutes", 3},
     {"ComboBoxAusklingen", TextProperty::Item, "über 30 Minuten", "over 30 minutes", 4},
+    {"ComboBoxAusklingen", TextProperty::Format, "über %1 Minuten", "over %1 minutes", 0},
+    // The tray's menu and tool tip.
+    {"MenuTray", TextProperty::Format, "Fenster zeigen", "Show the window", 0},
+    {"MenuTray", TextProperty::Format, "Programm starten", "Start a programme", 1},
+    {"MenuTray", TextProperty::Format, "Stopp", "Stop", 2},
+    {"MenuTray", TextProperty::Format, "15 Min. länger", "15 min. more", 3},
+    {"MenuTray", TextProperty::Format, "Beenden", "Quit", 4},
+    {"MenuTray", TextProperty::Format, "Sonaveil – es spielt nichts", "Sonaveil – nothing plays", 5},
+    {"MenuTray", TextProperty::Format, "Sonaveil: %1", "Sonaveil: %1", 6},
     // The programmes: the group, its list and buttons, the save dialog, messages and descriptions.
     {"GroupBoxProgramme", TextProperty::Caption, "Programme", "Programmes"},
     {"GroupBoxProgramme", TextProperty::Hint, "Fertige Klänge: die ganze Einstellung mit Spieldauer und Ausklingen",
@@ -556,6 +570,9 @@ constexpr InterfaceText kTexts[] = {
      "Takes your current tone match at every start; your tone itself does not play.", 18},
     {"GroupBoxProgramme", TextProperty::Format, "Noch ist kein Ton abgeglichen: die Kerbe läge bei 1000 Hz.",
      "No tone is matched yet: the notch would sit at 1000 Hz.", 19},
+    {"GroupBoxProgramme", TextProperty::Format, "danach leise weiter", "then keeps playing quietly", 20},
+    {"GroupBoxProgramme", TextProperty::Format, "%1 (spielt)", "%1 (playing)", 21},
+    {"LabelProgrammBeschreibung", TextProperty::Name, "Beschreibung des Programms", "The programme's description"},
     {"ListBoxProgramme", TextProperty::Name, "Programme", "Programmes"},
     {"ListBoxProgramme", TextProperty::Hint, "Eingabetaste oder Doppelklick startet das gewählte Programm",
      "Enter or a double click starts the chosen programme"},
@@ -570,15 +587,17 @@ constexpr InterfaceText kTexts[] = {
     {"KnopfProgrammLoeschen", TextProperty::Caption, "Löschen", "Delete"},
     {"KnopfProgrammLoeschen", TextProperty::Hint, "Löscht das gewählte Programm (fragt vorher)",
      "Deletes the chosen programme (asks first)"},
-    {"KnopfProgrammImportieren", TextProperty::Caption, "Importieren…", "Import…"},
+    {"KnopfProgrammImportieren", TextProperty::Caption, "Import…", "Import…"},
+    {"KnopfProgrammImportieren", TextProperty::Name, "Importieren…", "Import…"},
     {"KnopfProgrammImportieren", TextProperty::Hint,
      "Übernimmt eine Programmdatei oder macht aus einer Einstellungsdatei (.sv) ein Programm",
      "Takes a programme file, or makes a setting file (.sv) into a programme"},
-    {"KnopfProgrammExportieren", TextProperty::Caption, "Exportieren…", "Export…"},
+    {"KnopfProgrammExportieren", TextProperty::Caption, "Export…", "Export…"},
+    {"KnopfProgrammExportieren", TextProperty::Name, "Exportieren…", "Export…"},
     {"KnopfProgrammExportieren", TextProperty::Hint, "Schreibt das gewählte Programm in eine Datei zum Weitergeben",
      "Writes the chosen programme to a file to pass on"},
-    {"KnopfStandardprogramme", TextProperty::Caption, "Standardprogramme wiederherstellen",
-     "Restore starter programmes"},
+    {"KnopfStandardprogramme", TextProperty::Caption, "Standardprogramme…", "Starter programmes…"},
+    {"KnopfStandardprogramme", TextProperty::Name, "Standardprogramme wiederherstellen", "Restore starter programmes"},
     {"KnopfStandardprogramme", TextProperty::Hint,
      "Stellt „Einschlafen“, „Ruhe am Tag“ und „Kerbe, 1 Stunde“ wieder her (gleichnamige Programme werden ersetzt)",
      "Brings back “Falling asleep”, “Quiet by day” and “Notch, 1 hour” (programmes of their names are replaced)"},
@@ -592,6 +611,12 @@ constexpr InterfaceText kTexts[] = {
     {"LabelProgrammName", TextProperty::Caption, "Name:", "Name:"},
     {"LabelProgrammLaenge", TextProperty::Caption, "Länge:", "Length:"},
     {"LabelProgrammAusklingen", TextProperty::Caption, "Ausklingen:", "Fade out:"},
+    {"CheckBoxProgrammLeiseWeiter", TextProperty::Caption, "danach leise weiter", "then keep playing quietly"},
+    {"CheckBoxProgrammLeiseWeiter", TextProperty::Hint,
+     "Nach dem Ausklingen spielt der Klang 30 dB leiser weiter, ohne Ende, bis Sie ihn anhalten: keine Stille in der "
+     "Nacht (der PC wird dann nicht abgeschaltet)",
+     "After the fade-out the sound plays on 30 dB quieter, without end, until you stop it: no silence at night (the "
+     "computer is then not switched off)"},
     {"SpinBoxProgrammLaenge", TextProperty::Hint, "1 bis 600 Minuten, oder 0 für endlos",
      "1 to 600 minutes, or 0 for endless"},
     {"SpinBoxProgrammLaenge", TextProperty::Format, " Min.", " min.", 0},
@@ -862,6 +887,38 @@ struct Named {
 
 }  // namespace
 
+namespace {
+// One row of the table on its control (any but a dialog's title).
+void applyRow(QWidget* w, const InterfaceText& t, const QString& text) {
+  if (t.property == TextProperty::Caption) {
+    setCaption(w, text);
+  } else if (t.property == TextProperty::Item) {
+    if (auto* list = qobject_cast<QComboBox*>(w); list && t.row < list->count()) list->setItemText(t.row, text);
+  } else if (t.property == TextProperty::Name) {
+    w->setAccessibleName(text);
+  } else if (t.property == TextProperty::Format) {
+    w->setProperty(formatProperty(t.row), text);
+  } else if (t.property == TextProperty::Cell) {
+    if (auto* grid = qobject_cast<QTableWidget*>(w)) {
+      grid->setEditTriggers(QAbstractItemView::NoEditTriggers);  // no cell is ever edited
+      QTableWidgetItem* item = grid->item(t.row, t.column);
+      if (!item) grid->setItem(t.row, t.column, item = new QTableWidgetItem);
+      item->setText(text);
+    }
+  } else {
+    w->setToolTip(text);
+    w->setAccessibleDescription(text);
+  }
+}
+}  // namespace
+
+void ApplyControlTexts(QWidget* control, int sprache) {
+  const bool english = LanguageOf(sprache) == Language::English;
+  for (const InterfaceText& t : kTexts)
+    if (t.property != TextProperty::DialogTitle && control->objectName() == QLatin1String(t.control))
+      applyRow(control, t, QString::fromUtf8(english ? t.english : t.deutsch));
+}
+
 QStringList ApplyTexts(QWidget* window, int sprache, Meldungstexte* meldungen) {
   const bool english = LanguageOf(sprache) == Language::English;
   QStringList missing;
@@ -889,25 +946,7 @@ QStringList ApplyTexts(QWidget* window, int sprache, Meldungstexte* meldungen) {
       missing << QString::fromLatin1(t.control);
       continue;
     }
-    if (t.property == TextProperty::Caption) {
-      setCaption(w, text);
-    } else if (t.property == TextProperty::Item) {
-      if (auto* list = qobject_cast<QComboBox*>(w); list && t.row < list->count()) list->setItemText(t.row, text);
-    } else if (t.property == TextProperty::Name) {
-      w->setAccessibleName(text);
-    } else if (t.property == TextProperty::Format) {
-      w->setProperty(formatProperty(t.row), text);
-    } else if (t.property == TextProperty::Cell) {
-      if (auto* grid = qobject_cast<QTableWidget*>(w)) {
-        grid->setEditTriggers(QAbstractItemView::NoEditTriggers);  // no cell is ever edited
-        QTableWidgetItem* item = grid->item(t.row, t.column);
-        if (!item) grid->setItem(t.row, t.column, item = new QTableWidgetItem);
-        item->setText(text);
-      }
-    } else {
-      w->setToolTip(text);
-      w->setAccessibleDescription(text);
-    }
+    applyRow(w, t, text);
   }
   if (meldungen) {
     const int s = english ? 2 : 1;

@@ -38,6 +38,8 @@ struct Meldungstexte {
 // hints as tool tips and accessible descriptions. Returns the names of controls the table
 // names but the window lacks.
 QStringList ApplyTexts(QWidget* window, int sprache, Meldungstexte* meldungen = nullptr);
+// The same for one control made after the window's texts were applied.
+void ApplyControlTexts(QWidget* control, int sprache);
 
 // The file dialogs' titles live in small objects of these names below the window, so the
 // dialog made when needed opens with the title of the current language.

@@ -95,6 +95,7 @@ std::string ProgrammeText(const Programme& p) {
       << "fade: " << p.fadeSeconds << "\n"
       << "setting: " << Base64(p.setting.data(), p.setting.size()) << "\n";
   if (p.starter != 0) out << "starter: " << p.starter << "\n";
+  if (p.quietAfter) out << "quiet: 1\n";
   return out.str();
 }
 
@@ -118,7 +119,7 @@ ProgrammeRead ParseProgramme(std::string_view text) {
     return read;
   }
   std::optional<std::string> name;
-  std::optional<int> length, fade, starter;
+  std::optional<int> length, fade, starter, quiet;
   std::optional<std::vector<uint8_t>> setting;
   std::size_t at = lineEnd == std::string_view::npos ? text.size() : lineEnd + 1;
   while (at < text.size()) {
@@ -134,6 +135,7 @@ ProgrammeRead ParseProgramme(std::string_view text) {
     if (key == "fade") fade = Number(value);
     if (key == "setting") setting = FromBase64(value);
     if (key == "starter") starter = Number(value);
+    if (key == "quiet") quiet = Number(value);
   }
   if (!name || !length || *length < 0 || *length > kProgrammeLongestMinutes || !fade || *fade < 0 ||
       *fade > kProgrammeLongestFadeSeconds || !setting || setting->size() != kEinstellungBytes) {
@@ -146,6 +148,7 @@ ProgrammeRead ParseProgramme(std::string_view text) {
   p.fadeSeconds = *fade;
   // A starter this version does not know plays as the setting it holds.
   p.starter = starter && *starter >= 1 && *starter <= 3 ? *starter : 0;
+  p.quietAfter = quiet == 1;  // anything else ends as every programme does
   std::copy(setting->begin(), setting->end(), p.setting.begin());
   read.programme = std::move(p);
   return read;

@@ -10,6 +10,7 @@
 //   fade: 600           seconds of the fade-out (at most 3600); 0 for the short fade of every stop
 //   setting: <base64>   the 624-byte setting record, as Setup.dat and archives hold it
 //   starter: 1          only in a starter programme: which one (1-3, see Starters.h)
+//   quiet: 1            only when it ends quietly: after its fade it plays on 30 dB lower until stopped
 //
 // Keys it does not know are skipped (a later version of the same number may add some); a higher
 // version number is refused as "from a newer version".
@@ -35,7 +36,8 @@ struct Programme {
   TEinstellung::Bytes setting{};
   int lengthMinutes = 30;  // 0: endless
   int fadeSeconds = 0;
-  int starter = 0;  // a starter programme (1-3): built anew from the user's match when started
+  int starter = 0;          // a starter programme (1-3): built anew from the user's match when started
+  bool quietAfter = false;  // after its fade the sound plays on quietly, endless, instead of ending
   bool operator==(const Programme&) const = default;
 };
 

@@ -105,7 +105,7 @@ TEST(OutputStream, FirstStartOpensOncePrimesTwoSilentBlocksThenAlternates) {
 
 // The fades move on every frame, one second each way (44100 frames: the sixth block of 8192
 // reaches the end), so the sound rises and falls without a step; the output pauses only once the
-// fade-out is silent, and its last block ends in silence.
+// fade-out's end has been played, and its last blocks are silence.
 TEST(TimedPlayback, FadesTakeASecondOfSoundEachWayWithoutASteps) {
   Rig r;
   r.playing();
@@ -113,12 +113,12 @@ TEST(TimedPlayback, FadesTakeASecondOfSoundEachWayWithoutASteps) {
   EXPECT_EQ(r.stop.interval_, 900000);
   EXPECT_TRUE(r.stop.enabled);
   EXPECT_EQ(r.fadeIn(), 6);
-  // Within a block of the fade-in, neighbouring frames differ by the fade's step times the tone
-  // (0.5 * 32767 / 44100 = 0.37) plus the tone's own change (at most 2 pi 997 / 44100 * 16384 = 2327).
-  EXPECT_NEAR(r.device.writtenPeaks[2], 16384.0 * 8192 / 44100, 40);  // the first block's end
+  // The gain is the factor squared: at the first block's end (8192 / 44100 = 0.186) 0.0345.
+  EXPECT_NEAR(r.device.writtenPeaks[2], 16384.0 * std::pow(8192.0 / 44100, 2), 15);
   r.pc->KnopfSeite2StopClick();
   EXPECT_EQ(r.pc->state(), PlayState::FadingOut);
-  EXPECT_EQ(r.fadeOut(), 6);
+  // Silent in the sixth block; the output pauses once the two blocks queued before it have played.
+  EXPECT_EQ(r.fadeOut(), 6 + kBlocksQueued);
   EXPECT_EQ(r.pc->fadeFactor(), 0.0f);
   EXPECT_EQ(r.pc->stream().OutPaused, 1);
   EXPECT_EQ(r.device.pauses, 1);
@@ -135,22 +135,81 @@ TEST(TimedPlayback, StopDuringFadeInFadesOutFromTheFactorReached) {
   r.pc->KnopfSeite2StopClick();
   r.device.blockPlayed();
   EXPECT_NEAR(r.pc->fadeFactor(), reached - 8192.0 / 44100, 1e-3);
-  EXPECT_EQ(r.fadeOut(), 1);  // two blocks down, as two went up
+  EXPECT_EQ(r.fadeOut(), 1 + kBlocksQueued);  // two blocks down, as two went up
 }
 
-TEST(TimedPlayback, RestartDuringFadeOutFadesInFromTheFactorReached) {
-  Rig r;
-  r.playing();
-  r.fadeIn();
-  r.pc->KnopfSeite2StopClick();
-  for (int i = 0; i < 2; ++i) r.device.blockPlayed();
-  const float reached = r.pc->fadeFactor();
-  r.pc->KnopfSeite2MinEndlosClick();
-  EXPECT_EQ(r.pc->state(), PlayState::Playing);
-  r.device.blockPlayed();
-  EXPECT_NEAR(r.pc->fadeFactor(), reached + 8192.0 / 44100, 1e-3);
-  EXPECT_EQ(r.stop.interval_, 60000000);
-  EXPECT_EQ(r.device.discards, 0);  // playing: the queued blocks are not cleared
+// A 441 Hz sine of height 10000 in the nature slot (100 frames a cycle: a jump back to its start
+// mid-cycle steps by up to twice its height, where the sine itself steps by at most
+// 2 pi 441 / 44100 * 10000 = 628 between two frames); the tone silent.
+void NatureSine(Rig& r) {
+  SoundSlot& nature = r.slots->nature;
+  nature.frames = 44100;
+  nature.samples.resize(2 * 44100);
+  for (int n = 0; n < 44100; ++n)
+    nature.samples[2 * n] = nature.samples[2 * n + 1] =
+        static_cast<int16_t>(std::lround(20000 * std::sin(2 * M_PI * 441 * n / 44100.0)));
+  r.e.NaturklangEinL = r.e.NaturklangEinR = 1;
+  r.e.NaturklangVolL = r.e.NaturklangVolR = 0.5f;
+  r.e.TinnFreqVolL = r.e.TinnFreqVolR = 0;
+  r.tone.DeriveFromSetting(r.e);
+}
+
+int LargestStep(const std::vector<int16_t>& x) {
+  int most = 0;
+  for (std::size_t n = 1; n < x.size(); ++n) most = std::max(most, std::abs(x[n] - x[n - 1]));
+  return most;
+}
+
+// A start while sound plays (a duration button, a start during a stop's fade-out, a programme)
+// lets the sound fall silent first, then every source starts from its beginning and rises with
+// the fade-in: the output never pauses, no sample steps further than the sine's own steps, and a
+// programme's setting comes only in the silence.
+TEST(TimedPlayback, AStartWhileSoundPlaysFallsSilentFirstAndRisesFromTheSourcesStart) {
+  const struct {
+    const char* what;
+    bool stopFirst, programme;
+    int interval;
+  } cases[] = {
+      {"endless while playing", false, false, PlaybackControl::kEndless},
+      {"endless during a stop's fade-out", true, false, PlaybackControl::kEndless},
+      {"a programme while playing", false, true, 120000},
+  };
+  for (const auto& c : cases) {
+    Rig r;
+    NatureSine(r);
+    r.playing();
+    r.fadeIn();
+    for (int b = 0; b < 3; ++b) r.device.blockPlayed();
+    r.device.keepLeft = true;
+    if (c.stopFirst) {
+      r.pc->stop();
+      for (int b = 0; b < 2; ++b) r.device.blockPlayed();
+    }
+    float factorAtTake = -1;
+    if (c.programme) {
+      const Programme p{"Abend", r.e.toBytes(), 2, 0, 0};
+      r.pc->playProgramme(p, [&r, &factorAtTake] {
+        factorAtTake = r.pc->fadeFactor();
+        r.e.NaturklangVolL = r.e.NaturklangVolR = 0.25f;
+      });
+      EXPECT_EQ(r.pc->now().programme, "Abend") << c.what;
+    } else {
+      r.pc->KnopfSeite2MinEndlosClick();
+    }
+    EXPECT_EQ(r.pc->state(), PlayState::Playing) << c.what;
+    EXPECT_TRUE(r.pc->switching()) << c.what;
+    const int pauses = r.device.pauses;
+    for (int b = 0; b < 20 && (r.pc->switching() || r.pc->fadeFactor() < 1.0f); ++b) r.device.blockPlayed();
+    EXPECT_FALSE(r.pc->switching()) << c.what;
+    EXPECT_EQ(r.pc->fadeFactor(), 1.0f) << c.what;
+    EXPECT_EQ(r.device.pauses, pauses) << c.what;
+    EXPECT_EQ(r.stop.interval_, c.interval) << c.what;
+    EXPECT_LE(LargestStep(r.device.left), 628 + 8) << c.what;
+    if (c.programme) {
+      EXPECT_EQ(factorAtTake, 0.0f);
+      EXPECT_NEAR(r.device.writtenPeaks.back(), 5000, 2);
+    }
+  }
 }
 
 TEST(TimedPlayback, StartAfterPauseClearsQueuedBlocksAndResumes) {
@@ -349,6 +408,14 @@ TEST(ExportControls, RefusedSecondExportLeavesTheRunningOneAlone) {
 
 }  // namespace
 
+static PlaybackChange Change(PlayState state, int lengthMs, bool exporting) {
+  PlaybackChange c;
+  c.state = state;
+  c.lengthMs = lengthMs;
+  c.exporting = exporting;
+  return c;
+}
+
 // What the listeners hear of a session: every change once, an operation's outcome only.
 TEST(PlaybackOwner, EveryChangeOfWhatPlaysIsToldOnce) {
   Rig r;
@@ -360,7 +427,7 @@ TEST(PlaybackOwner, EveryChangeOfWhatPlaysIsToldOnce) {
   r.pc->KnopfSeite2Min15Click();
   EXPECT_TRUE(told.empty());  // nothing plays until the device confirms the open
   r.device.confirmOpen();
-  EXPECT_EQ(last(), (PlaybackChange{S::Playing, 900000, false}));
+  EXPECT_EQ(last(), Change(S::Playing, 900000, false));
   EXPECT_EQ(r.pc->timeLeft(), 900000);
   r.fadeIn();
   r.pc->KnopfSeite2StopClick();
@@ -371,7 +438,7 @@ TEST(PlaybackOwner, EveryChangeOfWhatPlaysIsToldOnce) {
   EXPECT_EQ(last(), PlaybackChange{});
 
   r.pc->KnopfSeite2MinEndlosClick();  // the stream is open: playing at once, without a length
-  EXPECT_EQ(last(), (PlaybackChange{S::Playing, 0, false}));
+  EXPECT_EQ(last(), Change(S::Playing, 0, false));
   r.pc->StopTimerTimer();
   EXPECT_EQ(last().state, S::FadingOut);
   r.fadeOut();
@@ -381,7 +448,7 @@ TEST(PlaybackOwner, EveryChangeOfWhatPlaysIsToldOnce) {
   r.fadeIn();
   const std::size_t before = told.size();
   r.pc->exporter().SpeedButtonSpeichernClick(r.dir.file("mix"), "0,01");
-  EXPECT_EQ(last(), (PlaybackChange{S::PausedForExport, 0, true}));
+  EXPECT_EQ(last(), Change(S::PausedForExport, 0, true));
   while (r.exportTimer.enabled) r.pc->exporter().TimerExportTimer();
   EXPECT_EQ(last(), PlaybackChange{});  // the paused session ends with the export
   EXPECT_EQ(told.size(), before + 2);
@@ -390,7 +457,7 @@ TEST(PlaybackOwner, EveryChangeOfWhatPlaysIsToldOnce) {
   auto tone = std::make_shared<MatchTone>(Ear::Left);
   const std::size_t quiet = told.size();
   ASSERT_TRUE(r.pc->beginMatch(tone));
-  EXPECT_EQ(last(), (PlaybackChange{S::Matching, 0, false}));
+  EXPECT_EQ(last(), Change(S::Matching, 0, false));
   EXPECT_EQ(told.size(), quiet + 1);
   r.pc->endMatch();
   EXPECT_EQ(last().state, S::FadingOut);  // in silence: the match's tone was stopped
@@ -402,9 +469,9 @@ TEST(PlaybackOwner, EveryChangeOfWhatPlaysIsToldOnce) {
   r.pc->KnopfSeite2Min60Click();
   r.fadeIn();
   ASSERT_TRUE(r.pc->beginMatch(tone));
-  EXPECT_EQ(last(), (PlaybackChange{S::Matching, 3600000, false}));
+  EXPECT_EQ(last(), Change(S::Matching, 3600000, false));
   r.pc->endMatch();
-  EXPECT_EQ(last(), (PlaybackChange{S::Playing, 3600000, false}));
+  EXPECT_EQ(last(), Change(S::Playing, 3600000, false));
   r.device.blockPlayed();
   EXPECT_TRUE(tone->handingBack());
   r.pc->endMatch();  // a second end changes nothing
@@ -595,7 +662,7 @@ TEST(ListeningRecorder, ASixtySecondSessionIsOneRowWithTheHandComputedDose) {
     const int blocks = 59 * 44100 / kBlockFrames + 1;  // 59 whole seconds sent with the fade-in,
     for (int b = 0; b < blocks; ++b) r.device.blockPlayed();
     r.pc->StopTimerTimer();
-    EXPECT_EQ(r.fadeOut(), 6);  // and the fade-out's six blocks make 60.4
+    EXPECT_EQ(r.fadeOut(), 6 + kBlocksQueued);  // and the fade-out's six blocks make 60.4
     week = recorder.weekExposure();
   }
   const double perSecond = 4e-10 * std::pow(10.0, 50.97 / 10) / 3600;
@@ -678,6 +745,40 @@ TEST(Bedtime, FifteenMinutesMoreMovesTheEndAndBringsTheLevelBack) {
   for (int b = 0; b < 4; ++b) r.device.blockPlayed();  // 10 dB at 20 dB/s: half a second
   EXPECT_NEAR(r.device.writtenPeaks.back(), 16384, 2);
   EXPECT_EQ(r.pc->state(), PlayState::Playing);
+}
+
+// "Then keep playing quietly": a two-minute programme falls 30 dB over its fade (one minute, or a
+// second after the short fade) and then plays on there, endless, until it is stopped; it never
+// ends by itself.
+TEST(Bedtime, AQuietEndFallsThirtyDbAndPlaysOnUntilStopped) {
+  for (int fade : {60, 0}) {
+    Rig r;
+    std::vector<PlaybackChange> told;
+    r.pc->listen([&told](const PlaybackChange& c) { told.push_back(c); });
+    r.pc->playProgramme(Programme{"Nacht", r.e.toBytes(), 2, fade, 0, true});
+    EXPECT_EQ(r.stop.interval_, 120000 - fade * 1000);
+    r.device.confirmOpen();
+    r.fadeIn();
+    r.pc->StopTimerTimer();
+    EXPECT_TRUE(told.back().fadingLong) << fade;
+    const int blocks = std::max(fade, 1) * 44100 / kBlockFrames + 2;
+    for (int b = 0; b < blocks; ++b) r.device.blockPlayed();
+    const double floor = 16384 * std::pow(10.0, -30.0 / 20);  // 518
+    EXPECT_NEAR(20 * std::log10(r.device.writtenPeaks.back() / floor), 0.0, 1.0) << fade;
+    EXPECT_EQ(r.pc->state(), PlayState::Playing);
+    EXPECT_TRUE(told.back().quiet) << fade;
+    EXPECT_FALSE(told.back().fadingLong);
+    EXPECT_EQ(r.pc->timedLength(), 0);  // endless now
+    EXPECT_FALSE(r.pc->canExtend());
+    r.device.writtenPeaks.clear();
+    for (int b = 0; b < 30 * 44100 / kBlockFrames; ++b) r.device.blockPlayed();
+    for (int peak : r.device.writtenPeaks) ASSERT_NEAR(20 * std::log10(peak / floor), 0.0, 1.0) << fade;
+    r.pc->stop();
+    r.fadeOut();
+    EXPECT_EQ(r.pc->state(), PlayState::Stopped);
+    EXPECT_FALSE(r.pc->finishedByItself());
+    EXPECT_EQ(r.shutdown.requests, 0);
+  }
 }
 
 }  // namespace sv

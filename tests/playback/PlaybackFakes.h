@@ -19,6 +19,8 @@ class FakeDevice : public AudioDevice {
   }
   void write(const OutBlock& block) override {
     last = block;
+    if (keepLeft)
+      for (std::size_t k = 0; k < block.size(); k += 2) left.push_back(block[k]);
     int peak = 0;
     for (int16_t v : block) peak = std::max(peak, std::abs(static_cast<int>(v)));
     writtenPeaks.push_back(peak);
@@ -49,7 +51,9 @@ class FakeDevice : public AudioDevice {
   AudioDeviceListener* listener = nullptr;
   int opens = 0, pauses = 0, restarts = 0, discards = 0;
   std::vector<int> writtenPeaks;  // the largest |sample| of every queued block
-  OutBlock last{};                // the last block queued
+  bool keepLeft = false;          // keep the left ear of every block queued from now on
+  std::vector<int16_t> left;
+  OutBlock last{};  // the last block queued
 
  private:
   void told(const std::function<void()>& message) {

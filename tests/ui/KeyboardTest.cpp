@@ -131,8 +131,8 @@ TEST(Keyboard, TabVisitsEveryOperableControlOfEachPageOnceInReadingOrder) {
       {8, QStringList{"KnopfSeite2Min15", "KnopfSeite2Min30", "KnopfSeite2Min60", "KnopfSeite2MinEndlos",
                       "KnopfSeite2Stop", "CheckBoxShutDownPC", "ComboBoxAusklingen",
                       // the programmes beside the playback group, then the export group
-                      "ListBoxProgramme", "KnopfProgrammStarten", "KnopfProgrammSpeichern", "KnopfProgrammLoeschen",
-                      "KnopfProgrammImportieren", "KnopfProgrammExportieren", "KnopfStandardprogramme",
+                      "ListBoxProgramme", "KnopfProgrammStarten", "KnopfProgrammLoeschen", "KnopfProgrammSpeichern",
+                      "KnopfStandardprogramme", "KnopfProgrammImportieren", "KnopfProgrammExportieren",
                       "CheckBoxBeimAnmelden", "ComboBoxAnmeldeProgramm", "RichEditSpielzeit",
                       "SpeedButtonDateiErzeugen", "BitBtnStopExport", "BitBtnAnhoeren", "BitBtn_Stop",
                       "KnopfPegelKalibrieren", "ComboBoxHoerschutz", "CheckBoxKerbfilter", "ComboBoxKerbBreite",

@@ -529,12 +529,14 @@ TEST(Listening, AProgrammeSavedAndStartedPlaysItsSoundAndStopsAtItsEnd) {
   QElapsedTimer clock;
   clock.start();
   QTest::keyClick(&list, Qt::Key_Return);
-  EXPECT_EQ(s.form->session().einstellung.TinnFreqL, 997.0f);
+  // The page's endless playback falls silent first; the programme's setting comes in the silence.
+  SV_TRY_EQ(s.form->session().einstellung.TinnFreqL, 997.0f, 3000);
   const qint64 started = clock.elapsed();
   const auto& timeLine = test::Child<QLabel>(*s.form, "LabelRestzeit");
   SV_TRY_VERIFY(timeLine.text() == QString::fromUtf8("Wiedergabe läuft – noch 1:00") ||
                     timeLine.text() == QString::fromUtf8("Wiedergabe läuft – noch 0:59"),
-                3000);
+                3000)
+      << timeLine.text().toStdString();
 #if defined(__SANITIZE_ADDRESS__)
   // The sanitizers' pass checks the start; the minute of sound is the plain pass's to check.
   return;

@@ -1,11 +1,14 @@
 // The real window with the real sound output: what reaches the sound server's sink.
 #include <gtest/gtest.h>
 
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTest>
 #include <chrono>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <thread>
@@ -131,6 +134,52 @@ TEST(PlaybackWindow, AWindowBusyForHalfASecondLeavesNoGap) {
   EXPECT_GT(steady[0].end - steady[0].begin, static_cast<std::size_t>(44100 * 3 * 0.8));
   EXPECT_EQ(test::Gaps(x, steady[0]), 0);
   EXPECT_LT(test::MaxResidual(x, steady[0], kTone), 12.0) << "discontinuity in the steady tone";
+}
+
+// A quit (Ctrl+Q, the tray's or the media controls' Quit, a logout's SIGTERM) fades the tone out
+// and only then closes the window: while the sound is above -50 dBFS no 10 ms window peaks more
+// than 30 dB below the one before (a cut would; closing with the fade's end still queued at the
+// device cut it at about -13 dB), the falling tone stays continuous, the fade takes its second,
+// the window closes within two, and Setup.dat is written.
+TEST(PlaybackWindow, AQuitFadesTheSoundOutWithoutACutAndWritesTheSetting) {
+  test::TempDir dir;
+  test::MonitorRecording rec(dir.file("capture.wav"));
+  if (!rec.running()) GTEST_SKIP() << "no sound server (scripts/test starts one)";
+  test::CapturedMeldungen messages;
+  auto form = toneWindow(dir, messages);
+  test::Click<QPushButton>(*form, "KnopfSeite2MinEndlos");
+  SV_TRY_EQ(form->playback()->stream().OutOpen, 1, 5000);
+  playSteadyBlocks(*form, 4);
+  std::filesystem::remove(dir.file("Setup.dat"));
+  QSignalSpy closed(form.get(), &TForm1::closedForGood);
+  QElapsedTimer clock;
+  clock.start();
+  form->quitGently();
+  SV_TRY_EQ(closed.count(), 1, 3000);
+  EXPECT_LT(clock.elapsed(), 2000);
+  form.reset();
+  EXPECT_EQ(std::filesystem::file_size(dir.file("Setup.dat")), 624u);
+  const auto x = rec.stopLeft();
+  const auto steady = test::Stretches(x, 16375, 16383, 44100 / 2);
+  ASSERT_FALSE(steady.empty());
+  const std::size_t fall = steady.back().end;
+  std::vector<int> peaks;  // of the 10 ms windows from the end of the steady tone on
+  for (std::size_t n = fall; n + 441 <= x.size(); n += 441) {
+    int peak = 0;
+    for (std::size_t k = n; k < n + 441; ++k) peak = std::max(peak, std::abs(static_cast<int>(x[k])));
+    peaks.push_back(peak);
+  }
+  const double loud = 32768 * std::pow(10.0, -50.0 / 20);  // -50 dBFS: 104
+  std::size_t end = 0;
+  for (std::size_t w = 1; w < peaks.size(); ++w) {
+    if (peaks[w - 1] < loud) continue;
+    end = w;
+    EXPECT_GT(peaks[w], peaks[w - 1] * std::pow(10.0, -30.0 / 20)) << "a cut at " << w * 10 << " ms of the fade";
+  }
+  // The fade's gain is its factor squared, the factor falling from 1 to 0 in a second: the tone's
+  // peak of 16383 passes -50 dBFS when the factor is sqrt(104 / 16383) = 0.08, at 920 ms.
+  EXPECT_NEAR(end * 10.0, 1000.0 * (1 - std::sqrt(loud / 16383)), 60.0);
+  EXPECT_LT(test::MaxResidual(x, {fall, fall + end * 441}, kTone), 12.0) << "discontinuity in the falling tone";
 }
 
 // The sound server goes away while the tone plays: the window says so and stops; once the

@@ -4,8 +4,11 @@
 #include <QAccessible>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMenu>
+#include <QSignalSpy>
 #include <QSpinBox>
 #include <QTest>
 #include <deque>
@@ -17,6 +20,8 @@
 #include "tests/ui/AccessibilityEvents.h"
 #include "tests/ui/FakeWindow.h"
 #include "tests/ui/WindowDriver.h"
+#include "ui/BackgroundPlay.h"
+#include "ui/TrayIcon.h"
 #include "ui/programmes/ProgrammeDialog.h"
 #include "userdata/Autostart.h"
 #include "userdata/Starters.h"
@@ -257,6 +262,98 @@ TEST(Programmes, StartAtLoginWritesAndRemovesTheAutostartEntry) {
   test::Press(w.button("Löschen"));
   SV_TRY_VERIFY(!std::filesystem::exists(w.deps.autostartFile), 2000);
   EXPECT_FALSE(test::Child<QCheckBox>(*w.form, "CheckBoxBeimAnmelden").isChecked());
+}
+
+// A bedtime a sleeper can trust: the chosen programme's description stands under the list; the
+// one playing is marked for the eye and the screen reader; "Ausklingen" shows its fade (ten
+// minutes, which the list does not offer) while it plays; the time line and the tray's tool tip
+// say when it fades out. A quiet end is chosen in the save dialog and told in the description.
+TEST(Programmes, ThePlayingProgrammeIsMarkedItsFadeShownAndItsFadingOutTold) {
+  ProgrammeWindow w;
+  auto& about = test::Child<QLabel>(*w.form, "LabelProgrammBeschreibung");
+  w.choose(QStringLiteral("Ruhe am Tag"));
+  EXPECT_TRUE(about.text().contains(QStringLiteral("Rosa Rauschen"))) << about.text();
+  w.choose(QStringLiteral("Einschlafen"));
+  EXPECT_TRUE(about.text().startsWith(QStringLiteral("Länge 30 Min., Ausklingen über 10 Min. Regen"))) << about.text();
+  test::Press(w.button("Starten"));
+  SV_TRY_VERIFY(w.device.listener != nullptr, 2000);
+  w.device.confirmOpen();
+  ASSERT_EQ(w.form->playback()->state(), PlayState::Playing);
+  QListWidgetItem* asleep = w.list().findItems(QStringLiteral("Einschlafen"), Qt::MatchExactly).front();
+  EXPECT_EQ(asleep->data(Qt::AccessibleTextRole).toString(), QStringLiteral("Einschlafen (spielt)"));
+  EXPECT_FALSE(w.list().item(1)->data(Qt::AccessibleTextRole).isValid());
+  auto& fade = test::Child<QComboBox>(*w.form, "ComboBoxAusklingen");
+  EXPECT_EQ(fade.currentText(), QStringLiteral("über 10 Minuten"));
+  const auto& line = test::Child<QLabel>(*w.form, "LabelRestzeit");
+  EXPECT_TRUE(line.text() == QStringLiteral("Wiedergabe läuft – noch 30:00") ||
+              line.text() == QStringLiteral("Wiedergabe läuft – noch 29:59"))
+      << line.text();
+  const TrayIcon& tray = *w.form->background()->tray();
+  EXPECT_TRUE(tray.toolTip().startsWith(QStringLiteral("Sonaveil: "))) << tray.toolTip();
+  EXPECT_TRUE(tray.toolTip().contains(line.text())) << tray.toolTip();
+  w.form->playback()->StopTimerTimer();  // 20 minutes on: the fade begins
+  EXPECT_EQ(line.text(), QStringLiteral("Wiedergabe klingt aus – noch 10:00"));
+  EXPECT_TRUE(tray.toolTip().contains(QStringLiteral("klingt aus – noch 10:00"))) << tray.toolTip();
+  w.form->playback()->stop();
+  EXPECT_TRUE(w.device.playUntil([&] { return w.form->playback()->state() == PlayState::Stopped; }));
+  EXPECT_EQ(fade.currentText(), QStringLiteral("kurz"));
+  EXPECT_EQ(fade.count(), 5);  // the programme's own entry is gone with it
+  EXPECT_FALSE(asleep->data(Qt::AccessibleTextRole).isValid());
+  EXPECT_EQ(tray.toolTip(), QStringLiteral("Sonaveil – es spielt nichts"));
+
+  test::Press(w.button("Als Programm speichern…"));
+  auto& dialog = test::Child<ProgrammeDialog>(*w.form, "DialogProgrammSpeichern");
+  SV_TRY_VERIFY(dialog.isVisible(), 2000);
+  QAccessibleInterface* quiet =
+      test::FindAccessible(dialog, QAccessible::CheckBox, QStringLiteral("danach leise weiter"));
+  ASSERT_NE(quiet, nullptr);
+  test::Press(quiet);
+  w.answerDialog(QStringLiteral("Nacht"), 45, 3);  // "über 15 Minuten"
+  const auto saved = w.shelf().find("Nacht");
+  ASSERT_TRUE(saved);
+  EXPECT_TRUE(saved->quietAfter);
+  EXPECT_EQ(about.text(), QStringLiteral("Länge 45 Min., Ausklingen über 15 Min., danach leise weiter"));
+}
+
+// The tray's menu: a programme from its list starts, "15 Min. länger" is there while a timed
+// session plays, "Fenster zeigen" brings a hidden window back, "Stopp" fades out, and "Beenden"
+// fades out what plays before the window closes.
+TEST(Programmes, TheTraysMenuStartsStopsBringsTheWindowBackAndQuits) {
+  ProgrammeWindow w;
+  QMenu& menu = *w.form->background()->tray()->menu();
+  const auto row = [](const QMenu& m, const char* text) -> QAction* {
+    for (QAction* a : m.actions())
+      if (a->text() == QString::fromUtf8(text)) return a;
+    ADD_FAILURE() << text;
+    return nullptr;
+  };
+  QMenu& programmes = *row(menu, "Programm starten")->menu();
+  Q_EMIT programmes.aboutToShow();
+  EXPECT_FALSE(row(menu, "15 Min. länger")->isVisible());
+  row(programmes, "Einschlafen")->trigger();
+  SV_TRY_VERIFY(w.device.listener != nullptr, 2000);
+  w.device.confirmOpen();
+  EXPECT_EQ(w.form->playback()->now().programme, "Einschlafen");
+  ASSERT_TRUE(row(menu, "15 Min. länger")->isVisible());
+  row(menu, "15 Min. länger")->trigger();
+  EXPECT_EQ(w.form->playback()->timedLength(), 45 * 60000);
+
+  EXPECT_FALSE(w.form->close());  // hidden, the sound goes on
+  row(menu, "Fenster zeigen")->trigger();
+  EXPECT_TRUE(w.form->isVisible());
+  row(menu, "Stopp")->trigger();
+  EXPECT_EQ(w.form->playback()->state(), PlayState::FadingOut);
+  EXPECT_TRUE(w.device.playUntil([&] { return w.form->playback()->state() == PlayState::Stopped; }));
+  EXPECT_FALSE(row(menu, "Stopp")->isEnabled());
+
+  w.form->playback()->startIfIdle();
+  ASSERT_EQ(w.form->playback()->state(), PlayState::Playing);
+  QSignalSpy closed(w.form.get(), &TForm1::closedForGood);
+  row(menu, "Beenden")->trigger();
+  EXPECT_EQ(w.form->playback()->state(), PlayState::FadingOut);
+  EXPECT_EQ(closed.count(), 0);
+  EXPECT_TRUE(w.device.playUntil([&] { return w.form->playback()->state() == PlayState::Stopped; }));
+  SV_TRY_EQ(closed.count(), 1, 2000);
 }
 
 }  // namespace

@@ -173,7 +173,8 @@ TEST(WindowTexts, TableHasTheListedSize) {
                                       "KnopfVerlaufSchliessen",
                                       "ProgressBarArbeit",
                                       "KnopfArbeitAbbrechen",
-                                      "ComboBoxHoerschutz"};
+                                      "ComboBoxHoerschutz",
+                                      "CheckBoxProgrammLeiseWeiter"};
   std::size_t ourRows = 0;
   for (const InterfaceText& t : InterfaceTexts()) {
     const std::string name = t.control;

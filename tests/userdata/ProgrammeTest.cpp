@@ -29,6 +29,14 @@ TEST(Programme, ARoundTripKeepsEveryField) {
   std::string windows;
   for (char c : text) windows += c == '\n' ? std::string("\r\n") : std::string(1, c);
   EXPECT_EQ(ParseProgramme(windows + "colour: blue\r\n").programme, p);
+  // The quiet end is a line of its own, only when chosen; another value of it ends as usual.
+  EXPECT_EQ(text.find("quiet"), std::string::npos);
+  Programme quiet = p;
+  quiet.quietAfter = true;
+  const std::string quietText = ProgrammeText(quiet);
+  EXPECT_NE(quietText.find("\nquiet: 1\n"), std::string::npos);
+  EXPECT_EQ(ParseProgramme(quietText).programme, quiet);
+  EXPECT_EQ(ParseProgramme(text + "quiet: 2\n").programme, p);
 }
 
 // Files that are no programme, come from a newer version, or miss or break a field are never

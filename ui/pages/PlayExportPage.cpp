@@ -316,6 +316,23 @@ void PlayExportPage::onShow() {
 void PlayExportPage::textsApplied(int) {
   showNotch();
   m_programmes->textsApplied();
+  if (m_ctx.playback) showFade(m_ctx.playback->now());
+}
+
+void PlayExportPage::showFade(const PlaybackChange& now) {
+  // A timed session shows its own fade (a programme's may differ from the choice); otherwise the
+  // choice for the sessions to come.
+  const bool timed = Sounding(now.state) && now.lengthMs > 0;
+  const int seconds = timed ? now.fadeSeconds : m_ctx.playback->fadeOut();
+  const int choices = static_cast<int>(std::size(kFadeOutChoices));
+  // A fade the list does not offer is an entry of its own while it is in force.
+  if (m_fadeOut->count() > choices) m_fadeOut->removeItem(choices);
+  int index = m_fadeOut->findData(seconds);
+  if (index < 0) {
+    m_fadeOut->addItem(FormatText(m_fadeOut).arg((seconds + 59) / 60), seconds);
+    index = choices;
+  }
+  m_fadeOut->setCurrentIndex(index);
 }
 
 void PlayExportPage::follow(PlaybackControl& playback, StatusLine& status) {
@@ -324,7 +341,11 @@ void PlayExportPage::follow(PlaybackControl& playback, StatusLine& status) {
   // "15 Min. länger" while a timed session plays.
   auto* more = findChild<QPushButton*>(QStringLiteral("KnopfSeite2Laenger"));
   more->setEnabled(false);
-  playback.listen([more, &playback](const PlaybackChange&) { more->setEnabled(playback.canExtend()); });
+  playback.listen([this, more, &playback](const PlaybackChange& now) {
+    more->setEnabled(playback.canExtend());
+    showFade(now);
+    m_programmes->showPlaying(now.programme);
+  });
 }
 
 void PlayExportPage::playButtonClicked() {

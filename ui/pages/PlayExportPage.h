@@ -47,6 +47,8 @@ class PlayExportPage : public Page {
 
  private:
   void playButtonClicked();  // the button's row of the page's table says what it does
+  // "Ausklingen" shows the fade in force: a timed session's own, else the choice.
+  void showFade(const PlaybackChange& now);
   void buildListening();
   void buildNotch();
   // The notch's switch, width and location line in line with the setting (writing nothing).

@@ -5,11 +5,13 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QSignalBlocker>
 #include <filesystem>
 
 #include "core/SettingFiles.h"
 #include "ui/TextTable.h"
+#include "ui/kit/Artwork.h"
 #include "ui/programmes/ProgrammeDialog.h"
 #include "userdata/Autostart.h"
 #include "userdata/Starters.h"
@@ -40,6 +42,8 @@ enum Row {
   kStarterKerbe,
   kStarterFollows,
   kStarterUnmatched,
+  kQuietAfter,
+  kPlaying,
 };
 
 constexpr const char* kFileFilter = "Sonaveil (*.sonaveil-programme *.sv)";
@@ -49,14 +53,16 @@ struct ProgrammeButton {
   void (ProgrammeBox::*action)();
   int row, column, columnSpan;
 };
+// Beside the list, then under it; in the order the keyboard reaches them.
 constexpr ProgrammeButton kButtons[] = {
-    {"KnopfProgrammStarten", &ProgrammeBox::startCurrent, 0, 1, 2},
+    {"KnopfProgrammStarten", &ProgrammeBox::startCurrent, 0, 1, 1},
+    {"KnopfProgrammLoeschen", &ProgrammeBox::removeCurrent, 0, 2, 1},
     {"KnopfProgrammSpeichern", &ProgrammeBox::saveAs, 1, 1, 2},
-    {"KnopfProgrammLoeschen", &ProgrammeBox::removeCurrent, 2, 1, 2},
-    {"KnopfProgrammImportieren", &ProgrammeBox::importFile, 3, 1, 1},
-    {"KnopfProgrammExportieren", &ProgrammeBox::exportCurrent, 3, 2, 1},
-    {"KnopfStandardprogramme", &ProgrammeBox::restoreStarters, 4, 0, 3},
+    {"KnopfStandardprogramme", &ProgrammeBox::restoreStarters, 2, 0, 1},
+    {"KnopfProgrammImportieren", &ProgrammeBox::importFile, 2, 1, 1},
+    {"KnopfProgrammExportieren", &ProgrammeBox::exportCurrent, 2, 2, 1},
 };
+constexpr int kButtonHeight = 28;
 
 QString fromUtf8(const std::string& s) { return QString::fromStdString(s); }
 
@@ -67,21 +73,40 @@ ProgrammeBox::ProgrammeBox(QWidget* page, PageContext& ctx, const QComboBox* fad
   setObjectName("GroupBoxProgramme");
   setProperty("look", "panel");
   auto* grid = new QGridLayout(this);
-  grid->setContentsMargins(18, 28, 18, 10);
+  grid->setContentsMargins(18, 26, 18, 8);
   grid->setHorizontalSpacing(8);
   grid->setVerticalSpacing(5);
   m_list = new QListWidget(this);
   m_list->setObjectName("ListBoxProgramme");
   m_list->setSelectionMode(QAbstractItemView::SingleSelection);
-  grid->addWidget(m_list, 0, 0, 4, 1);
+  m_list->setIconSize(QSize(12, 12));
+  grid->addWidget(m_list, 0, 0, 2, 1);
   for (const ProgrammeButton& b : kButtons) {
     auto* button = new QPushButton(this);
     button->setObjectName(b.name);
     button->setCursor(Qt::PointingHandCursor);
     const auto action = b.action;
     connect(button, &QPushButton::clicked, this, [this, action] { (this->*action)(); });
+    button->setFixedHeight(kButtonHeight);
     grid->addWidget(button, b.row, b.column, 1, b.columnSpan);
   }
+  // The chosen programme's description under the list, four lines; a longer one scrolls.
+  m_about = new QLabel(this);
+  m_about->setObjectName("LabelProgrammBeschreibung");
+  m_about->setWordWrap(true);
+  m_about->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+  m_about->setStyleSheet("font: 11px 'Tahoma'; color: #1c3f60; background: transparent;");
+  auto* aboutArea = new QScrollArea(this);
+  aboutArea->setObjectName("ScrollBoxProgrammBeschreibung");
+  aboutArea->setWidget(m_about);
+  aboutArea->setWidgetResizable(true);
+  aboutArea->setFrameShape(QFrame::NoFrame);
+  aboutArea->setFocusPolicy(Qt::NoFocus);
+  aboutArea->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  aboutArea->setStyleSheet("QScrollArea, QScrollArea > QWidget > QWidget { background: transparent; }");
+  m_about->ensurePolished();  // its style sheet gives the font the lines are counted in
+  aboutArea->setFixedHeight(4 * QFontMetrics(m_about->font()).lineSpacing() + 2);
+  grid->addWidget(aboutArea, 3, 0, 1, 3);
   auto* loginRow = new QHBoxLayout;
   m_atLogin = new QCheckBox(this);
   m_atLogin->setObjectName("CheckBoxBeimAnmelden");
@@ -89,11 +114,14 @@ ProgrammeBox::ProgrammeBox(QWidget* page, PageContext& ctx, const QComboBox* fad
   m_loginProgramme->setObjectName("ComboBoxAnmeldeProgramm");
   loginRow->addWidget(m_atLogin);
   loginRow->addWidget(m_loginProgramme, 1);
-  grid->addLayout(loginRow, 5, 0, 1, 3);
+  grid->addLayout(loginRow, 4, 0, 1, 3);
   grid->setColumnStretch(0, 1);
   // Enter or a double click on an entry starts it.
   connect(m_list, &QListWidget::itemActivated, this, [this] { startCurrent(); });
-  connect(m_list, &QListWidget::currentRowChanged, this, [this] { buttonsFollow(); });
+  connect(m_list, &QListWidget::currentRowChanged, this, [this] {
+    buttonsFollow();
+    showAbout();
+  });
   connect(m_atLogin, &QCheckBox::toggled, this, [this] { autostartChosen(); });
   connect(m_loginProgramme, &QComboBox::activated, this, [this] { autostartChosen(); });
   m_dialog = new ProgrammeDialog(m_ctx.window ? m_ctx.window : this);
@@ -114,6 +142,7 @@ QString ProgrammeBox::describe(const Programme& p) const {
   const QString fade =
       p.fadeSeconds > 0 ? FormatText(this, kFadeMinutes).arg((p.fadeSeconds + 59) / 60) : FormatText(this, kFadeShort);
   QString text = FormatText(this, kDescription).arg(length, fade);
+  if (p.quietAfter) text += QStringLiteral(", ") + FormatText(this, kQuietAfter);
   if (p.starter >= 1 && p.starter <= 3) {
     if (!text.endsWith(QLatin1Char('.'))) text += QLatin1Char('.');  // "über 10 Min." ends one already
     text += QLatin1Char(' ') + FormatText(this, kStarterEinschlafen + p.starter - 1) + QLatin1Char(' ') +
@@ -142,6 +171,7 @@ void ProgrammeBox::refresh(const std::string& select) {
     QListWidgetItem* item = m_list->item(row);
     if (entry.programme) {
       item->setText(fromUtf8(entry.programme->name));
+      markPlaying(item, entry.programme->name == m_playing);
       if (entry.programme->name == keep) chosen = row;
       const QString about = describe(*entry.programme);
       item->setToolTip(about);
@@ -151,6 +181,7 @@ void ProgrammeBox::refresh(const std::string& select) {
     }
     const QString file = QFileInfo(fromUtf8(entry.file)).fileName();
     item->setText(FormatText(this, kDamagedItem).arg(file));
+    markPlaying(item, false);
     item->setToolTip(QString());
     item->setData(Qt::AccessibleDescriptionRole, QVariant());
     item->setForeground(palette().color(QPalette::Disabled, QPalette::Text));
@@ -159,7 +190,34 @@ void ProgrammeBox::refresh(const std::string& select) {
   }
   m_list->setCurrentRow(chosen);
   buttonsFollow();
+  showAbout();
   showAutostart();
+}
+
+void ProgrammeBox::showPlaying(const std::string& name) {
+  if (name == m_playing) return;
+  m_playing = name;
+  for (int row = 0; row < m_list->count() && row < static_cast<int>(m_entries.size()); ++row) {
+    const auto& p = m_entries[static_cast<std::size_t>(row)].programme;
+    markPlaying(m_list->item(row), p && p->name == m_playing);
+  }
+}
+
+void ProgrammeBox::markPlaying(QListWidgetItem* item, bool playing) {
+  // Every entry has an icon's room, so the names stay in line; the one playing shows the play mark
+  // and says so to a screen reader.
+  static const QIcon none = [] {
+    QPixmap blank(12, 12);
+    blank.fill(Qt::transparent);
+    return QIcon(blank);
+  }();
+  item->setIcon(playing ? art::GlyphIcon(art::Glyph::Play, art::kDeepBlue) : none);
+  item->setData(Qt::AccessibleTextRole, playing ? QVariant(FormatText(this, kPlaying).arg(item->text())) : QVariant());
+}
+
+void ProgrammeBox::showAbout() {
+  const ProgrammeShelf::Entry* e = currentEntry();
+  m_about->setText(e && e->programme ? describe(*e->programme) : QString());
 }
 
 const ProgrammeShelf::Entry* ProgrammeBox::currentEntry() const {
@@ -190,11 +248,11 @@ void ProgrammeBox::ask(const QString& name, int fadeSeconds, std::optional<TEins
   for (int i = 0; i < m_fadeOut->count(); ++i) fades.append({m_fadeOut->itemData(i).toInt(), m_fadeOut->itemText(i)});
   m_dialog->length()->setSuffix(FormatText(m_dialog->length(), 0));
   m_dialog->length()->setSpecialValueText(FormatText(m_dialog->length(), 1));
-  m_dialog->chosen = [this, setting](const QString& typed, int minutes, int fade) {
+  m_dialog->chosen = [this, setting](const QString& typed, int minutes, int fade, bool quiet) {
     const auto valid = ProgrammeName(typed.toStdString());
     if (!valid) return say(kBadName);
     // The current setting as it is when the user confirms.
-    keep(Programme{*valid, setting.value_or(m_ctx.einstellung().toBytes()), minutes, fade, 0});
+    keep(Programme{*valid, setting.value_or(m_ctx.einstellung().toBytes()), minutes, fade, 0, quiet});
   };
   m_dialog->present(name, 30, fadeSeconds, fades);
 }

@@ -3,6 +3,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
+#include <QLabel>
 #include <QListWidget>
 #include <set>
 #include <string>
@@ -29,6 +30,8 @@ class ProgrammeBox : public QGroupBox {
   // once.
   void refresh(const std::string& select = {});
   void textsApplied() { refresh(); }
+  // Marks the programme of this name as the one playing (none: empty).
+  void showPlaying(const std::string& name);
 
   QListWidget* list() const { return m_list; }
   ProgrammeDialog* dialog() const { return m_dialog; }
@@ -53,10 +56,14 @@ class ProgrammeBox : public QGroupBox {
   void showAutostart();
   void autostartChosen();
   void buttonsFollow();
+  void showAbout();
+  void markPlaying(QListWidgetItem* item, bool playing);
 
   PageContext& m_ctx;
   const QComboBox* m_fadeOut;
   QListWidget* m_list = nullptr;
+  QLabel* m_about = nullptr;  // the chosen programme's description
+  std::string m_playing;      // the programme playing now
   QCheckBox* m_atLogin = nullptr;
   QComboBox* m_loginProgramme = nullptr;
   ProgrammeDialog* m_dialog = nullptr;

@@ -37,6 +37,11 @@ ProgrammeDialog::ProgrammeDialog(QWidget* window) : QDialog(window) {
   m_fade = new QComboBox(this);
   m_fade->setObjectName("ComboBoxProgrammAusklingen");
   row("LabelProgrammAusklingen", m_fade);
+  m_quiet = new QCheckBox(this);
+  m_quiet->setObjectName("CheckBoxProgrammLeiseWeiter");
+  form->addRow(QString(), m_quiet);
+  // An endless programme has no end to play on quietly after.
+  connect(m_length, &QSpinBox::valueChanged, this, [this](int minutes) { m_quiet->setEnabled(minutes > 0); });
   layout->addLayout(form);
   auto* buttons = new QDialogButtonBox(this);
   auto* ok = buttons->addButton(QString(), QDialogButtonBox::AcceptRole);
@@ -46,7 +51,9 @@ ProgrammeDialog::ProgrammeDialog(QWidget* window) : QDialog(window) {
   layout->addWidget(buttons);
   connect(buttons, &QDialogButtonBox::accepted, this, [this] {
     accept();
-    if (chosen) chosen(m_name->text(), m_length->value(), m_fade->currentData().toInt());
+    if (chosen)
+      chosen(m_name->text(), m_length->value(), m_fade->currentData().toInt(),
+             m_quiet->isEnabled() && m_quiet->isChecked());
   });
   connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
   hide();
@@ -56,6 +63,8 @@ void ProgrammeDialog::present(const QString& name, int lengthMinutes, int fadeSe
                               const QList<QPair<int, QString>>& fadeChoices) {
   m_name->setText(name);
   m_length->setValue(lengthMinutes);
+  m_quiet->setChecked(false);
+  m_quiet->setEnabled(lengthMinutes > 0);
   m_fade->clear();
   for (const auto& [seconds, text] : fadeChoices) {
     m_fade->addItem(text, seconds);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDialog>
 #include <QLineEdit>
@@ -11,8 +12,8 @@
 namespace sv {
 
 // "Als Programm speichern…": asks for the programme's name, its length (whole minutes, or
-// endless) and its fade-out. Shown without blocking; `chosen` gets the answer when the user
-// confirms.
+// endless), its fade-out and whether it then plays on quietly. Shown without blocking; `chosen` gets the answer when
+// the user confirms.
 class ProgrammeDialog : public QDialog {
   Q_OBJECT
  public:
@@ -21,17 +22,19 @@ class ProgrammeDialog : public QDialog {
   // preselected.
   void present(const QString& name, int lengthMinutes, int fadeSeconds, const QList<QPair<int, QString>>& fadeChoices);
 
-  // Name (as typed), length in minutes (0 endless) and fade in seconds.
-  std::function<void(const QString& name, int lengthMinutes, int fadeSeconds)> chosen;
+  // Name (as typed), length in minutes (0 endless), fade in seconds and the quiet end.
+  std::function<void(const QString& name, int lengthMinutes, int fadeSeconds, bool quietAfter)> chosen;
 
   QLineEdit* name() const { return m_name; }
   QSpinBox* length() const { return m_length; }
   QComboBox* fade() const { return m_fade; }
+  QCheckBox* quietAfter() const { return m_quiet; }
 
  private:
   QLineEdit* m_name = nullptr;
   QSpinBox* m_length = nullptr;
   QComboBox* m_fade = nullptr;
+  QCheckBox* m_quiet = nullptr;
 };
 
 }  // namespace sv
