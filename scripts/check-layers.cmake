@@ -1,24 +1,25 @@
 # Fails when a file includes a header of a folder above its own. The folders, from the
-# bottom up: core <- sources <- engine <- session <- userdata <- playback <- desktop <- ui <- app. tools/
+# bottom up: core <- sources <- engine <- sounds <- session <- userdata <- playback <- desktop <- ui <- app. tools/
 # may use everything below desktop/; packaging/ (the icon tool) and docs/ (the manual's pictures) may use ui/;
 # tests/ and bench/ may use everything.
 #   cmake -DROOT=<repository> -P scripts/check-layers.cmake
-set(order core sources engine session userdata playback desktop ui app)
+set(order core sources engine sounds session userdata playback desktop ui app)
 set(allowed_core core)
 set(allowed_sources core sources)
 set(allowed_engine core engine)
-set(allowed_session core sources engine session)
-set(allowed_userdata core sources engine session userdata)
-set(allowed_playback core sources engine session userdata playback)
-set(allowed_desktop core sources engine session userdata playback desktop)
-set(allowed_ui core sources engine session userdata playback desktop ui)
-set(allowed_app core sources engine session userdata playback desktop ui app)
-set(allowed_tools core sources engine session userdata playback tools)
-set(allowed_packaging core sources engine session userdata playback desktop ui packaging)
-set(allowed_docs core sources engine session userdata playback desktop ui docs)
+set(allowed_sounds core engine sounds)
+set(allowed_session core sources engine sounds session)
+set(allowed_userdata core sources engine sounds session userdata)
+set(allowed_playback core sources engine sounds session userdata playback)
+set(allowed_desktop core sources engine sounds session userdata playback desktop)
+set(allowed_ui core sources engine sounds session userdata playback desktop ui)
+set(allowed_app core sources engine sounds session userdata playback desktop ui app)
+set(allowed_tools core sources engine sounds session userdata playback tools)
+set(allowed_packaging core sources engine sounds session userdata playback desktop ui packaging)
+set(allowed_docs core sources engine sounds session userdata playback desktop ui docs)
 
 set(violations 0)
-foreach(folder core sources engine session userdata playback desktop ui app tools packaging docs)
+foreach(folder core sources engine sounds session userdata playback desktop ui app tools packaging docs)
   file(GLOB_RECURSE files "${ROOT}/${folder}/*.h" "${ROOT}/${folder}/*.cpp")
   foreach(f ${files})
     file(STRINGS "${f}" includes REGEX "^#include \"[a-z]+/")
@@ -56,4 +57,4 @@ endif()
 if(violations GREATER 0)
   message(FATAL_ERROR "${violations} include(s) against the folder order")
 endif()
-message(STATUS "folder order kept: core <- sources <- engine <- session <- userdata <- playback <- desktop <- ui <- app")
+message(STATUS "folder order kept: core <- sources <- engine <- sounds <- session <- userdata <- playback <- desktop <- ui <- app")

@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "core/FileIo.h"
+#include "sounds/Master.h"
 #include "sources/SoundLibrary.h"
-#include "tools/soundgen/Master.h"
 
 int main(int argc, char** argv) {
   if (argc != 2) {

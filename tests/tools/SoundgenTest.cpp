@@ -2,8 +2,8 @@
 
 #include <cmath>
 
+#include "sounds/Master.h"
 #include "tools/soundgen/Items.h"
-#include "tools/soundgen/Master.h"
 
 namespace sv::gen {
 namespace {

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "tools/soundgen/Dsp.h"
+#include "sounds/Scenes.h"
 
 namespace sv::gen {
 
@@ -20,59 +20,10 @@ struct Item {
 // The 32 items in container order.
 const std::vector<Item>& AllItems();
 
-Stereo Zikade(uint64_t);
-Stereo GrilleChirp(uint64_t);
-Stereo GrilleTrill(uint64_t);
-Stereo Rosa(uint64_t);
-Stereo Rotbraun(uint64_t);
-Stereo Weiss(uint64_t);
-Stereo Lkw(uint64_t);
-Stereo Kuehlschrank(uint64_t);
-Stereo Bienenkolonie(uint64_t);
-Stereo Elektrosirren(uint64_t);
-Stereo HohesZwitschern(uint64_t);
-Stereo Solarwind(uint64_t);
-
-Stereo Delphine(uint64_t);
-Stereo WaldSchlafen(uint64_t);
-Stereo Ozeanbrandung(uint64_t);
-Stereo Sommerregen(uint64_t);
-Stereo SanfteWellen(uint64_t);
-Stereo Spaetsommer(uint64_t);
-Stereo Stadtpark(uint64_t);
-Stereo Felsenkueste(uint64_t);
-Stereo WaldErwacht(uint64_t);
-Stereo Wasserfall(uint64_t);
-Stereo AmSee(uint64_t);
-Stereo Waldbach(uint64_t);
-Stereo Buckelwale(uint64_t);
-Stereo WindImWald(uint64_t);
-Stereo AbendBaeume(uint64_t);
-
 Stereo Silberklang(uint64_t);
 Stereo Mondklang(uint64_t);
 Stereo BlauesFliessen(uint64_t);
 Stereo Shanti(uint64_t);
 Stereo MagischeFloete(uint64_t);
-
-// Shared sound models used by several items.
-namespace model {
-// A bird syllable: a sine gliding from f0 to f1 with a trill rate, amplitude envelope.
-void BirdSyllable(Stereo& s, long at, double dur, double f0, double f1, double trillHz, double trillDepth, double amp,
-                  double pan);
-// A song of several syllables of one species (index chooses the pattern).
-void BirdSong(Stereo& s, long at, int species, double amp, double pan, Rng& rng);
-// A bubble (van den Doel): radius in metres gives pitch and damping; rising pitch.
-void Bubble(Stereo& s, long at, double radius, double amp, double pan);
-// A cricket chirp of `pulses` pulses at carrier f.
-void CricketChirp(Stereo& s, long at, double f, int pulses, double pulseDur, double gap, double amp, double pan);
-// A breaking wave: build-up, crash and wash, onto `s` (noise beds are taken from rng).
-void Breaker(Stereo& s, long at, double seconds, double strength, double pan, Rng& rng, double brightness = 1.0);
-// Shaped noise bed with a looping slow swell.
-Stereo NoiseBed(long n, Rng& rng, double lowHz, double highHz, double swellDepth, int swellCycles);
-// The same bed for nature scenes: its swell comes and goes irregularly, about every
-// `swellGapSeconds`, so it never repeats within the loop.
-Stereo NatureBed(long n, Rng& rng, double lowHz, double highHz, double swellDepth, double swellGapSeconds);
-}  // namespace model
 
 }  // namespace sv::gen

@@ -10,8 +10,8 @@
 #include <thread>
 
 #include "core/Wav.h"
+#include "sounds/Master.h"
 #include "tools/soundgen/Items.h"
-#include "tools/soundgen/Master.h"
 
 int main(int argc, char** argv) {
   using namespace sv::gen;

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "tools/soundgen/Dsp.h"
+#include "sounds/Dsp.h"
 
 namespace sv::gen {
 

@@ -1,7 +1,7 @@
 // The twelve masking noises.
 #include <algorithm>
 
-#include "tools/soundgen/Items.h"
+#include "sounds/Scenes.h"
 
 namespace sv::gen {
 

@@ -1,7 +1,7 @@
 // The fifteen nature soundscapes.
 #include <algorithm>
 
-#include "tools/soundgen/Items.h"
+#include "sounds/Scenes.h"
 
 namespace sv::gen {
 

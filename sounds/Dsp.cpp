@@ -1,4 +1,4 @@
-#include "tools/soundgen/Dsp.h"
+#include "sounds/Dsp.h"
 
 #include <algorithm>
 #include <array>

@@ -1,4 +1,4 @@
-#include "tools/soundgen/Master.h"
+#include "sounds/Master.h"
 
 #include <ebur128.h>
 

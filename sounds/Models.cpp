@@ -1,6 +1,6 @@
 #include <algorithm>
 
-#include "tools/soundgen/Items.h"
+#include "sounds/Scenes.h"
 
 namespace sv::gen::model {
 
