@@ -28,7 +28,7 @@ void walk(Io& io, auto& e) {
   for (auto* f : {&e.AbgleichVonL, &e.AbgleichBisL, &e.AbgleichVonR, &e.AbgleichBisR}) io.f32(*f);
   io.i32(e.TonAusL);
   io.i32(e.TonAusR);
-  io.raw(e.Reserved184.data(), e.Reserved184.size());
+  io.i32(e.ImmerNeu);
   io.f32(e.NaturklangVolL);
   io.f32(e.NaturklangVolR);
   io.i32(e.NaturklangNr);

@@ -31,7 +31,7 @@ struct TEinstellung {
   // The spread of the guided match's runs per ear, in Hz; 0 when there is none.
   float AbgleichVonL = 0, AbgleichBisL = 0, AbgleichVonR = 0, AbgleichBisR = 0;
   int32_t TonAusL = 0, TonAusR = 0;  // 1: the ear's tone leaves the mix (its level stays)
-  std::array<uint8_t, 4> Reserved184{};
+  int32_t ImmerNeu = 0;              // "Immer neu": 1 the noises and the nature scene never repeat; anything else off
   float NaturklangVolL = 0, NaturklangVolR = 0;
   int32_t NaturklangNr = 0;
   float MusikVolL = 0, MusikVolR = 0;
@@ -61,6 +61,7 @@ struct TEinstellung {
   // (0 in older files, NaN) 1 octave.
   bool kerbAn() const { return KerbModus == 1; }
   bool tonAus(int ear) const { return (ear == 0 ? TonAusL : TonAusR) == 1; }
+  bool immerNeu() const { return ImmerNeu == 1; }
   // Whether the ear's tone was ever matched: a match range is stored, or the frequency is no
   // longer the new setting's 1000 Hz.
   bool tonAbgeglichen(int ear) const {

@@ -114,8 +114,16 @@ void RenderSources(MixBlock& block, ToneMode mode, const MixInputs& in) {
   if (notched && in.state.apart.empty()) in.state.apart.resize(1);
   if (notched) in.state.apart[0].fill(0.0f);
   MixBlock& sources = notched ? in.state.apart[0] : block;
-  auto mix = [&sources, glide, priming](const SoundSlot& slot, float gl, float gr, int32_t& pos,
-                                        std::array<GlidingGain, 2>& glides) {
+  // "Immer neu": a noise's or the nature sound's frames come joined from its takes (`source`; -1
+  // for the music, which always loops).
+  EverNew* everNew = e.immerNeu() && in.state.everNew && in.state.everNew->allocated() ? in.state.everNew : nullptr;
+  auto mix = [&sources, &e, glide, priming, everNew](int source, const SoundSlot& slot, float gl, float gr,
+                                                     int32_t& pos, std::array<GlidingGain, 2>& glides) {
+    int32_t joined = 0;
+    auto frames = [&](int n) -> const SoundSlot& {
+      return everNew && source >= 0 ? everNew->block(source, EverNewScene(source, e), slot, pos, n) : slot;
+    };
+    int32_t& at = everNew && source >= 0 ? joined : pos;
     if (glide) {
       if (priming) glides[0].reached = gl, glides[1].reached = gr;
       const bool left = glide->step(glides[0], 0, gl, glide->left.data(), kBlockFrames);
@@ -123,22 +131,22 @@ void RenderSources(MixBlock& block, ToneMode mode, const MixInputs& in) {
       if (left || right) {
         // Switched off or silenced on both ears, the source stops where it fell silent and
         // resumes from there, as a source switched off at once does.
-        const int frames = gl > 0.0f || gr > 0.0f ? kBlockFrames : kGlideFallFrames;
-        MixSlotGliding(sources, slot, left ? glide->left.data() : nullptr, gl, right ? glide->right.data() : nullptr,
-                       gr, pos, frames);
+        const int n = gl > 0.0f || gr > 0.0f ? kBlockFrames : kGlideFallFrames;
+        MixSlotGliding(sources, frames(n), left ? glide->left.data() : nullptr, gl,
+                       right ? glide->right.data() : nullptr, gr, at, n);
         return;
       }
     }
-    if (gl > 0.0f || gr > 0.0f) MixSlot(sources, slot, gl, gr, pos);  // silent: position stays
+    if (gl > 0.0f || gr > 0.0f) MixSlot(sources, frames(kBlockFrames), gl, gr, at);  // silent: position stays
   };
   LevelGlide& glides = in.state.glide;
   for (int i = 0; i < kNoiseCount; ++i)
-    mix(in.slots.noise[i], gain(e.GeraeuschEin[i][0], e.GeraeuschVol[i][0]),
+    mix(i, in.slots.noise[i], gain(e.GeraeuschEin[i][0], e.GeraeuschVol[i][0]),
         gain(e.GeraeuschEin[i][1], e.GeraeuschVol[i][1]), in.state.GeraeuschPos[i],
         glides.noise[static_cast<std::size_t>(i)]);
-  mix((in.state.away & kNatureAway) ? kAway : in.slots.nature, gain(e.NaturklangEinL, e.NaturklangVolL),
+  mix(kEverNewNature, (in.state.away & kNatureAway) ? kAway : in.slots.nature, gain(e.NaturklangEinL, e.NaturklangVolL),
       gain(e.NaturklangEinR, e.NaturklangVolR), in.state.NaturklangPos, glides.nature);
-  mix((in.state.away & kMusicAway) ? kAway : in.slots.music, gain(e.MusikEinL, e.MusikVolL),
+  mix(-1, (in.state.away & kMusicAway) ? kAway : in.slots.music, gain(e.MusikEinL, e.MusikVolL),
       gain(e.MusikEinR, e.MusikVolR), in.state.MusikPos, glides.music);
   if (!notched) return;
   in.state.notch.apply(sources.data(), kBlockFrames, e.kerbAn(), e.TinnFreqL, e.TinnFreqR, e.kerbBreiteOktaven());

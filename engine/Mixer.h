@@ -6,6 +6,7 @@
 
 #include "core/Einstellung.h"
 #include "core/SoundSlots.h"
+#include "engine/EverNew.h"
 #include "engine/Fade.h"
 #include "engine/LevelGlide.h"
 #include "engine/MatchTone.h"
@@ -38,9 +39,13 @@ struct MixerState {
   LevelGlide glide;             // live playback's level glides
   // Sources a loader is writing while live playback runs: not read, their positions stay.
   unsigned away = 0;
+  // Where the noises and the nature sound come from while the setting asks for "Immer neu"
+  // (none: they loop as always).
+  EverNew* everNew = nullptr;
 
   // Every source from its start; the notch starts from silence with them.
   void resetPositions() {
+    if (everNew) everNew->resetAll();
     GeraeuschPos.fill(0);
     NaturklangPos = 0;
     MusikPos = 0;

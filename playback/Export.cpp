@@ -105,6 +105,7 @@ std::optional<MixExport::Opened> MixExport::Open(const std::string& fileName, st
 
 void MixExport::begin(Opened opened, MixInputs in) {
   stop();
+  if (in.state.everNew) in.state.everNew->allocate();  // "Immer neu" may be asked for
   in.state.FadeFactor = 0.0f;
   in.state.resetPositions();
   m_writer = std::move(opened.writer);

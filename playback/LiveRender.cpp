@@ -3,6 +3,7 @@
 #include <chrono>
 #include <cmath>
 #include <limits>
+#include <random>
 #include <thread>
 
 #include "core/Wav.h"
@@ -10,7 +11,8 @@
 namespace sv {
 
 LiveRender::LiveRender(const CosTable& cosTable, const SoundSlots& slots, AudioDevice& device)
-    : m_in{m_e, m_tone, cosTable, slots, m_state},
+    : m_takes(std::random_device{}()),
+      m_in{m_e, m_tone, cosTable, slots, m_state},
       m_stream(
           device, [this](OutBlock& out) { render(out); }, [this] { tell({RenderNews::Kind::OpenFailed}); },
           [this] {
@@ -21,9 +23,11 @@ LiveRender::LiveRender(const CosTable& cosTable, const SoundSlots& slots, AudioD
           },
           [this] { tell({RenderNews::Kind::Opened}); }) {
   m_state.ToneFactor = 1.0f;
+  m_state.everNew = &m_everNew;
 }
 
 void LiveRender::publish(const TEinstellung& e, const TToneGenerator& tone) {
+  if (e.immerNeu()) m_everNew.allocate();  // before the setting that asks for it is handed over
   SettingImage& image = m_setting.writing();
   image.einstellung = e;
   image.tone = tone;
@@ -141,7 +145,7 @@ void LiveRender::render(OutBlock& out) {
   const unsigned fromStart = m_fromStart.exchange(0);
   // A recording or a title that comes back (another one loaded while sound plays) rises from
   // silence as a level glides, rather than entering at its full level.
-  if (fromStart & kNatureAway) m_state.NaturklangPos = 0, m_state.glide.nature = {};
+  if (fromStart & kNatureAway) m_state.NaturklangPos = 0, m_state.glide.nature = {}, m_everNew.reset(kEverNewNature);
   if (fromStart & kMusicAway) m_state.MusikPos = 0, m_state.glide.music = {};
   if (m_setting.take()) {
     // The setting's figures; the tone's phases run on.

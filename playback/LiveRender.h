@@ -18,6 +18,7 @@
 #include "engine/Fade.h"
 #include "engine/Mixer.h"
 #include "playback/OutputStream.h"
+#include "playback/TakeMaker.h"
 
 namespace sv {
 
@@ -120,6 +121,9 @@ class LiveRender {
   std::atomic<unsigned> m_away{0}, m_fromStart{0};
   std::atomic<uint64_t> m_blocks{0};  // odd while a block is being rendered
 
+  // "Immer neu": the takes made beside the sound, joined on the sound's thread.
+  TakeMaker m_takes;
+  EverNew m_everNew{m_takes};
   // Everything below belongs to the sound's thread.
   TEinstellung m_e;
   TToneGenerator m_tone;

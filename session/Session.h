@@ -14,6 +14,7 @@
 #include "engine/Mixer.h"
 #include "engine/ToneGenerator.h"
 #include "session/Setting.h"
+#include "sounds/Takes.h"
 #include "sources/MusicFile.h"
 
 namespace sv {
@@ -93,7 +94,15 @@ class Session {
   TToneGenerator tone;
   Setting setting{einstellung, tone};  // the only writer of the record while the program runs
   SoundSlots slots;
-  MixerState mixer;
+  // The export's and the renderer's "Immer neu": each take made when it is needed, the same on
+  // every run.
+  TakesAtOnce exportTakes;
+  EverNew exportEverNew{exportTakes};
+  MixerState mixer = [this] {
+    MixerState m;
+    m.everNew = &exportEverNew;
+    return m;
+  }();
   std::string musikdateiVorgemerkt;  // pending path: loaded without asking
   std::string musikdateiAktuell;     // the file being or last loaded
   std::string musicPathBeforeOpen;   // musikdateiAktuell again when an open is cancelled

@@ -114,6 +114,12 @@ void Setting::setNotch(bool on) {
   tell(kNotchSet);
 }
 
+void Setting::setEverNew(bool on) {
+  if (held()) return;
+  m_record.ImmerNeu = on ? 1 : 0;
+  tell(kEverNewSet);
+}
+
 void Setting::setNotchWidth(float octaves) {
   if (held()) return;
   m_record.KerbBreite = octaves;

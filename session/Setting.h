@@ -27,9 +27,10 @@ enum SettingPart : unsigned {
   kMusicChosen = 1u << 5,   // another music title (to be loaded)
   kNotchSet = 1u << 6,      // the notch or its width
   kLanguageSet = 1u << 7,
-  kGateSet = 1u << 8,             // the introduction was opened
-  kSaved = 1u << 9,               // the setting was written to Setup.dat as it is now
-  kWholeSetting = (1u << 9) - 1,  // a whole setting taken: from a file, "Neu", a programme
+  kGateSet = 1u << 8,              // the introduction was opened
+  kEverNewSet = 1u << 9,           // "Immer neu"
+  kSaved = 1u << 10,               // the setting was written to Setup.dat as it is now
+  kWholeSetting = (1u << 10) - 1,  // a whole setting taken: from a file, "Neu", a programme
 };
 using SettingParts = unsigned;
 
@@ -71,6 +72,8 @@ class Setting {
   bool chooseMusic(int nr);
   void setNotch(bool on);
   void setNotchWidth(float octaves);
+  // "Immer neu": the noises and the nature sound never repeat.
+  void setEverNew(bool on);
   void setLanguage(Language language);
   void setIntroductionRead();
   // The loudness limit held the levels: the record keeps what was reached.

@@ -285,6 +285,12 @@ constexpr InterfaceText kTexts[] = {
     {"StringGridEinstellungenGer1", TextProperty::Cell, "Elektrosirren:", "Whizzing:", 10, 0},
     {"StringGridEinstellungenGer1", TextProperty::Cell, "Hohes Zwitschern:", "Birds tweeting:", 11, 0},
     {"StringGridEinstellungenGer1", TextProperty::Cell, "Solarwind:", "Solar wind:", 12, 0},
+    {"CheckBoxImmerNeu", TextProperty::Caption, "Immer neu (wiederholt sich nicht)", "Ever new (never repeats)"},
+    {"CheckBoxImmerNeu", TextProperty::Hint,
+     "Die Geräusche und der Naturklang wiederholen sich nie: das Programm macht, während es spielt, laufend neue "
+     "Aufnahmen derselben Szene und blendet sie langsam ineinander",
+     "The noises and the nature sound never repeat: while it plays, the program keeps making new takes of the same "
+     "scene and blends them slowly into each other"},
     {"StringGridEinstellungenNatur", TextProperty::Cell, "Naturklänge", "Sounds of nature", 0, 0},
     {"StringGridEinstellungenNatur", TextProperty::Cell, "L", "L", 0, 1},
     {"StringGridEinstellungenNatur", TextProperty::Cell, "R", "R", 0, 2},

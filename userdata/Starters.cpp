@@ -42,6 +42,8 @@ TEinstellung StarterSetting(Starter s, const TEinstellung& current) {
   e.MusikVolL = e.MusikVolR = 0.0f;
   e.TonAusL = e.TonAusR = 1;
   e.KerbModus = 0;
+  // The night's and the day's sound never repeat; the notch's music is the user's own, as it is.
+  e.ImmerNeu = s == Starter::Kerbe ? 0 : 1;
   switch (s) {
     case Starter::Einschlafen:
       e.NaturklangNr = kRegenImSommerwald;

@@ -115,7 +115,7 @@ TEST(Keyboard, TabVisitsEveryOperableControlOfEachPageOnceInReadingOrder) {
               << QStringList{"LabelTFGerausche2ZurueckKnopf", "LabelTFGerausche2ZurueckZumAnfangKnopf",
                              "LabelTFGerausche2WeiterKnopf"}},
       {6,
-       QStringList{"CheckBoxLplusRSeite7",
+       QStringList{"CheckBoxLplusRSeite7", "CheckBoxImmerNeu",
                    // the tiles, row by row
                    "LabelDerWaldErwacht", "LabelSommerstimmung", "LabelVictoriaParkHongkong", "LabelAnDerFelsenkueste",
                    "LabelRegenImSommerwald", "LabelOzeanbrandung", "LabelDelphineUnterWasser", "LabelWindImWald",

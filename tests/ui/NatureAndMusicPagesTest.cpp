@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QTableWidget>
 #include <QTest>
 #include <QToolButton>
 #include <algorithm>
@@ -55,6 +56,31 @@ struct Window : test::FakeWindow {
     QTest::mouseRelease(&l, Qt::LeftButton, {}, QPoint(10, 10));
   }
 };
+
+// "Immer neu" ticked through accessibility is the record's word at offset 184, stays across a
+// restart (Setup.dat), and shows in the overview (and so in the printout).
+TEST(NaturePage, EverNewIsTheSettingsAndSurvivesARestart) {
+  Window w([](TEinstellung& e) {
+    e.NaturklangVolL = e.NaturklangVolR = 0.3f;
+    e.NaturklangEinL = e.NaturklangEinR = 1;
+  });
+  w.page(6);
+  QAccessibleInterface* box =
+      test::FindAccessible(*w.form, QAccessible::CheckBox, QStringLiteral("Immer neu (wiederholt sich nicht)"));
+  ASSERT_NE(box, nullptr);
+  EXPECT_FALSE(box->state().checked);
+  test::Press(box);
+  SV_TRY_EQ(w.e().ImmerNeu, 1, 2000);
+  const auto bytes = w.e().toBytes();
+  EXPECT_EQ(bytes[184] | bytes[185] << 8 | bytes[186] << 16 | bytes[187] << 24, 1);
+  w.restart();
+  w.form->show();
+  EXPECT_EQ(w.e().ImmerNeu, 1);
+  EXPECT_TRUE(test::Child<QCheckBox>(*w.form, "CheckBoxImmerNeu").isChecked());
+  w.page(9);
+  const QTableWidget& grid = test::Child<QTableWidget>(*w.form, "StringGridEinstellungenNatur");
+  EXPECT_TRUE(grid.item(2, 1)->text().endsWith(QStringLiteral(" · immer neu"))) << grid.item(2, 1)->text();
+}
 
 TEST(NaturePage, KnobEndsSwitchTheSideAndShowTheLevel) {
   Window w([](TEinstellung& e) {

@@ -174,7 +174,8 @@ TEST(WindowTexts, TableHasTheListedSize) {
                                       "ProgressBarArbeit",
                                       "KnopfArbeitAbbrechen",
                                       "ComboBoxHoerschutz",
-                                      "CheckBoxProgrammLeiseWeiter"};
+                                      "CheckBoxProgrammLeiseWeiter",
+                                      "CheckBoxImmerNeu"};
   std::size_t ourRows = 0;
   for (const InterfaceText& t : InterfaceTexts()) {
     const std::string name = t.control;

@@ -51,10 +51,12 @@ TEST(Starters, TheRecipesOnTheUsersOwnTone) {
                 e.NaturklangVolL = e.NaturklangVolR = 0.1f;
                 e.GeraeuschEin[4] = {1, 1};  // red-brown noise
                 e.GeraeuschVol[4] = {0.05f, 0.05f};
+                e.ImmerNeu = 1;  // never repeating
               }));
     EXPECT_EQ(StarterSetting(Starter::RuheAmTag, current), expected([](TEinstellung& e) {
                 e.GeraeuschEin[3] = {1, 1};  // pink noise
                 e.GeraeuschVol[3] = {0.05f, 0.05f};
+                e.ImmerNeu = 1;
               }));
     EXPECT_EQ(StarterSetting(Starter::Kerbe, current), expected([&](TEinstellung& e) {
                 e.KerbModus = 1;

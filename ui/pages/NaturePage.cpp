@@ -1,4 +1,8 @@
 #include "ui/pages/NaturePage.h"
+
+#include <QCheckBox>
+#include <QSignalBlocker>
+
 #include "ui/TextTable.h"
 
 #include "engine/ControlTable.h"
@@ -46,6 +50,17 @@ const char* lr(Ear ear) { return ear == Ear::Left ? "L" : "R"; }
 NaturePage::NaturePage(PageContext& ctx) : Page(ctx, kPageNames[6], true) {
   MakePageHeading(this, "LabelNaturklangUeberschrift", QPoint(123, 10), "LabelZweiAmGruenenPfeil", "2.");
   MakeLinkBox(ctx, this, "CheckBoxLplusRSeite7", QRect(414, 92, 60, 17));
+  // "Immer neu", for all the setting's noises and its nature sound; it follows the setting.
+  m_everNew = new QCheckBox(this);
+  m_everNew->setObjectName("CheckBoxImmerNeu");
+  m_everNew->setGeometry(560, 90, 280, 21);
+  connect(m_everNew, &QCheckBox::toggled, this, [this](bool on) { m_ctx.setting().setEverNew(on); });
+  m_ctx.setting().listen([this](SettingParts parts) {
+    if (!(parts & kEverNewSet)) return;
+    const QSignalBlocker quiet(m_everNew);
+    m_everNew->setChecked(m_ctx.einstellung().immerNeu());
+  });
+  m_everNew->setChecked(m_ctx.einstellung().immerNeu());
   for (int nr = 0; nr < 15; ++nr) {
     const Tile& t = kTiles[nr];
     LabelButton b = MakeLabelButton(this, QStringLiteral("Label") + t.stem, QStringLiteral("Image") + t.stem,

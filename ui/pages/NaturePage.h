@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QCheckBox>
 #include <QLabel>
 #include <array>
 
@@ -33,6 +34,7 @@ class NaturePage : public Page {
 
  private:
   void showLevels();
+  QCheckBox* m_everNew = nullptr;  // "Immer neu"
 
   std::array<LabelButton, 15> m_tiles{};             // by recording number
   std::array<const SettingControl*, 2> m_control{};  // the knobs' rows of the control table

@@ -277,8 +277,11 @@ void OverviewPage::fillGrids() {
   setCell(3, 1, 1, dB(e.NaturklangVolL));
   setCell(3, 1, 2, dB(e.NaturklangVolR));
   // The grid's own descriptions (the nature page's captions differ).
+  // "Immer neu" is told with the recording, and so in the printout too.
   if (e.NaturklangNr >= 0 && e.NaturklangNr <= 14)
-    setCell(3, 2, 1, fromView(NatureDescription(e.NaturklangNr, sprache)));
+    setCell(3, 2, 1,
+            fromView(NatureDescription(e.NaturklangNr, sprache)) +
+                (e.immerNeu() ? QString::fromUtf8(text::kImmerNeuZusatz.in(sprache).data()) : QString()));
   if (e.NaturklangVolL == 0.0f && e.NaturklangVolR == 0.0f) setCell(3, 2, 1, "---");
   setCell(3, 2, 2, "dto.");
   setCell(4, 1, 1, dB(e.MusikVolL));

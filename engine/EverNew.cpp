@@ -1,0 +1,126 @@
+#include "engine/EverNew.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace sv {
+
+namespace {
+
+// One frame of a loop, wrapping at its end.
+inline void Frame(const int16_t* samples, int32_t frames, int32_t& pos, float& l, float& r) {
+  if (pos >= frames) pos = 0;
+  l = samples[2 * pos];
+  r = samples[2 * pos + 1];
+  ++pos;
+}
+
+inline int16_t Sample(double v) { return static_cast<int16_t>(std::lround(std::clamp(v, -32768.0, 32767.0))); }
+
+}  // namespace
+
+int32_t JoinPoint(int32_t frames, double random) {
+  const int32_t latest = std::max<int32_t>(1, frames - kEverNewCrossFrames);
+  const int32_t earliest = std::min(latest, frames / 2);
+  return earliest + static_cast<int32_t>(random * (latest - earliest));
+}
+
+EverNew::EverNew(TakeSource& source) : m_source(source) {}
+
+void EverNew::allocate() {
+  // Made once: no block allocates.
+  if (allocated()) return;
+  for (Track& t : m_tracks) {
+    t.out.samples.assign(2 * 8192, 0);
+    t.out.frames = 8192;
+  }
+  m_allocated.store(true, std::memory_order_release);
+}
+
+EverNew::~EverNew() {
+  for (int s = 0; s < kEverNewSources; ++s) reset(s);
+}
+
+void EverNew::reset(int source) {
+  Track& t = m_tracks[static_cast<std::size_t>(source)];
+  if (t.current) m_source.giveBack(t.current);
+  if (t.next) m_source.giveBack(t.next);
+  t.current = t.next = nullptr;
+  t.scene = -1;
+  t.crossLeft = 0;
+  t.number = 0;
+  t.asked = false;
+}
+
+void EverNew::resetAll() {
+  for (int s = 0; s < kEverNewSources; ++s) reset(s);
+}
+
+void EverNew::begin(Track& t, int source) {
+  t.asked = true;
+  m_source.prepare(source, t.scene, t.number + 1);
+}
+
+const SoundSlot& EverNew::block(int source, int scene, const SoundSlot& recording, int32_t& recordingPos, int frames) {
+  Track& t = m_tracks[static_cast<std::size_t>(source)];
+  if (t.scene != scene) {
+    // Another scene (or the first block): its recording first, from where the mixer stands.
+    reset(source);
+    t.scene = scene;
+    t.pos = recordingPos / 2;
+  }
+  frames = std::clamp(frames, 0, static_cast<int>(t.out.samples.size() / 2));
+  t.out.frames = frames;
+  int16_t* out = t.out.samples.data();
+  if (recording.empty()) {
+    // No recording (no library): nothing plays, as without "Immer neu".
+    std::fill(out, out + 2 * frames, int16_t{0});
+    return t.out;
+  }
+  if (!t.asked) begin(t, source);
+  const int16_t* now = t.current ? t.current->samples.data() : recording.samples.data();
+  int32_t nowFrames = t.current ? t.current->frames : recording.frames;
+  // The recording plays once whole before the first join.
+  int32_t joinAt = t.current ? t.current->joinAt : std::max<int32_t>(0, recording.frames - kEverNewCrossFrames);
+  for (int n = 0; n < frames; ++n) {
+    // The join begins once the take playing has reached its point and the next is there.
+    if (t.crossLeft == 0 && t.pos >= joinAt && !t.next) {
+      if (Take* next = m_source.ready(source, scene, t.number + 1)) {
+        t.next = next;
+        t.nextPos = 0;
+        t.crossLeft = kEverNewCrossFrames;
+      }
+    }
+    float l = 0, r = 0;
+    if (nowFrames > 0) Frame(now, nowFrames, t.pos, l, r);
+    if (t.crossLeft > 0) {
+      // Equal power: the two takes are unrelated noise, so their powers add.
+      const double x = static_cast<double>(kEverNewCrossFrames - t.crossLeft) / kEverNewCrossFrames;
+      const double out_ = std::cos(x * M_PI / 2), in = std::sin(x * M_PI / 2);
+      float nl = 0, nr = 0;
+      Frame(t.next->samples.data(), t.next->frames, t.nextPos, nl, nr);
+      out[2 * n] = Sample(out_ * l + in * nl);
+      out[2 * n + 1] = Sample(out_ * r + in * nr);
+      if (--t.crossLeft == 0) {
+        // The next take plays on alone; the one before goes back, and the one after is asked for.
+        if (t.current) m_source.giveBack(t.current);
+        t.current = t.next;
+        t.next = nullptr;
+        t.pos = t.nextPos;
+        ++t.number;
+        now = t.current->samples.data();
+        nowFrames = t.current->frames;
+        joinAt = t.current->joinAt;
+        begin(t, source);
+      }
+    } else {
+      out[2 * n] = static_cast<int16_t>(l);
+      out[2 * n + 1] = static_cast<int16_t>(r);
+    }
+  }
+  // While the recording plays, the mixer's position follows it.
+  if (!t.current) recordingPos = 2 * (t.pos >= recording.frames ? 0 : t.pos);
+  return t.out;
+}
+
+}  // namespace sv

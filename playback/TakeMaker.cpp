@@ -1,0 +1,61 @@
+#include "playback/TakeMaker.h"
+
+#include <sys/resource.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
+#include <chrono>
+
+#include "sounds/Takes.h"
+
+namespace sv {
+
+TakeMaker::TakeMaker(uint64_t salt) : m_salt(salt), m_thread([this] { run(); }) {}
+
+TakeMaker::~TakeMaker() {
+  m_stop = true;
+  m_wake.notify_one();
+  m_thread.join();
+  for (Slot& s : m_slots) delete s.made.exchange(nullptr);
+  Take* t = nullptr;
+  while (m_givenBack.try_dequeue(t)) delete t;
+}
+
+void TakeMaker::prepare(int source, int scene, uint32_t number) {
+  m_slots[static_cast<std::size_t>(source)].wanted.store(key(scene, number));
+  m_wake.notify_one();  // no lock: a wake-up missed is caught by the maker's next look
+}
+
+Take* TakeMaker::ready(int source, int scene, uint32_t number) {
+  Take* t = m_slots[static_cast<std::size_t>(source)].made.exchange(nullptr);
+  if (!t || (t->scene == scene && t->number == number)) return t;
+  giveBack(t);  // made for a scene that no longer plays
+  return nullptr;
+}
+
+void TakeMaker::giveBack(Take* take) {
+  if (take && !m_givenBack.try_enqueue(take)) delete take;  // never full in practice: the queue holds 52
+  m_wake.notify_one();
+}
+
+void TakeMaker::run() {
+  // The lowest priority: making takes never takes time from the sound or the window.
+  setpriority(PRIO_PROCESS, static_cast<id_t>(syscall(SYS_gettid)), 19);
+  while (!m_stop) {
+    Take* old = nullptr;
+    while (m_givenBack.try_dequeue(old)) delete old;
+    for (Slot& s : m_slots) {
+      const uint64_t want = s.wanted.load();
+      if (m_stop || want == 0 || want == s.madeFor || s.made.load()) continue;
+      s.madeFor = want;
+      auto take = MakeTake(static_cast<int>(want >> 32), static_cast<uint32_t>(want), m_salt);
+      if (!take) continue;
+      ++m_made;
+      s.made.store(take.release());
+    }
+    std::unique_lock lock(m_mutex);
+    m_wake.wait_for(lock, std::chrono::milliseconds(500));
+  }
+}
+
+}  // namespace sv

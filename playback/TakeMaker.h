@@ -1,0 +1,54 @@
+// The takes of "Immer neu" for live playback, made on a thread of their own at the lowest
+// priority, one take ahead for each source (so a source holds two at the most: the one playing
+// and the next). The sound's thread asks, takes and gives back through atomics and a queue that
+// never wait or allocate; the maker frees what it is given back.
+#pragma once
+
+#include <readerwriterqueue/readerwriterqueue.h>
+
+#include <array>
+#include <atomic>
+#include <condition_variable>
+#include <cstdint>
+#include <mutex>
+#include <thread>
+
+#include "engine/EverNew.h"
+
+namespace sv {
+
+class TakeMaker : public TakeSource {
+ public:
+  // `salt` chooses the takes (another each run, so no two nights sound the same).
+  explicit TakeMaker(uint64_t salt);
+  ~TakeMaker() override;
+  TakeMaker(const TakeMaker&) = delete;
+  TakeMaker& operator=(const TakeMaker&) = delete;
+
+  void prepare(int source, int scene, uint32_t number) override;
+  Take* ready(int source, int scene, uint32_t number) override;
+  void giveBack(Take* take) override;
+  // Takes made so far (for the tests and the benchmark).
+  long made() const { return m_made.load(); }
+
+ private:
+  void run();
+  static uint64_t key(int scene, uint32_t number) {
+    return (static_cast<uint64_t>(static_cast<uint32_t>(scene)) << 32) | number;
+  }
+  struct Slot {
+    std::atomic<uint64_t> wanted{0};  // key of the take wanted next; 0: none
+    std::atomic<Take*> made{nullptr};
+    uint64_t madeFor = 0;  // the maker's: the key it made last
+  };
+  std::array<Slot, kEverNewSources> m_slots;
+  moodycamel::ReaderWriterQueue<Take*> m_givenBack{4 * kEverNewSources};
+  uint64_t m_salt;
+  std::atomic<long> m_made{0};
+  std::atomic<bool> m_stop{false};
+  std::mutex m_mutex;  // the maker's sleep only
+  std::condition_variable m_wake;
+  std::thread m_thread;
+};
+
+}  // namespace sv
