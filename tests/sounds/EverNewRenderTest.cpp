@@ -165,27 +165,20 @@ void MeanAndSpread(const std::vector<double>& v, double& mean, double& spread) {
   spread = *std::max_element(v.begin(), v.end()) - *std::min_element(v.begin(), v.end());
 }
 
-// Sounds whose takes still resemble each other: a steady tone, a hum, an engine, insects whose
-// pulse and pitch the seed hardly moves, or beds under them. Their two-second stretches are
-// found again across takes (measured here: chirping cricket 0.76, trilling cricket 1.00, truck
-// 0.97, fridge 1.00 and its envelope 0.52, electric whine 1.00, solar wind 0.34, the bees'
-// envelope 0.30; forest asleep 0.39, late summer 0.67, forest waking 0.33, at the lake 0.84,
-// humpbacks 0.87, evening trees 0.84 and its 30 s levels 0.7 dB wider than allowed). Their
-// models need more variation per seed before "Immer neu" keeps its word for them; until then
-// their figures are printed, and their loudness and joins are held as every other sound's.
-constexpr int kStillAlike[] = {1,
-                               2,
-                               6,
-                               7,
-                               8,
-                               9,
-                               11,
-                               kNoiseCount + 1,
-                               kNoiseCount + 5,
-                               kNoiseCount + 8,
-                               kNoiseCount + 10,
-                               kNoiseCount + 12,
-                               kNoiseCount + 14};
+// A hum, a whine, an engine, crickets' trills and the scenes with an insect chorus are alike to
+// themselves by nature: a two-second stretch is found again within one pass of the recording
+// (fridge and whine 1.00, trilling cricket 1.00, truck 0.90, humpbacks 0.87, late summer 0.74, at
+// the lake 0.72, chirping cricket 0.67). For them a stretch may be found again across takes as
+// much as within one, and 0.1 more. Four scenes are more alike across takes than their nature
+// (forest asleep 0.39 against 0.20, forest waking 0.33 against 0.11, at the lake 0.84 against
+// 0.72, evening trees 0.84 against 0.39, and its 30 s levels 0.7 dB wider than allowed), and three
+// sounds have a loudness envelope that comes back (chirping cricket 0.35, fridge 0.52, bees 0.30):
+// their models need more variation per seed before "Immer neu" keeps its word for them; until
+// then their figures are printed, and their loudness and joins are held as every other sound's.
+constexpr int kStillAlike[] = {kNoiseCount + 1, kNoiseCount + 8, kNoiseCount + 10, kNoiseCount + 14};
+constexpr int kEnvelopeComesBack[] = {1, 7, 8};
+
+bool In(const int* begin, const int* end, int source) { return std::find(begin, end, source) != end; }
 
 class EverNewRender : public ::testing::TestWithParam<int> {};
 
@@ -204,20 +197,28 @@ TEST_P(EverNewRender, NothingRepeatsAndTheSoundStaysTheSame) {
   double repeat = 0;
   for (double part : {0.1, 0.35, 0.6, 0.9})
     repeat = std::max(repeat, LargestMatch(m, static_cast<std::size_t>(part * SecondsOf(source) * 11025)));
+  // How alike the sound is to itself by nature (a hum, a trill): the same measure inside one pass
+  // of the recording, where nothing repeats.
+  const std::vector<float> onePass(mLoop.begin(), mLoop.begin() + static_cast<long>(recording.size() / 8));
+  const double natural = LargestMatch(onePass, onePass.size() / 10);
   const double period = EnvelopePeriodicity(fresh);
   double mean = 0, spread = 0, loopMean = 0, loopSpread = 0;
   MeanAndSpread(Levels(fresh, 30 * 44100), mean, spread);
   MeanAndSpread(Levels(loop, 30 * 44100), loopMean, loopSpread);
   RecordProperty("repeat", std::to_string(repeat));
   RecordProperty("period", std::to_string(period));
-  std::printf("%s: repeat %.2f, envelope period %.2f, 30 s levels %.1f dB (loop %.1f), spread %.1f dB (loop %.1f)\n",
-              model.name, repeat, period, mean, loopMean, spread, loopSpread);
+  std::printf(
+      "%s: repeat %.2f (by nature %.2f), envelope period %.2f, 30 s levels %.1f dB (loop %.1f), spread %.1f dB (loop "
+      "%.1f)\n",
+      model.name, repeat, natural, period, mean, loopMean, spread, loopSpread);
   // The loop finds its stretch again, exactly.
   EXPECT_GT(LargestMatch(mLoop, static_cast<std::size_t>(30 * 11025)), 0.99) << model.name;
-  if (std::find(std::begin(kStillAlike), std::end(kStillAlike), source) == std::end(kStillAlike)) {
-    EXPECT_LE(repeat, 0.3) << model.name;
-    EXPECT_LE(period, 0.3) << model.name;
+  if (!In(std::begin(kStillAlike), std::end(kStillAlike), source)) {
+    EXPECT_LE(repeat, std::max(0.3, natural + 0.1)) << model.name;
     EXPECT_LE(spread, loopSpread + 3.0) << model.name;
+  }
+  if (!In(std::begin(kEnvelopeComesBack), std::end(kEnvelopeComesBack), source)) {
+    EXPECT_LE(period, 0.3) << model.name;
   }
   EXPECT_NEAR(mean, loopMean, 1.5) << model.name;
   EXPECT_LE(LargestStep(fresh), 1.5 * LargestStep(loop)) << model.name;
