@@ -39,6 +39,7 @@
 #include "ui/MainWindow.h"
 #include "ui/documents/PdfLayout.h"
 #include "ui/documents/PrintoutWindow.h"
+#include "ui/kit/Style.h"
 #include "ui/match/MatchDialog.h"
 #include "ui/pages/OverviewPage.h"
 
@@ -367,6 +368,7 @@ int main(int argc, char** argv) {
   // The pictures at twice the pixels, for a sharp print.
   qputenv("QT_SCALE_FACTOR", "2");
   QApplication app(argc, argv);
+  sv::style::KeepLightLook();  // the program's own look, as its window has it
   QFile in(options->in);
   if (!in.open(QIODevice::ReadOnly)) {
     std::fprintf(stderr, "sonaveil-manual: cannot read %s\n", argv[1]);

@@ -15,6 +15,7 @@ Application::Application(int& argc, char** argv) : QApplication(argc, argv) {
   // The launcher entry and the icon the desktop shows for the window.
   setDesktopFileName(QStringLiteral("org.example.sonaveil.Sonaveil"));
   setWindowIcon(art::ProgramIcon());
+  style::KeepLightLook();
 }
 
 bool Application::notify(QObject* receiver, QEvent* event) {

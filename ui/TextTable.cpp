@@ -232,6 +232,7 @@ constexpr InterfaceText kTexts[] = {
      "Produce a wav-file according to the settings and listen to it"},
     {"LabelLaenge", TextProperty::Caption, "Länge /min:", "Duration /min:"},
     {"LabelPruefen", TextProperty::Caption, "Prüfen:", "Audit:"},
+    {"SpeedButtonDateiErzeugen", TextProperty::Caption, "WAV-Datei…", "Sound file…"},
     {"SpeedButtonDateiErzeugen", TextProperty::Hint, "Auswahl eines Dateinamens und Produktion einer WAV-Datei",
      "Selection of a filename and production of a wav-file"},
     {"BitBtnStopExport", TextProperty::Hint, "Anhalten der Erzeugung", "Stops the production"},

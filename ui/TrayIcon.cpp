@@ -5,6 +5,7 @@
 #include "ui/StatusLine.h"
 #include "ui/TextTable.h"
 #include "ui/kit/Artwork.h"
+#include "userdata/Starters.h"
 
 namespace sv {
 
@@ -67,7 +68,8 @@ void TrayIcon::fillProgrammes() {
   for (const ProgrammeShelf::Entry& entry : ProgrammeShelf(ProgrammeFolder(m_hooks.dataFolder)).list()) {
     if (!entry.programme) continue;
     const Programme p = *entry.programme;
-    connect(m_programmes->addAction(QString::fromStdString(p.name)), &QAction::triggered, this,
+    const int sprache = m_hooks.sprache ? m_hooks.sprache() : 1;
+    connect(m_programmes->addAction(QString::fromStdString(ShownName(p, sprache))), &QAction::triggered, this,
             [this, p] { m_hooks.startProgramme(p); });
   }
 }

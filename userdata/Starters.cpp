@@ -67,6 +67,13 @@ TEinstellung StarterSetting(Starter s, const TEinstellung& current) {
   return e;
 }
 
+std::string ShownName(const Programme& p, int32_t sprache) {
+  if (p.starter < 1 || p.starter > 3) return p.name;
+  const text::Zweisprachig& name = kRecipes[p.starter - 1].name;
+  if (p.name != name.in(1) && p.name != name.in(2)) return p.name;
+  return std::string(name.in(sprache));
+}
+
 Programme StarterProgramme(Starter s, const TEinstellung& current) {
   const Recipe& r = kRecipes[static_cast<int>(s) - 1];
   Programme p;

@@ -23,6 +23,9 @@ TEinstellung StarterSetting(Starter s, const TEinstellung& current);
 
 // The starter as a programme, named in the setting's language.
 Programme StarterProgramme(Starter s, const TEinstellung& current);
+// The name a programme is shown by in `sprache`: a starter still called by its name in either
+// language is called by the one of `sprache`; any other name is the user's and stays.
+std::string ShownName(const Programme& p, int32_t sprache);
 
 // The setting a programme plays: a starter's made from `current`, any other its own.
 TEinstellung::Bytes ProgrammeSetting(const Programme& p, const TEinstellung& current);

@@ -264,6 +264,24 @@ TEST(Programmes, StartAtLoginWritesAndRemovesTheAutostartEntry) {
   EXPECT_FALSE(test::Child<QCheckBox>(*w.form, "CheckBoxBeimAnmelden").isChecked());
 }
 
+// In an English window the starters are called by their English names until the user renames
+// them; the login start still names the programme's file, whatever the window shows.
+TEST(Programmes, StartersSpeakTheWindowsLanguage) {
+  ProgrammeWindow w;
+  w.form->session().setting.setLanguage(Language::English);
+  EXPECT_EQ(w.entries(), (QStringList{"Falling asleep", "Notch, 1 hour", "Quiet by day"}));
+  auto& which = test::Child<QComboBox>(*w.form, "ComboBoxAnmeldeProgramm");
+  which.setCurrentIndex(which.findText(QStringLiteral("Quiet by day")));
+  test::Press(test::FindAccessible(*w.form, QAccessible::CheckBox, QStringLiteral("Start at login:")));
+  SV_TRY_EQ(AutostartProgramme(w.deps.autostartFile).value_or(""), std::string("Ruhe am Tag"), 2000);
+  Programme renamed = *w.shelf().find("Einschlafen");
+  renamed.name = "Mein Abend";
+  ASSERT_TRUE(w.shelf().save(renamed));
+  w.form->session().setting.setLanguage(Language::German);
+  EXPECT_TRUE(w.entries().contains(QStringLiteral("Mein Abend")));
+  EXPECT_TRUE(w.entries().contains(QStringLiteral("Ruhe am Tag")));
+}
+
 // A bedtime a sleeper can trust: the chosen programme's description stands under the list; the
 // one playing is marked for the eye and the screen reader; "Ausklingen" shows its fade (ten
 // minutes, which the list does not offer) while it plays; the time line and the tray's tool tip

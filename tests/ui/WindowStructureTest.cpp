@@ -8,6 +8,7 @@
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
+#include <QListWidget>
 #include <QMenu>
 #include <QPushButton>
 #include <QTableWidget>
@@ -23,6 +24,7 @@
 #include "ui/TextTable.h"
 #include "ui/documents/PrintoutWindow.h"
 #include "ui/kit/Controls.h"
+#include "ui/kit/Style.h"
 
 namespace sv {
 namespace {
@@ -180,10 +182,11 @@ TEST(WindowTexts, TableHasTheListedSize) {
   for (const InterfaceText& t : InterfaceTexts()) {
     const std::string name = t.control;
     // Short names for screen readers, formats, the overview knob's hint and the music open
-    // button's English hint are ours too.
-    const bool ourName =
-        t.property == TextProperty::Name || t.property == TextProperty::Format ||
-        ((name == "ImageSliderEinstellungen" || name == "SpeedButtonDateiOeffnen") && t.property == TextProperty::Hint);
+    // button's English hint and the export button's English caption are ours too.
+    const bool ourName = t.property == TextProperty::Name || t.property == TextProperty::Format ||
+                         ((name == "ImageSliderEinstellungen" || name == "SpeedButtonDateiOeffnen") &&
+                          t.property == TextProperty::Hint) ||
+                         (name == "SpeedButtonDateiErzeugen" && t.property == TextProperty::Caption);
     if (ours.count(name) || ourName || name.starts_with("ButtonMatch") || name.starts_with("LabelMatch") ||
         name.starts_with("CheckBoxMatch")) {
       ++ourRows;
@@ -528,6 +531,46 @@ TEST(WindowAccessibility, LabelButtonPressActsAndLeavesTheButtonInPlace) {
   EXPECT_EQ(w.form->PageControl1()->currentIndex(), 9);
   EXPECT_EQ(label.geometry(), labelAt);
   EXPECT_EQ(picture.geometry(), pictureAt);
+}
+
+// WCAG's contrast ratio of two colours: (L1 + 0.05) / (L2 + 0.05) of their relative luminances.
+double Contrast(const QColor& a, const QColor& b) {
+  auto luminance = [](const QColor& c) {
+    auto lin = [](double v) { return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
+    return 0.2126 * lin(c.redF()) + 0.7152 * lin(c.greenF()) + 0.0722 * lin(c.blueF());
+  };
+  const double la = luminance(a), lb = luminance(b);
+  return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+// A dark desktop (its palette the application's, as a dark scheme makes it) leaves the window
+// light and whole: every kind of control has a light ground and dark text on it, at a contrast
+// of 4.5:1 at the least.
+TEST(WindowLook, ADarkDesktopLeavesTheWindowLightAndReadable) {
+  const QPalette before = QApplication::palette();
+  QPalette dark;
+  for (auto role : {QPalette::Window, QPalette::Base, QPalette::Button, QPalette::AlternateBase})
+    dark.setColor(role, QColor(40, 40, 40));
+  for (auto role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
+    dark.setColor(role, QColor(230, 230, 230));
+  QApplication::setPalette(dark);
+  style::KeepLightLook();
+  test::FakeWindow w;
+  w.form->show();
+  w.form->PageControl1()->setCurrentIndex(8);
+  // The program paints its panels, tiles and pages light: the palette's grounds must be light too
+  // and its texts dark on them (buttons take their colours from the window's style sheet).
+  for (const char* name : {"Form1", "ListBoxProgramme", "CheckBoxBeimAnmelden", "ComboBoxAusklingen"}) {
+    const QPalette& p =
+        name == std::string("Form1") ? w.form->palette() : test::Child<QWidget>(*w.form, name).palette();
+    for (auto [text, ground] : {std::pair{QPalette::WindowText, QPalette::Window},
+                                {QPalette::Text, QPalette::Base},
+                                {QPalette::ButtonText, QPalette::Button}}) {
+      EXPECT_GT(p.color(ground).lightnessF(), 0.75) << name << " " << ground;
+      EXPECT_GE(Contrast(p.color(text), p.color(ground)), 4.5) << name << " " << text;
+    }
+  }
+  QApplication::setPalette(before);
 }
 
 }  // namespace

@@ -25,12 +25,14 @@
 #include "ui/documents/PrintoutWindow.h"
 #include "ui/kit/PageControl.h"
 #include "ui/kit/QtAdapters.h"
+#include "ui/kit/Style.h"
 #include "ui/listening/CalibrationDialog.h"
 #include "ui/match/MatchDialog.h"
 #include "ui/pages/OverviewPage.h"
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
+  sv::style::KeepLightLook();  // the program's own look, as its window has it
   if (argc < 2) {
     std::fprintf(stderr, "usage: sonaveil-screenshots OUTDIR [PROGRAMFOLDER]\n");
     return 2;

@@ -1,6 +1,17 @@
 #include "ui/kit/Style.h"
 
+#include <QApplication>
+#include <QStyle>
+#include <QStyleFactory>
+
 namespace sv::style {
+
+void KeepLightLook() {
+  if (QStyle* fusion = QStyleFactory::create(QStringLiteral("Fusion"))) {
+    QApplication::setStyle(fusion);  // the application owns it from here
+    QApplication::setPalette(fusion->standardPalette());
+  }
+}
 
 QString WindowStyleSheet() {
   return QStringLiteral(

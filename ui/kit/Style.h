@@ -12,4 +12,10 @@ inline QString Title() { return QString::fromLatin1(kTitle); }
 // property "look" ("nav" label buttons, "panel" group boxes, "title" page titles).
 QString WindowStyleSheet();
 
+// The program's own light look, whole, whatever the desktop's scheme: its painted parts and
+// style sheet are light, so a dark desktop palette would leave half the window dark and some
+// texts unreadable. Fusion with its light palette, set on the application so that it stands
+// when the desktop changes its scheme later.
+void KeepLightLook();
+
 }  // namespace sv::style

@@ -229,9 +229,9 @@ void PlayExportPage::buildNotch() {
   box->setProperty("look", "panel");
   box->setGeometry(kNotchGroup);  // under the listening level, above the navigation row
   auto* grid = new QGridLayout(box);
-  grid->setContentsMargins(18, 22, 18, 4);
+  grid->setContentsMargins(18, 20, 18, 2);
   grid->setHorizontalSpacing(10);
-  grid->setVerticalSpacing(4);
+  grid->setVerticalSpacing(1);
   m_notchSwitch = new QCheckBox(box);
   m_notchSwitch->setObjectName("CheckBoxKerbfilter");
   auto* widthLabel = new QLabel(box);
@@ -242,6 +242,9 @@ void PlayExportPage::buildNotch() {
   widthLabel->setBuddy(m_notchWidth);  // the list's accessible name is its caption
   m_notchLine = new QLabel(box);
   m_notchLine->setObjectName("LabelKerbfilterOrt");
+  // Beside the match buttons the line may need two lines; it wraps rather than run under them.
+  m_notchLine->setWordWrap(true);
+  m_notchLine->setMinimumWidth(1);
   auto* honest = new QLabel(box);
   honest->setObjectName("LabelKerbfilterHinweis");
   honest->setWordWrap(true);

@@ -170,7 +170,7 @@ void ProgrammeBox::refresh(const std::string& select) {
     const ProgrammeShelf::Entry& entry = m_entries[static_cast<std::size_t>(row)];
     QListWidgetItem* item = m_list->item(row);
     if (entry.programme) {
-      item->setText(fromUtf8(entry.programme->name));
+      item->setText(fromUtf8(ShownName(*entry.programme, m_ctx.sprache())));
       markPlaying(item, entry.programme->name == m_playing);
       if (entry.programme->name == keep) chosen = row;
       const QString about = describe(*entry.programme);
@@ -338,7 +338,8 @@ void ProgrammeBox::showAutostart() {
   m_loginProgramme->clear();
   for (const ProgrammeShelf::Entry& entry : m_entries)
     if (entry.programme) {
-      m_loginProgramme->addItem(fromUtf8(entry.programme->name));
+      m_loginProgramme->addItem(fromUtf8(ShownName(*entry.programme, m_ctx.sprache())),
+                                fromUtf8(entry.programme->name));
       if (started == entry.programme->name) m_loginProgramme->setCurrentIndex(m_loginProgramme->count() - 1);
     }
   m_atLogin->setChecked(started.has_value());
@@ -349,7 +350,7 @@ void ProgrammeBox::showAutostart() {
 void ProgrammeBox::autostartChosen() {
   const std::string file = autostartFile();
   const bool ok = m_atLogin->isChecked() && m_loginProgramme->currentIndex() >= 0
-                      ? WriteAutostart(file, m_loginProgramme->currentText().toStdString())
+                      ? WriteAutostart(file, m_loginProgramme->currentData().toString().toStdString())
                       : m_atLogin->isChecked() || RemoveAutostart(file);
   if (!ok) say(kNoAutostart);
   showAutostart();
