@@ -55,6 +55,13 @@ void playSteadyBlocks(TForm1& form, long blocks) {
   SV_TRY_VERIFY(form.playback()->refillStats().count >= start + blocks, 10000);
 }
 
+// Endless playback of the tone, started by its button, until four blocks played at full level.
+void playEndlessTone(TForm1& form) {
+  test::Click<QPushButton>(form, "KnopfSeite2MinEndlos");
+  SV_TRY_EQ(form.playback()->stream().OutOpen, 1, 5000);
+  playSteadyBlocks(form, 4);
+}
+
 TEST(PlaybackWindow, FifteenMinutesFadesInPlaysSteadyStopsAndStartsAgain) {
   test::TempDir dir;
   test::MonitorRecording rec(dir.file("capture.wav"));
@@ -118,9 +125,7 @@ TEST(PlaybackWindow, AWindowBusyForHalfASecondLeavesNoGap) {
   if (!rec.running()) GTEST_SKIP() << "no sound server (scripts/test starts one)";
   test::CapturedMeldungen messages;
   auto form = toneWindow(dir, messages);
-  test::Click<QPushButton>(*form, "KnopfSeite2MinEndlos");
-  SV_TRY_EQ(form->playback()->stream().OutOpen, 1, 5000);
-  playSteadyBlocks(*form, 4);
+  playEndlessTone(*form);
   for (int i = 0; i < 3; ++i) {
     std::this_thread::sleep_for(std::chrono::milliseconds(500));  // the window's thread does nothing else
     QTest::qWait(300);
@@ -147,9 +152,7 @@ TEST(PlaybackWindow, AQuitFadesTheSoundOutWithoutACutAndWritesTheSetting) {
   if (!rec.running()) GTEST_SKIP() << "no sound server (scripts/test starts one)";
   test::CapturedMeldungen messages;
   auto form = toneWindow(dir, messages);
-  test::Click<QPushButton>(*form, "KnopfSeite2MinEndlos");
-  SV_TRY_EQ(form->playback()->stream().OutOpen, 1, 5000);
-  playSteadyBlocks(*form, 4);
+  playEndlessTone(*form);
   std::filesystem::remove(dir.file("Setup.dat"));
   QSignalSpy closed(form.get(), &TForm1::closedForGood);
   QElapsedTimer clock;
