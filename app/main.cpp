@@ -54,7 +54,7 @@ bool WriteDiaryReportAlone(const std::string& file, int days, std::string& error
   DiaryReport report;
   report.now = std::time(nullptr);
   report.firstDay = ReportFirstDay(report.now, days);
-  report.settingLines = overview->currentPrintoutText();
+  report.settingLines = overview->reportText();
   report.sprache = ctx.sprache();
   if (!WriteDiaryReport(file, Diary(db), report)) {
     error = "could not write " + file;

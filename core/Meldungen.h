@@ -207,6 +207,8 @@ inline constexpr Zweisprachig kStatusTonausgabeUnterbrochen{
     "Die Tonausgabe wurde unterbrochen (der Soundserver ist weggefallen). Zum Fortsetzen die Wiedergabe neu starten.",
     "The sound output was interrupted (the sound server went away). Start playback again to continue."};
 inline constexpr Zweisprachig kStatusSitzungBeendet{"Sitzung beendet", "Session finished"};
+// An ear whose tone was never matched, in the doctor's report.
+inline constexpr Zweisprachig kNichtAbgeglichen{"nicht abgeglichen", "not matched"};
 // After the nature recording's name in the overview and the printout while "Immer neu" is on.
 inline constexpr Zweisprachig kImmerNeuZusatz{" · immer neu", " · ever new"};
 // The desktop's notice the first time the window is closed while sound plays.

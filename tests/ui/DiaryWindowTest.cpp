@@ -249,6 +249,10 @@ TEST(DiaryWindow, TheReportForTheDoctorReadsBack) {
   noon.tm_year = 2026 - 1900, noon.tm_mon = 11, noon.tm_mday = 18, noon.tm_hour = 12, noon.tm_isdst = -1;
   EXPECT_EQ(ReportFileName(std::mktime(&noon), 1), "Sonaveil-Bericht-2026-12-18.pdf");
   EXPECT_EQ(ReportFileName(std::mktime(&noon), 2), "Sonaveil-Report-2026-12-18.pdf");
+  // The left ear matched, the right not; pink noise plays on the left, nothing else.
+  w.form->session().einstellung.TinnFreqL = 4012.0f;
+  w.form->session().setting.setNoiseOn(3, Ear::Left, true);
+  w.form->session().setting.setNoiseLevel(3, Ear::Left, 0.3f);
   w.reportFile = w.dir.file("bericht");
   w.form->diary()->progress();
   test::Press(w.in(w.progress(), QAccessible::Button, "Bericht erstellen…"));
@@ -261,8 +265,12 @@ TEST(DiaryWindow, TheReportForTheDoctorReadsBack) {
   EXPECT_NE(info.find("A4"), std::string::npos) << info;
   for (const char* expected :
        {"Tinnitus-Tagebuch – Bericht", "Verlauf", "Die aktuelle Einstellung", "Tinnitus-Frequenz",
-        "Frequenz [Hz]:", "Abgleiche", "4012 Hz", "3900–4150 Hz", "Hördosis", "Einträge", "Ohrgeräusch morgens leiser"})
+        "Frequenz [Hz]:", "Abgleiche", "4012 Hz", "3900–4150 Hz", "Hördosis", "Einträge", "Ohrgeräusch morgens leiser",
+        "nicht abgeglichen", "Rosa Rauschen:"})
     EXPECT_NE(text.find(expected), std::string::npos) << expected << "\n" << text;
+  // Only what plays: the silent noises and the silent music are left out (the printout has them all).
+  for (const char* silent : {"Zikade:", "Kühlschrank:", "Musik"})
+    EXPECT_EQ(text.find(silent), std::string::npos) << silent << "\n" << text;
 }
 
 // After a session of at least a minute the check-in is offered, once a day and not when the day

@@ -451,7 +451,37 @@ std::string OverviewPage::currentPrintoutText() {
   return printoutText();
 }
 
-std::string OverviewPage::printoutText() const {
+std::string OverviewPage::printoutText() const { return PrintoutText(grids()); }
+
+std::string OverviewPage::reportText() {
+  fillGrids();
+  std::vector<GridTexts> all = grids();
+  const TEinstellung& e = m_ctx.einstellung();
+  const std::string silent = "---";
+  std::vector<GridTexts> shown;
+  for (std::size_t g = 0; g < all.size(); ++g) {
+    GridTexts rows = all[g];
+    if (g == 0) {
+      // The tone: an ear never matched plays 1000 Hz, which is no finding of the user's.
+      for (int ear = 0; ear < 2; ++ear)
+        if (!e.tonAbgeglichen(ear))
+          rows[1][static_cast<std::size_t>(ear + 1)] = text::kNichtAbgeglichen.in(m_ctx.sprache());
+    } else if (g <= 3) {
+      // The sources: only those that play (a row whose two levels are silent goes).
+      GridTexts playing{rows[0]};
+      const bool noises = g == 1;
+      for (std::size_t r = 1; r < rows.size(); ++r)
+        if (!noises || rows[r][1] != silent || rows[r][2] != silent) playing.push_back(rows[r]);
+      if (!noises && rows[1][1] == silent && rows[1][2] == silent) continue;  // recording or music silent
+      if (noises && playing.size() == 1) continue;
+      rows = std::move(playing);
+    }
+    shown.push_back(std::move(rows));
+  }
+  return PrintoutText(shown);
+}
+
+std::vector<GridTexts> OverviewPage::grids() const {
   std::vector<GridTexts> grids;
   for (const QTableWidget* t : m_grids) {
     GridTexts rows(static_cast<std::size_t>(t->rowCount()));
@@ -477,7 +507,7 @@ std::string OverviewPage::printoutText() const {
                       FormatC("%3.0f Hz", static_cast<double>(e.TinnFreqR))},
                      {text(kWidth), width, "dto."}});
   }
-  return PrintoutText(grids);
+  return grids;
 }
 
 void OverviewPage::EinstellungUebernehmen(const TEinstellung::Bytes& record) {

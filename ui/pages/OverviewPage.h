@@ -6,7 +6,9 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
+#include "core/Printout.h"
 #include "ui/kit/Controls.h"
 #include "ui/pages/Page.h"
 
@@ -44,11 +46,16 @@ class OverviewPage : public Page {
   // or first brought in line with the setting.
   std::string printoutText() const;
   std::string currentPrintoutText();
+  // The same for the doctor's report, brought in line with the setting first: only the sources
+  // that play, and an ear whose tone was never matched said to be so.
+  std::string reportText();
 
   // The selection state.
   int32_t UebersichtTabelle = 0, UebersichtSpalte = 0, UebersichtZeile = 0;
 
  private:
+  // The grids' texts, and the notch's block when it is on.
+  std::vector<GridTexts> grids() const;
   QTableWidget* grid(int number) const { return m_grids[static_cast<std::size_t>(number - 1)]; }
   void setCell(int grid, int row, int column, const QString& text);
   void knobMoved();
