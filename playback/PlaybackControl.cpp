@@ -456,7 +456,9 @@ void PlaybackControl::fadedOut() {
 }
 
 void PlaybackControl::StopTimerTimer() {
-  if ((longFadeApplies() || m_longFade.quiet) && state() == PlayState::Playing && !m_longFade.running) {
+  // A long fade that "15 minutes more" brought back up begins again at the new end.
+  const bool fading = m_longFade.running && !m_longFade.rising;
+  if ((longFadeApplies() || m_longFade.quiet) && state() == PlayState::Playing && !fading) {
     // The long fade begins; the session ends when it is over, and only then powers off. A quiet
     // end falls to its floor instead (over a second after the short fade) and plays on there.
     LongFade& f = m_longFade;
@@ -470,7 +472,7 @@ void PlaybackControl::StopTimerTimer() {
     changed();  // the time left now counts down the fade
     return;
   }
-  if (m_longFade.running) return;
+  if (fading) return;
   KnopfSeite2StopClick();
   m_timedEnd = m_fadingOut;  // the session fades out by itself
   if (m_view.shutdownChecked()) m_shutdown.powerOff();

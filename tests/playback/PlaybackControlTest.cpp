@@ -745,6 +745,12 @@ TEST(Bedtime, FifteenMinutesMoreMovesTheEndAndBringsTheLevelBack) {
   for (int b = 0; b < 4; ++b) r.device.blockPlayed();  // 10 dB at 20 dB/s: half a second
   EXPECT_NEAR(r.device.writtenPeaks.back(), 16384, 2);
   EXPECT_EQ(r.pc->state(), PlayState::Playing);
+  // At the new end less the fade's minute the fade begins again, from the top.
+  r.pc->StopTimerTimer();
+  EXPECT_TRUE(r.pc->now().fadingLong);
+  EXPECT_NEAR(r.pc->timeLeft(), 60000, 1);
+  for (int b = 0; b < tenSeconds; ++b) r.device.blockPlayed();
+  EXPECT_NEAR(20 * std::log10(r.device.writtenPeaks.back() / 16384.0), -10.0, 0.6);
 }
 
 // "Then keep playing quietly": a two-minute programme falls 30 dB over its fade (one minute, or a
