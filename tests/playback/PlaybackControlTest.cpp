@@ -2,13 +2,17 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cmath>
 #include <filesystem>
 #include <memory>
+#include <thread>
 
 #include "engine/CalibrationNoise.h"
 #include "engine/MatchTone.h"
 #include "playback/ListeningRecorder.h"
+#include "sounds/Master.h"
+#include "sounds/Scenes.h"
 #include "tests/playback/PlaybackFakes.h"
 #include "tests/support/TestSupport.h"
 
@@ -785,6 +789,54 @@ TEST(Bedtime, AQuietEndFallsThirtyDbAndPlaysOnUntilStopped) {
     EXPECT_FALSE(r.pc->finishedByItself());
     EXPECT_EQ(r.shutdown.requests, 0);
   }
+}
+
+// "Immer neu" live: the pink noise's recording plays first as the loop does, then a take made on
+// the maker's thread joins, so the sound departs from the loop; the join never waits and never
+// steps further than the noise itself does.
+TEST(EverNewLive, ATakeMadeBesideTheSoundJoinsWithoutAStep) {
+  Rig r;
+  const gen::SceneModel& pink = gen::NoiseModels()[3];
+  SoundSlot& slot = r.slots->noise[3];
+  slot.samples = gen::Master(pink.make(pink.seed), pink.seed);
+  slot.frames = static_cast<int32_t>(slot.samples.size() / 2);
+  r.e.TinnFreqVolL = r.e.TinnFreqVolR = 0;
+  r.e.GeraeuschEin[3] = {1, 1};
+  r.e.GeraeuschVol[3] = {0.5f, 0.5f};
+  r.e.ImmerNeu = 1;
+  r.tone.DeriveFromSetting(r.e);
+  r.pc->KnopfSeite2MinEndlosClick();
+  r.device.confirmOpen();
+  r.fadeIn();
+  r.device.keepLeft = true;
+  const std::size_t start = r.device.left.size();
+  // Where the loop would be: the recording from the position the mixer had reached.
+  const long offset = static_cast<long>(r.device.writtenPeaks.size() - 2) * kBlockFrames;  // after the two silent
+  auto loopAt = [&](std::size_t n) {
+    const long frame = (offset + static_cast<long>(n - start)) % slot.frames;
+    return static_cast<int16_t>(0.5f * slot.samples[2 * static_cast<std::size_t>(frame)]);
+  };
+  bool departed = false;
+  // Until the join point the sound is the loop's; after it, the take is waited for as the sound
+  // goes on (half a minute of the maker's time at the most: a sanitizer's build is slow).
+  for (int b = 0; b < 700 && !departed; ++b) {
+    r.device.blockPlayed();
+    for (std::size_t n = r.device.left.size() - kBlockFrames; n < r.device.left.size() && !departed; ++n)
+      departed = std::abs(r.device.left[n] - loopAt(n)) > 2;
+    if (!departed && b > 85) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
+  ASSERT_TRUE(departed) << "no take joined";
+  const double seconds = static_cast<double>(r.device.left.size() - start) / 44100;
+  EXPECT_GT(seconds, 24.0 - 8.0 - 1.0);                 // not before the recording's own join point
+  for (int b = 0; b < 60; ++b) r.device.blockPlayed();  // through the cross-fade and on
+  int step = 0, loopStep = 0;
+  for (std::size_t n = start + 1; n < r.device.left.size(); ++n)
+    step = std::max(step, std::abs(r.device.left[n] - r.device.left[n - 1]));
+  for (long f = 1; f < slot.frames; ++f)
+    loopStep = std::max(loopStep, std::abs(slot.samples[2 * static_cast<std::size_t>(f)] -
+                                           slot.samples[2 * static_cast<std::size_t>(f - 1)]) /
+                                      2);
+  EXPECT_LE(step, 1.5 * loopStep + 2);
 }
 
 }  // namespace sv
