@@ -8,6 +8,7 @@
 #include <QImage>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QSlider>
 #include <QStyleOptionSlider>
 #include <QTableWidget>
@@ -343,6 +344,22 @@ TEST(DiaryWindow, ASessionThatEndsByItselfOffersTheCheckInWhenTheWindowIsNextSho
   w.form->diary()->setClock([&clock] { return clock; });
   w.form->show();
   SV_TRY_VERIFY(w.dialog().isVisible(), 2000);
+}
+
+// The progress window opens no larger than the screen leaves room for, with its buttons inside
+// it: at 1100 x 760 it hid its button row on a 1366 x 768 laptop.
+TEST(DiaryWindow, TheProgressWindowFitsTheScreen) {
+  DiaryWindow w;
+  w.form->diary()->progress();
+  SV_TRY_VERIFY(w.progress().isVisible(), 2000);
+  const QRect room = w.progress().screen()->availableGeometry();
+  if (room.width() >= 1116 && room.height() >= 808) GTEST_SKIP() << "the screen has room for the whole window";
+  EXPECT_LE(w.progress().height(), room.height());
+  EXPECT_LE(w.progress().width(), room.width());
+  for (const char* name : {"KnopfBerichtErstellen", "KnopfTagebuchLoeschen", "KnopfVerlaufSchliessen"}) {
+    const auto& button = test::Child<QWidget>(w.progress(), name);
+    EXPECT_TRUE(w.progress().rect().contains(QRect(button.mapTo(&w.progress(), QPoint(0, 0)), button.size()))) << name;
+  }
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "core/Format.h"
 #include "ui/TextTable.h"
 #include "ui/kit/Keyboard.h"
+#include "ui/kit/Style.h"
 
 namespace sv {
 
@@ -57,7 +58,6 @@ int64_t ProgressWindow::FirstDay(Range r, int64_t today, int64_t earliest) {
 ProgressWindow::ProgressWindow(QWidget* window) : QDialog(window) {
   setObjectName("DialogVerlauf");
   new FocusRing(this);
-  resize(1100, 760);
   auto* layout = new QVBoxLayout(this);
   auto* top = new QHBoxLayout;
   auto* rangeLabel = new QLabel(this);
@@ -162,6 +162,8 @@ void ProgressWindow::show(const std::vector<DiaryEntry>& entries, const std::map
   }
   m_entries->resizeColumnsToContents();
   if (m_entries->rowCount() > 0 && m_entries->currentRow() < 0) m_entries->setCurrentCell(0, 0);
+  // Large for the chart, but never larger than the screen leaves room for (1366 x 768 laptops).
+  if (!isVisible()) resize(style::FittingSize(*this, QSize(1100, 760)));
   QDialog::show();
   raise();
   activateWindow();

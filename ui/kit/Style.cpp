@@ -1,10 +1,17 @@
 #include "ui/kit/Style.h"
 
 #include <QApplication>
+#include <QScreen>
 #include <QStyle>
 #include <QStyleFactory>
 
 namespace sv::style {
+
+QSize FittingSize(const QWidget& window, QSize wanted) {
+  const QScreen* screen = window.screen() ? window.screen() : QGuiApplication::primaryScreen();
+  if (!screen) return wanted;
+  return wanted.boundedTo(screen->availableGeometry().size() - QSize(16, 48));
+}
 
 void KeepLightLook() {
   if (QStyle* fusion = QStyleFactory::create(QStringLiteral("Fusion"))) {

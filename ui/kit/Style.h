@@ -1,7 +1,9 @@
 // The window's look in one place: the title and the style sheet every page shares.
 #pragma once
 
+#include <QSize>
 #include <QString>
+#include <QWidget>
 
 namespace sv::style {
 
@@ -17,5 +19,9 @@ QString WindowStyleSheet();
 // texts unreadable. Fusion with its light palette, set on the application so that it stands
 // when the desktop changes its scheme later.
 void KeepLightLook();
+
+// `wanted`, or less where the screen `window` is on leaves less room (less its frame and title):
+// a window that opens larger than a laptop's screen hides its lower part.
+QSize FittingSize(const QWidget& window, QSize wanted);
 
 }  // namespace sv::style
