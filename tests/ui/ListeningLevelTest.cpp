@@ -5,6 +5,7 @@
 
 #include <QAccessible>
 #include <QLabel>
+#include <QProgressBar>
 #include <QTest>
 #include <algorithm>
 #include <cmath>
@@ -135,6 +136,19 @@ TEST(ListeningLevel, EachFurtherHundredPercentOfTheWeeksDoseIsTold) {
   SV_TRY_EQ(told("600 %"), 1, 2000);
   EXPECT_NE(message("600 %").find("75 dB(A) für 40 Stunden, für empfindliche Ohren"), std::string::npos);
   EXPECT_EQ(w.form->playback()->earProtection().limitDbA, 80);
+}
+
+// The estimate's bars and the dose line speak the language switched to, at once.
+TEST(ListeningLevel, TheBarsAndTheDoseLineFollowALanguageSwitch) {
+  test::FakeWindow w;
+  w.form->show();
+  const auto& line = test::Child<QLabel>(*w.form, "LabelHoerdosis");
+  const auto& left = test::Child<QProgressBar>(*w.form, "ProgressBarHoerpegelL");
+  EXPECT_TRUE(line.text().startsWith(QString::fromUtf8("Hördosis diese Woche"))) << line.text();
+  EXPECT_EQ(left.format(), QString::fromUtf8("links –"));
+  w.form->session().setting.setLanguage(Language::English);
+  SV_TRY_VERIFY(line.text().startsWith(QStringLiteral("Listening dose this week")), 2000);
+  EXPECT_EQ(left.format(), QString::fromUtf8("left –"));
 }
 
 }  // namespace

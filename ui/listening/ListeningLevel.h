@@ -65,6 +65,7 @@ class ListeningLevel : public QObject {
 
   PlaybackControl& m_playback;
   Setting& m_owner;
+  std::size_t m_languageListener = 0;
   const TEinstellung& m_setting;
   Meldungen& m_meldungen;
   Hooks m_hooks;
