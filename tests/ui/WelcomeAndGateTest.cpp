@@ -288,6 +288,17 @@ TEST(Help, WithoutAPdfViewerTheDocumentsOpenInsideTheProgram) {
   QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : s.form.get(), Qt::Key_F1);
   SV_TRY_EQ(viewer->currentPage(), ChapterPage(index, 8), 3000);
   EXPECT_GT(viewer->currentPage(), 1);
+  EXPECT_EQ(chapters.currentItem()->text(), s.form->PageControl1()->tab(8)->text());
+  // "Ti. li." and "Ti. re." begin on one page: F1 on each marks its own.
+  for (const int tonePage : {2, 3}) {
+    s.form->PageControl1()->setCurrentIndex(tonePage);
+    QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : s.form.get(), Qt::Key_F1);
+    SV_TRY_EQ(viewer->currentPage(), ChapterPage(index, tonePage), 3000);
+    EXPECT_EQ(chapters.currentItem()->text(), s.form->PageControl1()->tab(tonePage)->text()) << tonePage;
+  }
+  s.form->PageControl1()->setCurrentIndex(8);
+  QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : s.form.get(), Qt::Key_F1);
+  SV_TRY_EQ(viewer->currentPage(), ChapterPage(index, 8), 3000);
   const int chapter = viewer->currentPage();
   QTest::keyClick(viewer, Qt::Key_PageDown);
   EXPECT_EQ(viewer->currentPage(), chapter + 1);

@@ -68,7 +68,8 @@ bool LooksLikePdf(const QString& path) {
 
 }  // namespace
 
-bool DocumentViewer::present(const QString& pdf, int page, const QString& chapters, const QStringList& pageNames) {
+bool DocumentViewer::present(const QString& pdf, int page, const QString& chapters, const QStringList& pageNames,
+                             int chapter) {
   if (!LooksLikePdf(pdf) || m_document->load(pdf) != QPdfDocument::Error::None || m_document->pageCount() < 1)
     return false;
   setWindowTitle(QFileInfo(pdf).completeBaseName().replace(QLatin1Char('_'), QLatin1Char(' ')));
@@ -81,13 +82,21 @@ bool DocumentViewer::present(const QString& pdf, int page, const QString& chapte
     if (window < 0 || window >= pageNames.size()) continue;
     auto* item = new QListWidgetItem(pageNames[window], m_chapters);
     item->setData(Qt::UserRole, at);
+    item->setData(Qt::UserRole + 1, window);
   }
   m_chapters->setVisible(m_chapters->count() > 0);
   // The chapter the page lies in is the list's current entry (a list taking the focus would
   // otherwise make its first entry current and turn to it).
+  // Two chapters may begin on one page ("Ti. li." and "Ti. re."): the one asked for is chosen.
   int inside = -1;
-  for (int row = 0; row < m_chapters->count(); ++row)
-    if (m_chapters->item(row)->data(Qt::UserRole).toInt() <= page) inside = row;
+  for (int row = 0; row < m_chapters->count(); ++row) {
+    const QListWidgetItem* item = m_chapters->item(row);
+    if (item->data(Qt::UserRole).toInt() > page) continue;
+    if (inside >= 0 && item->data(Qt::UserRole) == m_chapters->item(inside)->data(Qt::UserRole) &&
+        m_chapters->item(inside)->data(Qt::UserRole + 1).toInt() == chapter)
+      continue;
+    inside = row;
+  }
   m_chapters->setCurrentRow(inside);
   m_chapters->blockSignals(false);
   show();

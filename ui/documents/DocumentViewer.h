@@ -21,7 +21,9 @@ class DocumentViewer : public QDialog {
 
   // Shows `pdf` from `page` (counted from 1). `chapters`: the chapter index beside it
   // ("pageN P" lines), named by `pageNames` (the window's page captions); may be missing.
-  bool present(const QString& pdf, int page, const QString& chapters, const QStringList& pageNames);
+  // `chapter`: the window's page whose chapter is asked for (-1: none), chosen in the list among
+  // chapters that begin on the same page.
+  bool present(const QString& pdf, int page, const QString& chapters, const QStringList& pageNames, int chapter = -1);
   int currentPage() const { return m_current; }  // counted from 1
   int pageCount() const;
 

@@ -142,10 +142,10 @@ bool WelcomePage::open(const std::string& url) {
 
 void WelcomePage::openManualAt(int pageIndex) {
   const std::string chapters = m_ctx.session.dataFile(DocumentFile("Manual", m_ctx.sprache(), ".chapters"));
-  openDocument("Manual", ChapterPage(QString::fromStdString(chapters), pageIndex));
+  openDocument("Manual", ChapterPage(QString::fromStdString(chapters), pageIndex), pageIndex);
 }
 
-void WelcomePage::openDocument(const char* stem, int pdfPage) {
+void WelcomePage::openDocument(const char* stem, int pdfPage, int chapter) {
   const std::string file = DocumentFile(stem, m_ctx.sprache());
   const std::string path = m_ctx.session.dataFile(file);
   // The desktop starts its viewer without waiting, so a missing file is found out here.
@@ -154,17 +154,17 @@ void WelcomePage::openDocument(const char* stem, int pdfPage) {
   const bool exists = QFileInfo::exists(QString::fromStdString(path));
   if (exists && open(url.toString().toStdString())) return;
   // No viewer could be started: the program shows the document itself.
-  if (exists && showInside(QString::fromStdString(path), pdfPage)) return;
+  if (exists && showInside(QString::fromStdString(path), pdfPage, chapter)) return;
   m_ctx.meldungen.zeigen(mitPfad(text::kMeldungBrowser.in(LanguageOfOwnTest(m_ctx.sprache())), file));
 }
 
-bool WelcomePage::showInside(const QString& pdf, int page) {
+bool WelcomePage::showInside(const QString& pdf, int page, int chapter) {
   QStringList pageNames;
   if (auto* pages = m_ctx.window ? m_ctx.window->findChild<PageControl*>(QStringLiteral("PageControl1")) : nullptr)
     for (int i = 0; i < pages->count(); ++i) pageNames << pages->tab(i)->text();
   QString chapters = pdf;
   chapters.replace(QLatin1String(".pdf"), QLatin1String(".chapters"));
-  return m_viewer->present(pdf, page, QFileInfo::exists(chapters) ? chapters : QString(), pageNames);
+  return m_viewer->present(pdf, page, QFileInfo::exists(chapters) ? chapters : QString(), pageNames, chapter);
 }
 
 void WelcomePage::sizeChosen(int percent) {

@@ -24,7 +24,8 @@ class WelcomePage : public Page {
   // The document of `stem` ("Manual", "Intro") in the language of the setting:
   // Sonaveil_<stem>_<de|en>.pdf, at `pdfPage` when it is past the first. Without a PDF viewer
   // the program shows it itself; a missing file gets the failure message.
-  void openDocument(const char* stem, int pdfPage = 1);
+  // `chapter`: the window's page whose chapter `pdfPage` is (-1: none).
+  void openDocument(const char* stem, int pdfPage = 1, int chapter = -1);
   // F1: the manual in the language in force, at the chapter of the page `pageIndex`.
   void openManualAt(int pageIndex);
   void LabelQUORVELDEClick();
@@ -37,7 +38,7 @@ class WelcomePage : public Page {
 
  private:
   bool open(const std::string& url);
-  bool showInside(const QString& pdf, int page);
+  bool showInside(const QString& pdf, int page, int chapter = -1);
 
   std::vector<LabelButton> m_buttons;
   QToolButton* m_language = nullptr;
