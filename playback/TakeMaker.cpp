@@ -49,9 +49,7 @@ void TakeMaker::run() {
       if (m_stop || want == 0 || want == s.madeFor || s.made.load()) continue;
       s.madeFor = want;
       auto take = MakeTake(static_cast<int>(want >> 32), static_cast<uint32_t>(want), m_salt);
-      if (!take) continue;
-      ++m_made;
-      s.made.store(take.release());
+      if (take) s.made.store(take.release());
     }
     std::unique_lock lock(m_mutex);
     m_wake.wait_for(lock, std::chrono::milliseconds(500));

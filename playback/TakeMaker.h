@@ -28,8 +28,6 @@ class TakeMaker : public TakeSource {
   void prepare(int source, int scene, uint32_t number) override;
   Take* ready(int source, int scene, uint32_t number) override;
   void giveBack(Take* take) override;
-  // Takes made so far (for the tests and the benchmark).
-  long made() const { return m_made.load(); }
 
  private:
   void run();
@@ -44,7 +42,6 @@ class TakeMaker : public TakeSource {
   std::array<Slot, kEverNewSources> m_slots;
   moodycamel::ReaderWriterQueue<Take*> m_givenBack{4 * kEverNewSources};
   uint64_t m_salt;
-  std::atomic<long> m_made{0};
   std::atomic<bool> m_stop{false};
   std::mutex m_mutex;  // the maker's sleep only
   std::condition_variable m_wake;

@@ -27,7 +27,6 @@ class TrayIcon : public QObject {
 
   // The desktop shows the icon.
   bool shown() const { return m_icon->isVisible(); }
-  QSystemTrayIcon* icon() const { return m_icon; }
   QMenu* menu() const { return m_menu; }
   QString toolTip() const { return m_icon->toolTip(); }
 
