@@ -1,11 +1,14 @@
 // Live playback through the real sound output: dropouts in a steady 997 Hz tone, and the
 // window thread's time per refill with all fourteen sources on.
-//   sonaveil-playbench [SECONDS]   (needs a sound server; see bench/playback_dropouts.sh)
+//   sonaveil-playbench [SECONDS] [--ever-new]   (needs a sound server; see bench/playback_dropouts.sh)
+// With --ever-new the twelve noises and the nature sound play "Immer neu" on the right ear beside
+// the tone on the left, so new takes are made all along while the tone is measured.
 #include <QApplication>
 #include <QPushButton>
 #include <QTest>
 #include <cstdio>
 #include <cstdlib>
+#include <string_view>
 
 #include "core/SettingFiles.h"
 #include "tests/support/TestSupport.h"
@@ -30,12 +33,23 @@ int main(int argc, char** argv) {
   if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
   QApplication app(argc, argv);
   const int seconds = argc > 1 ? std::atoi(argv[1]) : 300;
+  const bool everNew = argc > 2 && std::string_view(argv[2]) == "--ever-new";
   sv::test::TempDir dir;
   sv::TEinstellung e;
   sv::EinstellungVorgaben(e);
   e.EinfuehrungGelesen = 1;
   e.TinnFreqL = e.TinnFreqR = 997;
   e.TinnFreqVolL = e.TinnFreqVolR = 0.5f;
+  if (everNew) {
+    e.ImmerNeu = 1;
+    e.TinnFreqVolR = 0;
+    for (int i = 0; i < 12; ++i) {
+      e.GeraeuschEin[static_cast<std::size_t>(i)] = {0, 1};
+      e.GeraeuschVol[static_cast<std::size_t>(i)] = {0, 0.05f};
+    }
+    e.NaturklangEinR = 1;
+    e.NaturklangVolR = 0.05f;
+  }
   sv::test::CapturedMeldungen messages;
   sv::SetupDatSchreiben(dir.path(), e, messages);
   std::vector<sv::LibraryEntry> entries;

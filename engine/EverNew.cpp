@@ -15,14 +15,37 @@ inline void Frame(const int16_t* samples, int32_t frames, int32_t& pos, float& l
   ++pos;
 }
 
+// The correlation of the next `count` frames of two loops from their positions (every fourth
+// frame is enough for a figure that only shapes the cross-fade), 0 when they are unrelated or
+// opposed: tones in step make it near their share of the sound's power.
+double Alike(const int16_t* a, int32_t aFrames, int32_t aPos, const int16_t* b, int32_t bFrames, int32_t bPos,
+             int32_t count) {
+  double ab = 0, aa = 0, bb = 0;
+  for (int32_t k = 0; k < count; k += 4) {
+    const std::size_t i = 2 * static_cast<std::size_t>((aPos + k) % aFrames);
+    const std::size_t j = 2 * static_cast<std::size_t>((bPos + k) % bFrames);
+    for (std::size_t c = 0; c < 2; ++c) {
+      ab += static_cast<double>(a[i + c]) * b[j + c];
+      aa += static_cast<double>(a[i + c]) * a[i + c];
+      bb += static_cast<double>(b[j + c]) * b[j + c];
+    }
+  }
+  return aa > 0 && bb > 0 ? std::clamp(ab / std::sqrt(aa * bb), 0.0, 1.0) : 0.0;
+}
+
 inline int16_t Sample(double v) { return static_cast<int16_t>(std::lround(std::clamp(v, -32768.0, 32767.0))); }
 
 }  // namespace
 
-int32_t JoinPoint(int32_t frames, double random) {
+int32_t JoinPoint(int32_t frames, double random, int32_t grid) {
+  grid = std::max<int32_t>(1, grid);
   const int32_t latest = std::max<int32_t>(1, frames - kEverNewCrossFrames);
   const int32_t earliest = std::min(latest, frames / 2);
-  return earliest + static_cast<int32_t>(random * (latest - earliest));
+  if (grid == 1) return earliest + static_cast<int32_t>(random * (latest - earliest));
+  // The whole numbers of the grid in [earliest, latest], one drawn of them.
+  const int32_t first = (earliest + grid - 1) / grid, last = latest / grid;
+  if (last < first) return last * grid;
+  return (first + std::min(last - first, static_cast<int32_t>(random * (last - first + 1)))) * grid;
 }
 
 EverNew::EverNew(TakeSource& source) : m_source(source) {}
@@ -67,6 +90,7 @@ const SoundSlot& EverNew::block(int source, int scene, const SoundSlot& recordin
     // Another scene (or the first block): its recording first, from where the mixer stands.
     reset(source);
     t.scene = scene;
+    t.grid = std::max<int32_t>(1, m_source.joinGrid(scene));
     t.pos = recordingPos / 2;
   }
   frames = std::clamp(frames, 0, static_cast<int>(t.out.samples.size() / 2));
@@ -81,22 +105,30 @@ const SoundSlot& EverNew::block(int source, int scene, const SoundSlot& recordin
   const int16_t* now = t.current ? t.current->samples.data() : recording.samples.data();
   int32_t nowFrames = t.current ? t.current->frames : recording.frames;
   // The recording plays once whole before the first join.
-  int32_t joinAt = t.current ? t.current->joinAt : std::max<int32_t>(0, recording.frames - kEverNewCrossFrames);
+  const int32_t recordingJoin = std::max<int32_t>(0, recording.frames - kEverNewCrossFrames);
+  int32_t joinAt = t.current ? t.current->joinAt : recordingJoin - recordingJoin % t.grid;
   for (int n = 0; n < frames; ++n) {
-    // The join begins once the take playing has reached its point and the next is there.
-    if (t.crossLeft == 0 && t.pos >= joinAt && !t.next) {
+    // The join begins once the take playing has reached its point and the next is there (a take
+    // late for it waits for the next step of the grid).
+    if (t.crossLeft == 0 && t.pos >= joinAt && (t.pos - joinAt) % t.grid == 0 && !t.next) {
       if (Take* next = m_source.ready(source, scene, t.number + 1)) {
         t.next = next;
         t.nextPos = 0;
         t.crossLeft = kEverNewCrossFrames;
+        if (nowFrames > 0 && next->frames > 0)
+          t.alike = Alike(now, nowFrames, t.pos, next->samples.data(), next->frames, 0, kEverNewCrossFrames);
       }
     }
     float l = 0, r = 0;
     if (nowFrames > 0) Frame(now, nowFrames, t.pos, l, r);
     if (t.crossLeft > 0) {
-      // Equal power: the two takes are unrelated noise, so their powers add.
+      // Equal power for unrelated noise, whose powers add; tones in step add as amplitudes, so the
+      // gains are brought down by what the two have in common (the power of a sum of parts
+      // correlated `alike` is out^2 + in^2 + 2 alike out in).
       const double x = static_cast<double>(kEverNewCrossFrames - t.crossLeft) / kEverNewCrossFrames;
-      const double out_ = std::cos(x * M_PI / 2), in = std::sin(x * M_PI / 2);
+      const double c = std::cos(x * M_PI / 2), s = std::sin(x * M_PI / 2);
+      const double k = 1 / std::sqrt(1 + 2 * t.alike * c * s);
+      const double out_ = k * c, in = k * s;
       float nl = 0, nr = 0;
       Frame(t.next->samples.data(), t.next->frames, t.nextPos, nl, nr);
       out[2 * n] = Sample(out_ * l + in * nl);

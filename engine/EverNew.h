@@ -46,12 +46,16 @@ class TakeSource {
   virtual Take* ready(int source, int scene, uint32_t number) = 0;
   // A take that is no longer played goes back to be freed where freeing may wait.
   virtual void giveBack(Take* take) = 0;
+  // The frames a join of `scene` begins on a whole number of (its tones' common period, 1 for
+  // any frame): takes whose tones start in step join without the tones cancelling.
+  virtual int32_t joinGrid(int /*scene*/) { return 1; }
 };
 
 // Where the join between two takes begins in a take of `frames` frames, from a random value in
 // [0, 1): between its middle and the cross-fade's length before its end, so a take plays half
-// its length at the least and ends before it would loop.
-int32_t JoinPoint(int32_t frames, double random);
+// its length at the least and ends before it would loop; on a whole number of `grid` frames (the
+// latest before the end's cross-fade when none lies in that span).
+int32_t JoinPoint(int32_t frames, double random, int32_t grid = 1);
 
 class EverNew {
  public:
@@ -80,8 +84,10 @@ class EverNew {
     Take* next = nullptr;     // joining in while crossLeft > 0
     int32_t nextPos = 0;
     int32_t crossLeft = 0;
+    double alike = 0;     // how alike the two takes are in the cross-fade (their correlation, 0 to 1)
     uint32_t number = 0;  // of the current take (0: the recording)
     bool asked = false;   // the next take was asked for
+    int32_t grid = 1;     // a join begins on a whole number of these frames
     SoundSlot out;
   };
   void begin(Track& t, int source);

@@ -33,6 +33,8 @@ Take* TakeMaker::ready(int source, int scene, uint32_t number) {
   return nullptr;
 }
 
+int32_t TakeMaker::joinGrid(int scene) { return JoinGrid(scene); }
+
 void TakeMaker::giveBack(Take* take) {
   if (take && !m_givenBack.try_enqueue(take)) delete take;  // never full in practice: the queue holds 52
   m_wake.notify_one();

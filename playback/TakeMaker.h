@@ -28,6 +28,7 @@ class TakeMaker : public TakeSource {
   void prepare(int source, int scene, uint32_t number) override;
   Take* ready(int source, int scene, uint32_t number) override;
   void giveBack(Take* take) override;
+  int32_t joinGrid(int scene) override;
 
  private:
   void run();

@@ -276,7 +276,29 @@ Stereo Wasserfall(uint64_t seed) {
   return s;
 }
 
-Stereo AmSee(uint64_t seed) {
+namespace {
+
+// A frog's croak: quick low pulses. In a take each croak glides a little, its pulses come
+// unevenly and vary in strength, so that no croak is another's copy.
+void Croak(Stereo& s, long at, Rng& rng, bool take) {
+  const double f = rng.range(280, 480), pan = rng.bipolar() * 0.9;
+  const int pulses = 4 + static_cast<int>(rng.uniform() * 8);
+  const double glide = take ? rng.range(0.9, 1.1) : 1.0, spacing = take ? rng.range(0.022, 0.034) : 0.028;
+  double t = 0;
+  for (int p = 0; p < pulses; ++p) {
+    const double fp = f * (1 + (glide - 1) * p / pulses) * (take ? rng.range(0.99, 1.01) : 1.0);
+    const double amp = take ? rng.range(0.6, 1.0) : 1.0;
+    const long start = at + frames(take ? t : p * 0.028), len = frames(0.02);
+    for (long i = 0; i < len; ++i) {
+      const double ph = 2 * kPi * fp * i / kRate;
+      Pan(s, start + i,
+          0.12 * amp * std::sin(kPi * i / len) * (std::sin(ph) + 0.5 * std::sin(2 * ph) + 0.3 * std::sin(3 * ph)), pan);
+    }
+    t += spacing * (take ? rng.range(0.85, 1.15) : 1.0);
+  }
+}
+
+Stereo MakeAmSee(uint64_t seed, bool take) {
   Rng rng(seed);
   const long n = frames(105);
   Stereo s = Wind(n, rng, 0.06, 2);
@@ -290,23 +312,16 @@ Stereo AmSee(uint64_t seed) {
     }
     Bubble(s, at + frames(0.1), rng.range(0.003, 0.008), 0.08, pan);
   });
-  // Frogs: croaks made of quick low pulses.
-  Scatter(n, 26, rng, [&](long at) {
-    const double f = rng.range(280, 480), pan = rng.bipolar() * 0.9;
-    const int pulses = 4 + static_cast<int>(rng.uniform() * 8);
-    for (int p = 0; p < pulses; ++p) {
-      const long start = at + frames(p * 0.028), len = frames(0.02);
-      for (long i = 0; i < len; ++i) {
-        const double ph = 2 * kPi * f * i / kRate;
-        Pan(s, start + i,
-            0.12 * std::sin(kPi * i / len) * (std::sin(ph) + 0.5 * std::sin(2 * ph) + 0.3 * std::sin(3 * ph)), pan);
-      }
-    }
-  });
+  Scatter(n, 26, rng, [&](long at) { Croak(s, at, rng, take); });
   Scatter(n, 6, rng, [&](long at) { BirdSong(s, at, 0, 0.08, rng.bipolar() * 0.9, rng); });
   s.mix(Reverb(s, 0.75, 0.5), 0.3);
   return s;
 }
+
+}  // namespace
+
+Stereo AmSee(uint64_t seed) { return MakeAmSee(seed, false); }
+Stereo AmSeeTake(uint64_t seed) { return MakeAmSee(seed, true); }
 
 Stereo Waldbach(uint64_t seed) {
   Rng rng(seed);
@@ -374,21 +389,33 @@ Stereo WindImWald(uint64_t seed) {
   return s;
 }
 
-Stereo AbendBaeume(uint64_t seed) {
+namespace {
+
+Stereo MakeAbendBaeume(uint64_t seed, bool take) {
   Rng rng(seed);
   const long n = frames(105);
   Stereo s = Wind(n, rng, 0.2, 2);
   s.mix(InsectChorus(n, rng, 4400, 24, 0.04));
-  // Tawny owls: "hoo ... hu-hoooo".
+  // Tawny owls: "hoo ... hu-hoooo". In a take every call has its own pauses, lengths, fall and
+  // quaver, as a live owl's calls do, so that no call is another's copy.
   Scatter(n, 7, rng, [&](long at) {
     const double f = rng.range(420, 520), pan = rng.bipolar() * 0.8;
-    BirdSyllable(s, at, 0.6, f, f * 0.97, 0, 0, 0.2, pan);
-    BirdSyllable(s, at + frames(1.6), 0.2, f * 0.95, f, 0, 0, 0.12, pan);
-    BirdSyllable(s, at + frames(1.9), 1.1, f, f * 0.9, 7, 0.03, 0.18, pan);
+    auto vary = [&](double lo, double hi) { return take ? rng.range(lo, hi) : 1.0; };
+    const double first = 0.6 * vary(0.8, 1.2), pause = 1.6 * vary(0.8, 1.2), gap = 0.3 * vary(0.7, 1.4);
+    const double lastLength = 1.1 * vary(0.8, 1.2), fall = 0.9 * vary(0.95, 1.04);
+    const double quaver = 7 * vary(0.7, 1.2), depth = 0.03 * vary(0.6, 1.4);
+    BirdSyllable(s, at, first, f, f * 0.97 * vary(0.98, 1.01), 0, 0, 0.2, pan);
+    BirdSyllable(s, at + frames(pause), 0.2, f * 0.95, f, 0, 0, 0.12, pan);
+    BirdSyllable(s, at + frames(pause + gap), lastLength, f * vary(0.99, 1.01), f * fall, quaver, depth, 0.18, pan);
   });
   Scatter(n, 5, rng, [&](long at) { BirdSong(s, at, 0, 0.1, rng.bipolar() * 0.8, rng); });
   s.mix(Reverb(s, 0.8, 0.55), 0.35);
   return s;
 }
+
+}  // namespace
+
+Stereo AbendBaeume(uint64_t seed) { return MakeAbendBaeume(seed, false); }
+Stereo AbendBaeumeTake(uint64_t seed) { return MakeAbendBaeume(seed, true); }
 
 }  // namespace sv::gen

@@ -32,17 +32,31 @@ Stereo Zikade(uint64_t seed) {
   return s;
 }
 
-Stereo GrilleChirp(uint64_t seed) {
+namespace {
+
+Stereo MakeGrilleChirp(uint64_t seed, bool take) {
   Rng rng(seed);
   const long n = frames(24);
   Stereo s(n);
   // A near cricket chirping every 0.6 s and a farther one every 0.75 s.
   const struct { double period, f, amp, pan; } crickets[] = {{0.6, 4600, 1.0, -0.3}, {0.75, 4250, 0.45, 0.6}};
   for (const auto& c : crickets) {
-    const int chirps = static_cast<int>(std::lround(24 / c.period));
-    for (int k = 0; k < chirps; ++k) {
-      const long at = frames(k * c.period + rng.range(-0.01, 0.01));
-      CricketChirp(s, at, c.f * rng.range(0.995, 1.005), 4, 0.016, 0.014, c.amp, c.pan);
+    if (!take) {
+      const int chirps = static_cast<int>(std::lround(24 / c.period));
+      for (int k = 0; k < chirps; ++k) {
+        const long at = frames(k * c.period + rng.range(-0.01, 0.01));
+        CricketChirp(s, at, c.f * rng.range(0.995, 1.005), 4, 0.016, 0.014, c.amp, c.pan);
+      }
+      continue;
+    }
+    // A take's night is a little warmer or cooler: the crickets chirp faster or slower and a
+    // little higher or lower; each chirp comes a little early or late, with three to five pulses,
+    // so that the chirps drift against the clock as a live cricket's do.
+    const double warmth = rng.range(0.9, 1.12), f = c.f * rng.range(0.98, 1.02);
+    const double step = c.period / warmth, first = rng.uniform() * step;
+    for (double t = first; t < first + 24 - 0.6 * step; t += step * rng.range(0.92, 1.08)) {
+      const int pulses = 3 + static_cast<int>(rng.uniform() * 3);
+      CricketChirp(s, frames(t), f * rng.range(0.995, 1.005), pulses, 0.016, 0.014, c.amp * rng.range(0.8, 1.0), c.pan);
     }
   }
   Stereo night = NoiseBed(n, rng, 150, 1200, 0.2, 2);
@@ -51,11 +65,17 @@ Stereo GrilleChirp(uint64_t seed) {
   return s;
 }
 
+}  // namespace
+
+Stereo GrilleChirp(uint64_t seed) { return MakeGrilleChirp(seed, false); }
+Stereo GrilleChirpTake(uint64_t seed) { return MakeGrilleChirp(seed, true); }
+
 Stereo GrilleTrill(uint64_t seed) {
   Rng rng(seed);
   const long n = frames(24);
   Stereo s(n);
-  // A long continuous trill: a 3.3 kHz song pulsed 45 times a second, in long bouts.
+  // A long continuous trill: a 3.3 kHz song pulsed 45 times a second, in long bouts. Its tones and
+  // the second singer's hold whole cycles in 8 s, where the takes may join in step.
   const double f = LoopFrequency(3300, n), pulse = LoopFrequency(45, n), slow = LoopFrequency(1.0 / 8, n);
   const auto wobble = LoopingLfo(n, rng, 2, 5);
   for (long i = 0; i < n; ++i) {
@@ -122,7 +142,8 @@ Stereo Kuehlschrank(uint64_t seed) {
   const long n = frames(25);
   Stereo s(n);
   // The compressor's mains hum: 50 Hz and its harmonics, one slightly detuned partner
-  // beating slowly, and a soft mechanical rattle.
+  // beating slowly, and a soft mechanical rattle. All of them hold whole cycles in 2.5 s (1250,
+  // 2490 and 2500 cycles in the loop), where the takes may join in step.
   const double f = LoopFrequency(50, n), beat = LoopFrequency(49.8, n);
   for (long i = 0; i < n; ++i) {
     const double t = i / kRate;
@@ -144,15 +165,19 @@ Stereo Kuehlschrank(uint64_t seed) {
   return s;
 }
 
-Stereo Bienenkolonie(uint64_t seed) {
+namespace {
+
+Stereo MakeBienenkolonie(uint64_t seed, bool take) {
   Rng rng(seed);
   const long n = frames(24);
   Stereo s(n);
-  // Forty bees, each a buzzing wing tone of 190 to 280 Hz wandering in pitch and distance.
+  // Forty bees, each a buzzing wing tone of 190 to 280 Hz wandering in pitch and distance. In a
+  // take they come nearer and go farther more often (every 2.4 to 8 s instead of 6 to 24 s), so
+  // the hive's loudness keeps no slow rhythm from one take to the next.
   for (int b = 0; b < 40; ++b) {
     const double base = rng.range(190, 280);
     const auto wander = LoopingLfo(n, rng, 1, 6);
-    const auto near = LoopingLfo(n, rng, 1, 4);
+    const auto near = take ? LoopingLfo(n, rng, 3, 10) : LoopingLfo(n, rng, 1, 4);
     std::vector<double> hz(n);
     for (long i = 0; i < n; ++i) hz[i] = base * (1 + 0.06 * wander[i]);
     const auto phase = LoopPhase(hz);
@@ -173,11 +198,17 @@ Stereo Bienenkolonie(uint64_t seed) {
   return s;
 }
 
+}  // namespace
+
+Stereo Bienenkolonie(uint64_t seed) { return MakeBienenkolonie(seed, false); }
+Stereo BienenkolonieTake(uint64_t seed) { return MakeBienenkolonie(seed, true); }
+
 Stereo Elektrosirren(uint64_t seed) {
   Rng rng(seed);
   const long n = frames(24);
   Stereo s(n);
-  // A high electric whine (two tones beating), over a transformer's 100 Hz buzz.
+  // A high electric whine (two tones beating), over a transformer's 100 Hz buzz; all hold whole
+  // cycles in 2 s, where the takes may join in step.
   const double w1 = LoopFrequency(7800, n), w2 = LoopFrequency(7811.5, n), hum = LoopFrequency(100, n);
   const auto sway = LoopingLfo(n, rng, 1, 3);
   for (long i = 0; i < n; ++i) {

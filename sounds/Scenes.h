@@ -11,12 +11,19 @@
 namespace sv::gen {
 
 // One sound: its file stem in the library's making, the shortest loop the library accepts for it,
-// its model and the seed of the library's recording.
+// its model and the seed of the library's recording. A few models vary too little with the seed
+// alone for takes that follow each other (a cricket's even chirp, an owl's call, a frog's croak):
+// `take` makes their new takes, varying what a new seed leaves alike; the library's recording is
+// always made by `make`. A model whose tones start at the same phase in every take (a hum, a
+// whine, a trill) names the tones' common period, `joinGrid`: a join that begins on a whole number
+// of it finds the next take's tones in step, where any other point would let them cancel.
 struct SceneModel {
   const char* name;
   double minSeconds;
   Stereo (*make)(uint64_t seed);
   uint64_t seed;
+  Stereo (*take)(uint64_t seed) = nullptr;
+  double joinGrid = 0;  // seconds; 0: a join may begin at any frame
 };
 
 inline constexpr int kNoiseModels = 12, kNatureModels = 15;
@@ -52,6 +59,12 @@ Stereo Waldbach(uint64_t);
 Stereo Buckelwale(uint64_t);
 Stereo WindImWald(uint64_t);
 Stereo AbendBaeume(uint64_t);
+
+// New takes of the models whose seed alone varies them too little.
+Stereo GrilleChirpTake(uint64_t);
+Stereo BienenkolonieTake(uint64_t);
+Stereo AmSeeTake(uint64_t);
+Stereo AbendBaeumeTake(uint64_t);
 
 // Shared sound models used by several items.
 namespace model {

@@ -15,6 +15,9 @@ namespace sv {
 // other takes. nullptr for a scene there is no model of.
 std::unique_ptr<Take> MakeTake(int scene, uint32_t number, uint64_t salt);
 
+// The frames a join of `scene` begins on a whole number of (1: any frame).
+int32_t JoinGrid(int scene);
+
 // Makes each take when it is asked for, on the caller's thread: for exports and renders, which
 // wait for it (about two seconds for a nature scene on one core).
 class TakesAtOnce : public TakeSource {
@@ -22,6 +25,7 @@ class TakesAtOnce : public TakeSource {
   void prepare(int, int, uint32_t) override {}
   Take* ready(int source, int scene, uint32_t number) override;
   void giveBack(Take* take) override { delete take; }
+  int32_t joinGrid(int scene) override { return JoinGrid(scene); }
 };
 
 }  // namespace sv

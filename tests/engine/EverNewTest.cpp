@@ -21,13 +21,15 @@ std::vector<int16_t> Sine(double hz, int32_t frames) {
 // Takes held back until the test lets them go; counts what it made and what came back.
 struct FakeTakes : TakeSource {
   bool letGo = true;
+  bool inStep = false;  // every take the recording's 441 Hz, in step with it
+  int32_t grid = 1;
   int32_t frames = 20 * 44100;
   std::set<uint32_t> asked;
   int made = 0, givenBack = 0;
   void prepare(int, int, uint32_t number) override { asked.insert(number); }
   Take* ready(int, int scene, uint32_t number) override {
     if (!letGo) return nullptr;
-    auto* t = new Take{Sine(441 + 100.0 * number, frames), frames, frames / 2, scene, number};
+    auto* t = new Take{Sine(inStep ? 441 : 441 + 100.0 * number, frames), frames, frames / 2, scene, number};
     ++made;
     return t;
   }
@@ -35,6 +37,7 @@ struct FakeTakes : TakeSource {
     ++givenBack;
     delete t;
   }
+  int32_t joinGrid(int) override { return grid; }
 };
 
 struct Player {
@@ -106,6 +109,25 @@ TEST(EverNew, ATakeNotReadyLetsTheLoopGoOnAndNoMoreThanTwoAreHeld) {
   EXPECT_EQ(r.takes.givenBack, r.takes.made);
 }
 
+// A hum in step in every take (441 Hz: whole cycles in a second, the grid) joins on the grid and
+// goes on as one tone: the cross-fade of two equal tones in step adds amplitudes, not powers, so
+// the gains make up what they share and the sum stays the tone itself. The recording of 12.5 s
+// would join at 4.5 s, half a cycle out of step, where the two would cancel; the grid moves the
+// join to 4 s.
+TEST(EverNew, TonesInStepJoinOnTheGridAndStayOneTone) {
+  Player r(12.5);
+  r.takes.inStep = true;
+  r.takes.grid = 44100;
+  r.play(40);
+  int worst = 0;
+  for (std::size_t n = 0; n < r.left.size(); ++n) {
+    const double tone = 10000 * std::sin(2 * M_PI * 441 * static_cast<double>(n) / 44100.0);
+    worst = std::max(worst, static_cast<int>(std::lround(std::abs(r.left[n] - tone))));
+  }
+  EXPECT_LE(worst, 2);
+  EXPECT_GE(r.takes.made, 3);
+}
+
 // The join lies between a take's middle and the cross-fade's length before its end.
 TEST(EverNew, TheJoinPointLiesBetweenTheMiddleAndTheCrossFadeBeforeTheEnd) {
   const struct {
@@ -118,6 +140,19 @@ TEST(EverNew, TheJoinPointLiesBetweenTheMiddleAndTheCrossFadeBeforeTheEnd) {
                                                                      // only
   };
   for (const auto& c : cases) EXPECT_EQ(JoinPoint(c.frames, c.random), c.join) << c.frames << " " << c.random;
+  // On a grid: one of its whole numbers in that span, or the latest before it when there is none.
+  const struct {
+    int32_t frames;
+    double random;
+    int32_t grid, join;
+  } onGrid[] = {
+      {24 * 44100, 0.0, 2 * 44100, 12 * 44100}, {24 * 44100, 0.999999, 2 * 44100, 16 * 44100},
+      {24 * 44100, 0.5, 2 * 44100, 14 * 44100}, {25 * 44100, 0.5, 110250, 15 * 44100},
+      {24 * 44100, 0.1, 8 * 44100, 16 * 44100}, {25 * 44100, 0.0, 110250, 12 * 44100 + 22050},
+      {12 * 44100, 0.5, 5 * 44100, 0},
+  };
+  for (const auto& c : onGrid)
+    EXPECT_EQ(JoinPoint(c.frames, c.random, c.grid), c.join) << c.frames << " " << c.random << " " << c.grid;
 }
 
 }  // namespace

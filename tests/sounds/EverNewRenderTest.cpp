@@ -141,12 +141,17 @@ std::vector<double> Levels(const Render& r, std::size_t frames) {
 
 // The largest autocorrelation of the 100 ms loudness envelope (its mean removed) at lags from
 // 20 s to 3 minutes (to half the render at most): near 1 when the envelope comes back with a period.
-double EnvelopePeriodicity(const Render& r) {
+// With `loopFrames`, the lags within a second of the loop's repeats are left out.
+double EnvelopePeriodicity(const Render& r, std::size_t loopFrames = 0) {
   std::vector<double> env = Levels(r, 4410);
   const double mean = std::accumulate(env.begin(), env.end(), 0.0) / static_cast<double>(env.size());
   for (double& v : env) v -= mean;
   double best = 0;
   for (std::size_t lag = 200; lag <= std::min<std::size_t>(1800, env.size() / 2); ++lag) {
+    if (loopFrames > 0) {
+      const std::size_t off = (lag * 4410) % loopFrames;
+      if (off < 44100 || off + 44100 > loopFrames) continue;
+    }
     double xy = 0, xx = 0, yy = 0;
     for (std::size_t k = 0; k + lag < env.size(); ++k) {
       xy += env[k] * env[k + lag];
@@ -156,6 +161,52 @@ double EnvelopePeriodicity(const Render& r) {
     best = std::max(best, xy / std::sqrt(xx * yy));
   }
   return best;
+}
+
+// The levels in dB of the third-octave bands from 100 Hz to 10 kHz of both ears summed: the power
+// spectrum averaged over Hann windows of 8192 frames, through liquid-dsp's FFT.
+std::vector<double> ThirdOctaves(const Render& r) {
+  const std::size_t n = 8192;
+  std::vector<std::complex<float>> in(n), out(n);
+  fftplan plan = fft_create_plan(static_cast<unsigned>(n), in.data(), out.data(), LIQUID_FFT_FORWARD, 0);
+  std::vector<double> power(n / 2, 0.0);
+  for (std::size_t at = 0; at + n <= r.left.size(); at += n) {
+    for (std::size_t k = 0; k < n; ++k) {
+      const double hann = 0.5 - 0.5 * std::cos(2 * M_PI * static_cast<double>(k) / n);
+      in[k] = static_cast<float>(hann * (r.left[at + k] + r.right[at + k]));
+    }
+    fft_execute(plan);
+    for (std::size_t k = 0; k < n / 2; ++k) power[k] += std::norm(out[k]);
+  }
+  fft_destroy_plan(plan);
+  std::vector<double> bands;
+  for (int b = 0; b <= 20; ++b) {
+    const double centre = 100 * std::pow(2.0, b / 3.0);
+    double sum = 1e-20;
+    for (std::size_t k = 1; k < n / 2; ++k) {
+      const double hz = 44100.0 * static_cast<double>(k) / n;
+      if (hz >= centre * std::pow(2.0, -1 / 6.0) && hz < centre * std::pow(2.0, 1 / 6.0)) sum += power[k];
+    }
+    bands.push_back(10 * std::log10(sum));
+  }
+  return bands;
+}
+
+// How far one render's bands stray from the other's, the mean difference (the level) taken away,
+// over the bands that carry the sound (within 40 dB of the strongest: a band lower than that is
+// the reverb's tail or rounding and colours nothing).
+double LargestBandDifference(const Render& fresh, const Render& loop) {
+  const std::vector<double> a = ThirdOctaves(fresh), b = ThirdOctaves(loop);
+  const double top = *std::max_element(b.begin(), b.end());
+  double mean = 0;
+  int counted = 0;
+  for (std::size_t k = 0; k < a.size(); ++k)
+    if (b[k] > top - 40) mean += a[k] - b[k], ++counted;
+  mean /= counted;
+  double worst = 0;
+  for (std::size_t k = 0; k < a.size(); ++k)
+    if (b[k] > top - 40) worst = std::max(worst, std::abs(a[k] - b[k] - mean));
+  return worst;
 }
 
 double LargestStep(const Render& r) {
@@ -173,16 +224,9 @@ void MeanAndSpread(const std::vector<double>& v, double& mean, double& spread) {
 // A hum, a whine, an engine, crickets' trills and the scenes with an insect chorus or frogs are
 // alike to themselves by nature: a two-second stretch is found again in the loop's own render at
 // places where the loop does not repeat it (fridge and whine 1.00, trilling cricket 1.00, truck
-// 0.95, humpbacks 0.93, late summer 0.79). For every sound a stretch may be found again across
-// takes as much as that, and 0.1 more. Three are more alike across takes than by nature (at the
-// lake 0.84 against 0.67, evening trees 0.84 against 0.48, chirping cricket 0.76 against 0.60),
-// and three have a loudness envelope that comes back (chirping cricket 0.35, fridge 0.52, bees
-// 0.30): their models change too little with the seed. Until they vary more, their figures are
-// printed, and their loudness and joins are held as every other sound's.
-constexpr int kStillAlike[] = {1, kNoiseCount + 10, kNoiseCount + 14};
-constexpr int kEnvelopeComesBack[] = {1, 7, 8};
-
-bool In(const int* begin, const int* end, int source) { return std::find(begin, end, source) != end; }
+// 0.95, humpbacks 0.93, late summer 0.79), and a hum's beat or a trill's bouts come back on their
+// own clock (the fridge beats every 2.5 s). For every sound a stretch may be found again across
+// takes, and the envelope come back, as much as that, and 0.1 more.
 
 class EverNewRender : public ::testing::TestWithParam<int> {};
 
@@ -194,7 +238,10 @@ TEST_P(EverNewRender, NothingRepeatsAndTheSoundStaysTheSame) {
   const Render fresh = RenderSource(source, recording, true);
   ASSERT_EQ(fresh.left.size(), loop.left.size());
   // The first take is the recording: the two renders agree until the first join begins.
-  const std::size_t firstJoin = recording.size() / 2 - kEverNewCrossFrames;
+  // A sound whose tones start in step in every take joins on their common period.
+  const int scene = source < kNoiseCount ? source : 100 + source - kNoiseCount;
+  const std::size_t frames = recording.size() / 2, grid = static_cast<std::size_t>(JoinGrid(scene));
+  const std::size_t firstJoin = (frames - kEverNewCrossFrames) / grid * grid;
   for (std::size_t k = 0; k < firstJoin; k += 997) ASSERT_EQ(fresh.left[k], loop.left[k]) << k;
 
   const std::vector<float> m = Mono4(fresh), mLoop = Mono4(loop);
@@ -208,25 +255,33 @@ TEST_P(EverNewRender, NothingRepeatsAndTheSoundStaysTheSame) {
   for (double part : {0.1, 0.35, 0.6, 0.9})
     natural =
         std::max(natural, LargestMatch(mLoop, static_cast<std::size_t>(part * SecondsOf(source) * 11025), loopLength));
-  const double period = EnvelopePeriodicity(fresh);
+  const double period = EnvelopePeriodicity(fresh), naturalPeriod = EnvelopePeriodicity(loop, frames);
+  // A scene of few, narrow events (owls, an insect chorus, a dove) shifts a band or two with the
+  // seed: how far the bands of a take made alone (another seed) stray from the loop's is its
+  // nature, which the fresh render may reach and 1 dB more.
+  const double bands = LargestBandDifference(fresh, loop);
+  const std::unique_ptr<Take> other = MakeTake(scene, 1, 0x5EED);
+  Render alone;
+  for (int32_t k = 0; k < other->frames; ++k) {
+    alone.left.push_back(other->samples[2 * static_cast<std::size_t>(k)]);
+    alone.right.push_back(other->samples[2 * static_cast<std::size_t>(k) + 1]);
+  }
+  const double naturalBands = LargestBandDifference(alone, loop);
   double mean = 0, spread = 0, loopMean = 0, loopSpread = 0;
   MeanAndSpread(Levels(fresh, 30 * 44100), mean, spread);
   MeanAndSpread(Levels(loop, 30 * 44100), loopMean, loopSpread);
   RecordProperty("repeat", std::to_string(repeat));
   RecordProperty("period", std::to_string(period));
   std::printf(
-      "%s: repeat %.2f (by nature %.2f), envelope period %.2f, 30 s levels %.1f dB (loop %.1f), spread %.1f dB (loop "
-      "%.1f)\n",
-      model.name, repeat, natural, period, mean, loopMean, spread, loopSpread);
+      "%s: repeat %.2f (by nature %.2f), envelope period %.2f (by nature %.2f), 30 s levels %.1f dB (loop %.1f), "
+      "spread %.1f dB (loop %.1f), third-octave bands within %.1f dB (another take alone %.1f dB)\n",
+      model.name, repeat, natural, period, naturalPeriod, mean, loopMean, spread, loopSpread, bands, naturalBands);
   // The loop finds its stretch again, exactly.
   EXPECT_GT(LargestMatch(mLoop, static_cast<std::size_t>(30 * 11025)), 0.99) << model.name;
-  if (!In(std::begin(kStillAlike), std::end(kStillAlike), source)) {
-    EXPECT_LE(repeat, std::max(0.3, natural + 0.1)) << model.name;
-    EXPECT_LE(spread, loopSpread + 3.0) << model.name;
-  }
-  if (!In(std::begin(kEnvelopeComesBack), std::end(kEnvelopeComesBack), source)) {
-    EXPECT_LE(period, 0.3) << model.name;
-  }
+  EXPECT_LE(repeat, std::max(0.3, natural + 0.1)) << model.name;
+  EXPECT_LE(period, std::max(0.3, naturalPeriod + 0.1)) << model.name;
+  EXPECT_LE(spread, loopSpread + 3.0) << model.name;
+  EXPECT_LE(bands, std::max(3.0, naturalBands + 1.0)) << model.name;
   EXPECT_NEAR(mean, loopMean, 1.5) << model.name;
   EXPECT_LE(LargestStep(fresh), 1.5 * LargestStep(loop)) << model.name;
 }
