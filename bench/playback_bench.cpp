@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QPushButton>
 #include <QTest>
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <string_view>
@@ -71,10 +72,15 @@ int main(int argc, char** argv) {
   form->playback()->KnopfSeite2MinEndlosClick();
   QTest::qWait(seconds * 1000);
   const auto x = rec.stopLeft();
+  // The tone's steady height: the ear's guard may hold it under the setting's level (and moves it
+  // by a few tenths of a dB), so it is read off the middle of the recording rather than assumed.
+  int peak = 0;
+  for (std::size_t n = x.size() / 2; n < std::min(x.size(), x.size() / 2 + 44100); ++n)
+    peak = std::max(peak, std::abs(int{x[n]}));
   const double tone = 997 * 6.28318 / (2 * M_PI);
   int dropouts = 0;
   double steadySeconds = 0;
-  for (const auto& s : sv::test::Stretches(x, 16375, 16383, 44100)) {
+  for (const auto& s : sv::test::Stretches(x, peak * 97 / 100, peak + 8, 44100)) {
     steadySeconds += static_cast<double>(s.end - s.begin) / 44100;
     // Count each place where the continuity breaks, and each gap.
     const double c = 2 * std::cos(2 * M_PI * tone / 44100);

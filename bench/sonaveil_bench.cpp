@@ -1,6 +1,9 @@
 // Prints speed figures of the sound path, each as a ratio measured in one run:
 // tone rendering and full mixing against real time and against a plain C loop doing the same
-// work, heap allocations per block, the notch's design, library loading against plain reading.
+// work, heap allocations per block, the notch's design, library loading against plain reading,
+// and what a take of "Immer neu" costs for each noise and scene (time and memory).
+#include <malloc.h>
+
 #include <atomic>
 #include <chrono>
 #include <cmath>
@@ -14,24 +17,40 @@
 #include "engine/EarGuard.h"
 #include "engine/Mixer.h"
 #include "playback/Export.h"
+#include "sounds/Scenes.h"
+#include "sounds/Takes.h"
 #include "sources/Descrambler.h"
 #include "sources/SoundLibrary.h"
 #include "tools/LibraryWriter.h"
 
-// Every heap allocation of the process is counted, so a block's can be read off.
+// Every heap allocation of the process is counted, so a block's can be read off, and the bytes
+// held, so a take's peak of working memory can be.
 namespace {
 std::atomic<long> g_allocations{0};
+std::atomic<long> g_heldBytes{0}, g_peakBytes{0};
+void Held(long change) {
+  const long now = g_heldBytes.fetch_add(change, std::memory_order_relaxed) + change;
+  long peak = g_peakBytes.load(std::memory_order_relaxed);
+  while (now > peak && !g_peakBytes.compare_exchange_weak(peak, now, std::memory_order_relaxed)) {
+  }
+}
 }  // namespace
 
 // The replacements pair with each other; GCC's check sees only free() after new.
 #pragma GCC diagnostic ignored "-Wmismatched-new-delete"
 void* operator new(std::size_t size) {
   g_allocations.fetch_add(1, std::memory_order_relaxed);
-  if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
+  if (void* p = std::malloc(size == 0 ? 1 : size)) {
+    Held(static_cast<long>(malloc_usable_size(p)));
+    return p;
+  }
   throw std::bad_alloc();
 }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+void operator delete(void* p) noexcept {
+  if (p) Held(-static_cast<long>(malloc_usable_size(p)));
+  std::free(p);
+}
+void operator delete(void* p, std::size_t) noexcept { operator delete(p); }
 
 namespace {
 
@@ -300,6 +319,33 @@ void benchLoad() {
   std::filesystem::remove_all(dir);
 }
 
+// A take of every noise and nature scene, made as the live maker makes it (one core): how long
+// it takes against the least time a take plays (half its length, where its join may begin at the
+// earliest), the memory it holds and the most its making held at once.
+void benchTakes() {
+  double worstShare = 0;
+  for (int k = 0; k < sv::gen::kNoiseModels + sv::gen::kNatureModels; ++k) {
+    const bool noise = k < sv::gen::kNoiseModels;
+    const int scene = noise ? k : 100 + k - sv::gen::kNoiseModels;
+    const char* name = noise ? sv::gen::NoiseModels()[static_cast<std::size_t>(k)].name
+                             : sv::gen::NatureModels()[static_cast<std::size_t>(k - sv::gen::kNoiseModels)].name;
+    const long before = g_heldBytes.load();
+    g_peakBytes.store(before);
+    const auto t0 = Clock::now();
+    auto take = sv::MakeTake(scene, 1, 7);
+    const double made = seconds(t0, Clock::now());
+    const double held = static_cast<double>(take->samples.size() * sizeof(int16_t)) / 1e6;
+    const double peak = static_cast<double>(g_peakBytes.load() - before) / 1e6;
+    const double plays = take->frames / 2 / 44100.0;
+    worstShare = std::max(worstShare, made / plays);
+    std::printf(
+        "take of %-26s %5.2f s to make, plays %5.1f s at the least (%4.1f %% of a core), holds %5.1f MB, "
+        "%5.1f MB while made\n",
+        name, made, plays, 100 * made / plays, held, peak);
+  }
+  std::printf("takes: at most %.1f %% of a core for one source playing ever new\n", 100 * worstShare);
+}
+
 }  // namespace
 
 int main() {
@@ -309,5 +355,6 @@ int main() {
   benchMix(table);
   benchExport(table);
   benchLoad();
+  benchTakes();
   return 0;
 }

@@ -157,7 +157,7 @@ inline std::vector<double> LoopPhase(const std::vector<double>& hz) {
 }
 // A constant frequency rounded to whole cycles per loop of n frames.
 inline double LoopFrequency(double hz, long n) {
-  const double cycles = std::max(1.0, std::round(hz * n / kRate));
-  return cycles * kRate / n;
+  const double cycles = std::max(1.0, std::round(hz * static_cast<double>(n) / kRate));
+  return cycles * kRate / static_cast<double>(n);
 }
 }  // namespace sv::gen
