@@ -426,7 +426,7 @@ constexpr InterfaceText kTexts[] = {
      "Result after run %1 of at most 3", 3},
     // The level bar's text (a progress bar's own "format" is what it shows).
     {"LabelMatchSchritt", TextProperty::Format, "Lautstärke %1 dB", "Loudness %1 dB", 4},
-    {"LabelMatchSchritt", TextProperty::Format, "Lautstärke: noch still", "Loudness: silent yet", 5},
+    {"LabelMatchSchritt", TextProperty::Format, "Lautstärke: noch still", "Loudness: still silent", 5},
     {"ProgressBarMatchPegel", TextProperty::Name, "Lautstärke des Tons", "Loudness of the tone"},
     {"LabelMatchAnleitung", TextProperty::Format,
      "Halten Sie „Lauter“ (oder die Leertaste) gedrückt, bis der Ton so laut klingt wie Ihr Tinnitus. Mit „Lauter“ "
@@ -510,13 +510,13 @@ constexpr InterfaceText kTexts[] = {
     {"KnopfSeite2Laenger", TextProperty::Name, "15 Minuten länger", "15 minutes more"},
     {"KnopfSeite2Laenger", TextProperty::Hint, "Die laufende Sitzung endet 15 Minuten später",
      "The session playing ends 15 minutes later"},
-    {"LabelAusklingen", TextProperty::Caption, "Ausklingen:", "Fade out:"},
+    {"LabelAusklingen", TextProperty::Caption, "Ausklingen:", "Fade-out:"},
     {"ComboBoxAusklingen", TextProperty::Hint,
      "Wie eine Sitzung mit Zeitvorgabe endet: kurz wie jeder Stopp, oder langsam leiser über ihre letzten Minuten "
      "(auch die laufende)",
-     "How a timed session ends: briefly as every stop does, or slowly quieter over its last minutes (the one playing "
-     "too)"},
-    {"ComboBoxAusklingen", TextProperty::Item, "kurz", "briefly", 0},
+     "How a timed session ends: quickly, as every stop does, or fading slowly over its last minutes (the session "
+     "playing too)"},
+    {"ComboBoxAusklingen", TextProperty::Item, "kurz", "quick", 0},
     {"ComboBoxAusklingen", TextProperty::Item, "über 1 Minute", "over 1 minute", 1},
     {"ComboBoxAusklingen", TextProperty::Item, "über 5 Minuten", "over 5 minutes", 2},
     {"ComboBoxAusklingen", TextProperty::Item, "über 15 Minuten", "over 15 minutes", 3},
@@ -617,7 +617,7 @@ constexpr InterfaceText kTexts[] = {
     {"DialogProgrammSpeichern", TextProperty::Caption, "Als Programm speichern", "Save as programme"},
     {"LabelProgrammName", TextProperty::Caption, "Name:", "Name:"},
     {"LabelProgrammLaenge", TextProperty::Caption, "Länge:", "Length:"},
-    {"LabelProgrammAusklingen", TextProperty::Caption, "Ausklingen:", "Fade out:"},
+    {"LabelProgrammAusklingen", TextProperty::Caption, "Ausklingen:", "Fade-out:"},
     {"CheckBoxProgrammLeiseWeiter", TextProperty::Caption, "danach leise weiter", "then keep playing quietly"},
     {"CheckBoxProgrammLeiseWeiter", TextProperty::Hint,
      "Nach dem Ausklingen spielt der Klang 30 dB leiser weiter, ohne Ende, bis Sie ihn anhalten: keine Stille in der "
