@@ -1,7 +1,8 @@
 # What a screen reader reads of the running program over AT-SPI: every push button, slider,
 # check box and page tab has a name; the knobs and noise bars say the numbers they set. A
 # page tab pressed while the introduction gate is closed answers at once, and the gate's
-# message box is then found and answered.
+# message box is then found and answered. With --scaled (the program at QT_SCALE_FACTOR=2), a
+# click at the centre the bridge reports for a button reaches that button.
 import sys
 import time
 
@@ -84,6 +85,23 @@ def press_and_answer(app, tab):
     return failures + ["the gate's message box did not close"]
 
 
+def click_at_centre(app, name):
+    """Clicks where the bridge says the push button lies; its dialog must open."""
+    button = find(app, "push button", name)
+    if button is None:
+        return [f"no push button {name}"]
+    box = button.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+    x, y = box.x + box.width // 2, box.y + box.height // 2
+    before = app.childCount
+    pyatspi.Registry.generateMouseEvent(x, y, pyatspi.MOUSE_B1C)
+    for _ in range(40):
+        if app.childCount > before:
+            return []
+        time.sleep(0.25)
+    return [f"a click at {x},{y}, the centre reported for {name} ({box.x},{box.y} {box.width}x{box.height}), "
+            "opened nothing"]
+
+
 def main():
     app = find_app()
     if app is None:
@@ -111,6 +129,8 @@ def main():
         failures.append("no status bar")
     gated = [node for role, _, _, node in found if role == "page tab"][-1]
     failures += press_and_answer(app, gated)
+    if "--scaled" in sys.argv:
+        failures += click_at_centre(app, "Tagebuch…")
     print(f"{len(found)} controls read")
     for f in failures:
         print("FAIL:", f)

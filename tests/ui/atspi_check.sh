@@ -1,8 +1,16 @@
 #!/bin/bash
 # Starts the program on a fresh folder under Xvfb with an accessibility bus of its own and
-# reads it as a screen reader does (atspi_check.py). Usage: atspi_check.sh BINDIR
+# reads it as a screen reader does (atspi_check.py). Usage: atspi_check.sh BINDIR [SCALE]
+# With a SCALE the program runs at that QT_SCALE_FACTOR on a screen as much larger.
 set -u
 bin="$1"
+scale="${2:-1}"
+screen=1024x768
+check_args=
+if [ "$scale" != 1 ]; then
+  screen=2048x1536
+  check_args=--scaled
+fi
 here="$(cd "$(dirname "$0")" && pwd)"
 dir="$(mktemp -d)"
 trap 'rm -rf "$dir"' EXIT
@@ -14,14 +22,14 @@ cat > "$inner" <<INNER
 /usr/libexec/at-spi-bus-launcher --launch-immediately &
 launcher=\$!
 sleep 1
-QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 QT_QPA_PLATFORM=xcb HOME="$dir" XDG_CONFIG_HOME="$dir/cfg" "$dir/sonaveil" &
+QT_SCALE_FACTOR=$scale QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 QT_QPA_PLATFORM=xcb HOME="$dir" XDG_CONFIG_HOME="$dir/cfg" "$dir/sonaveil" &
 program=\$!
-/usr/bin/python3 -u "$here/atspi_check.py"
+/usr/bin/python3 -u "$here/atspi_check.py" $check_args
 status=\$?
 kill -TERM \$program; wait \$program
 kill \$launcher 2>/dev/null
 exit \$status
 INNER
 chmod +x "$inner"
-xvfb-run -a -s "-screen 0 1024x768x24" dbus-run-session -- "$inner" 2>&1 | grep -v '^dbus-daemon\|SpiRegistry'
+xvfb-run -a -s "-screen 0 ${screen}x24" dbus-run-session -- "$inner" 2>&1 | grep -v '^dbus-daemon\|SpiRegistry'
 exit "${PIPESTATUS[0]}"

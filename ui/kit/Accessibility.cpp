@@ -12,6 +12,7 @@
 #include "ui/kit/Controls.h"
 #include "ui/kit/LabelButton.h"
 #include "ui/kit/PageControl.h"
+#include "ui/kit/ScreenPixels.h"
 
 namespace sv {
 
@@ -234,6 +235,7 @@ void SetSpokenLanguage(int sprache) { g_sprache = SpracheOf(LanguageOf(sprache))
 void InstallAccessibility() {
   static const bool installed = [] {
     QAccessible::installFactory(factory);
+    InstallScreenPixelExtents();  // after the others: asked first
     return true;
   }();
   (void)installed;
