@@ -59,8 +59,8 @@ TForm1::TForm1(TForm1Deps deps) : m_deps(std::move(deps)) {
 TForm1::~TForm1() { FormDestroy(); }
 
 void TForm1::buildFrame() {
-  // Fixed size: all positions are pixels, as in the window layout.
-  setFixedSize(877, 712);
+  // All positions are pixels, as in the window layout; a screen too small for them scrolls them.
+  QWidget* frame = style::ScrollingContent(this, style::kWindowContent);
   setAutoFillBackground(true);
   QPalette pal = palette();
   pal.setColor(QPalette::Window, pal.color(QPalette::Light));
@@ -71,19 +71,19 @@ void TForm1::buildFrame() {
   setStyleSheet(style::WindowStyleSheet());
   MakeDialogTitleHolders(this);
 
-  m_pages = new PageControl(this);
+  m_pages = new PageControl(frame);
   m_pages->setObjectName("PageControl1");
   m_pages->setGeometry(0, 0, 877, 684);
   connect(m_pages, &PageControl::currentChanged, this, [this] { PageControl1Change(); });
   connect(m_pages, &PageControl::pageShown, this, &TForm1::pageShown);
 
-  m_status = new StatusLine(this, m_session->setting);
+  m_status = new StatusLine(frame, m_session->setting);
 
-  m_roteLampe = MakeLamp(this, "RoteLampe", true);
-  m_grueneLampe = MakeLamp(this, "GrueneLampe", false);
+  m_roteLampe = MakeLamp(frame, "RoteLampe", true);
+  m_grueneLampe = MakeLamp(frame, "GrueneLampe", false);
   m_grueneLampe->raise();
 
-  m_progressBarStart = new QProgressBar(this);
+  m_progressBarStart = new QProgressBar(frame);
   m_progressBarStart->setObjectName("ProgressBarStart");
   m_progressBarStart->setGeometry(8, 666, 827, 10);
   m_progressBarStart->setTextVisible(false);

@@ -333,6 +333,11 @@ TEST(Keyboard, SizeChoiceIsKeptInThePreferencesFile) {
   const auto before = w.e().toBytes();
   auto& box = test::Child<QComboBox>(*w.form, "ComboBoxGroesse");
   EXPECT_EQ(box.currentText(), "100 %");
+  // On the tests' 1920x1200 screen, less frame and title bar: 150 % makes 1316x1068 of the
+  // window's 877x712, which fits; 200 % makes 1754x1424, which does not.
+  QStringList offered;
+  for (int i = 0; i < box.count(); ++i) offered << box.itemText(i);
+  EXPECT_EQ(offered, (QStringList{"100 %", "125 %", "150 %"}));
   w.form->PageControl1()->tab(0)->setFocus(Qt::TabFocusReason);
   ASSERT_TRUE(w.tabTo("ComboBoxGroesse"));
   w.key(Qt::Key_Down);

@@ -1,8 +1,13 @@
-// GoogleTest with a QApplication for the widget tests (offscreen platform by default).
+// GoogleTest with a QApplication for the widget tests (offscreen platform by default, on a
+// screen of 1920x1200, where every window has the room it is designed for).
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
 
 #include "ui/Application.h"
 
@@ -11,7 +16,13 @@
 #endif
 
 int main(int argc, char** argv) {
-  if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
+  std::string screens;
+  if (!std::getenv("QT_QPA_PLATFORM")) {
+    screens = (std::filesystem::temp_directory_path() / ("sonaveil-screen-" + std::to_string(getpid()) + ".json"));
+    std::ofstream(screens) << R"({"screens": [{"name": "Desktop", "x": 0, "y": 0, "width": 1920, "height": 1200,)"
+                              R"( "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1}]})";
+    setenv("QT_QPA_PLATFORM", ("offscreen:configfile=" + screens).c_str(), 1);
+  }
   int status = 0;
   {
     sv::Application app(argc, argv);  // the program's own, with its exception guard
@@ -27,6 +38,7 @@ int main(int argc, char** argv) {
 #if defined(__SANITIZE_ADDRESS__)
   __lsan_do_leak_check();
 #endif
+  if (!screens.empty()) std::filesystem::remove(screens);
   std::fflush(nullptr);
   std::_Exit(status);
 }

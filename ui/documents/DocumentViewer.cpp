@@ -13,6 +13,7 @@
 
 #include "ui/TextTable.h"
 #include "ui/documents/Help.h"
+#include "ui/kit/Style.h"
 
 namespace sv {
 
@@ -26,7 +27,7 @@ DocumentViewer::DocumentViewer(QWidget* parent)
       m_back(new QPushButton(this)),
       m_next(new QPushButton(this)) {
   setObjectName("DocumentViewer");
-  resize(980, 720);
+  resize(style::FittingSize(*this, QSize(980, 720)));
   m_chapters->setObjectName("ListDocumentChapters");
   m_chapters->setMaximumWidth(240);
   m_picture->setObjectName("LabelDocumentPage");

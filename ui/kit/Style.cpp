@@ -1,9 +1,15 @@
 #include "ui/kit/Style.h"
 
 #include <QApplication>
+#include <QEvent>
 #include <QScreen>
+#include <QScrollArea>
 #include <QStyle>
 #include <QStyleFactory>
+#include <QVBoxLayout>
+#include <QWindow>
+#include <algorithm>
+#include <cmath>
 
 namespace sv::style {
 
@@ -11,6 +17,76 @@ QSize FittingSize(const QWidget& window, QSize wanted) {
   const QScreen* screen = window.screen() ? window.screen() : QGuiApplication::primaryScreen();
   if (!screen) return wanted;
   return wanted.boundedTo(screen->availableGeometry().size() - QSize(16, 48));
+}
+
+namespace {
+
+// Keeps a window of fixed content as large as its screen allows.
+class ContentFitter : public QObject {
+ public:
+  ContentFitter(QWidget* window, QScrollArea* scroll, QSize content)
+      : QObject(window), m_window(window), m_scroll(scroll), m_content(content) {
+    window->installEventFilter(this);
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
+      if (now && m_scroll->widget() && m_scroll->widget()->isAncestorOf(now)) m_scroll->ensureWidgetVisible(now, 8, 8);
+    });
+    fit();
+  }
+  bool eventFilter(QObject* watched, QEvent* e) override {
+    if (watched == m_window && e->type() == QEvent::Show) {
+      if (QWindow* handle = m_window->windowHandle(); handle && !m_following) {
+        m_following = true;
+        connect(handle, &QWindow::screenChanged, this, [this] { fit(); });
+      }
+      fit();
+    }
+    return false;
+  }
+
+ private:
+  void fit() {
+    // Where one side is cut, the other makes room for the scroll bar that comes, if it can.
+    const int bar = m_scroll->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, m_scroll);
+    const QSize room = FittingSize(*m_window, m_content + QSize(bar, bar));
+    QSize size = m_content.boundedTo(room);
+    if (size.height() < m_content.height()) size.setWidth(std::min(room.width(), m_content.width() + bar));
+    if (size.width() < m_content.width()) size.setHeight(std::min(room.height(), m_content.height() + bar));
+    m_window->setFixedSize(size);
+  }
+  QWidget* m_window;
+  QScrollArea* m_scroll;
+  QSize m_content;
+  bool m_following = false;
+};
+
+}  // namespace
+
+bool FitsAtSize(const QWidget& window, QSize content, int percent) {
+  bool ok = false;
+  const double inForce = qEnvironmentVariable("QT_SCALE_FACTOR").toDouble(&ok);
+  const double factor = percent / 100.0 / (ok && inForce > 0 ? inForce : 1.0);
+  const QSize scaled(static_cast<int>(std::ceil(content.width() * factor)),
+                     static_cast<int>(std::ceil(content.height() * factor)));
+  return FittingSize(window, scaled) == scaled;
+}
+
+QWidget* ScrollingContent(QWidget* window, QSize content) {
+  auto* scroll = new QScrollArea(window);
+  scroll->setObjectName(QStringLiteral("ScrollBoxFenster"));
+  scroll->setFrameShape(QFrame::NoFrame);
+  scroll->setFocusPolicy(Qt::NoFocus);  // the controls take the focus, not the area
+  scroll->setGeometry(0, 0, content.width(), content.height());
+  auto* inside = new QWidget;
+  inside->setObjectName(QStringLiteral("Fensterinhalt"));
+  inside->setFixedSize(content);
+  inside->setAutoFillBackground(true);
+  scroll->setWidget(inside);
+  // The area fills the window whatever size it gets.
+  auto* layout = new QVBoxLayout(window);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->addWidget(scroll);
+  new ContentFitter(window, scroll, content);
+  return inside;
 }
 
 void KeepLightLook() {

@@ -9,6 +9,8 @@ namespace sv::style {
 
 inline constexpr const char* kTitle = "Sonaveil";
 inline QString Title() { return QString::fromLatin1(kTitle); }
+// The main window's content: its controls lie at fixed pixels in this.
+inline constexpr QSize kWindowContent{877, 712};
 
 // One style sheet for the whole window. Controls pick their look through the dynamic
 // property "look" ("nav" label buttons, "panel" group boxes, "title" page titles).
@@ -23,5 +25,15 @@ void KeepLightLook();
 // `wanted`, or less where the screen `window` is on leaves less room (less its frame and title):
 // a window that opens larger than a laptop's screen hides its lower part.
 QSize FittingSize(const QWidget& window, QSize wanted);
+
+// For a window whose content is laid out in fixed pixels (`content`): the window is that large
+// where its screen has room, and smaller, its content scrolling, where it has not (a 1366x768
+// laptop, more so at 125 %); it follows the screen it is moved to, and a control given the focus
+// is scrolled into view. Returns the content's widget, the parent of everything the window shows.
+QWidget* ScrollingContent(QWidget* window, QSize content);
+
+// Whether `content` would have room on the screen `window` is on at the size choice `percent`
+// (the one in force is QT_SCALE_FACTOR, which the screen's geometry already reflects).
+bool FitsAtSize(const QWidget& window, QSize content, int percent);
 
 }  // namespace sv::style

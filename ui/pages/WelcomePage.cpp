@@ -13,6 +13,7 @@
 #include "ui/documents/Help.h"
 #include "ui/kit/Artwork.h"
 #include "ui/kit/PageControl.h"
+#include "ui/kit/Style.h"
 
 namespace sv {
 
@@ -112,8 +113,10 @@ WelcomePage::WelcomePage(PageContext& ctx) : Page(ctx, kPageNames[0], false) {
   m_size->setObjectName("ComboBoxGroesse");
   m_size->setGeometry(716, 14, 80, 24);
   sizeLabel->setBuddy(m_size);
+  // The sizes the screen has room for (100 % always, and the one chosen stays listed).
   const int stored = ReadWindowSize(m_ctx.configFile());
   for (const int percent : kWindowSizes) {
+    if (percent != 100 && percent != stored && !style::FitsAtSize(*this, style::kWindowContent, percent)) continue;
     m_size->addItem(QStringLiteral("%1 %").arg(percent), percent);
     if (percent == stored) m_size->setCurrentIndex(m_size->count() - 1);
   }

@@ -1,0 +1,72 @@
+// The windows on a 1366x768 laptop's screen: ctest runs this with such a screen, at the window
+// size 100 % and at 125 % (QT_SCALE_FACTOR 1.25, where the screen holds 1093x614 of the window's
+// pixels, rounded). Each window opens within the screen, less a frame and a title bar; the main window's
+// lower controls come into view when the focus reaches them; the size choice offers only 100 %.
+#include <gtest/gtest.h>
+
+#include <QAccessible>
+#include <QComboBox>
+#include <QPushButton>
+#include <QScreen>
+#include <QTest>
+#include <cmath>
+
+#include "tests/ui/FakeWindow.h"
+#include "tests/ui/WindowDriver.h"
+#include "ui/diary/DiaryCorner.h"
+#include "ui/diary/DiaryDialog.h"
+#include "ui/diary/ProgressWindow.h"
+#include "ui/match/MatchDialog.h"
+
+namespace sv {
+namespace {
+
+// The laptop's screen in the window's pixels: 1366x768 shrunk by the scale factor.
+QSize Room() {
+  const double factor =
+      qEnvironmentVariableIsSet("QT_SCALE_FACTOR") ? qEnvironmentVariable("QT_SCALE_FACTOR").toDouble() : 1;
+  return QSize(static_cast<int>(std::lround(1366 / factor)), static_cast<int>(std::lround(768 / factor)));
+}
+
+void ExpectFits(const QWidget& window, const char* what) {
+  ASSERT_TRUE(window.isVisible()) << what;
+  EXPECT_EQ(window.screen()->geometry().size(), Room()) << "the test's screen";
+  EXPECT_LE(window.width() + 16, Room().width()) << what;
+  EXPECT_LE(window.height() + 48, Room().height()) << what;
+}
+
+TEST(LaptopScreen, EveryWindowOpensWithinTheScreenAndItsLowerControlsCanBeReached) {
+  test::FakeWindow w;
+  w.form->show();
+  w.form->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(w.form.get()));
+  ExpectFits(*w.form, "the main window");
+  // The diary's button at the foot of the welcome page: given the focus, it is scrolled into view.
+  auto& diary = test::Child<QPushButton>(*w.form, "KnopfTagebuch");
+  diary.setFocus(Qt::TabFocusReason);
+  const QRect shown(diary.mapTo(w.form.get(), QPoint(0, 0)), diary.size());
+  EXPECT_TRUE(w.form->rect().contains(shown)) << shown.y() << " of " << w.form->height();
+
+  auto& size = test::Child<QComboBox>(*w.form, "ComboBoxGroesse");
+  ASSERT_EQ(size.count(), 1);
+  EXPECT_EQ(size.itemText(0), QStringLiteral("100 %"));
+
+  test::Press(test::FindAccessible(*w.form, QAccessible::Button, QString::fromUtf8("Tagebuch…")));
+  SV_TRY_VERIFY(w.form->diary()->dialog() && w.form->diary()->dialog()->isVisible(), 2000);
+  ExpectFits(*w.form->diary()->dialog(), "the diary");
+  w.form->diary()->dialog()->close();
+
+  test::Press(test::FindAccessible(*w.form, QAccessible::Button, QString::fromUtf8("Verlauf…")));
+  SV_TRY_VERIFY(w.form->diary()->progressWindow() && w.form->diary()->progressWindow()->isVisible(), 2000);
+  ExpectFits(*w.form->diary()->progressWindow(), "the progress window");
+  w.form->diary()->progressWindow()->close();
+
+  w.form->PageControl1()->setCurrentIndex(2);
+  test::Press(test::FindAccessible(*w.form, QAccessible::Button, QString::fromUtf8("Tinnitus finden…")));
+  SV_TRY_VERIFY(w.form->matchDialog()->isVisible(), 2000);
+  ExpectFits(*w.form->matchDialog(), "the match");
+  w.form->matchDialog()->close();
+}
+
+}  // namespace
+}  // namespace sv
