@@ -27,7 +27,7 @@ SONAVEIL_PACKAGES=(
   dbus playerctl python3-dbusmock  # private buses, the media-control client, fake login manager and notices
   at-spi2-core python3-pyatspi  # reading the running window as a screen reader does
   libreoffice-writer-nogui poppler-utils  # reading back the printout's RTF and PDF files
-  desktop-file-utils appstream dpkg-dev  # the launcher entry, AppStream metadata, the package
+  desktop-file-utils appstream dpkg-dev lintian  # the launcher entry, AppStream metadata, the package
   man-db groff-base       # rendering the manual pages in the install test
 )
 
