@@ -63,19 +63,22 @@ std::string UserDataFolder(const char* xdgDataHome, const char* home) {
 
 std::string UserDataFolder() { return UserDataFolder(std::getenv("XDG_DATA_HOME"), std::getenv("HOME")); }
 
-std::optional<int> ReadConfigNumber(const std::string& configFile, const std::string& key) {
+std::optional<std::string> ReadConfigText(const std::string& configFile, const std::string& key) {
   const auto bytes = ReadFileHead(configFile, kConfigLimit);
   if (!bytes) return std::nullopt;
   std::istringstream in(std::string(bytes->begin(), bytes->end()));
   const std::string prefix = key + "=";
-  std::optional<int> value;  // the last line of the key stands
+  std::optional<std::string> value;  // the last line of the key stands
   for (std::string line; std::getline(in, line);)
-    if (line.rfind(prefix, 0) == 0) value = ParseWholeNumber(line.substr(prefix.size()));
+    if (line.rfind(prefix, 0) == 0) value = line.substr(prefix.size());
+  if (value && !value->empty() && value->back() == '\r') value->pop_back();
   return value;
 }
 
-bool WriteConfigNumber(const std::string& configFile, const std::string& key, int value) {
+bool WriteConfigText(const std::string& configFile, const std::string& key, std::string value) {
   if (configFile.empty()) return false;
+  std::replace_if(
+      value.begin(), value.end(), [](char c) { return c == '\n' || c == '\r'; }, ' ');
   const std::string prefix = key + "=";
   std::string kept;
   if (const auto bytes = ReadFileHead(configFile, kConfigLimit + 1)) {
@@ -84,9 +87,18 @@ bool WriteConfigNumber(const std::string& configFile, const std::string& key, in
     for (std::string line; std::getline(in, line);)
       if (line.rfind(prefix, 0) != 0) kept += line + "\n";
   }
-  kept += prefix + std::to_string(value) + "\n";
+  kept += prefix + value + "\n";
   if (!MakeFolder(std::filesystem::path(configFile).parent_path().string())) return false;
   return WriteFileAtomically(configFile, reinterpret_cast<const uint8_t*>(kept.data()), kept.size());
+}
+
+std::optional<int> ReadConfigNumber(const std::string& configFile, const std::string& key) {
+  const auto text = ReadConfigText(configFile, key);
+  return text ? ParseWholeNumber(*text) : std::nullopt;
+}
+
+bool WriteConfigNumber(const std::string& configFile, const std::string& key, int value) {
+  return WriteConfigText(configFile, key, std::to_string(value));
 }
 
 int ReadWindowSize(const std::string& configFile) {

@@ -30,10 +30,15 @@ std::string UserDataFolder();
 // for anything else, a number beyond int's range included.
 std::optional<int> ParseWholeNumber(const std::string& text);
 
+// The text of a "key=value" line (the last one of the key, without a trailing \r); nullopt
+// without such a line.
+std::optional<std::string> ReadConfigText(const std::string& configFile, const std::string& key);
+// Stores "key=value" (a line break in `value` becomes a space) and keeps every other line of the
+// file; false when it could not be written (a file of over a megabyte is not rewritten).
+bool WriteConfigText(const std::string& configFile, const std::string& key, std::string value);
 // The number of a "key=value" line (the last one of the key); nullopt without a whole number.
 std::optional<int> ReadConfigNumber(const std::string& configFile, const std::string& key);
-// Stores "key=value" and keeps every other line of the file; false when it could not be written
-// (a file of over a megabyte is not rewritten).
+// As WriteConfigText, for a whole number.
 bool WriteConfigNumber(const std::string& configFile, const std::string& key, int value);
 
 // The protection of the ear: the calibration figure (dB(A) at the ear for a full-scale signal at

@@ -71,6 +71,19 @@ TEST(UserConfig, WritingKeepsTheOtherLinesAndMakesTheFolder) {
   EXPECT_EQ(ReadWindowSize(file), 200);
 }
 
+// A text value is the last line of its key, without a Windows line end; a line break typed into
+// it becomes a space, so it cannot start a line of its own.
+TEST(UserConfig, ATextIsKeptOnOneLine) {
+  test::TempDir dir;
+  const std::string file = dir.file("sonaveil.conf");
+  EXPECT_EQ(ReadConfigText(file, "report_name"), std::nullopt);
+  write(file, "report_name=Alt\r\nsize=125\r\nreport_name=Anna Muster\r\n");
+  EXPECT_EQ(ReadConfigText(file, "report_name"), "Anna Muster");
+  EXPECT_TRUE(WriteConfigText(file, "report_name", "Anna\nsize=200"));
+  EXPECT_EQ(text(file), "size=125\r\nreport_name=Anna size=200\n");
+  EXPECT_EQ(ReadWindowSize(file), 125);
+}
+
 // A long file keeps every line on a write, its last ones included; one over a megabyte is read
 // but never rewritten (it would be cut).
 TEST(UserConfig, AWriteKeepsEveryLineOfALongFile) {

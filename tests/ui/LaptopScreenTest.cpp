@@ -1,7 +1,8 @@
 // The windows on a 1366x768 laptop's screen: ctest runs this with such a screen, at the window
 // size 100 % and at 125 % (QT_SCALE_FACTOR 1.25, where the screen holds 1093x614 of the window's
 // pixels, rounded). Each window opens within the screen, less a frame and a title bar; the main window's
-// lower controls come into view when the focus reaches them; the size choice offers only 100 %.
+// lower controls come into view when the focus reaches them, the progress window's buttons are in it; the size choice
+// offers only 100 %.
 #include <gtest/gtest.h>
 
 #include <QAccessible>
@@ -59,6 +60,11 @@ TEST(LaptopScreen, EveryWindowOpensWithinTheScreenAndItsLowerControlsCanBeReache
   test::Press(test::FindAccessible(*w.form, QAccessible::Button, QString::fromUtf8("Verlauf…")));
   SV_TRY_VERIFY(w.form->diary()->progressWindow() && w.form->diary()->progressWindow()->isVisible(), 2000);
   ExpectFits(*w.form->diary()->progressWindow(), "the progress window");
+  ProgressWindow& progress = *w.form->diary()->progressWindow();
+  for (const char* name : {"KnopfBerichtErstellen", "KnopfTagebuchLoeschen", "KnopfVerlaufSchliessen"}) {
+    const auto& button = test::Child<QWidget>(progress, name);
+    EXPECT_TRUE(progress.rect().contains(QRect(button.mapTo(&progress, QPoint(0, 0)), button.size()))) << name;
+  }
   w.form->diary()->progressWindow()->close();
 
   w.form->PageControl1()->setCurrentIndex(2);

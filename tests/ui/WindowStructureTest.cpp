@@ -177,7 +177,9 @@ TEST(WindowTexts, TableHasTheListedSize) {
                                       "KnopfArbeitAbbrechen",
                                       "ComboBoxHoerschutz",
                                       "CheckBoxProgrammLeiseWeiter",
-                                      "CheckBoxImmerNeu"};
+                                      "CheckBoxImmerNeu",
+                                      "LabelBerichtName",
+                                      "EditBerichtName"};
   std::size_t ourRows = 0;
   for (const InterfaceText& t : InterfaceTexts()) {
     const std::string name = t.control;

@@ -33,6 +33,8 @@ enum Row {
 constexpr const char* kOfferDayKey = "diary_offer_day";
 // A session ended by itself while the user may have been asleep: the check-in waits for the window.
 constexpr const char* kOfferWaitsKey = "diary_offer_waits";
+// The name the doctor's report names, as typed once.
+constexpr const char* kReportNameKey = "report_name";
 
 }  // namespace
 
@@ -60,6 +62,10 @@ DiaryCorner::DiaryCorner(QWidget* window, PageContext& ctx, std::function<std::s
     if (!ask(kAskRemoveAll, {}) || !ask(kAskRemoveAllAgain, {})) return;
     if (!m_diary->removeAll()) sayWhy(kRemoveFailed);
     showProgress();
+  };
+  m_progress->reportNameChanged = [this] {
+    if (!WriteConfigText(m_ctx.configFile(), kReportNameKey, m_progress->reportName().toStdString()))
+      m_ctx.meldungen.zeigen(mitPfad(text::kCouldNotWritePath.in(m_ctx.sprache()), m_ctx.configFile()));
   };
   m_progress->report = [this] {
     std::optional<std::string> file;
@@ -140,6 +146,8 @@ void DiaryCorner::checkIn() { m_dialog->present(m_diary->surveyDue(now())); }
 void DiaryCorner::progress() { showProgress(); }
 
 void DiaryCorner::showProgress() {
+  if (!m_progress->isVisible())
+    m_progress->setReportName(QString::fromStdString(ReadConfigText(m_ctx.configFile(), kReportNameKey).value_or("")));
   m_progress->show(m_diary->entries(), m_diary->minutesPerDay(), m_diary->matches(), m_diary->sessions(),
                    LocalDay(now()));
 }
@@ -199,6 +207,7 @@ bool DiaryCorner::writeReport(const std::string& file) {
   report.firstDay = ProgressWindow::FirstDay(m_progress->range(), today, earliest);
   report.settingLines = m_settingLines ? m_settingLines() : std::string();
   report.sprache = m_ctx.sprache();
+  report.name = m_progress->reportName().toStdString();
   // Seconds for a year of entries; the window waits with a busy pointer meanwhile.
   QGuiApplication::setOverrideCursor(Qt::WaitCursor);
   const bool written = WriteDiaryReport(file, *m_diary, report);

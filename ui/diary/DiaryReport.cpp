@@ -37,6 +37,8 @@ enum Row {
   kLeft,
   kRight,
   kNone,
+  kReportName,
+  kReportWritten,
 };
 
 const QColor kText(0x1c, 0x2a, 0x33), kTitle(0x1c, 0x3f, 0x60), kHeading(0x24, 0x78, 0x80);
@@ -172,7 +174,9 @@ bool WriteDiaryReport(const std::string& file, const Diary& diary, const DiaryRe
   edit.beginEditBlock();  // laid out once, when the whole text is there
   Writer w(doc);
   w.heading(f(kReportTitle), 1);
-  w.paragraph(f(kReportRange).arg(Date(LocalNoon(first)), Date(LocalNoon(today))));
+  if (!report.name.empty()) w.paragraph(f(kReportName).arg(QString::fromStdString(report.name)));
+  w.paragraph(f(kReportWritten).arg(Date(report.now)) + QStringLiteral(" · ") +
+              f(kReportRange).arg(Date(LocalNoon(first)), Date(LocalNoon(today))));
   w.paragraph(f(kReportPrivate));
   w.heading(f(kReportProgress), 2);
   // In the 96-dpi units the layout scales images by to the PDF's resolution.

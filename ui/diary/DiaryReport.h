@@ -15,6 +15,7 @@ struct DiaryReport {
   int64_t firstDay = 0;      // the first local day of the period (LocalDay), the last is today
   std::string settingLines;  // the current setting as the printout shows it
   int sprache = 1;           // 2 English, otherwise German
+  std::string name;          // whom it is of, as the user gave it; empty: not named
 };
 
 // The name the save dialog proposes for a report written on the day of `now`:

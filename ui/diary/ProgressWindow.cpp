@@ -73,6 +73,18 @@ ProgressWindow::ProgressWindow(QWidget* window) : QDialog(window) {
   top->addWidget(rangeLabel);
   top->addWidget(m_range);
   top->addStretch(1);
+  auto* nameLabel = new QLabel(this);
+  nameLabel->setObjectName("LabelBerichtName");
+  m_name = new QLineEdit(this);
+  m_name->setObjectName("EditBerichtName");
+  m_name->setMaxLength(80);
+  m_name->setMinimumWidth(220);
+  nameLabel->setBuddy(m_name);
+  connect(m_name, &QLineEdit::editingFinished, this, [this] {
+    if (reportNameChanged) reportNameChanged();
+  });
+  top->addWidget(nameLabel);
+  top->addWidget(m_name);
   layout->addLayout(top);
   auto* middle = new QHBoxLayout;
   m_chart = new ProgressChart(this);
@@ -113,6 +125,7 @@ ProgressWindow::ProgressWindow(QWidget* window) : QDialog(window) {
   }
   auto* close = buttons->addButton(QString(), QDialogButtonBox::RejectRole);
   close->setObjectName("KnopfVerlaufSchliessen");
+  close->setAutoDefault(false);  // Return in the name field takes the name; it does not close
   connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
   layout->addWidget(buttons);
   QDialog::hide();

@@ -2,6 +2,7 @@
 
 #include <QComboBox>
 #include <QDialog>
+#include <QLineEdit>
 #include <QTableWidget>
 #include <functional>
 
@@ -23,6 +24,10 @@ class ProgressWindow : public QDialog {
   void show(const std::vector<DiaryEntry>& entries, const std::map<int64_t, double>& minutes,
             const std::vector<MatchMark>& matches, const std::vector<LoggedSession>& sessions, int64_t today);
   Range range() const { return static_cast<Range>(m_range->currentIndex()); }
+  // The name the report names (empty: none); told by reportNameChanged when the user has typed it.
+  QString reportName() const { return m_name->text().trimmed(); }
+  void setReportName(const QString& name) { m_name->setText(name); }
+  std::function<void()> reportNameChanged;
   // The first day the range shows, for `today` and the first day with anything in it.
   static int64_t FirstDay(Range r, int64_t today, int64_t earliest);
 
@@ -38,6 +43,7 @@ class ProgressWindow : public QDialog {
  private:
   const DiaryEntry* chosenEntry() const;
   QComboBox* m_range = nullptr;
+  QLineEdit* m_name = nullptr;
   ProgressChart* m_chart = nullptr;
   QTableWidget* m_days = nullptr;
   QTableWidget* m_entries = nullptr;
