@@ -64,9 +64,9 @@ void TForm1::buildFrame() {
   setAutoFillBackground(true);
   QPalette pal = palette();
   pal.setColor(QPalette::Window, pal.color(QPalette::Light));
-  setPalette(pal);
   QFont font(QStringLiteral("Tahoma"));
   font.setPixelSize(11);
+  setPalette(pal);
   setFont(font);
   setStyleSheet(style::WindowStyleSheet());
   MakeDialogTitleHolders(this);

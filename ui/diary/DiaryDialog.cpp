@@ -7,6 +7,7 @@
 #include <QProxyStyle>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <ctime>
 
 #include "ui/TextTable.h"
@@ -150,6 +151,9 @@ void DiaryDialog::present(bool withSurvey, const std::optional<DiaryEntry>& edit
     m_items[i]->setCurrentIndex(shown.survey ? (*shown.survey)[i] + 1 : 0);
   m_note->setPlainText(QString::fromStdString(shown.note));
   adjustSize();
+  // As tall as the wrapped questions need at the width it has (a desktop's larger font wraps them
+  // onto another line, which the size hint does not count).
+  if (layout()->hasHeightForWidth()) resize(width(), std::max(height(), layout()->totalHeightForWidth(width())));
   show();
   raise();
   activateWindow();

@@ -3,10 +3,9 @@
 #include <QApplication>
 #include <QEvent>
 #include <QScreen>
-#include <QScrollArea>
+#include <QScrollBar>
 #include <QStyle>
 #include <QStyleFactory>
-#include <QVBoxLayout>
 #include <QWindow>
 #include <algorithm>
 #include <cmath>
@@ -21,41 +20,94 @@ QSize FittingSize(const QWidget& window, QSize wanted) {
 
 namespace {
 
-// Keeps a window of fixed content as large as its screen allows.
+// Keeps a window of fixed content as large as its screen allows, and where it is smaller, moves
+// the content under two scroll bars of its own. The content is the window's own child (a scroll
+// area's viewport would stand between them, and a style sheet's fonts and colours do not pass
+// through it).
 class ContentFitter : public QObject {
  public:
-  ContentFitter(QWidget* window, QScrollArea* scroll, QSize content)
-      : QObject(window), m_window(window), m_scroll(scroll), m_content(content) {
+  ContentFitter(QWidget* window, QWidget* content)
+      : QObject(window),
+        m_window(window),
+        m_content(content),
+        m_across(new QScrollBar(Qt::Horizontal, window)),
+        m_down(new QScrollBar(Qt::Vertical, window)) {
+    for (QScrollBar* bar : {m_across, m_down}) {
+      bar->setFocusPolicy(Qt::NoFocus);  // the controls take the focus, not the bars
+      bar->hide();
+      connect(bar, &QScrollBar::valueChanged, this, [this] { m_content->move(-m_across->value(), -m_down->value()); });
+    }
+    m_across->setObjectName(QStringLiteral("ScrollBarFensterQuer"));
+    m_down->setObjectName(QStringLiteral("ScrollBarFensterHoch"));
     window->installEventFilter(this);
     connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
-      if (now && m_scroll->widget() && m_scroll->widget()->isAncestorOf(now)) m_scroll->ensureWidgetVisible(now, 8, 8);
+      if (now && m_content->isAncestorOf(now)) show(now);
     });
     fit();
   }
   bool eventFilter(QObject* watched, QEvent* e) override {
-    if (watched == m_window && e->type() == QEvent::Show) {
+    if (watched != m_window) return false;
+    if (e->type() == QEvent::Show) {
       if (QWindow* handle = m_window->windowHandle(); handle && !m_following) {
         m_following = true;
         connect(handle, &QWindow::screenChanged, this, [this] { fit(); });
       }
       fit();
     }
+    if (e->type() == QEvent::Resize) placeBars();
+    // A turn of the wheel no control took scrolls the content.
+    if (e->type() == QEvent::Wheel && m_down->isVisible()) {
+      QCoreApplication::sendEvent(m_down, e);
+      return true;
+    }
     return false;
   }
 
  private:
+  int bar() const { return m_window->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, m_down); }
   void fit() {
     // Where one side is cut, the other makes room for the scroll bar that comes, if it can.
-    const int bar = m_scroll->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, m_scroll);
-    const QSize room = FittingSize(*m_window, m_content + QSize(bar, bar));
-    QSize size = m_content.boundedTo(room);
-    if (size.height() < m_content.height()) size.setWidth(std::min(room.width(), m_content.width() + bar));
-    if (size.width() < m_content.width()) size.setHeight(std::min(room.height(), m_content.height() + bar));
+    const QSize content = m_content->size();
+    const QSize room = FittingSize(*m_window, content + QSize(bar(), bar()));
+    QSize size = content.boundedTo(room);
+    if (size.height() < content.height()) size.setWidth(std::min(room.width(), content.width() + bar()));
+    if (size.width() < content.width()) size.setHeight(std::min(room.height(), content.height() + bar()));
     m_window->setFixedSize(size);
+    placeBars();
+  }
+  void placeBars() {
+    const QSize content = m_content->size(), size = m_window->size();
+    const bool down = size.height() < content.height(), across = size.width() < content.width();
+    const int w = size.width() - (down ? bar() : 0), h = size.height() - (across ? bar() : 0);
+    m_down->setVisible(down);
+    m_across->setVisible(across);
+    m_down->setGeometry(w, 0, bar(), h);
+    m_across->setGeometry(0, h, w, bar());
+    m_down->setRange(0, std::max(0, content.height() - h));
+    m_down->setPageStep(h);
+    m_down->setSingleStep(24);
+    m_across->setRange(0, std::max(0, content.width() - w));
+    m_across->setPageStep(w);
+    m_across->setSingleStep(24);
+    m_down->raise();
+    m_across->raise();
+  }
+  // Scrolls so that `widget` lies in view, with a margin.
+  void show(QWidget* widget) {
+    const QRect r(widget->mapTo(m_content, QPoint(0, 0)), widget->size());
+    const int w = m_window->width() - (m_down->isVisible() ? bar() : 0);
+    const int h = m_window->height() - (m_across->isVisible() ? bar() : 0);
+    auto into = [](QScrollBar* b, int from, int to, int visible) {
+      if (to + 8 > b->value() + visible) b->setValue(to + 8 - visible);
+      if (from - 8 < b->value()) b->setValue(from - 8);
+    };
+    into(m_down, r.top(), r.bottom(), h);
+    into(m_across, r.left(), r.right(), w);
   }
   QWidget* m_window;
-  QScrollArea* m_scroll;
-  QSize m_content;
+  QWidget* m_content;
+  QScrollBar* m_across;
+  QScrollBar* m_down;
   bool m_following = false;
 };
 
@@ -71,28 +123,78 @@ bool FitsAtSize(const QWidget& window, QSize content, int percent) {
 }
 
 QWidget* ScrollingContent(QWidget* window, QSize content) {
-  auto* scroll = new QScrollArea(window);
-  scroll->setObjectName(QStringLiteral("ScrollBoxFenster"));
-  scroll->setFrameShape(QFrame::NoFrame);
-  scroll->setFocusPolicy(Qt::NoFocus);  // the controls take the focus, not the area
-  scroll->setGeometry(0, 0, content.width(), content.height());
-  auto* inside = new QWidget;
+  auto* inside = new QWidget(window);
   inside->setObjectName(QStringLiteral("Fensterinhalt"));
   inside->setFixedSize(content);
-  inside->setAutoFillBackground(true);
-  scroll->setWidget(inside);
-  // The area fills the window whatever size it gets.
-  auto* layout = new QVBoxLayout(window);
-  layout->setContentsMargins(0, 0, 0, 0);
-  layout->addWidget(scroll);
-  new ContentFitter(window, scroll, content);
+  new ContentFitter(window, inside);
   return inside;
 }
+
+namespace {
+
+// Sets the light palette again whenever the application's palette changes to another: GTK's
+// platform theme gives its dark palette after the application has set its own (as its settings
+// are read, and at every change of the desktop's scheme).
+class LightPalette : public QObject {
+ public:
+  explicit LightPalette(const QPalette& light) : QObject(qApp), m_light(light) {
+    qApp->installEventFilter(this);
+    apply();
+  }
+  bool eventFilter(QObject* watched, QEvent* e) override {
+    if (watched == qApp && e->type() == QEvent::ApplicationPaletteChange && !m_applying) apply();
+    return false;
+  }
+
+ private:
+  void apply() {
+    if (QApplication::palette() == m_light) return;
+    m_applying = true;
+    QApplication::setPalette(m_light);
+    m_applying = false;
+  }
+  QPalette m_light;
+  bool m_applying = false;
+};
+
+}  // namespace
+
+namespace {
+
+// Fusion's light colours, written out: its standardPalette() follows a dark desktop scheme.
+QPalette LightColours() {
+  const QColor window(239, 239, 239), text(Qt::black), disabledText(190, 190, 190);
+  const QColor dark = window.darker(150), mid = window.darker(130), shadow = dark.darker(135);
+  QPalette p(text, window, window.lighter(150), dark, mid, text, QColor(Qt::white));
+  p.setColor(QPalette::Midlight, mid.lighter(110));
+  p.setColor(QPalette::Button, window);
+  p.setColor(QPalette::ButtonText, text);
+  p.setColor(QPalette::Shadow, shadow);
+  p.setColor(QPalette::BrightText, Qt::white);
+  p.setColor(QPalette::AlternateBase, QColor(247, 247, 247));
+  p.setColor(QPalette::ToolTipBase, QColor(255, 255, 220));
+  p.setColor(QPalette::ToolTipText, text);
+  p.setColor(QPalette::Highlight, QColor(48, 140, 198));
+  p.setColor(QPalette::HighlightedText, Qt::white);
+  p.setColor(QPalette::Link, QColor(0, 0, 255));
+  p.setColor(QPalette::LinkVisited, QColor(255, 0, 255));
+  p.setColor(QPalette::PlaceholderText, QColor(0, 0, 0, 128));
+  for (const auto role : {QPalette::Text, QPalette::WindowText, QPalette::ButtonText})
+    p.setColor(QPalette::Disabled, role, disabledText);
+  p.setColor(QPalette::Disabled, QPalette::Base, window);
+  p.setColor(QPalette::Disabled, QPalette::Dark, QColor(209, 209, 209).darker(110));
+  p.setColor(QPalette::Disabled, QPalette::Shadow, shadow.lighter(150));
+  p.setColor(QPalette::Disabled, QPalette::Highlight, QColor(145, 145, 145));
+  return p;
+}
+
+}  // namespace
 
 void KeepLightLook() {
   if (QStyle* fusion = QStyleFactory::create(QStringLiteral("Fusion"))) {
     QApplication::setStyle(fusion);  // the application owns it from here
-    QApplication::setPalette(fusion->standardPalette());
+    static LightPalette* keeper = nullptr;
+    if (!keeper) keeper = new LightPalette(LightColours());
   }
 }
 

@@ -1,0 +1,17 @@
+# Fails unless every PNG matching GLOB is WIDTH x HEIGHT pixels (read from its IHDR header).
+#   cmake -DGLOB=... -DWIDTH=... -DHEIGHT=... -P picture_sizes.cmake
+file(GLOB pictures "${GLOB}")
+if(NOT pictures)
+  message(FATAL_ERROR "no pictures match ${GLOB}")
+endif()
+foreach(picture ${pictures})
+  file(READ "${picture}" header LIMIT 24 HEX)
+  string(SUBSTRING "${header}" 32 8 w)
+  string(SUBSTRING "${header}" 40 8 h)
+  math(EXPR w "0x${w}")
+  math(EXPR h "0x${h}")
+  if(NOT w EQUAL WIDTH OR NOT h EQUAL HEIGHT)
+    message(FATAL_ERROR "${picture}: ${w} x ${h}, expected ${WIDTH} x ${HEIGHT}")
+  endif()
+endforeach()
+message(STATUS "${GLOB}: all ${WIDTH} x ${HEIGHT}")
