@@ -11,6 +11,7 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTableWidget>
 #include <QTest>
 #include <map>
@@ -443,6 +444,41 @@ TEST(WindowTexts, QtsOwnDialogTextsFollowTheLanguage) {
   w.form->SpracheAnwenden();
   EXPECT_EQ(QCoreApplication::translate("QFileDialog", "Look in:"), "Look in:");
   EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "Cancel"), "Cancel");
+}
+
+// What an English window's playback page shows and says holds no German: every caption, label,
+// list entry, tool tip and accessible name and description, the starters, the listening level
+// and the dose line included (German shows in its umlauts and a few words of its own).
+TEST(WindowTexts, ThePlaybackPageInEnglishHoldsNoGerman) {
+  Window w;
+  w.form->session().setting.setLanguage(Language::English);
+  w.form->show();
+  w.form->PageControl1()->setCurrentIndex(8);
+  QCoreApplication::processEvents();  // the listening level's texts follow a moment later
+  QWidget* page = w.form->PageControl1()->page(8);
+  ASSERT_NE(page, nullptr);
+  const QRegularExpression german(QStringLiteral("[äöüÄÖÜß]|\\b(und|links|rechts|Ohr|Datei|Öffnen|Wiedergabe|Stopp|"
+                                                 "Minuten|Hördosis|Programm|Kerbe|Einschlafen|Ruhe|Lautstärke|"
+                                                 "Geräusch|noch|kurz|über|Ausklingen|geschätzt)\\b"));
+  std::vector<std::pair<QString, QString>> texts;  // where, what
+  for (QWidget* widget : page->findChildren<QWidget*>()) {
+    if (!widget->isVisibleTo(page)) continue;
+    const QString where = widget->objectName();
+    if (auto* label = qobject_cast<QLabel*>(widget)) texts.push_back({where, label->text()});
+    if (auto* button = qobject_cast<QAbstractButton*>(widget)) texts.push_back({where, button->text()});
+    if (auto* box = qobject_cast<QComboBox*>(widget))
+      for (int i = 0; i < box->count(); ++i) texts.push_back({where, box->itemText(i)});
+    if (auto* list = qobject_cast<QListWidget*>(widget))
+      for (int i = 0; i < list->count(); ++i) texts.push_back({where, list->item(i)->text()});
+    texts.push_back({where, widget->toolTip()});
+    if (QAccessibleInterface* a = QAccessible::queryAccessibleInterface(widget)) {
+      texts.push_back({where, a->text(QAccessible::Name)});
+      texts.push_back({where, a->text(QAccessible::Description)});
+    }
+  }
+  EXPECT_GT(texts.size(), 100u);
+  for (const auto& [where, text] : texts)
+    EXPECT_FALSE(german.match(text).hasMatch()) << where.toStdString() << ": " << text.toStdString();
 }
 
 TEST(WindowTexts, SwitchingToEnglishAndBackRestoresEveryGermanText) {
