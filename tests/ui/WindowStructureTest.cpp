@@ -448,18 +448,19 @@ TEST(WindowTexts, QtsOwnDialogTextsFollowTheLanguage) {
 
 // What an English window's playback page shows and says holds no German: every caption, label,
 // list entry, tool tip and accessible name and description, the starters, the listening level
-// and the dose line included (German shows in its umlauts and a few words of its own).
+// and the dose line included, at once (a picture taken right after the switch, as the manual's
+// are, showed "links –" and "Hördosis"; German shows in its umlauts and a few words of its own).
 TEST(WindowTexts, ThePlaybackPageInEnglishHoldsNoGerman) {
   Window w;
   w.form->session().setting.setLanguage(Language::English);
   w.form->show();
   w.form->PageControl1()->setCurrentIndex(8);
-  QCoreApplication::processEvents();  // the listening level's texts follow a moment later
   QWidget* page = w.form->PageControl1()->page(8);
   ASSERT_NE(page, nullptr);
-  const QRegularExpression german(QStringLiteral("[äöüÄÖÜß]|\\b(und|links|rechts|Ohr|Datei|Öffnen|Wiedergabe|Stopp|"
-                                                 "Minuten|Hördosis|Programm|Kerbe|Einschlafen|Ruhe|Lautstärke|"
-                                                 "Geräusch|noch|kurz|über|Ausklingen|geschätzt)\\b"));
+  const QRegularExpression german(
+      QStringLiteral("[äöüÄÖÜß]|\\b(und|links|rechts|Ohr|Datei|Öffnen|Wiedergabe|Stopp|"
+                     "Minuten|Hördosis|Programm|Kerbe|Einschlafen|Ruhe|Lautstärke|"
+                     "Geräusch|noch|kurz|über|Ausklingen|geschätzt)\\b"));
   std::vector<std::pair<QString, QString>> texts;  // where, what
   for (QWidget* widget : page->findChildren<QWidget*>()) {
     if (!widget->isVisibleTo(page)) continue;

@@ -23,11 +23,6 @@ ListeningLevel::ListeningLevel(PlaybackControl& playback, Setting& setting, Meld
       m_hooks(std::move(hooks)),
       m_volume(std::make_unique<OutputVolume>()) {
   reloadFigures();
-  // The level and dose texts anew in a language switched to (the window has applied its texts by
-  // the time the queued call runs).
-  m_languageListener = setting.listen([this](SettingParts parts) {
-    if (parts & kLanguageSet) QTimer::singleShot(0, this, [this] { showLevels(); });
-  });
   m_recorder = std::make_unique<ListeningRecorder>(m_playback, m_hooks.database);
   m_recorder->setDoseMode(m_doseMode);
   // While sound plays, once a second: the system volume looked up (the answer arrives in the
@@ -49,7 +44,7 @@ ListeningLevel::ListeningLevel(PlaybackControl& playback, Setting& setting, Meld
 }
 
 // The playback outlives this object's use: the window ends playback first.
-ListeningLevel::~ListeningLevel() { m_owner.forget(m_languageListener); }
+ListeningLevel::~ListeningLevel() = default;
 
 void ListeningLevel::reloadFigures() {
   const EarProtectionConfig figures = ReadEarProtection(m_hooks.configFile);

@@ -57,15 +57,16 @@ class ListeningLevel : public QObject {
   ListeningRecorder& recorder() { return *m_recorder; }
   double volumeDb() const;
 
- private:
+  // The level and dose texts anew (in the language just applied).
   void showLevels();
+
+ private:
   void reloadFigures();
   // The loudness limit's question; true for "Lauter".
   bool louderWanted(double predictedDbA);
 
   PlaybackControl& m_playback;
   Setting& m_owner;
-  std::size_t m_languageListener = 0;
   const TEinstellung& m_setting;
   Meldungen& m_meldungen;
   Hooks m_hooks;

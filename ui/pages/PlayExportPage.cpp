@@ -20,6 +20,7 @@
 #include "ui/diary/DiaryCorner.h"
 #include "ui/kit/Artwork.h"
 #include "ui/listening/CalibrationDialog.h"
+#include "ui/listening/ListeningLevel.h"
 #include "ui/match/MatchDialog.h"
 #include "ui/programmes/ProgrammeBox.h"
 
@@ -318,6 +319,7 @@ void PlayExportPage::onShow() {
 
 void PlayExportPage::textsApplied(int) {
   showNotch();
+  if (m_ctx.listening) m_ctx.listening->showLevels();
   m_programmes->textsApplied();
   if (m_ctx.playback) showFade(m_ctx.playback->now());
 }
