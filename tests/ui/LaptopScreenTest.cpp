@@ -6,7 +6,9 @@
 #include <gtest/gtest.h>
 
 #include <QAccessible>
+#include <QApplication>
 #include <QComboBox>
+#include <QLabel>
 #include <QPushButton>
 #include <QScreen>
 #include <QTest>
@@ -72,6 +74,26 @@ TEST(LaptopScreen, EveryWindowOpensWithinTheScreenAndItsLowerControlsCanBeReache
   SV_TRY_VERIFY(w.form->matchDialog()->isVisible(), 2000);
   ExpectFits(*w.form->matchDialog(), "the match");
   w.form->matchDialog()->close();
+}
+
+// A desktop's larger font (GTK's 11 points here) wraps the survey's questions onto a third line;
+// the diary is then as tall as they need, none cut off at its foot. On the X server (LaptopScreen.X11)
+// the dialog's size hint counted two lines and cut the third off; offscreen it never did.
+TEST(LaptopScreen, TheDiarysQuestionsAreShownWholeInALargerDesktopFont) {
+  const QFont before = QApplication::font();
+  QApplication::setFont(QFont(QStringLiteral("Cantarell"), 11));
+  {
+    test::FakeWindow w;
+    w.form->show();
+    w.form->diary()->dialog()->present(true);
+    QTest::qWait(50);
+    for (int i = 1; i <= 4; ++i) {
+      const auto& question =
+          test::Child<QLabel>(*w.form->diary()->dialog(), ("LabelFrage" + std::to_string(i)).c_str());
+      EXPECT_GE(question.height(), question.heightForWidth(question.width())) << question.text().toStdString();
+    }
+  }
+  QApplication::setFont(before);
 }
 
 }  // namespace
