@@ -28,6 +28,7 @@ SONAVEIL_PACKAGES=(
   at-spi2-core python3-pyatspi  # reading the running window as a screen reader does
   libreoffice-writer-nogui poppler-utils  # reading back the printout's RTF and PDF files
   desktop-file-utils appstream dpkg-dev lintian  # the launcher entry, AppStream metadata, the package
+  qt6-gtk-platformtheme gnome-themes-extra  # a dark GTK desktop for the window's look
   man-db groff-base       # rendering the manual pages in the install test
 )
 

@@ -3,9 +3,12 @@
 #pragma once
 
 #include <QAccessible>
+#include <QColor>
 #include <QObject>
 #include <QTest>
 #include <QTimer>
+#include <algorithm>
+#include <cmath>
 #include <ostream>
 #include <stdexcept>
 #include <string>
@@ -48,6 +51,16 @@ inline void DragBy(QWidget& w, int dx, Qt::MouseButton button = Qt::LeftButton) 
 template <class T = QWidget>
 void Click(QObject& root, const char* name) {
   QTest::mouseClick(&Child<T>(root, name), Qt::LeftButton);
+}
+
+// WCAG's contrast ratio of two colours: (L1 + 0.05) / (L2 + 0.05) of their relative luminances.
+inline double Contrast(const QColor& a, const QColor& b) {
+  auto luminance = [](const QColor& c) {
+    auto lin = [](double v) { return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
+    return 0.2126 * lin(c.redF()) + 0.7152 * lin(c.greenF()) + 0.0722 * lin(c.blueF());
+  };
+  const double la = luminance(a), lb = luminance(b);
+  return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
 }
 
 // True once the one-shot loader timers of the window have run and no music file is being

@@ -572,16 +572,6 @@ TEST(WindowAccessibility, LabelButtonPressActsAndLeavesTheButtonInPlace) {
   EXPECT_EQ(picture.geometry(), pictureAt);
 }
 
-// WCAG's contrast ratio of two colours: (L1 + 0.05) / (L2 + 0.05) of their relative luminances.
-double Contrast(const QColor& a, const QColor& b) {
-  auto luminance = [](const QColor& c) {
-    auto lin = [](double v) { return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
-    return 0.2126 * lin(c.redF()) + 0.7152 * lin(c.greenF()) + 0.0722 * lin(c.blueF());
-  };
-  const double la = luminance(a), lb = luminance(b);
-  return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
-}
-
 // A dark desktop (its palette the application's, as a dark scheme makes it) leaves the window
 // light and whole: every kind of control has a light ground and dark text on it, at a contrast
 // of 4.5:1 at the least.
@@ -606,7 +596,7 @@ TEST(WindowLook, ADarkDesktopLeavesTheWindowLightAndReadable) {
                                 {QPalette::Text, QPalette::Base},
                                 {QPalette::ButtonText, QPalette::Button}}) {
       EXPECT_GT(p.color(ground).lightnessF(), 0.75) << name << " " << ground;
-      EXPECT_GE(Contrast(p.color(text), p.color(ground)), 4.5) << name << " " << text;
+      EXPECT_GE(test::Contrast(p.color(text), p.color(ground)), 4.5) << name << " " << text;
     }
   }
   QApplication::setPalette(before);

@@ -80,7 +80,11 @@ ProgressWindow::ProgressWindow(QWidget* window) : QDialog(window) {
   m_name->setMaxLength(80);
   m_name->setMinimumWidth(220);
   nameLabel->setBuddy(m_name);
+  // Told when it differs from what was shown or told last, not at every focus change (the owner
+  // writes it to the configuration).
   connect(m_name, &QLineEdit::editingFinished, this, [this] {
+    if (reportName() == m_toldName) return;
+    m_toldName = reportName();
     if (reportNameChanged) reportNameChanged();
   });
   top->addWidget(nameLabel);

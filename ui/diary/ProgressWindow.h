@@ -26,7 +26,10 @@ class ProgressWindow : public QDialog {
   Range range() const { return static_cast<Range>(m_range->currentIndex()); }
   // The name the report names (empty: none); told by reportNameChanged when the user has typed it.
   QString reportName() const { return m_name->text().trimmed(); }
-  void setReportName(const QString& name) { m_name->setText(name); }
+  void setReportName(const QString& name) {
+    m_name->setText(name);
+    m_toldName = reportName();
+  }
   std::function<void()> reportNameChanged;
   // The first day the range shows, for `today` and the first day with anything in it.
   static int64_t FirstDay(Range r, int64_t today, int64_t earliest);
@@ -44,6 +47,7 @@ class ProgressWindow : public QDialog {
   const DiaryEntry* chosenEntry() const;
   QComboBox* m_range = nullptr;
   QLineEdit* m_name = nullptr;
+  QString m_toldName;  // the name as last shown or told
   ProgressChart* m_chart = nullptr;
   QTableWidget* m_days = nullptr;
   QTableWidget* m_entries = nullptr;

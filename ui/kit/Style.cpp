@@ -132,35 +132,6 @@ QWidget* ScrollingContent(QWidget* window, QSize content) {
 
 namespace {
 
-// Sets the light palette again whenever the application's palette changes to another: GTK's
-// platform theme gives its dark palette after the application has set its own (as its settings
-// are read, and at every change of the desktop's scheme).
-class LightPalette : public QObject {
- public:
-  explicit LightPalette(const QPalette& light) : QObject(qApp), m_light(light) {
-    qApp->installEventFilter(this);
-    apply();
-  }
-  bool eventFilter(QObject* watched, QEvent* e) override {
-    if (watched == qApp && e->type() == QEvent::ApplicationPaletteChange && !m_applying) apply();
-    return false;
-  }
-
- private:
-  void apply() {
-    if (QApplication::palette() == m_light) return;
-    m_applying = true;
-    QApplication::setPalette(m_light);
-    m_applying = false;
-  }
-  QPalette m_light;
-  bool m_applying = false;
-};
-
-}  // namespace
-
-namespace {
-
 // Fusion's light colours, written out: its standardPalette() follows a dark desktop scheme.
 QPalette LightColours() {
   const QColor window(239, 239, 239), text(Qt::black), disabledText(190, 190, 190);
@@ -174,7 +145,8 @@ QPalette LightColours() {
   p.setColor(QPalette::AlternateBase, QColor(247, 247, 247));
   p.setColor(QPalette::ToolTipBase, QColor(255, 255, 220));
   p.setColor(QPalette::ToolTipText, text);
-  p.setColor(QPalette::Highlight, QColor(48, 140, 198));
+  // A chosen entry's white text on its blue at 5.5:1 (Fusion's lighter blue gives 3.7:1).
+  p.setColor(QPalette::Highlight, QColor(38, 110, 160));
   p.setColor(QPalette::HighlightedText, Qt::white);
   p.setColor(QPalette::Link, QColor(0, 0, 255));
   p.setColor(QPalette::LinkVisited, QColor(255, 0, 255));
@@ -193,8 +165,8 @@ QPalette LightColours() {
 void KeepLightLook() {
   if (QStyle* fusion = QStyleFactory::create(QStringLiteral("Fusion"))) {
     QApplication::setStyle(fusion);  // the application owns it from here
-    static LightPalette* keeper = nullptr;
-    if (!keeper) keeper = new LightPalette(LightColours());
+    // Every role set: a desktop theme's palette, now or at a later change of scheme, overrides none.
+    QApplication::setPalette(LightColours());
   }
 }
 

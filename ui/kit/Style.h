@@ -18,8 +18,8 @@ QString WindowStyleSheet();
 
 // The program's own light look, whole, whatever the desktop's scheme: its painted parts and
 // style sheet are light, so a dark desktop palette would leave half the window dark and some
-// texts unreadable. Fusion with its light palette, set on the application so that it stands
-// when the desktop changes its scheme later.
+// texts unreadable. Fusion with its light colours, every role set on the application, so that a
+// desktop theme's palette (GTK's dark scheme, now or at a later change) overrides none.
 void KeepLightLook();
 
 // `wanted`, or less where the screen `window` is on leaves less room (less its frame and title):

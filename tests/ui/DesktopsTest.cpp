@@ -1,8 +1,7 @@
-// The windows on a 1366x768 laptop's screen: ctest runs this with such a screen, at the window
-// size 100 % and at 125 % (QT_SCALE_FACTOR 1.25, where the screen holds 1093x614 of the window's
-// pixels, rounded). Each window opens within the screen, less a frame and a title bar; the main window's
-// lower controls come into view when the focus reaches them, the progress window's buttons are in it; the size choice
-// offers only 100 %.
+// The windows on the desktops users have. On a 1366x768 laptop's screen: ctest runs this with such a screen, at the
+// window size 100 % and at 125 % (QT_SCALE_FACTOR 1.25, where the screen holds 1093x614 of the window's pixels,
+// rounded). Each window opens within the screen, less a frame and a title bar; the main window's lower controls come
+// into view when the focus reaches them, the progress window's buttons are in it; the size choice offers only 100 %.
 #include <gtest/gtest.h>
 
 #include <QAccessible>
@@ -12,6 +11,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QTest>
+#include <algorithm>
 #include <cmath>
 
 #include "tests/ui/FakeWindow.h"
@@ -94,6 +94,26 @@ TEST(LaptopScreen, TheDiarysQuestionsAreShownWholeInALargerDesktopFont) {
     }
   }
   QApplication::setFont(before);
+}
+
+// On a dark desktop (DarkDesktop.X11 runs this binary under GTK's Adwaita:dark) the window keeps
+// its own light look: the welcome page's ground is white as on a light desktop (it was dark grey),
+// and every text of the palette stands at 4.5:1 at least against its ground.
+TEST(DarkDesktop, TheWindowKeepsItsLightLookAndItsTextsReadable) {
+  const QPalette p = QApplication::palette();
+  const struct {
+    QPalette::ColorRole text, ground;
+  } pairs[] = {{QPalette::WindowText, QPalette::Window},
+               {QPalette::Text, QPalette::Base},
+               {QPalette::ButtonText, QPalette::Button},
+               {QPalette::HighlightedText, QPalette::Highlight},
+               {QPalette::ToolTipText, QPalette::ToolTipBase}};
+  for (const auto& pair : pairs)
+    EXPECT_GE(test::Contrast(p.color(pair.text), p.color(pair.ground)), 4.5) << pair.text << " on " << pair.ground;
+  test::FakeWindow w;
+  w.form->show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(w.form.get()));
+  EXPECT_EQ(w.form->grab().toImage().pixelColor(400, 150), QColor(Qt::white));
 }
 
 }  // namespace
