@@ -257,14 +257,9 @@ int main(int argc, char** argv) {
     // destroyed the normal way below, so Setup.dat is written. The exit code stays 0.
     sv::RunGuarded(
         [&] {
-          sv::TForm1Deps deps;
-          deps.welcomeFirst = true;  // on the screen first, the other pages built right after
-          form = std::make_unique<sv::TForm1>(std::move(deps));
+          form = sv::TForm1::Start({}, programme ? &*programme : nullptr);
           // Closed for good (not hidden while sound plays), even while hidden: the program ends.
           QObject::connect(form.get(), &sv::TForm1::closedForGood, &app, &QCoreApplication::quit, Qt::QueuedConnection);
-          form->move(0, 0);
-          form->show();
-          if (programme) form->startProgramme(*programme);
           app.exec();
           return true;
         },

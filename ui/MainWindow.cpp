@@ -58,6 +58,15 @@ TForm1::TForm1(TForm1Deps deps) : m_deps(std::move(deps)) {
 
 TForm1::~TForm1() { FormDestroy(); }
 
+std::unique_ptr<TForm1> TForm1::Start(TForm1Deps deps, const Programme* programme) {
+  deps.welcomeFirst = true;  // on the screen first, the other pages built right after
+  auto form = std::make_unique<TForm1>(std::move(deps));
+  form->move(0, 0);
+  form->show();
+  if (programme) form->startProgramme(*programme);
+  return form;
+}
+
 void TForm1::buildFrame() {
   // All positions are pixels, as in the window layout; a screen too small for them scrolls them.
   QWidget* frame = style::ScrollingContent(this, style::kWindowContent);

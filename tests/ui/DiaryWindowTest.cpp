@@ -359,5 +359,38 @@ TEST(DiaryWindow, ASessionThatEndsByItselfOffersTheCheckInWhenTheWindowIsNextSho
   SV_TRY_VERIFY(w.dialog().isVisible(), 2000);
 }
 
+// The program's own start (as `sonaveil` makes its window: shown before the other pages and the
+// diary are built): a check-in that waited for the window since a session ended by itself in the
+// night comes at once. A window left minimised overnight offers it when it is restored.
+TEST(DiaryWindow, ACheckInThatWaitedComesAtTheProgramsStartAndWhenTheMinimisedWindowIsRestored) {
+  test::FakeWindow w;
+  w.form.reset();
+  ASSERT_TRUE(WriteConfigNumber(w.deps.userConfigFile, "diary_offer_waits", 1));
+  w.form = TForm1::Start(w.deps);
+  ASSERT_FALSE(w.form->built());  // the welcome page first, as at the program's start
+  SV_TRY_VERIFY(w.form->built(), 2000);
+  SV_TRY_VERIFY(w.form->diary()->dialog()->isVisible(), 2000);
+  test::Press(test::FindAccessible(*w.form->diary()->dialog(), QAccessible::Button, QStringLiteral("Nicht jetzt")));
+  SV_TRY_VERIFY(!w.form->diary()->dialog()->isVisible(), 2000);
+  EXPECT_EQ(ReadConfigNumber(w.deps.userConfigFile, "diary_offer_waits"), 0);
+
+  // The next night, with the window minimised: the timed session ends by itself.
+  int64_t clock = LocalNoon(LocalDay(std::time(nullptr)) + 1);
+  w.form->diary()->setClock([&clock] { return clock; });
+  w.form->showMinimized();
+  w.form->PageControl1()->setCurrentIndex(8);
+  test::Click<QPushButton>(*w.form, "KnopfSeite2Min15");
+  SV_TRY_VERIFY(w.device.listener != nullptr, 2000);
+  if (w.form->playback()->state() != PlayState::Playing) w.device.confirmOpen();
+  SV_TRY_VERIFY(w.form->playback()->state() == PlayState::Playing, 2000);
+  clock += 900;
+  w.form->playback()->StopTimerTimer();
+  EXPECT_TRUE(w.device.playUntil([&] { return w.form->playback()->state() == PlayState::Stopped; }));
+  QTest::qWait(50);
+  EXPECT_FALSE(w.form->diary()->dialog()->isVisible());
+  w.form->showNormal();  // in the morning
+  SV_TRY_VERIFY(w.form->diary()->dialog()->isVisible(), 2000);
+}
+
 }  // namespace
 }  // namespace sv

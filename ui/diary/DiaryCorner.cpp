@@ -48,6 +48,9 @@ DiaryCorner::DiaryCorner(QWidget* window, PageContext& ctx, std::function<std::s
   m_dialog = new DiaryDialog(window);
   m_progress = new ProgressWindow(window);
   window->installEventFilter(this);
+  // At the program's start the window is on the screen before the diary is made: what waited
+  // is offered now, as a Show would.
+  if (window->isVisible()) offerWaiting();
   m_dialog->progress = [this] { progress(); };
   m_dialog->incomplete = [this] { say(kSurveyIncomplete); };
   m_progress->rangeChanged = [this] { showProgress(); };
@@ -187,14 +190,22 @@ bool DiaryCorner::offer() {
   return true;
 }
 
+void DiaryCorner::offerWaiting() {
+  if (ReadConfigNumber(m_ctx.configFile(), kOfferWaitsKey) != 1) return;
+  QTimer::singleShot(0, this, [this] {
+    if (!m_window->isVisible() || m_window->isMinimized()) return;
+    if (ReadConfigNumber(m_ctx.configFile(), kOfferWaitsKey) != 1) return;
+    WriteConfigNumber(m_ctx.configFile(), kOfferWaitsKey, 0);
+    offer();
+  });
+}
+
 bool DiaryCorner::eventFilter(QObject* watched, QEvent* event) {
-  // The window shown (the next start, or brought back in the morning): a check-in that waited.
-  if (watched == m_window && event->type() == QEvent::Show && ReadConfigNumber(m_ctx.configFile(), kOfferWaitsKey) == 1)
-    QTimer::singleShot(0, this, [this] {
-      if (!m_window->isVisible()) return;
-      WriteConfigNumber(m_ctx.configFile(), kOfferWaitsKey, 0);
-      offer();
-    });
+  // The window shown or restored from its minimised state (the next start, or brought back in
+  // the morning): a check-in that waited.
+  if (watched == m_window &&
+      (event->type() == QEvent::Show || (event->type() == QEvent::WindowStateChange && !m_window->isMinimized())))
+    offerWaiting();
   return QObject::eventFilter(watched, event);
 }
 

@@ -45,6 +45,9 @@ class DiaryCorner : public QObject {
  private:
   // The check-in, once a day, unless there is an entry of today already; true when offered.
   bool offer();
+  // A check-in that waited for the window is offered once the message loop runs, if the window
+  // is then on the screen.
+  void offerWaiting();
   void showProgress();
   void say(int row, const QString& arg = {});
   // The message of `row` with why the database cannot be written now.
