@@ -78,6 +78,9 @@ int main(int argc, char** argv) {
   sv::LoadProgress silent;
   // Without --setting the program starts as on its first run: the defaults.
   auto state = sv::Session::Start(sv::ProgramFolder(), setting.value_or(std::string{}));
+  // Without --library the program's own library is read, as the window reads it, when the
+  // setting plays anything of it.
+  if (!library && state->librarySoundMissing()) library = state->libraryFile();
   if (library) {
     state->LoadNoises(meldungen, *library);
     state->NaturklangTimerLaden(meldungen, silent, *library);
@@ -85,6 +88,14 @@ int main(int argc, char** argv) {
   // The music loader timer; without a library only the user's own file can be loaded.
   if (library || state->einstellung.MusikNr == 10)
     state->MusikTimerLaden(meldungen, silent, nullptr, library.value_or(std::string{}));
+  // A mix without the sounds it names is not the mix: no file rather than a quiet one.
+  if (state->librarySoundMissing()) {
+    std::fprintf(stderr,
+                 "sonaveil-render: the sound library %s is missing or incomplete, and the setting plays its noises, "
+                 "nature sound or music; nothing was written\n",
+                 library->c_str());
+    return 1;
+  }
   if (music) {
     state->musikdateiVorgemerkt.clear();  // the file named here, as chosen in the open dialog
     if (state->MusikOeffnen(meldungen, silent, [&] { return music; }) != sv::MusikImport::Loaded) {

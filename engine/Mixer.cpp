@@ -13,14 +13,16 @@ namespace {
 
 const SoundSlot kAway;  // what a source being replaced plays: nothing
 
+float gain(int32_t on, float level) { return SourceGain(on, level); }
+
+}  // namespace
+
 // A gain is the on/off value times the level. Levels are 0..1 and on/off 0 or 1 by
 // design; a setting file holding anything else is clamped to that so the mix stays finite.
-float gain(int32_t on, float level) {
+float SourceGain(int32_t on, float level) {
   if (on == 0 || !(level > 0.0f)) return 0.0f;
   return level > 1.0f ? 1.0f : level;
 }
-
-}  // namespace
 
 void MixSlot(MixBlock& block, const SoundSlot& slot, float gainL, float gainR, int32_t& pos) {
   MixSlotGliding(block, slot, nullptr, gainL, nullptr, gainR, pos);

@@ -64,6 +64,9 @@ struct MixInputs {
   MixerState& state;
 };
 
+// A source's gain on one ear: its on/off value times its level, clamped to 0..1 (0 when off).
+float SourceGain(int32_t on, float level);
+
 // Adds one looped slot to the block with the given gains; an empty slot adds nothing
 // and is not read. A position outside the slot (after a refill with a shorter sound)
 // starts again at 0.

@@ -51,6 +51,21 @@ void Session::Shutdown(Meldungen& m) {
   slots.clearAll();
 }
 
+bool Session::librarySoundMissing() const {
+  const TEinstellung& e = einstellung;
+  auto heard = [](int32_t onL, float volL, int32_t onR, float volR) {
+    return SourceGain(onL, volL) > 0.0f || SourceGain(onR, volR) > 0.0f;
+  };
+  for (int i = 0; i < kNoiseCount; ++i)
+    if (heard(e.GeraeuschEin[i][0], e.GeraeuschVol[i][0], e.GeraeuschEin[i][1], e.GeraeuschVol[i][1]) &&
+        slots.noise[static_cast<std::size_t>(i)].empty())
+      return true;
+  if (heard(e.NaturklangEinL, e.NaturklangVolL, e.NaturklangEinR, e.NaturklangVolR) && slots.nature.empty())
+    return true;
+  // Music 10 is the user's own file, read without the library.
+  return e.MusikNr != 10 && heard(e.MusikEinL, e.MusikVolL, e.MusikEinR, e.MusikVolR) && slots.music.empty();
+}
+
 void Session::Wiederherstellen() {
   musikdateiVorgemerkt = SettingLesen(paths.setupDatToRead(), einstellung);
   setting.takenWhole();

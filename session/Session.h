@@ -78,6 +78,10 @@ class Session {
   // Shutdown: writes Setup.dat and frees the slots.
   void Shutdown(Meldungen& m);
 
+  // Whether the setting plays a noise, the nature sound or a music piece of the library whose
+  // slot is empty (the library missing, damaged or cut short): what would be heard is not there.
+  bool librarySoundMissing() const;
+
   MixInputs inputs() { return {einstellung, tone, cosTable, slots, mixer}; }
   // Writes the nature sound's or the music's slot (kNatureAway, kMusicAway) in `write`. Live
   // playback, when there is one, leaves the slot alone meanwhile and plays it from its start after.

@@ -5,6 +5,7 @@
 #include <sys/resource.h>
 
 #include <filesystem>
+#include <functional>
 
 #include "core/SettingFiles.h"
 #include "core/Wav.h"
@@ -143,6 +144,60 @@ TEST(RenderTool, FailuresExitNonZeroWithTheirMessages) {
   const auto bytes = test::ReadAll(dir.file("quiet.wav"));
   ASSERT_EQ(bytes.size(), 44u + 4 * 132300);
   EXPECT_TRUE(std::all_of(bytes.begin() + 44, bytes.end(), [](uint8_t b) { return b == 0; }));
+}
+
+// A library that is not there, or cut short, gives no file when the setting plays any of its
+// sounds, and a file as before when it plays none of them.
+TEST(RenderTool, AMissingOrCutLibraryGivesNoFileForASettingThatPlaysIt) {
+  test::TempDir dir;
+  test::CapturedMeldungen m;
+  ASSERT_EQ(test::WriteTestLibrary(dir.file("sv.dll")), "");
+  const auto whole = test::ReadAll(dir.file("sv.dll"));
+  {
+    std::FILE* f = std::fopen(dir.file("cut.dll").c_str(), "wb");
+    ASSERT_NE(f, nullptr);
+    std::fwrite(whole.data(), 1, whole.size() - 100, f);  // the last entry's end is missing
+    std::fclose(f);
+  }
+  struct Case {
+    const char* name;
+    std::function<void(TEinstellung&)> set;
+    bool needsTheLibrary;
+  };
+  const Case cases[] = {
+      {"a noise on one ear",
+       [](TEinstellung& e) {
+         e.GeraeuschEin[5] = {0, 1}, e.GeraeuschVol[5] = {0.0f, 0.2f};
+       },
+       true},
+      {"the nature sound", [](TEinstellung& e) { e.NaturklangEinR = 1, e.NaturklangVolR = 0.3f; }, true},
+      {"a music piece", [](TEinstellung& e) { e.MusikNr = 3, e.MusikEinL = 1, e.MusikVolL = 0.3f; }, true},
+      {"only the tone", [](TEinstellung& e) { e.TinnFreqVolL = 0.3f; }, false},
+      {"a noise switched on at level 0",
+       [](TEinstellung& e) {
+         e.GeraeuschEin[2] = {1, 1};
+       },
+       false},
+  };
+  for (const Case& c : cases) {
+    TEinstellung e;
+    EinstellungVorgaben(e);
+    c.set(e);
+    ASSERT_TRUE(ArchivSchreiben(dir.file("s.sv"), e, m));
+    for (const char* library : {"none.dll", "cut.dll", "sv.dll"}) {
+      SCOPED_TRACE(std::string(c.name) + " with " + library);
+      const std::string out = dir.file("out.wav");
+      std::filesystem::remove(out);
+      std::string said;
+      const int rc = test::RunCommand(render() + " --library " + dir.file(library) + " --setting " + dir.file("s.sv") +
+                                          " --duration 0,01 -o " + out,
+                                      &said);
+      const bool fails = c.needsTheLibrary && std::string(library) != "sv.dll";
+      EXPECT_EQ(rc != 0, fails) << said;
+      EXPECT_EQ(std::filesystem::exists(out), !fails);
+      EXPECT_EQ(said.find("missing or incomplete") != std::string::npos, fails) << said;
+    }
+  }
 }
 
 }  // namespace
