@@ -22,7 +22,9 @@ TakeMaker::~TakeMaker() {
 }
 
 void TakeMaker::prepare(int source, int scene, uint32_t number) {
-  m_slots[static_cast<std::size_t>(source)].wanted.store(key(scene, number));
+  Slot& s = m_slots[static_cast<std::size_t>(source)];
+  s.wanted.store(key(scene, number));
+  s.asks.fetch_add(1);
   m_wake.notify_one();  // no lock: a wake-up missed is caught by the maker's next look
 }
 
@@ -47,9 +49,16 @@ void TakeMaker::run() {
     Take* old = nullptr;
     while (m_givenBack.try_dequeue(old)) delete old;
     for (Slot& s : m_slots) {
+      // The ask before the take it names: a newer ask seen with an older take only makes that again.
+      const uint32_t ask = s.asks.load();
       const uint64_t want = s.wanted.load();
-      if (m_stop || want == 0 || want == s.madeFor || s.made.load()) continue;
-      s.madeFor = want;
+      if (m_stop || want == 0 || ask == s.answered) continue;
+      if (const Take* waiting = s.made.load()) {
+        // Made already and not taken yet: a restart that asks for it again gets it as it is.
+        if (key(waiting->scene, waiting->number) == want) s.answered = ask;
+        continue;
+      }
+      s.answered = ask;
       auto take = MakeTake(static_cast<int>(want >> 32), static_cast<uint32_t>(want), m_salt);
       if (take) s.made.store(take.release());
     }

@@ -37,8 +37,9 @@ class TakeMaker : public TakeSource {
   }
   struct Slot {
     std::atomic<uint64_t> wanted{0};  // key of the take wanted next; 0: none
+    std::atomic<uint32_t> asks{0};    // counts the asks: a take asked for again (a restart) is made again
     std::atomic<Take*> made{nullptr};
-    uint64_t madeFor = 0;  // the maker's: the key it made last
+    uint32_t answered = 0;  // the maker's: the ask it answered last
   };
   std::array<Slot, kEverNewSources> m_slots;
   moodycamel::ReaderWriterQueue<Take*> m_givenBack{4 * kEverNewSources};
