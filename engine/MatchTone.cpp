@@ -76,6 +76,8 @@ void MatchTone::take(const Order& order) {
       fadeOutFirst();
       m_plan.push_back({m_hz, 0.0f, -1});
       return;
+    case Order::Cue:
+      return;  // the match's tones have none
   }
 }
 

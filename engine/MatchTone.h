@@ -36,7 +36,7 @@ class OwnSound {
 
  protected:
   struct Order {
-    enum Kind { Silence, HandBack, Steady, Pair } kind = Silence;
+    enum Kind { Silence, HandBack, Steady, Pair, Cue } kind = Silence;  // Cue: a sound's own signal `a`
     double a = 0, b = 0;
     float level = 0;
   };

@@ -142,14 +142,20 @@ void RenderSources(MixBlock& block, ToneMode mode, const MixInputs& in) {
     if (gl > 0.0f || gr > 0.0f) MixSlot(sources, frames(kBlockFrames), gl, gr, at);  // silent: position stays
   };
   LevelGlide& glides = in.state.glide;
+  // The attention training's emphasis, live only (and gliding with the level).
+  auto forward = [&in, mode](int place) {
+    return mode == ToneMode::Live ? in.state.emphasis[static_cast<std::size_t>(place)] : 1.0f;
+  };
   for (int i = 0; i < kNoiseCount; ++i)
-    mix(i, in.slots.noise[i], gain(e.GeraeuschEin[i][0], e.GeraeuschVol[i][0]),
-        gain(e.GeraeuschEin[i][1], e.GeraeuschVol[i][1]), in.state.GeraeuschPos[i],
+    mix(i, in.slots.noise[i], gain(e.GeraeuschEin[i][0], e.GeraeuschVol[i][0]) * forward(i),
+        gain(e.GeraeuschEin[i][1], e.GeraeuschVol[i][1]) * forward(i), in.state.GeraeuschPos[i],
         glides.noise[static_cast<std::size_t>(i)]);
-  mix(kEverNewNature, (in.state.away & kNatureAway) ? kAway : in.slots.nature, gain(e.NaturklangEinL, e.NaturklangVolL),
-      gain(e.NaturklangEinR, e.NaturklangVolR), in.state.NaturklangPos, glides.nature);
-  mix(-1, (in.state.away & kMusicAway) ? kAway : in.slots.music, gain(e.MusikEinL, e.MusikVolL),
-      gain(e.MusikEinR, e.MusikVolR), in.state.MusikPos, glides.music);
+  const int naturePlace = kNoiseCount, musicPlace = kNoiseCount + 1;
+  mix(kEverNewNature, (in.state.away & kNatureAway) ? kAway : in.slots.nature,
+      gain(e.NaturklangEinL, e.NaturklangVolL) * forward(naturePlace),
+      gain(e.NaturklangEinR, e.NaturklangVolR) * forward(naturePlace), in.state.NaturklangPos, glides.nature);
+  mix(-1, (in.state.away & kMusicAway) ? kAway : in.slots.music, gain(e.MusikEinL, e.MusikVolL) * forward(musicPlace),
+      gain(e.MusikEinR, e.MusikVolR) * forward(musicPlace), in.state.MusikPos, glides.music);
   if (!notched) return;
   in.state.notch.apply(sources.data(), kBlockFrames, e.kerbAn(), e.TinnFreqL, e.TinnFreqR, e.kerbBreiteOktaven());
   for (int k = 0; k < kBlockValues; ++k) block[k] += sources[k];

@@ -42,6 +42,14 @@ struct MixerState {
   // Where the noises and the nature sound come from while the setting asks for "Immer neu"
   // (none: they loop as always).
   EverNew* everNew = nullptr;
+  // Live only: each source's level brought forward or back by the course's attention training
+  // (noises 0..11, the nature sound, the music); 1 leaves every sample as it was.
+  static constexpr int kEmphasisPlaces = kNoiseCount + 2;
+  std::array<float, kEmphasisPlaces> emphasis = [] {
+    std::array<float, kEmphasisPlaces> ones{};
+    ones.fill(1.0f);
+    return ones;
+  }();
 
   // Every source from its start; the notch starts from silence with them.
   void resetPositions() {

@@ -120,6 +120,12 @@ void LiveRender::take(const RenderCommand& c) {
     case K::Match:
       m_state.match = c.sound;
       return;
+    case K::Emphasis: {
+      const auto gain = static_cast<float>(std::pow(10.0, c.emphasisDb / 20.0));
+      for (int place = 0; place < MixerState::kEmphasisPlaces; ++place)
+        if (c.seconds < 0 || c.seconds == place) m_state.emphasis[static_cast<std::size_t>(place)] = gain;
+      return;
+    }
     case K::MatchOff:
       if (m_state.match == c.sound) {
         m_state.match = nullptr;

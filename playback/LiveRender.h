@@ -38,6 +38,7 @@ struct RenderCommand {
     Protection,    // the figures of the ear's estimate
     Match,         // `sound` plays instead of the mix
     MatchOff,      // `sound` no longer plays (if it still does)
+    Emphasis,      // source `seconds` (-1: every one) brought forward by `emphasisDb`
   } kind = Kind::Open;
   uint32_t generation = 0;  // of the window's start or stop this belongs to
   bool on = false;
@@ -45,6 +46,7 @@ struct RenderCommand {
   double calibrationDbA = 0, limitDbA = 0;
   OwnSound* sound = nullptr;
   std::function<double()> volumeDb{};  // Protection: the system volume, read on the sound's thread
+  double emphasisDb = 0;
 };
 
 // What happened on the sound's side, for the window.

@@ -192,7 +192,7 @@ void PlaybackControl::startIfIdle() {
 }
 
 void PlaybackControl::playProgramme(const Programme& p, std::function<void()> take) {
-  begin({p.lengthMinutes > 0 ? p.lengthMinutes * 60000 : kEndless, p.fadeSeconds, p.quietAfter, p.name},
+  begin({p.lengthMinutes > 0 ? p.lengthMinutes * 60000 : kEndless, p.fadeSeconds, p.quietAfter, p.name, {}},
         std::move(take));
 }
 
@@ -227,14 +227,58 @@ void PlaybackControl::switchNow() {
   const OneChange one(*this);
   // What plays is the new session's already while its setting comes (a window that looks meanwhile
   // sees its length).
+  std::shared_ptr<OwnSound> own = std::move(s.plan.own);
   prepare(std::move(s.plan));
   if (s.take) s.take();
-  StartPlayback();
+  startPrepared(std::move(own));
 }
 
 void PlaybackControl::startPlan(Plan plan) {
+  std::shared_ptr<OwnSound> own = std::move(plan.own);
   prepare(std::move(plan));
+  startPrepared(std::move(own));
+}
+
+void PlaybackControl::startPrepared(std::shared_ptr<OwnSound> own) {
+  if (!own) {
+    StartPlayback();
+    return;
+  }
+  // The sound is the session's own from its start: it ends with it, as a match's does.
+  m_matchTone = own.get();
+  m_matchStarted = true;
+  m_sounds.push_back(own);
   StartPlayback();
+  send({RenderCommand::Kind::Match, 0, false, 0, 0, 0, m_matchTone});  // after the start, which clears it
+}
+
+bool PlaybackControl::beginExercise(std::shared_ptr<OwnSound> sound) {
+  if (exporting() || m_matchTone || m_exercising) return false;
+  const OneChange one(*this);
+  m_exercising = true;
+  Plan plan;
+  plan.own = std::move(sound);
+  begin(std::move(plan), {});
+  return true;
+}
+
+void PlaybackControl::emphasise(int place, double db) {
+  RenderCommand c;
+  c.kind = RenderCommand::Kind::Emphasis;
+  c.seconds = place;
+  c.emphasisDb = db;
+  send(c);
+}
+
+void PlaybackControl::endExercise() {
+  if (!m_exercising) return;
+  const OneChange one(*this);
+  m_exercising = false;
+  emphasise(-1, 0.0);
+  if (m_matchTone)
+    endMatch();
+  else if (Sounding(m_state) || m_switch)
+    stop();
 }
 
 void PlaybackControl::prepare(Plan plan) {

@@ -106,7 +106,7 @@ class PlaybackControl : private ExportHost {
   // first lets it fall silent (as a stop does) and rises from there, so no source jumps to its
   // start and no other setting cuts in mid-sound.
   // Plays for `ms` (kEndless: endless) with a fade-out of `fadeSeconds` (0: the short fade).
-  void play(int ms, int fadeSeconds) { begin({ms, fadeSeconds, false, {}}, {}); }
+  void play(int ms, int fadeSeconds) { begin({ms, fadeSeconds, false, {}, {}}, {}); }
   // A programme: `take` brings in its setting (at once, or in the silence between the sound
   // playing and the programme's); then its length (0 minutes: endless), its fade-out and, with
   // `quietAfter`, its quiet end.
@@ -163,6 +163,17 @@ class PlaybackControl : private ExportHost {
   // The match is over: playback it started fades out in silence (the next start plays the mix
   // again); playback that ran before gets its mix back, faded in under the match's last tone.
   void endMatch();
+
+  // A course exercise: `sound` plays alone, or with nullptr the user's mix (the attention
+  // training). A session playing fades out first and the exercise rises from silence; false while
+  // an export or a guided match runs.
+  bool beginExercise(std::shared_ptr<OwnSound> sound);
+  // The attention training brings source `place` (noises 0..11, 12 the nature sound, 13 the
+  // music; -1 every one) forward by `db` (0: back to its level); the level glides there.
+  void emphasise(int place, double db);
+  // The exercise is over: its sound fades out and every source is at its own level again.
+  void endExercise();
+  bool exercising() const { return m_exercising; }
 
   void setEarProtection(EarProtection p);
   const EarProtection& earProtection() const { return m_protection; }
@@ -223,6 +234,7 @@ class PlaybackControl : private ExportHost {
     int fadeSeconds = 0;
     bool quietAfter = false;
     std::string programme;
+    std::shared_ptr<OwnSound> own;  // an exercise's sound, played instead of the mix
   };
   void begin(Plan plan, std::function<void()> take);
   void startPlan(Plan plan);
@@ -231,6 +243,8 @@ class PlaybackControl : private ExportHost {
   // The sound fell silent for a start that waited: its setting comes, then the new session.
   void switchNow();
   void startFor(int ms);
+  // StartPlayback, with the exercise's own sound of `plan` in place of the mix.
+  void startPrepared(std::shared_ptr<OwnSound> own);
   void clippingReport();
   void outputLost();
   void send(RenderCommand c);
@@ -280,6 +294,7 @@ class PlaybackControl : private ExportHost {
   bool m_finishedByItself = false;
   OwnSound* m_matchTone = nullptr;  // the match's sound that has the output, while it runs
   bool m_matchStarted = false;      // the match started playback itself
+  bool m_exercising = false;        // a course exercise has the output
   std::vector<Listener> m_listeners;
   PlaybackChange m_told;
   struct OneChange;

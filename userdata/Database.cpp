@@ -37,12 +37,19 @@ constexpr const char* kSchemaSteps[] = {
     " note TEXT NOT NULL);"
     "CREATE INDEX diary_by_time ON diary(at);"
     "CREATE TABLE matches(at INTEGER NOT NULL, ear INTEGER NOT NULL, hz REAL NOT NULL, low REAL, high REAL);",
+    // 3: the course's progress: the weeks begun and read, the exercises done.
+    "CREATE TABLE course_lessons(week INTEGER NOT NULL, opened INTEGER NOT NULL, read INTEGER);"
+    "CREATE TABLE course_exercises(at INTEGER NOT NULL, kind TEXT NOT NULL, seconds INTEGER NOT NULL,"
+    " completed INTEGER NOT NULL);"
+    "CREATE INDEX course_exercises_by_time ON course_exercises(at);",
 };
 constexpr int kSchemaVersion = static_cast<int>(std::size(kSchemaSteps));
 // The tables each version has, in the order of the steps.
-constexpr const char* kTablesOfVersion[] = {"", "'sessions','minutes'", "'sessions','minutes','diary','matches'"};
+constexpr const char* kTablesOfVersion[] = {
+    "", "'sessions','minutes'", "'sessions','minutes','diary','matches'",
+    "'sessions','minutes','diary','matches','course_lessons','course_exercises'"};
 static_assert(std::size(kTablesOfVersion) == kSchemaVersion + 1);
-constexpr int kTableCountOfVersion[] = {0, 2, 4};
+constexpr int kTableCountOfVersion[] = {0, 2, 4, 6};
 
 // Why a database could not be opened for writing.
 enum class Failure { None, NotOurs, Damaged, Busy, NoRoom, Newer };

@@ -9,6 +9,7 @@
 #include <thread>
 
 #include "engine/CalibrationNoise.h"
+#include "engine/ExerciseSound.h"
 #include "engine/MatchTone.h"
 #include "playback/ListeningRecorder.h"
 #include "sounds/Master.h"
@@ -648,6 +649,67 @@ TEST(EarProtection, TheCalibrationNoiseIsNeverGuarded) {
   }
   EXPECT_EQ(peaks[0], peaks[1]);
   EXPECT_GT(*std::max_element(peaks[1].begin(), peaks[1].end()), 1000);  // -30 dBFS RMS noise peaks far above
+}
+
+// A course exercise over a playing mix: the mix falls silent first, then the exercise's own sound
+// rises from silence under the ear's guard (a full-level surf at its top, -20 dBFS, on headphones
+// of 125 dB(A) at full scale would reach some 100 dB(A), far over the 85 allowed), and its end
+// fades it out.
+TEST(Exercise, APlayingSessionFadesOutFirstAndTheExerciseIsGuardedAndFadesOut) {
+  Rig r;
+  r.pc->setEarProtection({125.0, kDefaultLimitDbA, {}});
+  r.e.TinnFreqVolL = r.e.TinnFreqVolR = 0.001f;  // a quiet tone: the mix itself stays far under the limit
+  r.tone.DeriveFromSetting(r.e);
+  r.playing();
+  r.fadeIn();
+  auto sound = std::make_shared<ExerciseSound>(ExerciseSound::Choice{ExerciseSound::Bed::Breath, 6, 1.0f});
+  ASSERT_TRUE(r.pc->beginExercise(sound));
+  EXPECT_TRUE(r.pc->exercising());
+  EXPECT_TRUE(r.pc->switching());            // the mix fades out first
+  EXPECT_FALSE(r.pc->beginExercise(sound));  // one at a time
+  for (int b = 0; b < 20 && r.pc->switching(); ++b) r.device.blockPlayed();
+  EXPECT_FALSE(r.pc->switching());
+  EXPECT_EQ(r.pc->state(), PlayState::Matching);
+  EXPECT_EQ(r.pc->matchSound(), sound.get());
+  const std::size_t from = r.device.writtenPeaks.size();
+  // 11 s: a breath's top at 4 s and 14 s.
+  double loudest = 0;
+  for (int b = 0; b < 60; ++b) {
+    r.device.blockPlayed();
+    if (const auto level = r.pc->earLevel(0, 1)) loudest = std::max(loudest, *level);
+  }
+  for (std::size_t b = from; b < r.device.writtenPeaks.size(); ++b) EXPECT_GT(r.device.writtenPeaks[b], 0) << b;
+  EXPECT_LE(loudest, kDefaultLimitDbA + 0.5);
+  EXPECT_GT(loudest, kDefaultLimitDbA - 3.0);
+  EXPECT_EQ(r.view.asked.size(), 1u);  // it asked, as any sound held at the limit does
+  r.pc->endExercise();
+  EXPECT_FALSE(r.pc->exercising());
+  r.fadeOut();
+  EXPECT_EQ(r.pc->state(), PlayState::Stopped);
+  EXPECT_FALSE(sound->playing());
+}
+
+// The attention training: one source brought forward by 6 dB glides there and back; every other
+// source and the export are untouched.
+TEST(Exercise, TheAttentionTrainingBringsOneSourceForwardBySixDb) {
+  Rig r;
+  NatureSine(r);
+  r.e.TinnFreqVolL = r.e.TinnFreqVolR = 0.0f;
+  r.tone.DeriveFromSetting(r.e);
+  ASSERT_TRUE(r.pc->beginExercise(nullptr));
+  r.device.confirmOpen();
+  r.fadeIn();
+  for (int b = 0; b < 3; ++b) r.device.blockPlayed();
+  const double plain = r.device.writtenPeaks.back();
+  r.pc->emphasise(kNoiseCount, 6.0);  // the nature sound
+  for (int b = 0; b < 3; ++b) r.device.blockPlayed();
+  EXPECT_NEAR(20 * std::log10(r.device.writtenPeaks.back() / plain), 6.0, 0.1);
+  r.pc->emphasise(-1, 0.0);
+  for (int b = 0; b < 3; ++b) r.device.blockPlayed();
+  EXPECT_NEAR(r.device.writtenPeaks.back(), plain, 2);
+  r.pc->endExercise();
+  r.fadeOut();
+  EXPECT_EQ(r.pc->state(), PlayState::Stopped);
 }
 
 // The listening log kept from the playback: a tone of peak 0.5 at 997 Hz on both ears is

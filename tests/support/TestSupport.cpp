@@ -8,6 +8,7 @@
 #include <sys/wait.h>
 
 #include <array>
+#include <cmath>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -78,6 +79,35 @@ std::vector<int16_t> Ramp(int frames, int a, int b, int c) {
     s[2 * n + 1] = static_cast<int16_t>(static_cast<uint16_t>(-(a * n) + c));
   }
   return s;
+}
+
+double EnvelopePeriod(const std::vector<float>& samples, int stride, double minSeconds) {
+  constexpr std::size_t kWindow = 4410;  // 100 ms
+  std::vector<double> rms;
+  for (std::size_t begin = 0; (begin + kWindow) * stride <= samples.size(); begin += kWindow) {
+    double sum = 0;
+    for (std::size_t n = begin; n < begin + kWindow; ++n) sum += double{samples[n * stride]} * samples[n * stride];
+    rms.push_back(std::sqrt(sum / kWindow));
+  }
+  if (rms.size() < 20) return 0;
+  double mean = 0;
+  for (double v : rms) mean += v;
+  mean /= static_cast<double>(rms.size());
+  for (double& v : rms) v -= mean;
+  auto correlation = [&rms](std::size_t lag) {
+    double sum = 0;
+    for (std::size_t k = 0; k + lag < rms.size(); ++k) sum += rms[k] * rms[k + lag];
+    return sum / static_cast<double>(rms.size());
+  };
+  const auto first = static_cast<std::size_t>(minSeconds * 10);
+  const std::size_t last = rms.size() / 2;
+  std::size_t best = first;
+  for (std::size_t lag = first; lag <= last; ++lag)
+    if (correlation(lag) > correlation(best)) best = lag;
+  if (best <= first || best >= last) return best / 10.0;
+  const double a = correlation(best - 1), b = correlation(best), c = correlation(best + 1);
+  const double shift = (a - c) / (2 * (a - 2 * b + c));
+  return (static_cast<double>(best) + shift) / 10.0;
 }
 
 }  // namespace sv::test

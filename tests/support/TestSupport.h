@@ -68,6 +68,11 @@ inline constexpr double kQuietHeadphonesDbA = 60;
 // The folder holding the built executables.
 std::string BinDir();
 
+// The period in seconds of a sound's swell: its RMS over 100 ms windows of one channel (every
+// `stride`-th sample of `samples`, at 44.1 kHz), the mean taken away, and the lag of the highest
+// autocorrelation between `minSeconds` and half the length, refined by a parabola. 0 when too short.
+double EnvelopePeriod(const std::vector<float>& samples, int stride, double minSeconds);
+
 // Interleaved stereo samples of a known pattern: left = a*n + b, right = -(a*n) + c (wrapping).
 std::vector<int16_t> Ramp(int frames, int a = 7, int b = -3, int c = 11);
 

@@ -123,7 +123,7 @@ TEST(UserDatabase, ANewerVersionIsReadOnly) {
   Fill(file, 30, 0);
   sqlite3* raw = nullptr;
   sqlite3_open(file.c_str(), &raw);
-  sqlite3_exec(raw, "PRAGMA user_version=3; CREATE TABLE later(x);", nullptr, nullptr, nullptr);
+  sqlite3_exec(raw, "PRAGMA user_version=99; CREATE TABLE later(x);", nullptr, nullptr, nullptr);
   sqlite3_close(raw);
   auto db = UserDatabase::open(file);
   EXPECT_EQ(db->state(), DatabaseState::Newer);
