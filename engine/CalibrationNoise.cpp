@@ -32,10 +32,8 @@ CalibrationNoise::CalibrationNoise() {
 }
 
 void CalibrationNoise::play(float* block, int frames, const CosTable&) {
-  const double step = 1.0 / (MatchTone::kEdgeSeconds * 44100.0);
   for (int n = 0; n < frames; ++n) {
-    m_gain = m_gain < m_target ? std::min(m_target, m_gain + step) : std::max(m_target, m_gain - step);
-    const auto x = static_cast<float>(m_pink.next() * m_scale * m_gain);
+    const auto x = static_cast<float>(m_pink.next() * m_scale * m_ramp.next());
     block[2 * n] = x;
     block[2 * n + 1] = x;
   }

@@ -20,9 +20,9 @@ class CalibrationNoise : public OwnSound {
   double aWeightedDbFS() const { return m_aWeighted; }
 
  private:
-  void take(const Order&) override { m_target = 0.0; }  // silence, or the mix comes back
+  void take(const Order&) override { m_ramp.aim(0.0); }  // silence, or the mix comes back
   void play(float* block, int frames, const CosTable& table) override;
-  bool sounding() const override { return m_target > 0.0; }
+  bool sounding() const override { return m_ramp.to > 0.0; }
   // The pink filter over uniform white noise from a fixed seed.
   struct Pink {
     uint32_t seed = 0x2545F491u;
@@ -32,7 +32,11 @@ class CalibrationNoise : public OwnSound {
   Pink m_pink;
   double m_scale = 0;  // brings the filter's output to -30 dBFS RMS
   double m_aWeighted = 0;
-  double m_gain = 0, m_target = 1.0;
+  EdgeRamp m_ramp = [] {
+    EdgeRamp r;
+    r.aim(1.0);  // rises as it begins
+    return r;
+  }();
 };
 
 }  // namespace sv

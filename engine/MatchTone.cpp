@@ -20,7 +20,7 @@ MatchTone::MatchTone(Ear ear) : m_ear(ear) {
 void MatchTone::fadeOutFirst() {
   // What sounds now fades out at its own pitch before anything else begins.
   m_plan.clear();
-  if (m_gain > 0) m_plan.push_back({m_hz, 0.0f, frames(kEdgeSeconds) + 1});
+  if (m_ramp.gain > 0 || m_ramp.to > 0) m_plan.push_back({m_hz, 0.0f, EdgeRamp::kFrames});
 }
 
 void OwnSound::give(const Order& order) {
@@ -66,9 +66,10 @@ void MatchTone::take(const Order& order) {
       return;
     case Order::Pair:
       fadeOutFirst();
-      m_plan.push_back({order.a, order.level, frames(kToneSeconds)});
-      m_plan.push_back({order.a, 0.0f, frames(kGapSeconds)});
-      m_plan.push_back({order.b, order.level, frames(kToneSeconds)});
+      // Each tone's fall ends with its second: the ramps lie inside the tones' lengths.
+      m_plan.push_back({order.a, order.level, frames(kToneSeconds) - EdgeRamp::kFrames});
+      m_plan.push_back({order.a, 0.0f, EdgeRamp::kFrames + frames(kGapSeconds)});
+      m_plan.push_back({order.b, order.level, frames(kToneSeconds) - EdgeRamp::kFrames});
       m_plan.push_back({order.b, 0.0f, -1});
       return;
     case Order::Silence:
@@ -87,7 +88,6 @@ bool MatchTone::sounding() const {
 
 void MatchTone::play(float* block, int count, const CosTable& table) {
   TToneGenerator& tone = m_tone;
-  const double step = 1.0 / (kEdgeSeconds * kRate);  // the gain moves 0 -> 1 in one edge
   const int side = m_ear == Ear::Left ? 0 : 1;
   int done = 0;
   while (done < count) {
@@ -102,9 +102,9 @@ void MatchTone::play(float* block, int count, const CosTable& table) {
     }
     float* out = block + 2 * done;
     tone.RenderTone(out, 2 * n, false, 1.0f, m_probe, table);
+    m_ramp.aim(s.level);
     for (int k = 0; k < n; ++k) {
-      m_gain = m_gain < s.level ? std::min<double>(s.level, m_gain + step) : std::max<double>(s.level, m_gain - step);
-      out[2 * k + side] = static_cast<float>(out[2 * k + side] * m_gain);
+      out[2 * k + side] = static_cast<float>(out[2 * k + side] * m_ramp.next());
       out[2 * k + 1 - side] = 0.0f;
     }
     done += n;

@@ -7,9 +7,33 @@
 
 #include "core/EarFields.h"
 #include "core/Einstellung.h"
+#include "engine/Fade.h"
 #include "engine/ToneGenerator.h"
 
 namespace sv {
+
+// The level of a sound an assessment plays: every change (on, off, louder, softer) is a raised
+// cosine over the same 15 ms however far it goes, as an audiometer's tone is switched, so a
+// quiet tone begins and ends as softly as a loud one and no edge ticks.
+struct EdgeRamp {
+  static constexpr int kFrames = 662;  // 15 ms
+
+  // Whither the level goes from where it is now.
+  void aim(double target) {
+    if (target == to) return;
+    from = gain;
+    to = target;
+    k = 0;
+  }
+  // The next frame's level.
+  double next() {
+    gain = k < kFrames ? CrossFade(from, to, k++, kFrames) : to;
+    return gain;
+  }
+
+  double from = 0, to = 0, gain = 0;
+  int k = kFrames;
+};
 
 // What live playback plays instead of the mix while it runs: the guided match's tones or the
 // level calibration's noise. The window gives its orders from its own thread; the sound takes
@@ -55,10 +79,10 @@ class OwnSound {
 
 // What the guided match plays: the program's tone generator (an instance of its own, so the
 // therapy tone's state is never touched; without vibrato or tremolo) on one ear, held or as
-// the two tones of a question, with soft edges; nothing else.
+// the two tones of a question, each ramped on and off within its own length; nothing else.
 class MatchTone : public OwnSound {
  public:
-  static constexpr double kToneSeconds = 1.0, kGapSeconds = 0.3, kEdgeSeconds = 0.02;
+  static constexpr double kToneSeconds = 1.0, kGapSeconds = 0.3;
 
   explicit MatchTone(Ear ear);
   // The window's orders. One tone until told otherwise; a new level glides, a new pitch comes
@@ -83,7 +107,7 @@ class MatchTone : public OwnSound {
   std::deque<Segment> m_plan;
   TEinstellung m_probe;
   TToneGenerator m_tone;
-  double m_gain = 0;  // the level reached so far
+  EdgeRamp m_ramp;  // the level reached so far and where it goes
   double m_hz = 1000;
 };
 

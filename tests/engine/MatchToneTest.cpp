@@ -89,6 +89,53 @@ TEST(MatchTone, AHeldToneGlidesToANewLevel) {
   EXPECT_TRUE(m.playing());
 }
 
+// Every onset and end is ramped, whatever the level: no 1 ms window of the tone's ear more than
+// 20 dB under the next, nor the next 20 dB under it (a window 50 dB under the tone's own level
+// counts as that: where the fades of live playback fall silent), at any alignment of the
+// windows; and each tone of a question sounds within its own second.
+TEST(MatchTone, EveryToneRisesAndFallsWithinItsLengthWithoutATick) {
+  for (const float level : {1.0f, 0.1f, 0.01f, 0.001f}) {
+    SCOPED_TRACE(level);
+    MatchTone m(Ear::Left);
+    m.pair(997, 2003, level);
+    Rendered r = Play(m, 14);  // 2.6 s
+    m.steady(1500, level);     // then a held tone, stopped
+    const Rendered held = Play(m, 3);
+    m.silence();
+    const Rendered stopped = Play(m, 2);
+    r.left.insert(r.left.end(), held.left.begin(), held.left.end());
+    r.left.insert(r.left.end(), stopped.left.begin(), stopped.left.end());
+    constexpr std::size_t kWindow = 44;  // 1 ms
+    const double floor = level * 32767 / std::sqrt(2.0) * std::pow(10.0, -50 / 20.0);
+    double steepest = 0;
+    for (std::size_t offset = 0; offset < kWindow; offset += 11) {
+      std::vector<double> windows;
+      for (std::size_t w = offset; w + kWindow <= r.left.size(); w += kWindow) {
+        double sum = 0;
+        for (std::size_t n = w; n < w + kWindow; ++n) sum += double{r.left[n]} * r.left[n];
+        windows.push_back(20 * std::log10(std::max(floor, std::sqrt(sum / kWindow))));
+      }
+      for (std::size_t w = 0; w + 1 < windows.size(); ++w)
+        steepest = std::max(steepest, std::fabs(windows[w + 1] - windows[w]));
+    }
+    EXPECT_LE(steepest, 20.0);
+    // Tone A within [0, 1 s), tone B within [1.3 s, 2.3 s).
+    auto sounding = [&](std::size_t from, std::size_t to) {
+      std::size_t first = to, last = from;
+      for (std::size_t n = from; n < to; ++n)
+        if (r.left[n] != 0.0f) first = std::min(first, n), last = n;
+      return std::pair{first, last};
+    };
+    const auto [a0, a1] = sounding(0, 57330);
+    const auto [b0, b1] = sounding(57330, 2 * 57330);
+    EXPECT_LT(a1, 44100u);
+    EXPECT_GE(b0, 57330u);
+    EXPECT_LT(b1, 57330u + 44100u);
+    EXPECT_LT(a0, 100u);  // the ramp begins with the tone
+    EXPECT_LT(b0, 57330u + 100u);
+  }
+}
+
 // Both tones at half level, 1000 Hz; empty slots.
 struct Mix {
   TEinstellung e;
