@@ -720,10 +720,10 @@ TEST(ListeningRecorder, ASixtySecondSessionIsOneRowWithTheHandComputedDose) {
   TempDir dir;
   const std::string file = dir.path() + "/listening.sqlite";
   Rig r;
-  const int64_t now = 1'800'000'000;
+  static constexpr int64_t kNow = 1'800'000'000;
   double week = 0;
   {
-    ListeningRecorder recorder(*r.pc, UserDatabase::open(file), [now] { return now; });
+    ListeningRecorder recorder(*r.pc, UserDatabase::open(file), [] { return kNow; });
     r.playing();
     const int blocks = 59 * 44100 / kBlockFrames + 1;  // 59 whole seconds sent with the fade-in,
     for (int b = 0; b < blocks; ++b) r.device.blockPlayed();
@@ -732,7 +732,7 @@ TEST(ListeningRecorder, ASixtySecondSessionIsOneRowWithTheHandComputedDose) {
     week = recorder.weekExposure();
   }
   const double perSecond = 4e-10 * std::pow(10.0, 50.97 / 10) / 3600;
-  ListeningRecorder restarted(*r.pc, UserDatabase::open(file), [now] { return now; });
+  ListeningRecorder restarted(*r.pc, UserDatabase::open(file), [] { return kNow; });
   ASSERT_TRUE(restarted.log());
   const auto sessions = restarted.log()->sessions();
   ASSERT_EQ(sessions.size(), 1u);

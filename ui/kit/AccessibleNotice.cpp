@@ -8,7 +8,11 @@ namespace sv {
 void NotifyStateChange(QObject* object, bool selected) {
   if (!QAccessible::isActive()) return;  // nobody listens: no interface is made for it
   QAccessible::State changedState;
-  (selected ? changedState.selected : changedState.checked) = true;
+  // Bit-fields: set the one that changed by name (a conditional over two bit-fields is no lvalue for clang).
+  if (selected)
+    changedState.selected = true;
+  else
+    changedState.checked = true;
   QAccessibleStateChangeEvent changed(object, changedState);
   QAccessible::updateAccessibility(&changed);
 }
