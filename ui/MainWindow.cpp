@@ -69,7 +69,7 @@ std::unique_ptr<TForm1> TForm1::Start(TForm1Deps deps, const Programme* programm
 
 void TForm1::buildFrame() {
   // All positions are pixels, as in the window layout; a screen too small for them scrolls them.
-  QWidget* frame = style::ScrollingContent(this, style::kWindowContent);
+  QWidget* frame = style::ScrollingContent(this, style::kScrolledContent);
   setAutoFillBackground(true);
   QPalette pal = palette();
   pal.setColor(QPalette::Window, pal.color(QPalette::Light));
@@ -86,7 +86,9 @@ void TForm1::buildFrame() {
   connect(m_pages, &PageControl::currentChanged, this, [this] { PageControl1Change(); });
   connect(m_pages, &PageControl::pageShown, this, &TForm1::pageShown);
 
-  m_status = new StatusLine(frame, m_session->setting);
+  // Along the window's bottom edge, in view however the pages scroll.
+  m_status = new StatusLine(this, m_session->setting);
+  style::PinFooter(this, m_status);
 
   m_roteLampe = MakeLamp(frame, "RoteLampe", true);
   m_grueneLampe = MakeLamp(frame, "GrueneLampe", false);

@@ -29,7 +29,7 @@ StatusLine::StatusLine(QWidget* window, Setting& setting) : QWidget(window), m_s
       settingChanged();
   });
   setObjectName("StatusLine");
-  setGeometry(0, 684, 877, 28);
+  setGeometry(0, style::kScrolledContent.height(), style::kWindowContent.width(), style::kStatusLineHeight);
   setAutoFillBackground(true);
   QPalette white = palette();
   white.setColor(QPalette::Window, Qt::white);
@@ -61,6 +61,13 @@ StatusLine::StatusLine(QWidget* window, Setting& setting) : QWidget(window), m_s
   });
 }
 
+void StatusLine::resizeEvent(QResizeEvent* e) {
+  QWidget::resizeEvent(e);
+  // The time at the right end, however wide the window is; the text takes what is left.
+  m_time->setGeometry(width() - 245, 0, 237, height());
+  if (m_work->isHidden()) m_text->setGeometry(8, 0, std::max(0, width() - 257), height());
+}
+
 void StatusLine::showWork(const text::Zweisprachig& what, double part, std::function<void()> cancel) {
   if (m_said != &what) {
     say(what);
@@ -76,7 +83,7 @@ void StatusLine::endWork() {
   m_cancel = nullptr;
   m_work->hide();
   m_cancelWork->hide();
-  m_text->setGeometry(8, 0, 620, 28);
+  m_text->setGeometry(8, 0, std::max(0, width() - 257), height());
 }
 
 void StatusLine::say(const text::Zweisprachig& what, bool warning) {

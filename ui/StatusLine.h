@@ -52,6 +52,9 @@ class StatusLine : public QWidget {
   // The session's state and time left as the line shows them now (empty when nothing plays).
   void timeShown(const QString& text);
 
+ protected:
+  void resizeEvent(QResizeEvent* e) override;
+
  private:
   void showTime(bool announce);
   QString timeText() const;

@@ -76,6 +76,51 @@ TEST(LaptopScreen, EveryWindowOpensWithinTheScreenAndItsLowerControlsCanBeReache
   w.form->matchDialog()->close();
 }
 
+// The status line is in view whatever the pages do (it was the foot of what scrolls, under the
+// screen's edge at 125 %): at the program's start, with the focus at the foot of the welcome page
+// (which scrolls the pages), and when the window is made larger, up to the screen (it was fixed;
+// maximising did nothing). It lies along the window's bottom edge, as wide as the window.
+TEST(LaptopScreen, TheStatusLineIsInViewWhateverThePagesDoAndTheWindowMayGrowToTheScreen) {
+  test::FakeWindow w;
+  w.form.reset();
+  w.form = TForm1::Start(w.deps);
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(w.form.get()));
+  SV_TRY_VERIFY(w.form->built(), 2000);
+  ExpectFits(*w.form, "the main window");
+  auto& text = test::Child<QLabel>(*w.form, "LabelStatus");
+  w.form->context().announce(text::kStatusEingetragen);
+  const auto expectInView = [&](const char* when) {
+    const QRect r(text.mapTo(w.form.get(), QPoint(0, 0)), text.size());
+    EXPECT_TRUE(w.form->rect().contains(r)) << when << ": at " << r.y() << " of " << w.form->height();
+    EXPECT_EQ(w.form->childAt(r.center()), &text) << when << ": covered";
+    const QWidget& line = test::Child<QWidget>(*w.form, "StatusLine");
+    EXPECT_EQ(line.mapTo(w.form.get(), QPoint(0, line.height())).y(), w.form->height()) << when;
+    EXPECT_EQ(line.width(), w.form->width()) << when;
+  };
+  expectInView("opened");
+  test::Child<QPushButton>(*w.form, "KnopfTagebuch").setFocus(Qt::TabFocusReason);
+  expectInView("the focus at the welcome page's foot");
+  w.form->PageControl1()->setCurrentIndex(8);
+  test::Child<QPushButton>(*w.form, "KnopfSeite2Stop").setFocus(Qt::TabFocusReason);
+  expectInView("the focus at the play page's foot");
+
+  const QSize room = w.form->screen()->availableGeometry().size();
+  EXPECT_GE(w.form->maximumWidth(), room.width());
+  EXPECT_GE(w.form->maximumHeight(), room.height());
+  const QSize larger = (w.form->size() + QSize(40, 40)).boundedTo(room);
+  w.form->resize(larger);
+  EXPECT_EQ(w.form->size(), larger);
+  expectInView("made larger");
+  if (QGuiApplication::platformName() == QStringLiteral("offscreen")) {  // Xvfb has no window manager to maximise
+    const QSize before = w.form->size();
+    w.form->showMaximized();
+    SV_TRY_VERIFY(w.form->size() != before, 2000);
+    EXPECT_GE(w.form->width(), before.width());
+    EXPECT_GT(w.form->height(), before.height());
+    expectInView("maximised");
+  }
+}
+
 // A desktop's larger font (GTK's 11 points here) wraps the survey's questions onto a third line;
 // the diary is then as tall as they need, none cut off at its foot. On the X server (LaptopScreen.X11)
 // the dialog's size hint counted two lines and cut the third off; offscreen it never did.

@@ -225,14 +225,27 @@ TEST(StartMenu, EveryEntryLeadsToItsPageAndTheGateHoldsThemAll) {
   }
 }
 
-TEST(Window, KeepsItsFixedOuterSize) {
+// Where the screen has room the window opens at its content's size; the user may make it larger
+// (the pages stay at the top left, the status line goes along the bottom edge) and smaller again.
+TEST(Window, OpensAtItsContentsSizeAndMayBeResized) {
   FirstStart s;
   const QSize size(877, 712);
   EXPECT_EQ(s.form->size(), size);
-  EXPECT_EQ(s.form->minimumSize(), size);
-  EXPECT_EQ(s.form->maximumSize(), size);
-  s.form->resize(1200, 900);
+  s.form->show();
   EXPECT_EQ(s.form->size(), size);
+  s.form->resize(1200, 900);
+  EXPECT_EQ(s.form->size(), QSize(1200, 900));
+  const QWidget& line = test::Child<QWidget>(*s.form, "StatusLine");
+  EXPECT_EQ(line.geometry(), QRect(0, 872, 1200, 28));
+  EXPECT_EQ(test::Child<QWidget>(*s.form, "PageControl1").mapTo(s.form.get(), QPoint(0, 0)), QPoint(0, 0));
+  EXPECT_FALSE(test::Child<QWidget>(*s.form, "ScrollBarFensterHoch").isVisible());
+  s.form->resize(size);
+  EXPECT_EQ(line.geometry(), QRect(0, 684, 877, 28));
+  // Shown again (from the tray), it keeps the size it was given.
+  s.form->resize(1000, 750);
+  s.form->hide();
+  s.form->show();
+  EXPECT_EQ(s.form->size(), QSize(1000, 750));
 }
 
 // F1 opens the manual of the language in force at the chapter of the page in view, as the

@@ -20,10 +20,12 @@ QSize FittingSize(const QWidget& window, QSize wanted) {
 
 namespace {
 
-// Keeps a window of fixed content as large as its screen allows, and where it is smaller, moves
-// the content under two scroll bars of its own. The content is the window's own child (a scroll
-// area's viewport would stand between them, and a style sheet's fonts and colours do not pass
-// through it).
+// Keeps a window of fixed content as large as its screen allows when it opens, and where it is
+// smaller, moves the content under two scroll bars of its own. The content is the window's own
+// child (a scroll area's viewport would stand between them, and a style sheet's fonts and colours
+// do not pass through it). A footer (the status line) lies along the window's bottom edge, outside
+// what scrolls, so it is in view whatever the content does. The user may make the window larger,
+// up to the screen (maximised), or smaller; the content stays at the top left.
 class ContentFitter : public QObject {
  public:
   ContentFitter(QWidget* window, QWidget* content)
@@ -32,6 +34,7 @@ class ContentFitter : public QObject {
         m_content(content),
         m_across(new QScrollBar(Qt::Horizontal, window)),
         m_down(new QScrollBar(Qt::Vertical, window)) {
+    setObjectName(QString::fromLatin1(kFitterName));
     for (QScrollBar* bar : {m_across, m_down}) {
       bar->setFocusPolicy(Qt::NoFocus);  // the controls take the focus, not the bars
       bar->hide();
@@ -45,13 +48,17 @@ class ContentFitter : public QObject {
     });
     fit();
   }
+  static constexpr const char* kFitterName = "ContentFitter";
+  void pinFooter(QWidget* footer) {
+    m_footer = footer;
+    fit();
+  }
   bool eventFilter(QObject* watched, QEvent* e) override {
     if (watched != m_window) return false;
-    if (e->type() == QEvent::Show) {
-      if (QWindow* handle = m_window->windowHandle(); handle && !m_following) {
-        m_following = true;
-        connect(handle, &QWindow::screenChanged, this, [this] { fit(); });
-      }
+    if (e->type() == QEvent::Show && !m_fitted) {
+      // The size it opens at, once: a window shown again (from the tray) keeps the size the user gave it.
+      m_fitted = true;
+      if (QWindow* handle = m_window->windowHandle()) connect(handle, &QWindow::screenChanged, this, [this] { fit(); });
       fit();
     }
     if (e->type() == QEvent::Resize) placeBars();
@@ -65,20 +72,25 @@ class ContentFitter : public QObject {
 
  private:
   int bar() const { return m_window->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, m_down); }
+  int footer() const { return m_footer ? m_footer->height() : 0; }
   void fit() {
     // Where one side is cut, the other makes room for the scroll bar that comes, if it can.
-    const QSize content = m_content->size();
-    const QSize room = FittingSize(*m_window, content + QSize(bar(), bar()));
-    QSize size = content.boundedTo(room);
-    if (size.height() < content.height()) size.setWidth(std::min(room.width(), content.width() + bar()));
-    if (size.width() < content.width()) size.setHeight(std::min(room.height(), content.height() + bar()));
-    m_window->setFixedSize(size);
+    const QSize whole = m_content->size() + QSize(0, footer());
+    const QSize room = FittingSize(*m_window, whole + QSize(bar(), bar()));
+    QSize size = whole.boundedTo(room);
+    if (size.height() < whole.height()) size.setWidth(std::min(room.width(), whole.width() + bar()));
+    if (size.width() < whole.width()) size.setHeight(std::min(room.height(), whole.height() + bar()));
+    // Smaller by hand down to a strip of the pages above the status line; larger up to the screen.
+    m_window->setMinimumSize(size.boundedTo(QSize(320, footer() + 4 * bar())));
+    m_window->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+    if (!m_window->isMaximized() && !m_window->isFullScreen()) m_window->resize(size);
     placeBars();
   }
   void placeBars() {
     const QSize content = m_content->size(), size = m_window->size();
-    const bool down = size.height() < content.height(), across = size.width() < content.width();
-    const int w = size.width() - (down ? bar() : 0), h = size.height() - (across ? bar() : 0);
+    const int area = size.height() - footer();  // the height above the footer
+    const bool down = area < content.height(), across = size.width() < content.width();
+    const int w = size.width() - (down ? bar() : 0), h = area - (across ? bar() : 0);
     m_down->setVisible(down);
     m_across->setVisible(across);
     m_down->setGeometry(w, 0, bar(), h);
@@ -91,12 +103,16 @@ class ContentFitter : public QObject {
     m_across->setSingleStep(24);
     m_down->raise();
     m_across->raise();
+    if (m_footer) {
+      m_footer->setGeometry(0, area, size.width(), footer());
+      m_footer->raise();
+    }
   }
   // Scrolls so that `widget` lies in view, with a margin.
   void show(QWidget* widget) {
     const QRect r(widget->mapTo(m_content, QPoint(0, 0)), widget->size());
     const int w = m_window->width() - (m_down->isVisible() ? bar() : 0);
-    const int h = m_window->height() - (m_across->isVisible() ? bar() : 0);
+    const int h = m_window->height() - footer() - (m_across->isVisible() ? bar() : 0);
     auto into = [](QScrollBar* b, int from, int to, int visible) {
       if (to + 8 > b->value() + visible) b->setValue(to + 8 - visible);
       if (from - 8 < b->value()) b->setValue(from - 8);
@@ -108,7 +124,8 @@ class ContentFitter : public QObject {
   QWidget* m_content;
   QScrollBar* m_across;
   QScrollBar* m_down;
-  bool m_following = false;
+  QWidget* m_footer = nullptr;
+  bool m_fitted = false;
 };
 
 }  // namespace
@@ -128,6 +145,12 @@ QWidget* ScrollingContent(QWidget* window, QSize content) {
   inside->setFixedSize(content);
   new ContentFitter(window, inside);
   return inside;
+}
+
+void PinFooter(QWidget* window, QWidget* footer) {
+  if (auto* fitter = static_cast<ContentFitter*>(
+          window->findChild<QObject*>(QString::fromLatin1(ContentFitter::kFitterName), Qt::FindDirectChildrenOnly)))
+    fitter->pinFooter(footer);
 }
 
 namespace {
