@@ -57,7 +57,8 @@ void PitchMatch::startPitch() {
   m_history.clear();
   m_checks.clear();
   m_inCheck = false;
-  m_contradictions = 0;
+  m_answered.clear();
+  m_contradictions = m_repeats = 0;
   m_step = MatchStep::Pitch;
   askPitch();
 }
@@ -89,11 +90,30 @@ void PitchMatch::askPitch() {
       m_aIsLow ? MatchQuestion{std::exp2(low), std::exp2(high)} : MatchQuestion{std::exp2(high), std::exp2(low)};
 }
 
+void PitchMatch::noteAnswer(MatchAnswer which) {
+  const double low = std::min(m_question.a, m_question.b), high = std::max(m_question.a, m_question.b);
+  const bool lowChosen = (which == MatchAnswer::A) == (m_question.a == low);
+  // The same two tones, in either order (the questions' frequencies are computed the same way
+  // each time, so a repeat is equal up to rounding).
+  auto same = [](double x, double y) { return std::fabs(std::log2(x / y)) < 1e-9; };
+  const auto pair = std::find_if(m_answered.begin(), m_answered.end(), [&](const Answered& earlier) {
+    return same(earlier.low, low) && same(earlier.high, high);
+  });
+  if (pair == m_answered.end()) {
+    m_answered.push_back({low, high, lowChosen ? 1 : 0, lowChosen ? 0 : 1});
+    return;
+  }
+  // The answers that would have to change for the pair to agree: the fewer of its two kinds.
+  const int before = std::min(pair->lowChosen, pair->highChosen);
+  (lowChosen ? pair->lowChosen : pair->highChosen) += 1;
+  m_contradictions += std::min(pair->lowChosen, pair->highChosen) - before;
+  ++m_repeats;
+}
+
 void PitchMatch::answer(MatchAnswer which) {
+  if (m_step == MatchStep::Pitch || m_step == MatchStep::Octave) noteAnswer(which);
   if (m_step == MatchStep::Pitch && m_inCheck) {
     ++m_asked;
-    const bool lowChosen = (which == MatchAnswer::A) == m_aIsLow;
-    if (lowChosen != m_history[m_checking].lowChosen) ++m_contradictions;
     askCheck();
   } else if (m_step == MatchStep::Pitch) {
     ++m_asked;
@@ -155,10 +175,9 @@ void PitchMatch::askCheck() {
     startOctave();
     return;
   }
-  m_checking = m_checks.front();
+  const Asked& first = m_history[m_checks.front()];
   m_checks.erase(m_checks.begin());
   // The same two tones, the other way round from when they were first asked.
-  const Asked& first = m_history[m_checking];
   m_aIsLow = !first.lowFirst;
   m_question = m_aIsLow ? MatchQuestion{first.low, first.high} : MatchQuestion{first.high, first.low};
 }
@@ -190,7 +209,8 @@ void PitchMatch::askOctave() {
 
 void PitchMatch::finishRun() {
   m_runs.push_back(m_found);
-  m_runInconsistent.push_back(m_contradictions >= 2);
+  m_runContradictions.push_back(m_contradictions);
+  m_runRepeats.push_back(m_repeats);
   m_step = MatchStep::Result;
 }
 
@@ -229,7 +249,13 @@ double PitchMatch::result() const {
 }
 
 bool PitchMatch::inconsistent() const {
-  return std::find(m_runInconsistent.begin(), m_runInconsistent.end(), true) != m_runInconsistent.end();
+  for (std::size_t r = 0; r < m_runContradictions.size(); ++r)
+    if (m_runContradictions[r] >= 2 && 3 * m_runContradictions[r] >= m_runRepeats[r]) return true;
+  return false;
+}
+
+bool PitchMatch::agreed() const {
+  return std::all_of(m_runContradictions.begin(), m_runContradictions.end(), [](int n) { return n == 0; });
 }
 
 bool PitchMatch::atTopOfRange() const {

@@ -68,10 +68,14 @@ class PitchMatch {
   // More than half an octave between the runs: the tone may be noise-like.
   bool varies() const { return spreadOctaves() > 0.5; }
   // Once the pitch has settled, a run asks kChecks of its earlier pairs again, the two tones
-  // the other way round; two or more answers that contradict the first ones make the run
-  // inconsistent (a listener who always answers "A" contradicts every one).
+  // the other way round. Every pair asked more than once in a run counts (the search's own
+  // repeats, the checks, the octave's votes): a pair's contradictions are the answers that would
+  // have to change for it to agree (the fewer of its two kinds). Two or more that make at least
+  // a third of the run's repeated answers make the run inconsistent (a listener who always
+  // answers "A" contradicts every check); agreed(): no run has a contradiction at all.
   static constexpr int kChecks = 3;
   bool inconsistent() const;
+  bool agreed() const;
   // The result lies at the top of the 12 kHz range: a higher tinnitus ends there, so the
   // 16 kHz range is worth a try.
   bool atTopOfRange() const;
@@ -112,10 +116,17 @@ class PitchMatch {
   };
   std::vector<Asked> m_history;
   std::vector<std::size_t> m_checks;  // history entries still to ask again
-  std::size_t m_checking = 0;         // the entry asked again now
   bool m_inCheck = false;
-  int m_contradictions = 0;
-  std::vector<bool> m_runInconsistent;
+  // Every answer of the run, of any step: the pair and whether its lower tone was chosen.
+  struct Answered {
+    double low, high;
+    int lowChosen, highChosen;  // how often each tone was chosen
+  };
+  std::vector<Answered> m_answered;
+  // Notes the answer to the question asked now; counts it when it contradicts the pair's first.
+  void noteAnswer(MatchAnswer which);
+  int m_contradictions = 0, m_repeats = 0;
+  std::vector<int> m_runContradictions, m_runRepeats;
 };
 
 }  // namespace sv

@@ -469,6 +469,12 @@ constexpr InterfaceText kTexts[] = {
      "The result lies at the top of the range searched. If your tinnitus is very high, start again and tick "
      "\"Search up to 16000 Hz\".",
      13},
+    {"LabelMatchAnleitung", TextProperty::Format,
+     "Ihre Antworten waren weitgehend stimmig: nicht jedes Tonpaar bekam, nochmals gefragt, dieselbe Antwort. "
+     "Einzelne Ausrutscher sind häufig; ein weiterer Durchgang macht das Ergebnis sicherer.",
+     "Your answers mostly agreed: not every pair of tones got the same answer when asked again. A few slips are "
+     "common; one more run makes the result surer.",
+     14},
     {"ImageSliderTinnFreqLinks", TextProperty::Name, "Frequenz, linkes Ohr", "Frequency, left ear"},
     {"ImageSliderTinnFreqVolumeLinks", TextProperty::Name, "Lautstärke, linkes Ohr", "Volume, left ear"},
     {"ImageSliderTinnVibratoFreqLinks", TextProperty::Name, "Vibrato-Frequenz, linkes Ohr",

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <random>
 
@@ -45,6 +46,7 @@ int Answer(PitchMatch& m, Listener& l) {
 
 struct Tally {
   int within = 0, mostQuestions = 0, inconsistent = 0, atTop = 0;
+  int offAndInconsistent = 0;  // runs more than a semitone off that were called inconsistent
   long questions = 0;
 };
 
@@ -60,8 +62,10 @@ Tally Simulate(bool confused, double lowest, unsigned seed, double errorRate = 0
     const int questions = Answer(m, l);
     t.mostQuestions = std::max(t.mostQuestions, questions);
     t.questions += questions;
-    if (std::fabs(std::log2(m.result() / l.pitch)) <= 1.0 / 12) ++t.within;
+    const bool within = std::fabs(std::log2(m.result() / l.pitch)) <= 1.0 / 12;
+    if (within) ++t.within;
     t.inconsistent += m.inconsistent() ? 1 : 0;
+    t.offAndInconsistent += !within && m.inconsistent() ? 1 : 0;
     t.atTop += m.atTopOfRange() ? 1 : 0;
   }
   return t;
@@ -71,8 +75,8 @@ TEST(PitchMatch, ASingleRunFindsThePitchWithinASemitone) {
   const Tally t = Simulate(false, 300.0, 11);
   EXPECT_GE(t.within, 950) << "of 1000 runs within 1/12 octave";
   EXPECT_LE(t.mostQuestions, 30);
-  // Three checks that each contradict by two slips in a row (2 x 0.05 x 0.95): two or more
-  // of three contradict in about 2.5 % of runs.
+  // A pair asked twice contradicts by one slip of two (2 x 0.05 x 0.95); two or more such, and
+  // a third of the run's repeated answers, in about 4 % of runs.
   EXPECT_LE(t.inconsistent, 60) << "careful listeners called inconsistent";
   std::printf("within 1/12 octave: %d of 1000, at most %d questions (%.1f on average), %d called inconsistent\n",
               t.within, t.mostQuestions, static_cast<double>(t.questions) / 1000, t.inconsistent);
@@ -80,15 +84,69 @@ TEST(PitchMatch, ASingleRunFindsThePitchWithinASemitone) {
 
 // Listeners whose answers say little: one who always answers "A" contradicts every check
 // (the pairs come back the other way round); one who errs every fifth answer contradicts a
-// check with 2 x 0.2 x 0.8 = 0.32, so two of three in about 24 % of runs.
+// pair asked twice with 2 x 0.2 x 0.8 = 0.32: with every repeated pair counted (the checks,
+// the search's own repeats, the octave's votes) two or more, and a third of his repeats, in
+// about half of his runs, which are as often more than a semitone off.
 TEST(PitchMatch, TheChecksCallCarelessAnswersInconsistent) {
   const Tally alwaysA = Simulate(false, 300.0, 13, 0.0, true);
   EXPECT_EQ(alwaysA.inconsistent, 1000);
   const Tally sloppy = Simulate(false, 300.0, 14, 0.2);
-  EXPECT_GE(sloppy.inconsistent, 170);
-  EXPECT_LE(sloppy.inconsistent, 320);
-  std::printf("always A: %d of 1000 inconsistent, %d within 1/12 octave; 20 %% errors: %d inconsistent, %d within\n",
-              alwaysA.inconsistent, alwaysA.within, sloppy.inconsistent, sloppy.within);
+  EXPECT_GE(sloppy.inconsistent, 380);
+  EXPECT_LE(sloppy.inconsistent, 560);
+  std::printf(
+      "always A: %d of 1000 inconsistent, %d within 1/12 octave; 20 %% errors: %d inconsistent, %d within, "
+      "%d off and inconsistent\n",
+      alwaysA.inconsistent, alwaysA.within, sloppy.inconsistent, sloppy.within, sloppy.offAndInconsistent);
+}
+
+// Every pair of tones asked more than once in a run counts, however it came back (the search
+// asking it again, the checks, the octave's votes). The test keeps its own record of each pair
+// and how often each of its tones was chosen; a pair's contradictions are the fewer of the two
+// (the answers that would have to change for it to agree). A run is called agreed with none,
+// inconsistent with two or more that make at least a third of its repeated answers.
+TEST(PitchMatch, EveryPairAskedTwiceCountsInTheConsistency) {
+  int withSomeContradiction = 0;
+  for (const double errorRate : {0.05, 0.15}) {
+    std::mt19937 rng(21);
+    std::uniform_real_distribution<double> logPitch(std::log2(300.0), std::log2(11000.0));
+    for (int run = 0; run < 500; ++run) {
+      Listener l{std::exp2(logPitch(rng)), errorRate, false, rng};
+      PitchMatch m(false, static_cast<unsigned>(run + 100));
+      struct Pair {
+        double low, high;
+        int lowChosen = 0, highChosen = 0;
+      };
+      std::vector<Pair> pairs;
+      int questions = 0;
+      while (m.step() != MatchStep::Result && ++questions < 200) {
+        if (m.step() == MatchStep::Loudness) {
+          m.loudnessDone();
+          continue;
+        }
+        const MatchQuestion q = m.question();
+        const double low = std::min(q.a, q.b), high = std::max(q.a, q.b);
+        const MatchAnswer a = l.answer(m);
+        auto p = std::find_if(pairs.begin(), pairs.end(), [&](const Pair& s) {
+          return std::fabs(s.low / low - 1) < 1e-9 && std::fabs(s.high / high - 1) < 1e-9;
+        });
+        if (p == pairs.end()) p = pairs.insert(pairs.end(), Pair{low, high});
+        ((a == MatchAnswer::A) == (q.a == low) ? p->lowChosen : p->highChosen) += 1;
+        m.answer(a);
+      }
+      ASSERT_EQ(m.step(), MatchStep::Result);
+      int contradictions = 0, repeats = 0;
+      for (const Pair& p : pairs) {
+        contradictions += std::min(p.lowChosen, p.highChosen);
+        repeats += p.lowChosen + p.highChosen - 1;
+      }
+      SCOPED_TRACE(run);
+      EXPECT_EQ(m.agreed(), contradictions == 0);
+      EXPECT_EQ(m.inconsistent(), contradictions >= 2 && 3 * contradictions >= repeats);
+      withSomeContradiction += contradictions > 0 ? 1 : 0;
+    }
+  }
+  EXPECT_GT(withSomeContradiction, 0);
+  std::printf("%d of 1000 runs with a contradiction\n", withSomeContradiction);
 }
 
 // A tinnitus above the 12 kHz range ends at its top: the result says to try the 16 kHz range;

@@ -33,7 +33,8 @@ enum Row {
   kHeadingRight,
   kConsistent,
   kInconsistent,
-  kAtTop
+  kAtTop,
+  kMostlyConsistent
 };
 // The progress line's rows (formats of "LabelMatchSchritt") and the level bar's.
 enum ProgressRow { kStepLoudness = 0, kStepPitch, kStepLoudnessAgain, kStepResult };
@@ -191,7 +192,9 @@ void MatchDialog::showStep() {
     for (double f : m_match->runs()) runs << hz(f) + " Hz";
     const QString db = QString::fromStdString(FormatC("%.0f", m_match->loudness().db()));
     text = format(kResult).arg(hz(m_match->result()), db, runs.join(", "));
-    text += "\n" + format(m_match->inconsistent() ? kInconsistent : kConsistent);
+    text += "\n" + format(m_match->inconsistent() ? kInconsistent
+                          : m_match->agreed()     ? kConsistent
+                                                  : kMostlyConsistent);
     if (m_match->varies()) text += "\n" + format(kVaries);
     if (m_match->atTopOfRange()) text += "\n" + format(kAtTop);
   }
