@@ -2,7 +2,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
-#include <QApplication>
+#include <QGuiApplication>
 #include <QSocketNotifier>
 #include <csignal>
 #include <cstdio>
@@ -20,12 +20,10 @@
 #include "core/FileIo.h"
 #include "core/UserConfig.h"
 #include "desktop/SingleInstance.h"
+#include "session/Session.h"
 #include "ui/Application.h"
 #include "ui/MainWindow.h"
-#include "ui/PageContext.h"
-#include "ui/TextTable.h"
 #include "ui/diary/DiaryReport.h"
-#include "ui/pages/OverviewPage.h"
 #include "userdata/Diary.h"
 #include "userdata/ListeningLog.h"
 #include "userdata/Programme.h"
@@ -33,29 +31,30 @@
 namespace sv {
 namespace {
 
-// The report the window writes, without one (needs a QGuiApplication): of the last `days` days,
-// the setting as Setup.dat holds it, in its language, the diary read from the user database and
-// nothing changed. False with `error` when it could not be written.
-bool WriteDiaryReportAlone(const std::string& file, int days, std::string& error) {
-  // The setting's lines come from the overview page, built alone as the window builds it.
-  std::unique_ptr<Session> session = Session::Start({});
-  HeldMeldungen messages;
-  TForm1Deps deps;
-  PageContext ctx(*session, messages, deps);
-  QWidget host;
-  ctx.pageHost = ctx.window = &host;
-  auto* overview = new OverviewPage(ctx);
-  ApplyTexts(&host, ctx.sprache());
-  const auto db = UserDatabase::openToRead(ctx.listeningLogFile());
+// The report the window writes, without a window or a widget (a QGuiApplication is enough): of
+// the last `days` days, the setting as Setup.dat holds it, in its language, the diary read from
+// the user database and nothing changed. False with `error` when it could not be written; true
+// with `rowsMissing` when rows of the diary could not be read (the report says so).
+bool WriteDiaryReportAlone(const std::string& file, int days, std::string& error, bool& rowsMissing) {
+  const std::unique_ptr<Session> session = Session::Start({});
+  const std::string dbFile = ListeningLogFile(UserDataFolder());
+  const auto db = UserDatabase::openToRead(dbFile);
   if (db->state() == DatabaseState::Unavailable && std::filesystem::exists(db->file())) {
     error = db->file() + ": " + db->lastError();
     return false;
   }
+  // The readers tell when rows of a damaged file could not be read.
+  std::string damaged;
+  ReadDiary(dbFile, damaged);
+  rowsMissing = !damaged.empty();
+  if (rowsMissing) error = damaged;
   DiaryReport report;
   report.now = std::time(nullptr);
   report.firstDay = ReportFirstDay(report.now, days);
-  report.settingLines = overview->reportText();
-  report.sprache = ctx.sprache();
+  report.setting = session->einstellung;
+  report.musicFile = session->einstellung.musikDateiText();
+  report.sprache = session->einstellung.Sprache;
+  report.rowsMissing = rowsMissing;
   if (!WriteDiaryReport(file, Diary(db), report)) {
     error = "could not write " + file;
     return false;
@@ -137,19 +136,19 @@ int writeUserData(const std::string& file, Read read, Csv csv) {
   return error.empty() ? status : 1;
 }
 
-// --report: the diary's report for the doctor, as the window writes it.
+// --report: the diary's report for the doctor, as the window writes it; status 1 when it could
+// not be written or rows of the diary could not be read (the report says so too).
 int writeReport(char* programName, const std::string& file, int days) {
-  // No display is needed: the report is drawn offscreen.
+  // No display is needed: the report is drawn offscreen, and no widget is made.
   ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
   int qtArgc = 1;
   char* qtArgv[] = {programName, nullptr};
-  QApplication app(qtArgc, qtArgv);
+  QGuiApplication app(qtArgc, qtArgv);
   std::string error;
-  if (!sv::WriteDiaryReportAlone(file, days, error)) {
-    std::fprintf(stderr, "sonaveil: %s\n", error.c_str());
-    return 1;
-  }
-  return 0;
+  bool rowsMissing = false;
+  const bool written = sv::WriteDiaryReportAlone(file, days, error, rowsMissing);
+  if (!error.empty()) std::fprintf(stderr, "sonaveil: %s\n", error.c_str());
+  return written && !rowsMissing ? 0 : 1;
 }
 
 // --list-programmes: the programmes' names, one a line; the files that cannot be read on

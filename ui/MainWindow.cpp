@@ -146,7 +146,7 @@ void TForm1::buildOtherPages() {
   m_calibration = new CalibrationDialog(this, *m_ctx);
   m_ctx->match = m_match;
   m_ctx->calibration = m_calibration;
-  m_diary = new DiaryCorner(this, *m_ctx, [this] { return m_page.overview->reportText(); });
+  m_diary = new DiaryCorner(this, *m_ctx);
   m_ctx->diary = m_diary;
   m_match->take = [this](Ear ear, float hz, float level, float low, float high) {
     tonePage(ear)->matched(hz, level, low, high);

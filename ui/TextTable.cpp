@@ -8,8 +8,10 @@
 #include <QHash>
 #include <QLabel>
 #include <QTableWidget>
+#include <cstring>
 
 #include "core/Meldungen.h"
+#include "engine/SettingSummary.h"
 #include "ui/kit/PageControl.h"
 
 namespace sv {
@@ -262,46 +264,72 @@ constexpr InterfaceText kTexts[] = {
     {"BitBtnEinstellungLadenDialog", TextProperty::Hint,
      "Lädt eine archivierte Einstellung nach Auswahl des Dateinamens.",
      "Loads an archived setting from disk after selection of an existing file name"},
-    {"StringGridEinstellungenTinn", TextProperty::Cell, "Tinnitus-Frequenz", "Tinnitus frequency", 0, 0},
+    {"StringGridEinstellungenTinn", TextProperty::Cell, summary::kTone[0].deutsch.data(),
+     summary::kTone[0].english.data(), 0, 0},
     {"StringGridEinstellungenTinn", TextProperty::Cell, "L", "L", 0, 1},
     {"StringGridEinstellungenTinn", TextProperty::Cell, "R", "R", 0, 2},
-    {"StringGridEinstellungenTinn", TextProperty::Cell, "Frequenz [Hz]:", "Frequency [Hz]:", 1, 0},
-    {"StringGridEinstellungenTinn", TextProperty::Cell, "Pegel [dB] (0..1):", "Level [dB] (0..1):", 2, 0},
-    {"StringGridEinstellungenTinn", TextProperty::Cell, "Vibratostärke:", "Vibrato-Intensity:", 3, 0},
-    {"StringGridEinstellungenTinn", TextProperty::Cell, "Vibr.-Frequenz [Hz]:", "Vibr.-Frequency [Hz]:", 4, 0},
-    {"StringGridEinstellungenTinn", TextProperty::Cell, "Tremolostärke:", "Tremolo-Intensity:", 5, 0},
-    {"StringGridEinstellungenTinn", TextProperty::Cell, "Trem.-Frequenz [Hz]:", "Trem.-Frequency [Hz]:", 6, 0},
-    {"StringGridEinstellungenGer1", TextProperty::Cell, "Tinnitus-Geräusch [dB]", "Tinnitus noise [dB]", 0, 0},
+    {"StringGridEinstellungenTinn", TextProperty::Cell, summary::kTone[1].deutsch.data(),
+     summary::kTone[1].english.data(), 1, 0},
+    {"StringGridEinstellungenTinn", TextProperty::Cell, summary::kTone[2].deutsch.data(),
+     summary::kTone[2].english.data(), 2, 0},
+    {"StringGridEinstellungenTinn", TextProperty::Cell, summary::kTone[3].deutsch.data(),
+     summary::kTone[3].english.data(), 3, 0},
+    {"StringGridEinstellungenTinn", TextProperty::Cell, summary::kTone[4].deutsch.data(),
+     summary::kTone[4].english.data(), 4, 0},
+    {"StringGridEinstellungenTinn", TextProperty::Cell, summary::kTone[5].deutsch.data(),
+     summary::kTone[5].english.data(), 5, 0},
+    {"StringGridEinstellungenTinn", TextProperty::Cell, summary::kTone[6].deutsch.data(),
+     summary::kTone[6].english.data(), 6, 0},
+    {"StringGridEinstellungenGer1", TextProperty::Cell, summary::kNoise[0].deutsch.data(),
+     summary::kNoise[0].english.data(), 0, 0},
     {"StringGridEinstellungenGer1", TextProperty::Cell, "L", "L", 0, 1},
     {"StringGridEinstellungenGer1", TextProperty::Cell, "R", "R", 0, 2},
-    {"StringGridEinstellungenGer1", TextProperty::Cell, "Zikade:", "Cicada:", 1, 0},
-    {"StringGridEinstellungenGer1", TextProperty::Cell, "Grille 1:", "Cricket 1:", 2, 0},
-    {"StringGridEinstellungenGer1", TextProperty::Cell, "Grille 2:", "Cricket 2:", 3, 0},
-    {"StringGridEinstellungenGer1", TextProperty::Cell, "Rosa Rauschen:", "Pink noise:", 4, 0},
-    {"StringGridEinstellungenGer1", TextProperty::Cell, "Braunes Rauschen:", "Brown noise:", 5, 0},
-    {"StringGridEinstellungenGer1", TextProperty::Cell, "Weisses Rauschen:", "White noise:", 6, 0},
-    {"StringGridEinstellungenGer1", TextProperty::Cell, "LKW:", "Lorry:", 7, 0},
-    {"StringGridEinstellungenGer1", TextProperty::Cell, "Kühlschrank:", "Fridge:", 8, 0},
-    {"StringGridEinstellungenGer1", TextProperty::Cell, "Bienenkolonie:", "Bee colony:", 9, 0},
-    {"StringGridEinstellungenGer1", TextProperty::Cell, "Elektrosirren:", "Whizzing:", 10, 0},
-    {"StringGridEinstellungenGer1", TextProperty::Cell, "Hohes Zwitschern:", "Birds tweeting:", 11, 0},
-    {"StringGridEinstellungenGer1", TextProperty::Cell, "Solarwind:", "Solar wind:", 12, 0},
+    {"StringGridEinstellungenGer1", TextProperty::Cell, summary::kNoise[1].deutsch.data(),
+     summary::kNoise[1].english.data(), 1, 0},
+    {"StringGridEinstellungenGer1", TextProperty::Cell, summary::kNoise[2].deutsch.data(),
+     summary::kNoise[2].english.data(), 2, 0},
+    {"StringGridEinstellungenGer1", TextProperty::Cell, summary::kNoise[3].deutsch.data(),
+     summary::kNoise[3].english.data(), 3, 0},
+    {"StringGridEinstellungenGer1", TextProperty::Cell, summary::kNoise[4].deutsch.data(),
+     summary::kNoise[4].english.data(), 4, 0},
+    {"StringGridEinstellungenGer1", TextProperty::Cell, summary::kNoise[5].deutsch.data(),
+     summary::kNoise[5].english.data(), 5, 0},
+    {"StringGridEinstellungenGer1", TextProperty::Cell, summary::kNoise[6].deutsch.data(),
+     summary::kNoise[6].english.data(), 6, 0},
+    {"StringGridEinstellungenGer1", TextProperty::Cell, summary::kNoise[7].deutsch.data(),
+     summary::kNoise[7].english.data(), 7, 0},
+    {"StringGridEinstellungenGer1", TextProperty::Cell, summary::kNoise[8].deutsch.data(),
+     summary::kNoise[8].english.data(), 8, 0},
+    {"StringGridEinstellungenGer1", TextProperty::Cell, summary::kNoise[9].deutsch.data(),
+     summary::kNoise[9].english.data(), 9, 0},
+    {"StringGridEinstellungenGer1", TextProperty::Cell, summary::kNoise[10].deutsch.data(),
+     summary::kNoise[10].english.data(), 10, 0},
+    {"StringGridEinstellungenGer1", TextProperty::Cell, summary::kNoise[11].deutsch.data(),
+     summary::kNoise[11].english.data(), 11, 0},
+    {"StringGridEinstellungenGer1", TextProperty::Cell, summary::kNoise[12].deutsch.data(),
+     summary::kNoise[12].english.data(), 12, 0},
     {"CheckBoxImmerNeu", TextProperty::Caption, "Immer neu (wiederholt sich nicht)", "Ever new (never repeats)"},
     {"CheckBoxImmerNeu", TextProperty::Hint,
      "Die Geräusche und der Naturklang wiederholen sich nie: das Programm macht, während es spielt, laufend neue "
      "Aufnahmen derselben Szene und blendet sie langsam ineinander",
      "The noises and the nature sound never repeat: while it plays, the program keeps making new takes of the same "
      "scene and blends them slowly into each other"},
-    {"StringGridEinstellungenNatur", TextProperty::Cell, "Naturklänge", "Sounds of nature", 0, 0},
+    {"StringGridEinstellungenNatur", TextProperty::Cell, summary::kNature[0].deutsch.data(),
+     summary::kNature[0].english.data(), 0, 0},
     {"StringGridEinstellungenNatur", TextProperty::Cell, "L", "L", 0, 1},
     {"StringGridEinstellungenNatur", TextProperty::Cell, "R", "R", 0, 2},
-    {"StringGridEinstellungenNatur", TextProperty::Cell, "Pegel [dB] (0..1):", "Level [dB] (0..1):", 1, 0},
-    {"StringGridEinstellungenNatur", TextProperty::Cell, "Beschreibung:", "Description:", 2, 0},
-    {"StringGridEinstellungenMusik", TextProperty::Cell, "Musik", "Music", 0, 0},
+    {"StringGridEinstellungenNatur", TextProperty::Cell, summary::kNature[1].deutsch.data(),
+     summary::kNature[1].english.data(), 1, 0},
+    {"StringGridEinstellungenNatur", TextProperty::Cell, summary::kNature[2].deutsch.data(),
+     summary::kNature[2].english.data(), 2, 0},
+    {"StringGridEinstellungenMusik", TextProperty::Cell, summary::kMusic[0].deutsch.data(),
+     summary::kMusic[0].english.data(), 0, 0},
     {"StringGridEinstellungenMusik", TextProperty::Cell, "L", "L", 0, 1},
     {"StringGridEinstellungenMusik", TextProperty::Cell, "R", "R", 0, 2},
-    {"StringGridEinstellungenMusik", TextProperty::Cell, "Pegel [dB] (0..1):", "Level [dB] (0..1):", 1, 0},
-    {"StringGridEinstellungenMusik", TextProperty::Cell, "Beschreibung:", "Description:", 2, 0},
+    {"StringGridEinstellungenMusik", TextProperty::Cell, summary::kMusic[1].deutsch.data(),
+     summary::kMusic[1].english.data(), 1, 0},
+    {"StringGridEinstellungenMusik", TextProperty::Cell, summary::kMusic[2].deutsch.data(),
+     summary::kMusic[2].english.data(), 2, 0},
     {"LabelTFGerauscheZurueckKnopf", TextProperty::Caption, "zurück", "back"},
     {"LabelTFGerauscheZurueckKnopf", TextProperty::Hint, "zurück", "back"},
     {"LabelTFGerauscheZurueckZumAnfangKnopf", TextProperty::Caption, "zurück zum Anfang", "back to the beginning"},
@@ -715,6 +743,11 @@ constexpr InterfaceText kTexts[] = {
     {"DiagrammVerlauf", TextProperty::Format, "Kerbe an", "notch on", 6},
     {"DiagrammVerlauf", TextProperty::Format, "Abgleich", "match", 7},
     {"DiagrammVerlauf", TextProperty::Format, "Noch keine Einträge", "No entries yet", 8},
+    // A day under the chart: %1 and %2 the day of the month and its month as two digits, %3 the
+    // month's name (row 10), %4 the day without a leading zero.
+    {"DiagrammVerlauf", TextProperty::Format, "%1.%2.", "%3 %4", 9},
+    {"DiagrammVerlauf", TextProperty::Format, "Jan.|Feb.|März|Apr.|Mai|Juni|Juli|Aug.|Sep.|Okt.|Nov.|Dez.",
+     "Jan|Feb|Mar|Apr|May|Jun|Jul|Aug|Sep|Oct|Nov|Dec", 10},
     {"TabelleVerlauf", TextProperty::Name, "Verlauf als Tabelle", "Progress as a table"},
     {"TabelleVerlauf", TextProperty::Format, "Datum", "Date", 0},
     {"TabelleVerlauf", TextProperty::Format, "Lautheit", "Loudness", 1},
@@ -773,9 +806,11 @@ constexpr InterfaceText kTexts[] = {
     {"DialogVerlauf", TextProperty::Format, "| Datum | Zeit | Lautheit | Belastung | Fragebogen | Notiz |",
      "| Date | Time | Loudness | Annoyance | Survey | Note |", 16},
     {"DialogVerlauf", TextProperty::Format,
-     "Aus den Einträgen des Patienten; alles bleibt auf seinem Computer. Lautheit und Belastung: 0–10; Fragebogen: die "
+     "Aus den eigenen Einträgen im Tagebuch; alles bleibt auf diesem Computer. Lautheit und Belastung: 0–10; "
+     "Fragebogen: die "
      "vier Tinnitus-Fragen des Tinnitus and Hearing Survey, 0–16.",
-     "From the patient's own entries; everything stays on his computer. Loudness and annoyance: 0–10; survey: the four "
+     "From the patient's own diary entries; everything stays on this computer. Loudness and annoyance: 0–10; survey: "
+     "the four "
      "tinnitus items of the Tinnitus and Hearing Survey, 0–16.",
      17},
     {"DialogVerlauf", TextProperty::Format, "links", "left", 18},
@@ -783,6 +818,24 @@ constexpr InterfaceText kTexts[] = {
     {"DialogVerlauf", TextProperty::Format, "keine", "none", 20},
     {"DialogVerlauf", TextProperty::Format, "Name: %1", "Name: %1", 21},
     {"DialogVerlauf", TextProperty::Format, "Erstellt am %1", "Written on %1", 22},
+    {"DialogVerlauf", TextProperty::Format, "Hören pro Tag", "Listening per day", 23},
+    {"DialogVerlauf", TextProperty::Format, "| Datum | Minuten | Was gespielt hat |",
+     "| Date | Minutes | What played |", 24},
+    {"DialogVerlauf", TextProperty::Format,
+     "Diese Woche: nicht gemessen – Sonaveil hat in den letzten sieben Tagen nichts gespielt, dessen Pegel es schätzen "
+     "konnte.",
+     "This week: not measured – in the last seven days Sonaveil played nothing whose level it could estimate.", 25},
+    {"DialogVerlauf", TextProperty::Format, "unter 1", "under 1", 26},
+    {"DialogVerlauf", TextProperty::Format,
+     "Achtung: Ein Teil des Tagebuchs konnte nicht gelesen werden (die Datei ist beschädigt). Dieser Bericht zeigt "
+     "nur, "
+     "was noch lesbar war; es können Einträge fehlen.",
+     "Please note: part of the diary could not be read (its file is damaged). This report shows only what could still "
+     "be read; entries may be missing.",
+     27},
+    {"DialogVerlauf", TextProperty::Format, "%1 Uhr: %2 (%3 Min.)", "%1: %2 (%3 min)", 28},
+    {"DialogVerlauf", TextProperty::Format, "Zeitraum: %1 bis %2 (seit dem ersten Tag des Tagebuchs)",
+     "Period: %1 to %2 (since the diary's first day)", 29},
     {"LabelBerichtName", TextProperty::Caption, "Name im Bericht:", "Name in the report:"},
     {"EditBerichtName", TextProperty::Name, "Name im Bericht", "Name in the report"},
     {"EditBerichtName", TextProperty::Hint,
@@ -851,11 +904,6 @@ constexpr InterfaceText kTexts[] = {
     {"PageControlNaturklaenge", TextProperty::Format, "Naturklänge, rechtes Ohr", "Sounds of nature, right ear", 1},
     {"PageControlMusik", TextProperty::Format, "Musik, beide Ohren", "Music, both ears", 0},
     {"BitBtnEinstellungenDrucken", TextProperty::Name, "Einstellung drucken", "Print the setting"},
-    {"PageControlEinstellungen", TextProperty::Format, "Kerbfilter", "Notched sound", 0},
-    {"PageControlEinstellungen", TextProperty::Format, "Frequenz:", "Frequency:", 1},
-    {"PageControlEinstellungen", TextProperty::Format, "Breite:", "Width:", 2},
-    {"PageControlEinstellungen", TextProperty::Format, "%1 Oktave", "%1 octave", 3},
-    {"PageControlEinstellungen", TextProperty::Format, "%1 Oktaven", "%1 octaves", 4},
     {"KnopfSeite1Sprache", TextProperty::Name, "English", "Deutsch"},
     {"KnopfSeite1Sprache", TextProperty::Format, "EN", "DE", 0},
 };
@@ -886,6 +934,14 @@ QByteArray formatProperty(int row) { return row ? "format" + QByteArray::number(
 }  // namespace
 
 QString FormatText(const QWidget* control, int row) { return control->property(formatProperty(row)).toString(); }
+
+QString FormatTextIn(const char* control, int row, int sprache) {
+  const bool english = LanguageOf(sprache) == Language::English;
+  for (const InterfaceText& t : kTexts)
+    if (t.property == TextProperty::Format && t.row == row && std::strcmp(t.control, control) == 0)
+      return QString::fromUtf8(english ? t.english : t.deutsch);
+  return {};
+}
 
 namespace {
 

@@ -27,6 +27,8 @@ std::span<const InterfaceText> InterfaceTexts();
 
 // The text of a control's Format row `row` in the language applied last.
 QString FormatText(const QWidget* control, int row = 0);
+// The same from the table alone, in the language `sprache` (what is written without a window).
+QString FormatTextIn(const char* control, int row, int sprache);
 
 // The five message texts the window shows, filled with the other texts.
 struct Meldungstexte {

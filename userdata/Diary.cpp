@@ -298,4 +298,16 @@ std::vector<DiaryDay> DiaryDays(const std::vector<DiaryEntry>& entries, const st
   return days;
 }
 
+std::optional<int64_t> EarliestDay(const std::vector<DiaryEntry>& entries, const std::vector<MatchMark>& matches,
+                                   const std::vector<LoggedSession>& sessions,
+                                   const std::map<int64_t, double>& minutes) {
+  std::optional<int64_t> first;
+  auto take = [&first](int64_t day) { first = std::min(first.value_or(day), day); };
+  for (const DiaryEntry& e : entries) take(LocalDay(e.at));
+  for (const MatchMark& m : matches) take(LocalDay(m.at));
+  for (const LoggedSession& s : sessions) take(LocalDay(s.start));
+  if (!minutes.empty()) take(minutes.begin()->first);
+  return first;
+}
+
 }  // namespace sv

@@ -118,4 +118,10 @@ std::vector<DiaryDay> DiaryDays(const std::vector<DiaryEntry>& entries, const st
                                 const std::vector<MatchMark>& matches, const std::vector<LoggedSession>& sessions,
                                 int64_t firstDay, int64_t lastDay);
 
+// The first local day the diary holds anything of (an entry, a match, a session, a minute
+// listened); nullopt when it holds nothing.
+std::optional<int64_t> EarliestDay(const std::vector<DiaryEntry>& entries, const std::vector<MatchMark>& matches,
+                                   const std::vector<LoggedSession>& sessions,
+                                   const std::map<int64_t, double>& minutes);
+
 }  // namespace sv

@@ -38,8 +38,7 @@ constexpr const char* kReportNameKey = "report_name";
 
 }  // namespace
 
-DiaryCorner::DiaryCorner(QWidget* window, PageContext& ctx, std::function<std::string()> settingLines)
-    : QObject(window), m_window(window), m_ctx(ctx), m_settingLines(std::move(settingLines)) {
+DiaryCorner::DiaryCorner(QWidget* window, PageContext& ctx) : QObject(window), m_window(window), m_ctx(ctx) {
   // The one connection to the user database, which the listening log shares; what opening
   // found is told once the window is up.
   if (!m_ctx.userDatabase) m_ctx.userDatabase = UserDatabase::open(m_ctx.listeningLogFile());
@@ -216,7 +215,8 @@ bool DiaryCorner::writeReport(const std::string& file) {
   int64_t earliest = today;
   for (const DiaryEntry& e : m_diary->entries()) earliest = std::min(earliest, LocalDay(e.at));
   report.firstDay = ProgressWindow::FirstDay(m_progress->range(), today, earliest);
-  report.settingLines = m_settingLines ? m_settingLines() : std::string();
+  report.setting = m_ctx.einstellung();
+  report.musicFile = m_ctx.session.musikdateiAktuell;
   report.sprache = m_ctx.sprache();
   report.name = m_progress->reportName().toStdString();
   // Seconds for a year of entries; the window waits with a busy pointer meanwhile.

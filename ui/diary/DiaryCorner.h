@@ -20,8 +20,7 @@ class ProgressWindow;
 class DiaryCorner : public QObject {
   Q_OBJECT
  public:
-  // `settingLines`: the current setting as the printout shows it.
-  DiaryCorner(QWidget* window, PageContext& ctx, std::function<std::string()> settingLines);
+  DiaryCorner(QWidget* window, PageContext& ctx);
   ~DiaryCorner() override;
 
   void checkIn();
@@ -59,7 +58,6 @@ class DiaryCorner : public QObject {
 
   QWidget* m_window;
   PageContext& m_ctx;
-  std::function<std::string()> m_settingLines;
   std::unique_ptr<Diary> m_diary;
   DiaryDialog* m_dialog = nullptr;
   ProgressWindow* m_progress = nullptr;

@@ -16,7 +16,7 @@
 #include "core/SettingFiles.h"
 #include "engine/ControlTable.h"
 #include "engine/Scales.h"
-#include "engine/Titles.h"
+#include "engine/SettingSummary.h"
 #include "ui/TextTable.h"
 #include "ui/documents/PrintoutWindow.h"
 #include "ui/kit/Artwork.h"
@@ -38,16 +38,6 @@ constexpr GridShape kGrids[4] = {
     {"StringGridEinstellungenGer1", {527, 113, 276, 282}, 13, {120, 75, 70}},
     {"StringGridEinstellungenNatur", {53, 282, 445, 72}, 3, {100, 247, 84}},
     {"StringGridEinstellungenMusik", {53, 368, 445, 73}, 3, {100, 247, 84}},
-};
-
-// Grid 1, rows 1 to 6: the field and its format ("" for the decibel text).
-struct ToneRow {
-  Field field;
-  const char* format;
-};
-constexpr ToneRow kToneRows[6] = {
-    {Field::TinnFreq, "%3.0f"}, {Field::TinnFreqVol, ""},         {Field::VibratoStaerke, "%1.2f"},
-    {Field::VibFreq, "%1.2f"},  {Field::TremoloStaerke, "%1.2f"}, {Field::TremFreq, "%1.2f"},
 };
 
 // A push button whose caption wraps onto a second line ("Wieder- herstellen").
@@ -122,7 +112,6 @@ class ColumnSizer : public QObject {
 
 QString dB(float level) { return QString::fromStdString(DezibelText(level)); }
 Ear earOf(int column) { return column == 1 ? Ear::Left : Ear::Right; }
-QString fromView(std::string_view s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); }
 
 }  // namespace
 
@@ -260,42 +249,19 @@ void OverviewPage::PageControlEinstellungenShow() {
 }
 
 void OverviewPage::fillGrids() {
-  const TEinstellung& e = m_ctx.einstellung();
-  const int sprache = m_ctx.sprache();
-  for (int r = 1; r <= 6; ++r) {
-    const ToneRow& row = kToneRows[r - 1];
-    for (int c = 1; c <= 2; ++c) {
-      const float v = FieldOf(e, row.field, earOf(c));
-      setCell(1, r, c, row.format[0] ? QString::fromStdString(FormatC(row.format, static_cast<double>(v))) : dB(v));
-    }
+  const std::vector<GridTexts> summary =
+      SettingSummary(m_ctx.einstellung(), m_ctx.sprache(), m_ctx.session.musikdateiAktuell);
+  m_shown.assign(summary.begin(), summary.begin() + 4);
+  for (int g = 1; g <= 4; ++g) {
+    GridTexts& rows = m_shown[static_cast<std::size_t>(g - 1)];
+    for (int r = 0; r < static_cast<int>(rows.size()); ++r)
+      for (int c = 0; c < 3; ++c) {
+        std::string& text = rows[static_cast<std::size_t>(r)][static_cast<std::size_t>(c)];
+        // A recording's number out of range names nothing: the cell keeps what it showed.
+        if (g == 3 && r == 2 && c == 1 && text.empty()) text = grid(g)->item(r, c)->text().toStdString();
+        setCell(g, r, c, QString::fromStdString(text));
+      }
   }
-  for (int k = 0; k < 12; ++k)
-    for (int c = 1; c <= 2; ++c)
-      setCell(2, k + 1, c,
-              dB(static_cast<float>(SwitchOf(e, Switch::Geraeusch, earOf(c), k)) *
-                 FieldOf(e, Field::GeraeuschVol, earOf(c), k)));
-  setCell(3, 1, 1, dB(e.NaturklangVolL));
-  setCell(3, 1, 2, dB(e.NaturklangVolR));
-  // The grid's own descriptions (the nature page's captions differ).
-  // "Immer neu" is told with the recording, and so in the printout too.
-  if (e.NaturklangNr >= 0 && e.NaturklangNr <= 14)
-    setCell(3, 2, 1,
-            fromView(NatureDescription(e.NaturklangNr, sprache)) +
-                (e.immerNeu() ? QString::fromUtf8(text::kImmerNeuZusatz.in(sprache).data()) : QString()));
-  if (e.NaturklangVolL == 0.0f && e.NaturklangVolR == 0.0f) setCell(3, 2, 1, "---");
-  setCell(3, 2, 2, "dto.");
-  setCell(4, 1, 1, dB(e.MusikVolL));
-  setCell(4, 1, 2, dB(e.MusikVolR));
-  QString music;
-  if (e.MusikNr >= 1 && e.MusikNr <= 5)
-    music = fromView(MusicDescription(e.MusikNr, sprache));
-  else if (e.MusikNr == 10)
-    music = QString::fromStdString(m_ctx.session.musikdateiAktuell);
-  else
-    music = fromView(MusicDescription(2, sprache));
-  setCell(4, 2, 1, music);
-  if (e.MusikVolL == 0.0f && e.MusikVolR == 0.0f) setCell(4, 2, 1, "---");
-  setCell(4, 2, 2, "dto.");
 }
 
 void OverviewPage::TabellenFokusLoeschen() {
@@ -446,68 +412,14 @@ void OverviewPage::BitBtnEinstellungenDruckenClick() {
   if (m_ctx.printout) m_ctx.printout->present(printoutText(), m_ctx.sprache());
 }
 
-std::string OverviewPage::currentPrintoutText() {
-  fillGrids();  // the setting as it is now, whichever page is shown
-  return printoutText();
-}
-
-std::string OverviewPage::printoutText() const { return PrintoutText(grids()); }
-
-std::string OverviewPage::reportText() {
-  fillGrids();
-  std::vector<GridTexts> all = grids();
-  const TEinstellung& e = m_ctx.einstellung();
-  const std::string silent = "---";
-  std::vector<GridTexts> shown;
-  for (std::size_t g = 0; g < all.size(); ++g) {
-    GridTexts rows = all[g];
-    if (g == 0) {
-      // The tone: an ear never matched plays 1000 Hz, which is no finding of the user's.
-      for (int ear = 0; ear < 2; ++ear)
-        if (!e.tonAbgeglichen(ear))
-          rows[1][static_cast<std::size_t>(ear + 1)] = text::kNichtAbgeglichen.in(m_ctx.sprache());
-    } else if (g <= 3) {
-      // The sources: only those that play (a row whose two levels are silent goes).
-      GridTexts playing{rows[0]};
-      const bool noises = g == 1;
-      for (std::size_t r = 1; r < rows.size(); ++r)
-        if (!noises || rows[r][1] != silent || rows[r][2] != silent) playing.push_back(rows[r]);
-      if (!noises && rows[1][1] == silent && rows[1][2] == silent) continue;  // recording or music silent
-      if (noises && playing.size() == 1) continue;
-      rows = std::move(playing);
-    }
-    shown.push_back(std::move(rows));
-  }
-  return PrintoutText(shown);
-}
-
-std::vector<GridTexts> OverviewPage::grids() const {
-  std::vector<GridTexts> grids;
-  for (const QTableWidget* t : m_grids) {
-    GridTexts rows(static_cast<std::size_t>(t->rowCount()));
-    for (int r = 0; r < t->rowCount(); ++r)
-      for (int c = 0; c < 3; ++c) {
-        const QTableWidgetItem* item = t->item(r, c);
-        rows[static_cast<std::size_t>(r)][static_cast<std::size_t>(c)] =
-            item ? item->text().toStdString() : std::string();
-      }
-    grids.push_back(std::move(rows));
-  }
-  // The notch, when it is on, as one more block of the same shape.
-  const TEinstellung& e = m_ctx.einstellung();
-  if (e.kerbAn()) {
-    enum { kNotch, kFrequency, kWidth, kOctave, kOctaves };
-    auto text = [this](int row) { return FormatText(this, row).toStdString(); };
-    const float w = e.kerbBreiteOktaven();
-    const std::string number = FormatC(w == 1.0f ? "%g" : "%.2g", static_cast<double>(w));
-    const std::string width =
-        FormatText(this, w == 1.0f ? kOctave : kOctaves).arg(QString::fromStdString(number)).toStdString();
-    grids.push_back({{text(kNotch), "L", "R"},
-                     {text(kFrequency), FormatC("%3.0f Hz", static_cast<double>(e.TinnFreqL)),
-                      FormatC("%3.0f Hz", static_cast<double>(e.TinnFreqR))},
-                     {text(kWidth), width, "dto."}});
-  }
-  return grids;
+std::string OverviewPage::printoutText() const {
+  // The grids as the page shows them (as the setting is now before it was ever shown), and the
+  // notch's block while the notch is on.
+  const std::vector<GridTexts> now =
+      SettingSummary(m_ctx.einstellung(), m_ctx.sprache(), m_ctx.session.musikdateiAktuell);
+  std::vector<GridTexts> printed = m_shown.empty() ? std::vector<GridTexts>(now.begin(), now.begin() + 4) : m_shown;
+  printed.insert(printed.end(), now.begin() + 4, now.end());
+  return PrintoutText(printed);
 }
 
 void OverviewPage::EinstellungUebernehmen(const TEinstellung::Bytes& record) {

@@ -42,20 +42,13 @@ class OverviewPage : public Page {
   void EinstellungUebernehmen(const TEinstellung::Bytes& record);
   // The grids as a text table in the printout window.
   void BitBtnEinstellungenDruckenClick();
-  // The grids as the printout shows them (the notch's block when it is on): as they are shown,
-  // or first brought in line with the setting.
+  // The setting's summary as the printout shows it (the notch's block when it is on).
   std::string printoutText() const;
-  std::string currentPrintoutText();
-  // The same for the doctor's report, brought in line with the setting first: only the sources
-  // that play, and an ear whose tone was never matched said to be so.
-  std::string reportText();
 
   // The selection state.
   int32_t UebersichtTabelle = 0, UebersichtSpalte = 0, UebersichtZeile = 0;
 
  private:
-  // The grids' texts, and the notch's block when it is on.
-  std::vector<GridTexts> grids() const;
   QTableWidget* grid(int number) const { return m_grids[static_cast<std::size_t>(number - 1)]; }
   void setCell(int grid, int row, int column, const QString& text);
   void knobMoved();
@@ -66,6 +59,7 @@ class OverviewPage : public Page {
   std::optional<std::string> chooseFile(bool save);
 
   std::array<QTableWidget*, 4> m_grids{};
+  std::vector<GridTexts> m_shown;  // the four grids' texts as they were last shown
   Knob* m_knob = nullptr;
   QTimer* m_fokusTimer = nullptr;
   bool m_clearing = false;  // selection changes made by TabellenFokusLoeschen itself
