@@ -359,6 +359,43 @@ TEST(DiaryWindow, ASessionThatEndsByItselfOffersTheCheckInWhenTheWindowIsNextSho
   SV_TRY_VERIFY(w.dialog().isVisible(), 2000);
 }
 
+// A check-in closed with the title bar's close button (or Esc, or "Nicht jetzt") keeps what was
+// typed: the next check-in shows it again and enters it (it was thrown away without a question).
+TEST(DiaryWindow, ACheckInClosedByItsTitleBarKeepsWhatWasTyped) {
+  DiaryWindow w;
+  w.checkIn();
+  ASSERT_TRUE(w.dialog().surveyShown());
+  w.in(w.dialog(), QAccessible::Slider, "Lautheit:")->valueInterface()->setCurrentValue(6);
+  w.in(w.dialog(), QAccessible::Slider, "Belastung:")->valueInterface()->setCurrentValue(2);
+  w.dialog().item(1)->setCurrentIndex(3);  // answer 2
+  w.dialog().note()->setFocus();
+  QTest::keyClicks(w.dialog().note(), QStringLiteral("Schlecht geschlafen"));
+  w.dialog().close();  // as the title bar's X does
+  SV_TRY_VERIFY(!w.dialog().isVisible(), 2000);
+  EXPECT_TRUE(w.entries().empty());
+  w.checkIn();
+  EXPECT_EQ(w.dialog().loudness()->value(), 6);
+  EXPECT_EQ(w.dialog().annoyance()->value(), 2);
+  EXPECT_EQ(w.dialog().item(0)->currentIndex(), 0);
+  EXPECT_EQ(w.dialog().item(1)->currentIndex(), 3);
+  EXPECT_EQ(w.dialog().note()->toPlainText(), QStringLiteral("Schlecht geschlafen"));
+  QTest::keyClick(&w.dialog(), Qt::Key_Escape);
+  SV_TRY_VERIFY(!w.dialog().isVisible(), 2000);
+  w.checkIn();
+  EXPECT_EQ(w.dialog().note()->toPlainText(), QStringLiteral("Schlecht geschlafen"));
+  for (int i : {0, 2, 3}) w.dialog().item(i)->setCurrentIndex(1);
+  test::Press(w.in(w.dialog(), QAccessible::Button, "Eintragen"));
+  SV_TRY_VERIFY(!w.dialog().isVisible(), 2000);
+  ASSERT_EQ(w.entries().size(), 1u);
+  EXPECT_EQ(w.entries()[0].loudness, 6);
+  EXPECT_EQ(w.entries()[0].annoyance, 2);
+  EXPECT_EQ(w.entries()[0].note, "Schlecht geschlafen");
+  // Entered, the next check-in begins empty.
+  w.checkIn();
+  EXPECT_EQ(w.dialog().loudness()->value(), 0);
+  EXPECT_EQ(w.dialog().note()->toPlainText(), QString());
+}
+
 // The program's own start (as `sonaveil` makes its window: shown before the other pages and the
 // diary are built): a check-in that waited for the window since a session ended by itself in the
 // night comes at once. A window left minimised overnight offers it when it is restored.

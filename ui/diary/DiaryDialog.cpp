@@ -144,12 +144,14 @@ bool DiaryDialog::surveyShown() const { return !m_survey->isHidden(); }
 void DiaryDialog::present(bool withSurvey, const std::optional<DiaryEntry>& editing) {
   m_editing = editing;
   const DiaryEntry shown = editing.value_or(DiaryEntry{});
-  m_sliders[0]->setValue(editing ? shown.loudness : 0);
-  m_sliders[1]->setValue(editing ? shown.annoyance : 0);
+  // A new entry begins with what was typed and left unentered last time.
+  const Draft draft = !editing && m_draft ? *m_draft : Draft{};
+  m_sliders[0]->setValue(editing ? shown.loudness : draft.loudness);
+  m_sliders[1]->setValue(editing ? shown.annoyance : draft.annoyance);
   m_survey->setVisible(editing ? shown.survey.has_value() : withSurvey);
   for (std::size_t i = 0; i < m_items.size(); ++i)
-    m_items[i]->setCurrentIndex(shown.survey ? (*shown.survey)[i] + 1 : 0);
-  m_note->setPlainText(QString::fromStdString(shown.note));
+    m_items[i]->setCurrentIndex(shown.survey ? (*shown.survey)[i] + 1 : editing ? 0 : draft.answers[i] + 1);
+  m_note->setPlainText(editing ? QString::fromStdString(shown.note) : draft.note);
   adjustSize();
   // As tall as the wrapped questions need at the width it has (a desktop's larger font wraps them
   // onto another line, which the size hint does not count).
@@ -158,6 +160,28 @@ void DiaryDialog::present(bool withSurvey, const std::optional<DiaryEntry>& edit
   raise();
   activateWindow();
   m_sliders[0]->setFocus();
+}
+
+bool DiaryDialog::anythingTyped() const {
+  if (m_sliders[0]->value() != 0 || m_sliders[1]->value() != 0 || !m_note->toPlainText().isEmpty()) return true;
+  return surveyShown() &&
+         std::any_of(m_items.begin(), m_items.end(), [](const QComboBox* item) { return item->currentIndex() > 0; });
+}
+
+void DiaryDialog::reject() {
+  if (!m_editing) {
+    m_draft.reset();
+    if (anythingTyped()) {
+      Draft d;
+      d.loudness = m_sliders[0]->value();
+      d.annoyance = m_sliders[1]->value();
+      for (std::size_t i = 0; i < m_items.size(); ++i)
+        d.answers[i] = surveyShown() ? m_items[i]->currentIndex() - 1 : -1;
+      d.note = m_note->toPlainText();
+      m_draft = d;
+    }
+  }
+  QDialog::reject();
 }
 
 void DiaryDialog::enter() {
@@ -182,6 +206,7 @@ void DiaryDialog::enter() {
   }
   e.note = m_note->toPlainText().toStdString();
   if (entered && !entered(e)) return;
+  if (!m_editing) m_draft.reset();
   accept();
 }
 

@@ -32,13 +32,27 @@ class DiaryDialog : public QDialog {
   QPlainTextEdit* note() const { return m_note; }
   bool surveyShown() const;
 
+  // Closed without entering ("Nicht jetzt", Esc or the title bar's close button): what was typed
+  // into a new entry is kept and shown again at the next check-in, until it is entered.
+  void reject() override;
+
  private:
+  // Whether anything was typed or chosen into the fields of a new entry.
+  bool anythingTyped() const;
   void enter();
   std::array<QSlider*, 2> m_sliders{};
   std::array<QComboBox*, kSurveyItems> m_items{};
   QWidget* m_survey = nullptr;
   QPlainTextEdit* m_note = nullptr;
   std::optional<DiaryEntry> m_editing;
+  // A new entry closed unentered: its fields, the survey's answers as chosen (-1: none).
+  struct Draft {
+    Draft() { answers.fill(-1); }
+    int loudness = 0, annoyance = 0;
+    std::array<int, kSurveyItems> answers{};
+    QString note;
+  };
+  std::optional<Draft> m_draft;
 };
 
 }  // namespace sv
