@@ -156,6 +156,13 @@ inline constexpr Zweisprachig kMeldungMusikPegel{"Bitte passen Sie die Lautstär
 inline constexpr Zweisprachig kMeldungWavFormat{
     "Es sind nur 16-Bit-Stereo-WAV-Dateien mit Abtastrate 44.1 kHz möglich.",
     "Only 16-Bit-Stereo-WAV-Files are supported."};
+// Ours: a file that is no sound Sonaveil can read (a picture, a kind of sound it does not read),
+// with the kinds it reads.
+inline constexpr Zweisprachig kMeldungKeineKlangdatei{
+    "Diese Datei kann Sonaveil nicht als Musik lesen. Sonaveil liest WAV-Dateien (16 Bit, Stereo, 44,1 kHz), "
+    "Sonaveil-Dateien (VAS), MP3, FLAC, Ogg Vorbis und Opus.",
+    "Sonaveil cannot read this file as music. Sonaveil reads WAV files (16-bit, stereo, 44.1 kHz), Sonaveil files "
+    "(VAS), MP3, FLAC, Ogg Vorbis and Opus."};
 // Ours: a music file holding far less than its header claims.
 inline constexpr Zweisprachig kMeldungMusikdateiBeschaedigt{
     "Die Musikdatei ist beschädigt oder unvollständig: sie enthält weniger als die Hälfte der angegebenen Daten.",

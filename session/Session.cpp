@@ -1,6 +1,7 @@
 #include "session/Session.h"
 
 #include <cstdio>
+#include <utility>
 
 #include "core/FileIo.h"
 #include "core/ProgramFolder.h"
@@ -99,6 +100,7 @@ void Session::NaturklangTimerLaden(Meldungen& m, LoadProgress& p, const std::opt
 std::optional<MusikImport> Session::beginMusicOpen(Meldungen& m, const MusicFileChooser& choose) {
   if (!musikdateiVorgemerkt.empty()) {
     musicPathBeforeOpen = musikdateiAktuell;
+    musicLevelHintDue = false;
     musikdateiAktuell = std::move(musikdateiVorgemerkt);
     musikdateiVorgemerkt.clear();
     const auto guard = musicGuardFile.empty() ? std::nullopt : ReadFileHead(musicGuardFile, 4096);
@@ -114,7 +116,7 @@ std::optional<MusikImport> Session::beginMusicOpen(Meldungen& m, const MusicFile
     if (!chosen) return MusikImport::NotChosen;  // what was there, and what it came from, stay
     musicPathBeforeOpen = musikdateiAktuell;
     musikdateiAktuell = *chosen;
-    m.zeigen(text::kMeldungMusikPegel.in(einstellung.Sprache));
+    musicLevelHintDue = true;
   }
   if (!musicGuardFile.empty()) {
     MakeFolder(FolderOfPath(musicGuardFile));
@@ -124,7 +126,9 @@ std::optional<MusikImport> Session::beginMusicOpen(Meldungen& m, const MusicFile
   return std::nullopt;
 }
 
-MusikImport Session::finishMusicOpen(MusikImport r) {
+MusikImport Session::finishMusicOpen(MusikImport r, Meldungen& m) {
+  if (std::exchange(musicLevelHintDue, false) && r == MusikImport::Loaded)
+    m.zeigen(text::kMeldungMusikPegel.in(einstellung.Sprache));
   const bool failed = r == MusikImport::FormatRefused || r == MusikImport::Damaged || r == MusikImport::OutOfMemory;
   if (!musicGuardFile.empty() && !failed) std::remove(musicGuardFile.c_str());
   // A name of the wrong kind stays as the rejected name; a refused file empties it.
@@ -138,7 +142,7 @@ MusikImport Session::finishMusicOpen(Meldungen& m, LoadProgress& p) {
   MusikImport read = MusikImport::NotChosen;
   replaceSource(kMusicAway,
                 [&] { read = MusikDateiLaden(musikdateiAktuell, slots.music, mixer.MusikPos, einstellung, m, p); });
-  const MusikImport r = finishMusicOpen(read);
+  const MusikImport r = finishMusicOpen(read, m);
   setting.touched(kMusicSet);  // the file's path is the setting's music file now
   return r;
 }
@@ -147,7 +151,7 @@ MusikImport Session::finishMusicOpen(DecodedMusic&& decoded, Meldungen& m) {
   MusikImport taken = MusikImport::NotChosen;
   replaceSource(kMusicAway,
                 [&] { taken = TakeDecodedMusic(std::move(decoded), slots.music, mixer.MusikPos, einstellung, m); });
-  const MusikImport r = finishMusicOpen(taken);
+  const MusikImport r = finishMusicOpen(taken, m);
   setting.touched(kMusicSet);
   return r;
 }

@@ -49,7 +49,8 @@ class Session {
   // no file is to be read (not chosen, failed before). The second ends the import with the
   // reading's result and returns it.
   std::optional<MusikImport> beginMusicOpen(Meldungen& m, const MusicFileChooser& choose);
-  MusikImport finishMusicOpen(MusikImport r);
+  // The volume hint follows a file the user chose once it has loaded (none for one that did not).
+  MusikImport finishMusicOpen(MusikImport r, Meldungen& m);
   // The second half for a file read here (WAV, scrambled) or decoded elsewhere.
   MusikImport finishMusicOpen(Meldungen& m, LoadProgress& p);
   MusikImport finishMusicOpen(DecodedMusic&& decoded, Meldungen& m);
@@ -110,6 +111,7 @@ class Session {
   std::string musikdateiVorgemerkt;  // pending path: loaded without asking
   std::string musikdateiAktuell;     // the file being or last loaded
   std::string musicPathBeforeOpen;   // musikdateiAktuell again when an open is cancelled
+  bool musicLevelHintDue = false;    // a file the user chose is being read: the volume hint once it loaded
   // Where the path of a music file is kept while it loads and after it failed, so that a
   // remembered file that hung, crashed or failed is not loaded by itself again; empty: none.
   std::string musicGuardFile;

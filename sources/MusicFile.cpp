@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <functional>
 #include <memory>
 
@@ -51,7 +52,7 @@ DecodedMusic DecodeMusicFile(const std::string& path, int32_t sprache,
   if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return d;  // NotOpened
   auto decoder = AudioDecoder::Open(path);
   if (!decoder) {
-    say(text::kMeldungWavFormat.in(sprache));
+    say(text::kMeldungKeineKlangdatei.in(sprache));
     d.result = MusikImport::FormatRefused;
     return d;
   }
@@ -89,7 +90,7 @@ DecodedMusic DecodeMusicFile(const std::string& path, int32_t sprache,
   // A stream that breaks off early keeps what came before the break, as a short WAV file
   // does; one that breaks off before half of its announced length is called damaged.
   if (frames == 0 || (decoder->error() && 2 * frames < estimate)) {
-    say(frames == 0 ? text::kMeldungWavFormat.in(sprache) : text::kMeldungMusikdateiBeschaedigt.in(sprache));
+    say(frames == 0 ? text::kMeldungKeineKlangdatei.in(sprache) : text::kMeldungMusikdateiBeschaedigt.in(sprache));
     d.result = frames == 0 ? MusikImport::FormatRefused : MusikImport::Damaged;
     d.samples = {};
     return d;
@@ -118,23 +119,28 @@ MusikImport TakeDecodedMusic(DecodedMusic&& d, SoundSlot& music, int32_t& musikP
 
 MusikImport MusikDateiLaden(const std::string& path, SoundSlot& music, int32_t& musikPos, TEinstellung& e,
                             Meldungen& meldungen, LoadProgress& progress) {
-  auto refuse = [&](MusikImport why = MusikImport::FormatRefused) {
-    meldungen.zeigen(text::kMeldungWavFormat.in(e.Sprache));
+  // A WAV of another format is told so; a file that is no sound of ours (a picture, a kind we do
+  // not read) is told which kinds are read.
+  auto refuse = [&](MusikImport why = MusikImport::FormatRefused, bool sound = true) {
+    meldungen.zeigen((sound ? text::kMeldungWavFormat : text::kMeldungKeineKlangdatei).in(e.Sprache));
     return why;
   };
   if (IsCompressedMusicName(path)) return DecodeCompressed(path, music, musikPos, e, meldungen, progress);
   const char last = path.empty() ? '\0' : path.back();
   const bool plain = last == 'v' || last == 'V';
   const bool scrambled = last == 's' || last == 'S';
-  if (!plain && !scrambled) return refuse(MusikImport::KindRefused);
+  if (!plain && !scrambled) return refuse(MusikImport::KindRefused, false);
 
   File f = OpenRegularFile(path);
   if (!f) return MusikImport::NotOpened;
   uint8_t raw[kWavHeaderBytes];
   struct stat st {};
-  if (std::fread(raw, 1, sizeof raw, f.get()) != sizeof raw || ::fstat(::fileno(f.get()), &st) != 0) return refuse();
+  if (std::fread(raw, 1, sizeof raw, f.get()) != sizeof raw || ::fstat(::fileno(f.get()), &st) != 0)
+    return refuse(MusikImport::FormatRefused, false);
   const WavHeaderFields h = ParseWavHeader(raw);
-  if (h.rate != kSampleRate || h.bits != 16 || h.channels != 2 || h.blockAlign == 0) return refuse();
+  const bool riff = std::memcmp(raw, "RIFF", 4) == 0 && std::memcmp(raw + 8, "WAVE", 4) == 0;
+  if (h.rate != kSampleRate || h.bits != 16 || h.channels != 2 || h.blockAlign == 0)
+    return refuse(MusikImport::FormatRefused, riff);
 
   // frame count = (RIFF size - 36) / block align. A file shorter than its header claims
   // plays silence for the rest, but a header is believed only up to twice the data the

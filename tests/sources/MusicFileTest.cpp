@@ -23,6 +23,9 @@ using test::Ramp;
 using test::RecordedProgress;
 
 constexpr const char* kFormatDe = "Es sind nur 16-Bit-Stereo-WAV-Dateien mit Abtastrate 44.1 kHz möglich.";
+constexpr const char* kNotMusicDe =
+    "Diese Datei kann Sonaveil nicht als Musik lesen. Sonaveil liest WAV-Dateien (16 Bit, Stereo, 44,1 kHz), "
+    "Sonaveil-Dateien (VAS), MP3, FLAC, Ogg Vorbis und Opus.";
 
 struct Import {
   test::TempDir dir;
@@ -113,14 +116,16 @@ TEST(MusicFile, KindByLastLetterMissingFileIsSilent) {
   Import t;
   EXPECT_EQ(t.load(t.dir.file("song.m4a")), MusikImport::KindRefused);
   EXPECT_EQ(t.load(""), MusikImport::KindRefused);
-  EXPECT_EQ(t.m.texts, (std::vector<std::string>{kFormatDe, kFormatDe}));
+  EXPECT_EQ(t.m.texts, (std::vector<std::string>{kNotMusicDe, kNotMusicDe}));  // no kind of sound we read
   t.m.texts.clear();
   EXPECT_EQ(t.load(t.dir.file("gone.wav")), MusikImport::NotOpened);
   EXPECT_TRUE(t.m.texts.empty());
   t.expectUnchanged("kind and missing");
   t.e.Sprache = 2;
   t.load(t.dir.file("song.aac"));
-  EXPECT_EQ(t.m.texts, std::vector<std::string>{"Only 16-Bit-Stereo-WAV-Files are supported."});
+  EXPECT_EQ(t.m.texts, std::vector<std::string>{"Sonaveil cannot read this file as music. Sonaveil reads WAV files "
+                                                "(16-bit, stereo, 44.1 kHz), Sonaveil files (VAS), MP3, FLAC, Ogg "
+                                                "Vorbis and Opus."});
 }
 
 TEST(MusicFile, FileCutShortPlaysSilenceForTheRestAsWavAndAsVas) {
@@ -355,7 +360,7 @@ TEST(MusicFile, CompressedNamesThatCannotBeReadChangeNothing) {
   for (const char* name : {"noise.mp3", "empty.opus"}) {
     t.m.texts.clear();
     EXPECT_EQ(t.load(t.dir.file(name)), MusikImport::FormatRefused) << name;
-    EXPECT_EQ(t.m.texts, std::vector<std::string>{kFormatDe}) << name;
+    EXPECT_EQ(t.m.texts, std::vector<std::string>{kNotMusicDe}) << name;
     t.expectUnchanged(name);
   }
   t.m.texts.clear();
@@ -397,7 +402,7 @@ TEST(MusicFile, FlacMetadataIsBelievedOnlyAsFarAsTheFileReaches) {
     const std::string path = d.dir.file("damaged.flac");
     test::WriteAll(path, std::vector<uint8_t>(padded.begin(), padded.begin() + static_cast<std::ptrdiff_t>(c.keep)));
     EXPECT_EQ(d.load(path), MusikImport::FormatRefused) << c.what;
-    EXPECT_EQ(d.m.texts, std::vector<std::string>{kFormatDe}) << c.what;
+    EXPECT_EQ(d.m.texts, std::vector<std::string>{kNotMusicDe}) << c.what;
     d.expectUnchanged(c.what);
   }
 }

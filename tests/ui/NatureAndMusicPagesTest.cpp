@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
+#include <QImage>
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
@@ -309,8 +310,8 @@ TEST(MusicPage, ALongCompressedFileDecodesInTheBackgroundAndCanBeCancelled) {
   EXPECT_EQ(w.form->session().slots.music.samples, before);
   EXPECT_NE(w.e().MusikNr, 10);
   EXPECT_EQ(w.text("LabelMusikdatei"), "---");
-  EXPECT_EQ(w.form->session().musikdateiAktuell, "");  // the title names no file either
-  EXPECT_EQ(w.messages.texts, std::vector<std::string>{"Bitte passen Sie die Lautstärke der ausgewählten Musik an!"});
+  EXPECT_EQ(w.form->session().musikdateiAktuell, "");       // the title names no file either
+  EXPECT_EQ(w.messages.texts, std::vector<std::string>{});  // nothing loaded: no volume hint
 
   own.chosen = shortFile;
   QTest::mouseClick(&test::Child<QToolButton>(*w.form, "SpeedButtonDateiOeffnen"), Qt::LeftButton);
@@ -319,6 +320,38 @@ TEST(MusicPage, ALongCompressedFileDecodesInTheBackgroundAndCanBeCancelled) {
   EXPECT_EQ(w.form->session().slots.music.frames, 22050);
   EXPECT_EQ(w.text("LabelMusikdatei").toStdString(), shortFile);
   EXPECT_EQ(w.text("LabelStatus"), QString::fromUtf8("Musik geladen."));
+}
+
+// A picture chosen in the open dialog (as a PNG, or named as one of the sound kinds) gets one
+// message, that it is no music Sonaveil can read, with the kinds it reads; no volume hint, as
+// nothing loaded (it got the hint, then "Only 16-Bit-Stereo-WAV-Files are supported.").
+TEST(MusicPage, APictureChosenAsMusicGetsOneMessageNamingTheKindsRead) {
+  OwnMusic own;
+  Window w({}, true, own.chooser());
+  w.page(7);
+  QImage picture(64, 64, QImage::Format_RGB32);
+  picture.fill(Qt::darkGreen);
+  const std::vector<std::string> notMusicDe{
+      "Diese Datei kann Sonaveil nicht als Musik lesen. Sonaveil liest WAV-Dateien (16 Bit, Stereo, 44,1 kHz), "
+      "Sonaveil-Dateien (VAS), MP3, FLAC, Ogg Vorbis und Opus."};
+  for (const char* name : {"cover.png", "cover.wav", "cover.mp3"}) {
+    ASSERT_TRUE(picture.save(QString::fromStdString(own.files.file(name)), "PNG")) << name;
+    own.chosen = own.files.file(name);
+    w.messages.texts.clear();
+    QTest::mouseClick(&test::Child<QToolButton>(*w.form, "SpeedButtonDateiOeffnen"), Qt::LeftButton);
+    SV_TRY_VERIFY(!w.messages.texts.empty(), 10000);
+    QTest::qWait(50);
+    EXPECT_EQ(w.messages.texts, notMusicDe) << name;
+    EXPECT_NE(w.e().MusikNr, 10) << name;
+    EXPECT_EQ(w.text("LabelMusikdatei"), "---") << name;
+  }
+  w.e().Sprache = 2;
+  own.chosen = own.files.file("cover.png");
+  w.messages.texts.clear();
+  QTest::mouseClick(&test::Child<QToolButton>(*w.form, "SpeedButtonDateiOeffnen"), Qt::LeftButton);
+  EXPECT_EQ(w.messages.texts, std::vector<std::string>{"Sonaveil cannot read this file as music. Sonaveil reads WAV "
+                                                       "files (16-bit, stereo, 44.1 kHz), Sonaveil files (VAS), MP3, "
+                                                       "FLAC, Ogg Vorbis and Opus."});
 }
 
 TEST(MusicPage, MonoAnd48kHzFilesAreRefusedWithTheFormatMessage) {
@@ -338,8 +371,10 @@ TEST(MusicPage, MonoAnd48kHzFilesAreRefusedWithTheFormatMessage) {
     own.chosen = own.files.file(c.name);
     w.messages.texts.clear();
     QTest::mouseClick(&test::Child<QToolButton>(*w.form, "SpeedButtonDateiOeffnen"), Qt::LeftButton);
-    ASSERT_EQ(w.messages.texts.size(), 2u) << c.name;
-    EXPECT_EQ(w.messages.texts[1], "Es sind nur 16-Bit-Stereo-WAV-Dateien mit Abtastrate 44.1 kHz möglich.");
+    // The format message alone: no volume hint for a file that did not load.
+    EXPECT_EQ(w.messages.texts,
+              std::vector<std::string>{"Es sind nur 16-Bit-Stereo-WAV-Dateien mit Abtastrate 44.1 kHz möglich."})
+        << c.name;
     EXPECT_NE(w.e().MusikNr, 10) << c.name;
     EXPECT_EQ(w.text("LabelMusikdatei"), "---") << c.name;
     EXPECT_EQ(w.form->session().musikdateiAktuell, "") << c.name;
