@@ -48,14 +48,17 @@ void LogindShutdown::powerOff() {
   if (login.isValid()) login.asyncCall("PowerOff", false);
 }
 
-void NotifyDesktop(const QString& summary, const QString& body) {
+void NotifyDesktop(const QString& summary, const QString& body, int waitMs) {
   QDBusConnection bus = QDBusConnection::sessionBus();
   if (!bus.isConnected()) return;
   QDBusMessage call = QDBusMessage::createMethodCall("org.freedesktop.Notifications", "/org/freedesktop/Notifications",
                                                      "org.freedesktop.Notifications", "Notify");
   call << QStringLiteral("Sonaveil") << 0u << QStringLiteral("org.example.sonaveil.Sonaveil") << summary << body
        << QStringList() << QVariantMap() << -1;
-  bus.asyncCall(call);  // no notification server: the call fails quietly
+  if (waitMs > 0)
+    bus.call(call, QDBus::Block, waitMs);  // no server, or a slow one: given up after waitMs
+  else
+    bus.asyncCall(call);  // no notification server: the call fails quietly
 }
 
 }  // namespace sv

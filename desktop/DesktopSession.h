@@ -40,7 +40,8 @@ class LogindShutdown : public ShutdownRequest {
   void powerOff() override;
 };
 
-// A desktop notification with the program's icon; no answer is awaited.
-void NotifyDesktop(const QString& summary, const QString& body);
+// A desktop notification with the program's icon; no answer is awaited. With `waitMs` the call
+// waits that long at most for the server to take it (at exit, before the connection goes).
+void NotifyDesktop(const QString& summary, const QString& body, int waitMs = 0);
 
 }  // namespace sv

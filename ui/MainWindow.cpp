@@ -4,11 +4,13 @@
 #include <QKeyEvent>
 #include <QLibraryInfo>
 #include <QTimer>
+#include <cstdio>
 #include <thread>
 
 #include "core/ProgramFolder.h"
 #include "core/UserConfig.h"
 #include "desktop/DesktopPresence.h"
+#include "desktop/DesktopSession.h"
 #include "playback/AudioThread.h"
 #include "playback/QtFilePlayer.h"
 #include "ui/BackgroundPlay.h"
@@ -36,6 +38,21 @@
 #include "userdata/Starters.h"
 
 namespace sv {
+
+namespace {
+
+// What goes wrong at exit (Setup.dat that cannot be written) is told on stderr and, where the
+// desktop has a notification server, as a notification: a logout's SIGTERM or a timed power-off
+// waits for the program to end, and a modal box nobody sees would hold it for good.
+class ExitMeldungen : public Meldungen {
+ public:
+  void zeigen(std::string_view text) override {
+    std::fprintf(stderr, "sonaveil: %.*s\n", static_cast<int>(text.size()), text.data());
+    NotifyDesktop(style::Title(), QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())), 2000);
+  }
+};
+
+}  // namespace
 
 TForm1::TForm1(TForm1Deps deps) : m_deps(std::move(deps)) {
   InstallAccessibility();
@@ -290,7 +307,9 @@ void TForm1::FormDestroy() {
   m_playback.reset();  // the sound's thread stops serving it first
   m_output.reset();
   m_desktop.reset();  // lets the sleep lock go
-  m_session->Shutdown(*m_meldungen);
+  // No dialog at exit; a window whose messages go elsewhere (a test's) keeps them there.
+  ExitMeldungen atExit;
+  m_session->Shutdown(m_boxes ? atExit : *m_meldungen);
   m_session.reset();
 }
 

@@ -3,6 +3,7 @@
 // python3-dbusmock's fakes, the media controls are driven by playerctl.
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <QAccessible>
 #include <QCheckBox>
@@ -17,8 +18,10 @@
 #include <QToolButton>
 #include <cerrno>
 #include <cmath>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -286,6 +289,54 @@ TEST(Desktop, AFinishedTimedSessionIsNotifiedOnceAndAStopNever) {
   QTest::qWait(500);
   EXPECT_EQ(notices.calls("Notify"), 1);
   EXPECT_EQ(w.status(), QString::fromUtf8("Wiedergabe beendet."));
+}
+
+// A logout's SIGTERM while Setup.dat cannot be written (the user made it read-only; a full disk
+// fails the same write): the program itself, started as a user starts it, ends within seconds
+// without a dialog, says why on stderr and in a desktop notification, and the old Setup.dat
+// stays whole.
+TEST(Desktop, ASigtermWhileTheSettingCannotBeWrittenEndsTheProgram) {
+  test::TempDir dir;
+  const std::string bin = dir.file("bin");
+  std::filesystem::create_directories(bin);
+  std::error_code linked;
+  std::filesystem::create_hard_link(test::BinDir() + "/sonaveil", bin + "/sonaveil", linked);
+  if (linked) std::filesystem::copy_file(test::BinDir() + "/sonaveil", bin + "/sonaveil");
+  test::TempDir programFolder;  // the portable layout: sv.dll and Setup.dat beside the program
+  ASSERT_TRUE(test::WriteProgramFolder(programFolder, [](TEinstellung& e) { e.TinnFreqL = 4321.0f; }));
+  for (const char* f : {"sv.dll", "Setup.dat"}) std::filesystem::copy_file(programFolder.file(f), bin + "/" + f);
+  const std::string setup = bin + "/Setup.dat";
+  const auto before = test::ReadAll(setup);
+  ASSERT_EQ(before.size(), 624u);
+  std::filesystem::permissions(setup, std::filesystem::perms::owner_read | std::filesystem::perms::group_read |
+                                          std::filesystem::perms::others_read);
+  FakeService notices("notification_daemon", "org.freedesktop.Notifications", false, dir.file("notify.log"));
+  QProcess program;
+  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+  for (const char* v : {"XDG_RUNTIME_DIR", "XDG_CONFIG_HOME", "XDG_DATA_HOME", "HOME"}) {
+    std::filesystem::create_directories(dir.file(v));
+    env.insert(QString::fromLatin1(v), QString::fromStdString(dir.file(v)));
+  }
+  ::chmod(dir.file("XDG_RUNTIME_DIR").c_str(), 0700);
+  env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+  program.setProcessEnvironment(env);
+  program.start(QString::fromStdString(bin + "/sonaveil"), {});
+  ASSERT_TRUE(program.waitForStarted(5000));
+  // Up: its media controls are on the bus.
+  QDBusConnection bus = QDBusConnection::sessionBus();
+  SV_TRY_VERIFY(bus.interface()->isServiceRegistered(QStringLiteral("org.mpris.MediaPlayer2.sonaveil")).value(), 20000);
+  ::kill(static_cast<pid_t>(program.processId()), SIGTERM);
+  const bool ended = QTest::qWaitFor([&] { return program.state() == QProcess::NotRunning; }, 10000);
+  if (!ended) {
+    program.kill();
+    program.waitForFinished(3000);
+  }
+  EXPECT_TRUE(ended) << "still running 10 s after SIGTERM";
+  const QString err = QString::fromUtf8(program.readAllStandardError());
+  EXPECT_TRUE(err.contains(QString::fromStdString("Konnte nicht schreiben: " + setup))) << err.toStdString();
+  EXPECT_EQ(test::ReadAll(setup), before);
+  SV_TRY_EQ(notices.calls("Notify"), 1, 3000);
+  EXPECT_NE(fileText(notices.log).find("Konnte nicht schreiben"), std::string::npos) << fileText(notices.log);
 }
 
 TEST(Desktop, TheStatusLineSaysWhenNothingIsHeardAndWhenAnExportPausesTheSession) {
