@@ -201,6 +201,36 @@ TEST(Application, TheReportWithoutAWindowShowsNotesAsTyped) {
   }
 }
 
+// `--report` of a diary with a damaged page: the report says in the PDF that entries could not
+// be read, and the exit status is 1, as `--diary` has it; a whole diary says nothing of the kind.
+TEST(Application, TheReportSaysWhenEntriesCouldNotBeRead) {
+  test::TempDir dir;
+  const std::string file = ListeningLogFile(dir.file("sonaveil"));
+  {
+    auto opened = Diary::open(file);
+    ASSERT_TRUE(opened.diary);
+    for (int d = 0; d < 1095; ++d) {
+      DiaryEntry e{0, std::time(nullptr) - (1094 - d) * 3600, 4, 6, std::nullopt, std::string(60, 'n')};
+      ASSERT_TRUE(opened.diary->add(e));
+    }
+  }
+  const std::string pdf = dir.file("bericht.pdf");
+  const std::string run = "env -u DISPLAY -u WAYLAND_DISPLAY XDG_DATA_HOME=" + dir.path() +
+                          " XDG_CONFIG_HOME=" + dir.file("cfg") + " timeout 120 " + test::BinDir() +
+                          "/sonaveil --report '" + pdf + "' 2>/dev/null";
+  auto said = [&pdf] {
+    std::string text;
+    EXPECT_EQ(test::RunCommand("pdftotext -enc UTF-8 '" + pdf + "' -", &text), 0);
+    return text.find("nicht gelesen werden") != std::string::npos ||
+           text.find("could not be read") != std::string::npos;
+  };
+  ASSERT_EQ(test::RunCommand(run), 0);
+  EXPECT_FALSE(said());
+  test::DamageALeafOf(file, "diary");
+  ASSERT_EQ(test::RunCommand(run), 1);
+  EXPECT_TRUE(said());
+}
+
 // `--list-programmes` names the programmes of the data folder; `--programme` with an unknown name
 // says so and ends with status 2, both without a display.
 TEST(Application, ProgrammesFromTheCommandLine) {

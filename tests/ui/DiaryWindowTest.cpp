@@ -19,6 +19,7 @@
 
 #include "core/Format.h"
 #include "core/UserConfig.h"
+#include "tests/support/DamagedDatabase.h"
 #include "tests/ui/FakeWindow.h"
 #include "tests/ui/WindowDriver.h"
 #include "ui/diary/DiaryCorner.h"
@@ -285,6 +286,27 @@ TEST(DiaryWindow, TheReportForTheDoctorReadsBack) {
   // Only what plays: the silent noises and the silent music are left out (the printout has them all).
   for (const char* silent : {"Zikade:", "Kühlschrank:", "Musik"})
     EXPECT_EQ(text.find(silent), std::string::npos) << silent << "\n" << text;
+}
+
+// A diary whose damaged file could be read only in part: the report written from it says so.
+TEST(DiaryWindow, TheReportSaysWhenTheSalvageCouldNotReadEveryEntry) {
+  DiaryWindow w([](Diary& d) {
+    for (int i = 0; i < 1095; ++i) {
+      DiaryEntry e{0, std::time(nullptr) - (1094 - i) * 600, 4, 6, std::nullopt, std::string(60, 'n')};
+      ASSERT_TRUE(d.add(e));
+    }
+  });
+  w.form.reset();
+  test::DamageALeafOf(ListeningLogFile(w.deps.userDataFolder), "diary");
+  w.form = std::make_unique<TForm1>(w.deps);
+  w.form->show();
+  w.reportFile = w.dir.file("bericht");
+  w.form->diary()->progress();
+  test::Press(w.in(w.progress(), QAccessible::Button, "Bericht erstellen…"));
+  SV_TRY_VERIFY(std::filesystem::exists(w.dir.file("bericht.pdf")), 5000);
+  std::string text;
+  ASSERT_EQ(test::RunCommand("pdftotext -enc UTF-8 '" + w.dir.file("bericht.pdf") + "' -", &text), 0);
+  EXPECT_NE(text.find("konnte nicht gelesen werden"), std::string::npos) << text;
 }
 
 // After a session of at least a minute the check-in is offered, once a day and not when the day

@@ -185,7 +185,7 @@ QStringList HeaderCells(const QString& row) {
 
 QString Date(int64_t at, const char* format = "%Y-%m-%d") { return QString::fromStdString(LocalTimeText(at, format)); }
 
-// A table shorter than a third of a page that would run across a page's foot begins on the next
+// A table shorter than half a page that would run across a page's foot begins on the next
 // page (with the heading right above it, if any), so that its rows stay with each other; longer
 // tables run on and repeat their header. A heading never stays behind at the foot of a page.
 void KeepSmallTablesWhole(QTextDocument& doc, double pageHeight) {
@@ -200,7 +200,7 @@ void KeepSmallTablesWhole(QTextDocument& doc, double pageHeight) {
     }
     const QRectF box = layout->frameBoundingRect(frame);
     const auto page = [pageHeight](double y) { return static_cast<int>(y / pageHeight); };
-    const bool split = box.height() < pageHeight / 3 && page(box.top()) != page(box.bottom() - 1);
+    const bool split = box.height() < pageHeight / 2 && page(box.top()) != page(box.bottom() - 1);
     const bool heading = before.isValid() && before.blockFormat().headingLevel() > 0;
     if (heading && (split || page(layout->blockBoundingRect(before).top()) != page(box.top()))) {
       BreakBefore(cursor, before);
