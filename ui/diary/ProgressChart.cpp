@@ -109,8 +109,15 @@ void PaintProgress(QPainter& p, const QRectF& area, const std::vector<DiaryDay>&
     p.setPen(QPen(look.frame, thin));
     p.setBrush(Qt::NoBrush);
     p.drawRect(panel);
+    // The title on a backing of the ground, so that a bar or a line beneath it does not hide it.
+    const QString title = look.format(titleRow);
+    QColor backing = look.base;
+    backing.setAlpha(220);
+    p.fillRect(QRectF(panel.left() + line * 0.15, panel.top() + line * 0.1,
+                      p.fontMetrics().horizontalAdvance(title) + line * 0.3, line * 0.95),
+               backing);
     p.setPen(text);
-    p.drawText(QPointF(panel.left() + line * 0.3, panel.top() + line * 0.8), look.format(titleRow));
+    p.drawText(QPointF(panel.left() + line * 0.3, panel.top() + line * 0.8), title);
     p.drawText(QRectF(area.left(), panel.top() - line / 2, line * 2, line), Qt::AlignRight | Qt::AlignVCenter,
                QString::number(top, 'f', 0) + QLatin1Char(' '));
     p.drawText(QRectF(area.left(), panel.bottom() - line / 2, line * 2, line), Qt::AlignRight | Qt::AlignVCenter,
@@ -153,7 +160,6 @@ void PaintProgress(QPainter& p, const QRectF& area, const std::vector<DiaryDay>&
   double most = 30;
   for (const DiaryDay& d : days) most = std::max(most, d.minutes);
   most = std::ceil(most / 30) * 30;
-  frame(minutes, kMinutes, most);
   p.setPen(Qt::NoPen);
   p.setBrush(kMinutesColour);
   for (std::size_t i = 0; i < days.size(); ++i)
@@ -161,6 +167,7 @@ void PaintProgress(QPainter& p, const QRectF& area, const std::vector<DiaryDay>&
       const double h = days[i].minutes / most * minutes.height();
       p.drawRect(QRectF(dayX(i) - dayWidth * 0.35, minutes.bottom() - h, dayWidth * 0.7, h));
     }
+  frame(minutes, kMinutes, most);
   frame(survey, kSurvey, 4 * kSurveyAnswerMax);
   series(
       survey, 4 * kSurveyAnswerMax,
