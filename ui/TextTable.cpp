@@ -638,7 +638,7 @@ constexpr InterfaceText kTexts[] = {
     {"KnopfProgrammExportieren", TextProperty::Hint, "Schreibt das gewählte Programm in eine Datei zum Weitergeben",
      "Writes the chosen programme to a file to pass on"},
     {"KnopfStandardprogramme", TextProperty::Caption, "Standardprogramme…", "Starter programmes…"},
-    {"KnopfStandardprogramme", TextProperty::Name, "Standardprogramme wiederherstellen", "Restore starter programmes"},
+    {"KnopfStandardprogramme", TextProperty::Name, "Standardprogramme…", "Starter programmes…"},
     {"KnopfStandardprogramme", TextProperty::Hint,
      "Stellt „Einschlafen“, „Ruhe am Tag“ und „Kerbe, 1 Stunde“ wieder her (gleichnamige Programme werden ersetzt)",
      "Brings back “Falling asleep”, “Quiet by day” and “Notch, 1 hour” (programmes of their names are replaced)"},

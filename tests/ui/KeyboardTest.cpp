@@ -387,6 +387,37 @@ TEST(Accessibility, EveryButtonSliderAndSwitchHasAShortNameInBothLanguages) {
   EXPECT_EQ(name("ImageSliderEinstellungen"), QString::fromUtf8("Pegel der gewählten Zeile"));
 }
 
+// A push button with words on it is announced by those words (a user who hears or says what she
+// sees finds it): its name begins with its caption's words, an abbreviation spelt out ("Min." as
+// "Minuten"), in both languages; "Starter programmes…" was announced as "Restore starter programmes".
+TEST(Accessibility, AButtonIsAnnouncedByTheWordsOnIt) {
+  Window w;
+  const auto words = [](const QString& text) {
+    QStringList out;
+    for (const QString& word :
+         text.toCaseFolded().split(QRegularExpression(QStringLiteral("[^\\w]+")), Qt::SkipEmptyParts))
+      out << word;
+    return out;
+  };
+  for (const int sprache : {1, 2}) {
+    w.e().Sprache = sprache;
+    w.form->SpracheAnwenden();
+    int checked = 0;
+    for (QPushButton* button : w.form->findChildren<QPushButton*>()) {
+      const QStringList caption = words(QString(button->text()).remove(QLatin1Char('&')));
+      if (caption.isEmpty()) continue;  // a symbol ("<<") is named by what it does
+      ++checked;
+      const QString name = QAccessible::queryAccessibleInterface(button)->text(QAccessible::Name);
+      const QStringList said = words(name);
+      bool begins = said.size() >= caption.size();
+      for (qsizetype i = 0; begins && i < caption.size(); ++i) begins = said[i].startsWith(caption[i]);
+      EXPECT_TRUE(begins) << button->objectName().toStdString() << ": \"" << name.toStdString() << "\" for \""
+                          << button->text().toStdString() << "\" in language " << sprache;
+    }
+    EXPECT_GT(checked, 30);
+  }
+}
+
 // Values as numbers and as the labels show them; the left ear's mirrored bars read as
 // levels; a key's change is sent as a value change.
 TEST(Accessibility, KnobsAndLevelBarsSayTheirValuesAndTheirChanges) {

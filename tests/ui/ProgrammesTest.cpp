@@ -228,7 +228,7 @@ TEST(Programmes, ImportExportAndRestoringTheStarters) {
   w.messages.answer = true;
   test::Press(w.button("Löschen"));
   SV_TRY_VERIFY(!w.shelf().find("Ruhe am Tag"), 2000);
-  test::Press(w.button("Standardprogramme wiederherstellen"));
+  test::Press(w.button("Standardprogramme…"));
   SV_TRY_VERIFY(w.shelf().find("Ruhe am Tag").has_value(), 2000);
   EXPECT_EQ(w.messages.texts.back(), "Die drei Standardprogramme sind wieder da.");
   EXPECT_EQ(w.list().count(), 5);
@@ -331,6 +331,34 @@ TEST(Programmes, ThePlayingProgrammeIsMarkedItsFadeShownAndItsFadingOutTold) {
   ASSERT_TRUE(saved);
   EXPECT_TRUE(saved->quietAfter);
   EXPECT_EQ(about.text(), QStringLiteral("Länge 45 Min., Ausklingen über 15 Min., danach leise weiter"));
+}
+
+// A programme's own fade (ten minutes, which the list does not offer) stands in the list in its
+// place by length, also after a change of language; it went after "über 30 Minuten".
+TEST(Programmes, AProgrammesOwnFadeStandsInTheFadeListInOrder) {
+  ProgrammeWindow w;
+  w.choose(QStringLiteral("Einschlafen"));
+  test::Press(w.button("Starten"));
+  SV_TRY_VERIFY(w.device.listener != nullptr, 2000);
+  w.device.confirmOpen();
+  ASSERT_EQ(w.form->playback()->state(), PlayState::Playing);
+  auto& fade = test::Child<QComboBox>(*w.form, "ComboBoxAusklingen");
+  const auto items = [&fade] {
+    QStringList all;
+    for (int i = 0; i < fade.count(); ++i) all << fade.itemText(i);
+    return all;
+  };
+  EXPECT_EQ(items(), (QStringList{"kurz", QString::fromUtf8("über 1 Minute"), QString::fromUtf8("über 5 Minuten"),
+                                  QString::fromUtf8("über 10 Minuten"), QString::fromUtf8("über 15 Minuten"),
+                                  QString::fromUtf8("über 30 Minuten")}));
+  EXPECT_EQ(fade.currentIndex(), 3);
+  w.form->session().setting.setLanguage(Language::English);
+  EXPECT_EQ(items(), (QStringList{"quick", "over 1 minute", "over 5 minutes", "over 10 minutes", "over 15 minutes",
+                                  "over 30 minutes"}));
+  EXPECT_EQ(fade.currentText(), QStringLiteral("over 10 minutes"));
+  w.form->playback()->stop();
+  EXPECT_TRUE(w.device.playUntil([&] { return w.form->playback()->state() == PlayState::Stopped; }));
+  EXPECT_EQ(items(), (QStringList{"quick", "over 1 minute", "over 5 minutes", "over 15 minutes", "over 30 minutes"}));
 }
 
 // The tray's menu: a programme from its list starts, "15 Min. länger" is there while a timed

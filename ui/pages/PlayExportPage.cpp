@@ -67,6 +67,11 @@ constexpr PlayButton kButtons[] = {
 // The fade-out choices in seconds: the short fade of every stop, then 1, 5, 15 and 30 minutes.
 constexpr int kFadeOutChoices[] = {0, 60, 300, 900, 1800};
 
+// One of the fades the list offers (not a programme's own).
+bool OfferedFade(int seconds) {
+  return std::find(std::begin(kFadeOutChoices), std::end(kFadeOutChoices), seconds) != std::end(kFadeOutChoices);
+}
+
 // The page's groups, top to bottom: playback beside the programmes, then export, listening level
 // and the notch.
 constexpr QRect kPlayGroup(40, 56, 330, 230), kProgrammeGroup(380, 56, 451, 230), kExportGroup(40, 290, 791, 76),
@@ -130,9 +135,10 @@ PlayExportPage::PlayExportPage(PageContext& ctx) : Page(ctx, kPageNames[8], true
   for (int i = 0; i < static_cast<int>(std::size(kFadeOutChoices)); ++i)
     if (kFadeOutChoices[i] == kept) m_fadeOut->setCurrentIndex(i);
   connect(m_fadeOut, &QComboBox::activated, this, [this](int index) {
-    if (index < 0 || index >= static_cast<int>(std::size(kFadeOutChoices))) return;
-    if (m_ctx.playback) m_ctx.playback->setFadeOut(kFadeOutChoices[index]);
-    WriteConfigNumber(m_ctx.configFile(), kFadeOutKey, kFadeOutChoices[index]);
+    const int seconds = m_fadeOut->itemData(index).toInt();
+    if (index < 0 || !OfferedFade(seconds)) return;  // a programme's own fade is not a choice
+    if (m_ctx.playback) m_ctx.playback->setFadeOut(seconds);
+    WriteConfigNumber(m_ctx.configFile(), kFadeOutKey, seconds);
   });
   m_timeLine = new QLabel(play);
   m_timeLine->setObjectName("LabelRestzeit");
@@ -329,20 +335,23 @@ void PlayExportPage::showFade(const PlaybackChange& now) {
   // choice for the sessions to come.
   const bool timed = Sounding(now.state) && now.lengthMs > 0;
   const int seconds = timed ? now.fadeSeconds : m_ctx.playback->fadeOut();
-  const int choices = static_cast<int>(std::size(kFadeOutChoices));
-  // A fade the list does not offer is an entry of its own while it is in force.
-  if (m_fadeOut->count() > choices) m_fadeOut->removeItem(choices);
+  // A fade the list does not offer is an entry of its own while it is in force, in its place
+  // by length among the others.
+  for (int i = m_fadeOut->count() - 1; i >= 0; --i)
+    if (!OfferedFade(m_fadeOut->itemData(i).toInt())) m_fadeOut->removeItem(i);
+  ApplyControlTexts(m_fadeOut, m_ctx.sprache());  // the table names the offered entries by their place
   int index = m_fadeOut->findData(seconds);
   if (index < 0) {
-    m_fadeOut->addItem(FormatText(m_fadeOut).arg((seconds + 59) / 60), seconds);
-    index = choices;
+    index = 0;
+    while (index < m_fadeOut->count() && m_fadeOut->itemData(index).toInt() < seconds) ++index;
+    m_fadeOut->insertItem(index, FormatText(m_fadeOut).arg((seconds + 59) / 60), seconds);
   }
   m_fadeOut->setCurrentIndex(index);
 }
 
 void PlayExportPage::follow(PlaybackControl& playback, StatusLine& status) {
   status.follow(playback, m_timeLine);
-  playback.setFadeOut(kFadeOutChoices[std::max(0, m_fadeOut->currentIndex())]);
+  playback.setFadeOut(m_fadeOut->currentData().toInt());
   // "15 Min. länger" while a timed session plays.
   auto* more = findChild<QPushButton*>(QStringLiteral("KnopfSeite2Laenger"));
   more->setEnabled(false);
