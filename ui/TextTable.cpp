@@ -836,6 +836,7 @@ constexpr InterfaceText kTexts[] = {
     {"DialogVerlauf", TextProperty::Format, "%1 Uhr: %2 (%3 Min.)", "%1: %2 (%3 min)", 28},
     {"DialogVerlauf", TextProperty::Format, "Zeitraum: %1 bis %2 (seit dem ersten Tag des Tagebuchs)",
      "Period: %1 to %2 (since the diary's first day)", 29},
+    {"DialogVerlauf", TextProperty::Format, " · mit Kerbe", " · notched", 30},
     {"LabelBerichtName", TextProperty::Caption, "Name im Bericht:", "Name in the report:"},
     {"EditBerichtName", TextProperty::Name, "Name im Bericht", "Name in the report"},
     {"EditBerichtName", TextProperty::Hint,

@@ -28,8 +28,9 @@ int64_t Today() { return LocalDay(std::time(nullptr)); }
 std::string Day(int64_t day) { return LocalTimeText(LocalNoon(day), "%Y-%m-%d"); }
 
 // A session of `seconds` at `dBA` (nullopt: nothing measured) beginning at `start`.
-void Listen(ListeningLog& log, int64_t start, int seconds, std::optional<double> dBA, const std::string& title) {
-  log.beginSession(start, title, false);
+void Listen(ListeningLog& log, int64_t start, int seconds, std::optional<double> dBA, const std::string& title,
+            bool notch = false) {
+  log.beginSession(start, title, notch);
   for (int s = 0; s < seconds; ++s) log.addSecond(start + s, dBA);
   log.endSession(start + seconds, SessionEnd::Finished);
 }
@@ -265,21 +266,22 @@ TEST(Report, TheChartsDatesInTheReportsLanguage) {
   }
 }
 
-// The minutes of each day as numbers, and what played: each session with its time, title and
-// length, from the listening log.
+// The minutes of each day as numbers, and what played: each session with its time, title, length
+// and whether the notch was on, from the listening log.
 TEST(Report, TheMinutesAndWhatPlayedEachDay) {
   ReportFixture f;
   const int64_t night = LocalNoon(Today() - 2) + 10 * 3600 + 30 * 60;  // 22:30
   f.log([&](ListeningLog& log) {
     Listen(log, night, 300, 50.0, "Tinnitus 5800 Hz · Summer-rain in the forest");
     Listen(log, night + kDaySeconds, 600, 50.0, "Tinnitus 5800 Hz");
-    Listen(log, night + kDaySeconds + 3600, 1200, 50.0, "Rocky Coast");
+    Listen(log, night + kDaySeconds + 3600, 1200, 50.0, "Rocky Coast", true);
   });
   const Written w = f.write();
-  for (const std::string& s : {std::string("Listening per day"), std::string("Minutes"), std::string("What played"),
-                               std::string("22:30: Tinnitus 5800 Hz · Summer-rain in the forest (5 min)"),
-                               std::string("22:30: Tinnitus 5800 Hz (10 min)"),
-                               std::string("23:30: Rocky Coast (20 min)"), Day(Today() - 2), Day(Today() - 1)})
+  for (const std::string& s :
+       {std::string("Listening per day"), std::string("Minutes"), std::string("What played"),
+        std::string("22:30: Tinnitus 5800 Hz · Summer-rain in the forest (5 min)"),
+        std::string("22:30: Tinnitus 5800 Hz (10 min)"), std::string("23:30: Rocky Coast (20 min) · notched"),
+        Day(Today() - 2), Day(Today() - 1)})
     EXPECT_TRUE(Has(w.text, s)) << s << "\n" << w.text;
   // 5 minutes on the first night, 10 + 20 on the second.
   const auto table = w.text.find("Listening per day");

@@ -49,6 +49,7 @@ enum Row {
   kReportRowsMissing,
   kReportSession,
   kReportRangeFromStart,
+  kReportSessionNotched,
 };
 
 const QColor kText(0x1c, 0x2a, 0x33), kTitle(0x1c, 0x3f, 0x60), kHeading(0x24, 0x78, 0x80), kWarning(0x9a, 0x2b, 0x10);
@@ -292,8 +293,9 @@ bool WriteDiaryReport(const std::string& file, const Diary& diary, const DiaryRe
     for (const LoggedSession& s : sessions)
       if (LocalDay(s.start) == d.day)
         played << f(kReportSession)
-                      .arg(Date(s.start, "%H:%M"), QString::fromStdString(s.title),
-                           QString::number(std::round(s.seconds / 60.0), 'f', 0));
+                          .arg(Date(s.start, "%H:%M"), QString::fromStdString(s.title),
+                               QString::number(std::round(s.seconds / 60.0), 'f', 0)) +
+                      (s.notch ? f(kReportSessionNotched) : QString());
     if (d.minutes <= 0 && played.isEmpty()) continue;
     listened.push_back(
         {Date(LocalNoon(d.day)), QString::number(d.minutes, 'f', 0), played.join(QChar(QChar::LineSeparator))});
