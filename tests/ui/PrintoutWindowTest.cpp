@@ -1,6 +1,9 @@
 // The printout window: the overview's grids as a text table, saved as RTF (read back by
 // LibreOffice) and printed to a PDF file (read back by pdftotext).
 #include <gtest/gtest.h>
+#include <QFontDatabase>
+#include <QFontInfo>
+#include <QFontMetrics>
 
 #include <QtTest/qtestspontaneevent.h>
 #include <QApplication>
@@ -162,6 +165,49 @@ TEST(Printout, ShowsTheGridsLineByLineInTheSettingsLanguage) {
   EXPECT_EQ(w.printout().windowTitle(), "Settings");
   EXPECT_EQ(test::Child<QMenu>(w.printout(), "Character1").title(), "&Format Charakters");
   EXPECT_EQ(w.item("Wordwrap1").text(), "&Wordwrap");
+}
+
+// A desktop where the names the table might ask for fall on a proportional face (Ghostscript's
+// fonts make "Courier New" fall on one that is not fixed pitch to Qt; here the font substitution
+// table does it, so every machine has that desktop): the table is shown in a face fixed in fact,
+// its columns line up, and the saved file still names Courier New.
+TEST(Printout, TheTableIsInAFaceFixedInFactWhereTheNamedFacesAreNot) {
+  // An installed proportional family for the names to fall on.
+  QString proportional;
+  for (const QString& f : QFontDatabase::families())
+    if (!QFontDatabase::isFixedPitch(f) && QFontInfo(QFont(f)).family() == f && !QFontInfo(QFont(f)).fixedPitch() &&
+        QFontMetrics(QFont(f)).horizontalAdvance('i') != QFontMetrics(QFont(f)).horizontalAdvance('M')) {
+      proportional = f;
+      if (f == QStringLiteral("DejaVu Sans")) break;
+    }
+  ASSERT_FALSE(proportional.isEmpty());
+  // Qt's font caches forget what they resolved when an application font comes or goes.
+  auto forget = [] {
+    const int id = QFontDatabase::addApplicationFont(QStringLiteral("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"));
+    if (id >= 0) QFontDatabase::removeApplicationFont(id);
+  };
+  const QString systemFixed = QFontDatabase::systemFont(QFontDatabase::FixedFont).family();
+  const QStringList cases[] = {{QStringLiteral("Courier New")}, {QStringLiteral("Courier New"), systemFixed}};
+  for (const QStringList& fallen : cases) {
+    SCOPED_TRACE(fallen.join(", ").toStdString());
+    for (const QString& name : fallen) QFont::insertSubstitution(name, proportional);
+    forget();
+    {
+      Window w;
+      w.pressPrint("Einstellung drucken");
+      SV_TRY_VERIFY(w.printout().isVisible(), 2000);
+      const QFont face = w.printout().Editor->document()->defaultFont();
+      EXPECT_TRUE(QFontInfo(face).fixedPitch()) << QFontInfo(face).family().toStdString();
+      const QFontMetrics m(face);
+      EXPECT_EQ(m.horizontalAdvance(QStringLiteral("iiii")), m.horizontalAdvance(QStringLiteral("MMMM")));
+      w.saveAnswers.push_back(w.dir.file("table.rtf"));
+      w.printout().Saveas1Click();
+      const auto rtf = test::ReadAll(w.dir.file("table.rtf"));
+      EXPECT_NE(std::string(rtf.begin(), rtf.end()).find("\\fmodern\\fcharset0 Courier New;"), std::string::npos);
+    }
+    for (const QString& name : fallen) QFont::removeSubstitutions(name);
+    forget();
+  }
 }
 
 TEST(Printout, SaveAsNamesTheFileAndSaveKeepsIt) {

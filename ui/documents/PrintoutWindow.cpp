@@ -6,6 +6,7 @@
 #include <QFontDatabase>
 #include <QFontDialog>
 #include <QFontInfo>
+#include <QFontMetrics>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QPageSetupDialog>
@@ -33,13 +34,26 @@ uint32_t rgbOf(const QTextCharFormat& f) {
   return static_cast<uint32_t>(c.red()) << 16 | static_cast<uint32_t>(c.green()) << 8 | static_cast<uint32_t>(c.blue());
 }
 
+// The face the file names for the table: what a word processor elsewhere has.
+constexpr char kFileTableFace[] = "Courier New";
+
+// Fixed pitch in fact: the face found says so, and a narrow letter is as wide as a broad one.
+bool FixedInFact(const QFont& font) {
+  const QFontMetrics m(font);
+  return QFontInfo(font).fixedPitch() && m.horizontalAdvance(QLatin1Char('i')) == m.horizontalAdvance(QLatin1Char('M'));
+}
+
+QString familyOf(const QFont& font) { return font.families().isEmpty() ? font.family() : font.families().first(); }
+
 RtfRun runOf(const QTextCharFormat& format, const QFont& documentFont, const QString& text) {
   // What the fragment does not set comes from the document's font.
   const QFont font = format.font().resolve(documentFont);
   RtfRun run;
-  QString family = font.families().isEmpty() ? font.family() : font.families().first();
-  run.family = family.toStdString();
-  run.fixedPitch = QFontInfo(font).fixedPitch();
+  const QString family = familyOf(font);
+  // The table's face, whichever fixed face shows it here, is Courier New in the file.
+  const bool table = family == familyOf(documentFont);
+  run.family = table ? std::string(kFileTableFace) : family.toStdString();
+  run.fixedPitch = table || QFontInfo(font).fixedPitch();
   run.pointSize = font.pointSizeF() > 0 ? font.pointSizeF() : 10.0;
   run.bold = font.weight() >= QFont::Bold;
   run.italic = font.italic();
@@ -59,12 +73,20 @@ RtfAlign alignOf(Qt::Alignment a) {
 }
 
 QFont editorFont() {
-  // Courier New where it is installed, else the desktop's fixed-pitch face.
+  // The desktop's fixed-pitch face, checked: a name asked for ("Courier New") can fall on a face
+  // that only resembles it, and a proportional one breaks the table's columns. Failing that, the
+  // first installed family that is fixed in fact.
   QFont font = QFontDatabase::systemFont(QFontDatabase::FixedFont);
-  font.setFamilies({QStringLiteral("Courier New"), font.family()});
   font.setStyleHint(QFont::TypeWriter);
   font.setFixedPitch(true);
   font.setPointSize(10);
+  if (FixedInFact(font)) return font;
+  for (const QString& family : QFontDatabase::families()) {
+    if (!QFontDatabase::isFixedPitch(family)) continue;
+    QFont candidate = font;
+    candidate.setFamilies({family});
+    if (FixedInFact(candidate)) return candidate;
+  }
   return font;
 }
 
