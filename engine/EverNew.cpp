@@ -21,9 +21,12 @@ inline void Frame(const int16_t* samples, int32_t frames, int32_t& pos, float& l
 double Alike(const int16_t* a, int32_t aFrames, int32_t aPos, const int16_t* b, int32_t bFrames, int32_t bPos,
              int32_t count) {
   double ab = 0, aa = 0, bb = 0;
+  aPos %= aFrames;
+  bPos %= bFrames;
   for (int32_t k = 0; k < count; k += 4) {
-    const std::size_t i = 2 * static_cast<std::size_t>((aPos + k) % aFrames);
-    const std::size_t j = 2 * static_cast<std::size_t>((bPos + k) % bFrames);
+    const std::size_t i = 2 * static_cast<std::size_t>(aPos), j = 2 * static_cast<std::size_t>(bPos);
+    if ((aPos += 4) >= aFrames) aPos %= aFrames;  // no division but where a loop wraps
+    if ((bPos += 4) >= bFrames) bPos %= bFrames;
     for (std::size_t c = 0; c < 2; ++c) {
       ab += static_cast<double>(a[i + c]) * b[j + c];
       aa += static_cast<double>(a[i + c]) * a[i + c];
@@ -32,6 +35,9 @@ double Alike(const int16_t* a, int32_t aFrames, int32_t aPos, const int16_t* b, 
   }
   return aa > 0 && bb > 0 ? std::clamp(ab / std::sqrt(aa * bb), 0.0, 1.0) : 0.0;
 }
+
+// The cross-fade's gains turn by this angle a frame (a quarter turn over the cross-fade).
+const double kTurnCos = std::cos(M_PI / 2 / kEverNewCrossFrames), kTurnSin = std::sin(M_PI / 2 / kEverNewCrossFrames);
 
 inline int16_t Sample(double v) { return static_cast<int16_t>(std::lround(std::clamp(v, -32768.0, 32767.0))); }
 
@@ -107,6 +113,8 @@ const SoundSlot& EverNew::block(int source, int scene, const SoundSlot& recordin
   // The recording plays once whole before the first join.
   const int32_t recordingJoin = std::max<int32_t>(0, recording.frames - kEverNewCrossFrames);
   int32_t joinAt = t.current ? t.current->joinAt : recordingJoin - recordingJoin % t.grid;
+  double fadeOut = 0, fadeIn = 0;  // cos and sin of the cross-fade's angle, turned frame by frame
+  bool fading = false;
   for (int n = 0; n < frames; ++n) {
     // The join begins once the take playing has reached its point and the next is there (a take
     // late for it waits for the next step of the grid).
@@ -125,15 +133,21 @@ const SoundSlot& EverNew::block(int source, int scene, const SoundSlot& recordin
       // Equal power for unrelated noise, whose powers add; tones in step add as amplitudes, so the
       // gains are brought down by what the two have in common (the power of a sum of parts
       // correlated `alike` is out^2 + in^2 + 2 alike out in).
-      const double x = static_cast<double>(kEverNewCrossFrames - t.crossLeft) / kEverNewCrossFrames;
-      const double c = std::cos(x * M_PI / 2), s = std::sin(x * M_PI / 2);
-      const double k = 1 / std::sqrt(1 + 2 * t.alike * c * s);
+      if (!fading) {  // set right once a block, turned between
+        const double x = static_cast<double>(kEverNewCrossFrames - t.crossLeft) / kEverNewCrossFrames;
+        fadeOut = std::cos(x * M_PI / 2), fadeIn = std::sin(x * M_PI / 2), fading = true;
+      }
+      const double c = fadeOut, s = fadeIn;
+      const double k = t.alike > 0 ? 1 / std::sqrt(1 + 2 * t.alike * c * s) : 1.0;
       const double out_ = k * c, in = k * s;
+      fadeOut = c * kTurnCos - s * kTurnSin;
+      fadeIn = s * kTurnCos + c * kTurnSin;
       float nl = 0, nr = 0;
       Frame(t.next->samples.data(), t.next->frames, t.nextPos, nl, nr);
       out[2 * n] = Sample(out_ * l + in * nl);
       out[2 * n + 1] = Sample(out_ * r + in * nr);
       if (--t.crossLeft == 0) {
+        fading = false;
         // The next take plays on alone; the one before goes back, and the one after is asked for.
         if (t.current) m_source.giveBack(t.current);
         t.current = t.next;

@@ -1,5 +1,6 @@
 #include "playback/TakeMaker.h"
 
+#include <malloc.h>
 #include <sys/resource.h>
 #include <sys/syscall.h>
 #include <unistd.h>
@@ -59,8 +60,9 @@ void TakeMaker::run() {
         continue;
       }
       s.answered = ask;
-      auto take = MakeTake(static_cast<int>(want >> 32), static_cast<uint32_t>(want), m_salt);
+      auto take = MakeTake(static_cast<int>(want >> 32), static_cast<uint32_t>(want), m_salt, &m_stop);
       if (take) s.made.store(take.release());
+      malloc_trim(0);  // the making's working memory (up to 150 MB for a scene) back to the system
     }
     std::unique_lock lock(m_mutex);
     m_wake.wait_for(lock, std::chrono::milliseconds(500));

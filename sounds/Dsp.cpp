@@ -58,11 +58,60 @@ void FilterCircular(std::vector<float>& x, Biquad f, long warm) {
 }
 
 void FilterCircular(Stereo& s, const Biquad& f, long warm) {
-  FilterCircular(s.L, f, warm);
-  FilterCircular(s.R, f, warm);
+  // Both channels in one run: the same arithmetic as one after the other, twice the throughput.
+  const long n = s.size();
+  warm = std::min(warm, n);
+  Biquad l = f, r = f;
+  for (long i = n - warm; i < n; ++i) l(s.L[i]), r(s.R[i]);
+  for (long i = 0; i < n; ++i) {
+    if (i % 65536 == 0) LookForStop();
+    s.L[i] = static_cast<float>(l(s.L[i]));
+    s.R[i] = static_cast<float>(r(s.R[i]));
+  }
 }
 
+Wave::Wave(double (*shape)(double), double period) : m_perRadian(1 / period), m_table(kPoints + 1) {
+  for (int k = 0; k <= kPoints; ++k) m_table[k] = shape(period * k / kPoints);
+}
+
+namespace {
+// A slow curve, `at` giving its value at a frame, taken every 32 frames and drawn straight between
+// (for takes: such a curve bends too little in 32 frames for a float to tell).
+template <class At>
+std::vector<float> SlowCurve(long n, At at) {
+  constexpr long kStep = 32;
+  std::vector<float> x(static_cast<std::size_t>(n));
+  double a = at(0);
+  for (long from = 0; from < n; from += kStep) {
+    const long to = std::min(n, from + kStep);
+    const double b = at(to), slope = (b - a) / kStep;
+    for (long i = from; i < to; ++i) x[i] = static_cast<float>(a + slope * static_cast<double>(i - from));
+    a = b;
+  }
+  return x;
+}
+}  // namespace
+
 std::vector<float> LoopingLfo(long n, Rng& rng, int minCycles, int maxCycles, int partials) {
+  LookForStop();
+  if (Quick()) {
+    struct Partial {
+      double w, phase, amp;
+    };
+    std::vector<Partial> parts;
+    double norm = 0;
+    for (int p = 0; p < partials; ++p) {
+      const int cycles = minCycles + static_cast<int>(rng.uniform() * (maxCycles - minCycles + 1));
+      const double phase = rng.uniform() * 2 * kPi, amp = 1.0 / (p + 1);
+      norm += amp;
+      parts.push_back({2 * kPi * cycles / static_cast<double>(n), phase, amp});
+    }
+    return SlowCurve(n, [&](long i) {
+      double v = 0;
+      for (const Partial& p : parts) v += p.amp * QuickSin(p.w * static_cast<double>(i) + p.phase);
+      return v / norm;
+    });
+  }
   std::vector<float> x(n, 0.0f);
   double norm = 0;
   for (int p = 0; p < partials; ++p) {
@@ -83,8 +132,10 @@ std::vector<float> IrregularSwell(long n, Rng& rng, double meanGapSeconds, doubl
     const double width = meanGapSeconds * rng.range(0.7, 1.5), height = 1 + heightSpread * rng.bipolar();
     const long len = std::max(2L, frames(width)), start = frames(t) - len / 2;
     for (long i = 0; i < len; ++i) {
-      const double w = 0.5 - 0.5 * std::cos(2 * kPi * i / len);
-      e[static_cast<std::size_t>(((start + i) % n + n) % n)] += height * w;
+      const double w = 0.5 - 0.5 * Cos(2 * kPi * i / len);
+      long at = start + i;
+      if (at < 0 || at >= n) at = (at % n + n) % n;  // a division only where the bump wraps
+      e[static_cast<std::size_t>(at)] += height * w;
     }
     double gap = meanGapSeconds * (1 + gapSpread * rng.bipolar());
     if (rng.chance(lullChance)) gap *= rng.range(1.6, 2.6);
@@ -161,12 +212,18 @@ Stereo Reverb(const Stereo& dry, double roomSize, double damping, double width) 
     }
   };
   for (long i = n - warm; i < n; ++i) step(i, false);
-  for (long i = 0; i < n; ++i) step(i, true);
+  for (long i = 0; i < n; ++i) {
+    if (i % 65536 == 0) LookForStop();
+    step(i, true);
+  }
   return wet;
 }
 
 void Scatter(long n, int count, Rng& rng, const std::function<void(long)>& event) {
-  for (int k = 0; k < count; ++k) event(static_cast<long>(rng.uniform() * n));
+  for (int k = 0; k < count; ++k) {
+    if (k % 64 == 0) LookForStop();
+    event(static_cast<long>(rng.uniform() * n));
+  }
 }
 
 }  // namespace sv::gen

@@ -3,6 +3,7 @@
 // modulo the loop length, and a small stereo reverb.
 #pragma once
 
+#include <atomic>
 #include <cmath>
 #include <cstdint>
 #include <functional>
@@ -38,6 +39,74 @@ class Rng {
   uint64_t m_s;
 };
 
+// The arithmetic a model is made with, chosen for the thread that makes it. The library's
+// recordings are made with the arithmetic they always were (libm's functions: the library stays
+// the same bit for bit); new takes are made with cheaper functions of float precision (a sine and
+// oscillators by recurrence, the loudness measured once), far under a 16-bit step.
+inline thread_local bool t_quick = false;
+inline bool Quick() { return t_quick; }
+// A take's making looks at a stop flag now and then (every second of sound or so) and gives up
+// by throwing Stopped when it is set: a quit never waits for a take.
+struct Stopped {};
+inline thread_local const std::atomic<bool>* t_stop = nullptr;
+inline void LookForStop() {
+  if (t_stop && t_stop->load(std::memory_order_relaxed)) throw Stopped{};
+}
+// While it lives, the thread makes its sounds the cheap way, and stops when `stop` is set.
+class QuickArithmetic {
+ public:
+  explicit QuickArithmetic(const std::atomic<bool>* stop = nullptr) : m_was(t_quick), m_stop(t_stop) {
+    t_quick = true;
+    t_stop = stop;
+  }
+  ~QuickArithmetic() { t_quick = m_was, t_stop = m_stop; }
+  QuickArithmetic(const QuickArithmetic&) = delete;
+  QuickArithmetic& operator=(const QuickArithmetic&) = delete;
+
+ private:
+  bool m_was;
+  const std::atomic<bool>* m_stop;
+};
+
+// sin(x) to 1e-9: the nearest whole turn taken away, folded into a quarter turn, Taylor to x^13.
+inline double QuickSin(double x) {
+  const double turns = x * (1 / (2 * kPi));
+  double r = turns - static_cast<double>(static_cast<long long>(turns + (turns >= 0 ? 0.5 : -0.5)));  // [-1/2, 1/2]
+  r = r > 0.25 ? 0.5 - r : r < -0.25 ? -0.5 - r : r;                                                  // [-1/4, 1/4]
+  const double a = 2 * kPi * r, a2 = a * a;
+  return a * (1 + a2 * (-1.0 / 6 +
+                        a2 * (1.0 / 120 + a2 * (-1.0 / 5040 + a2 * (1.0 / 362880 + a2 * (-1.0 / 39916800 +
+                                                                                         a2 * (1.0 / 6227020800)))))));
+}
+inline double Sin(double x) { return Quick() ? QuickSin(x) : std::sin(x); }
+inline double Cos(double x) { return Quick() ? QuickSin(x + kPi / 2) : std::cos(x); }
+// x to the power y, for x >= 0.
+inline double Pow(double x, double y) { return Quick() ? std::exp(y * std::log(x)) : std::pow(x, y); }
+// What is left of x >= 0 after its whole numbers.
+inline double Fraction(double x) {
+  return Quick() ? x - static_cast<double>(static_cast<long long>(x)) : std::fmod(x, 1.0);
+}
+
+// A periodic waveform (a sum of harmonics) tabulated over its period, read by phase with linear
+// interpolation: 4096 points hold a 16th harmonic to -90 dB. For takes, where a sum of sines per
+// sample costs a sine each.
+class Wave {
+ public:
+  Wave(double (*shape)(double), double period = 2 * kPi);
+  double operator()(double phase) const {  // phase >= 0
+    double at = phase * m_perRadian;
+    at -= static_cast<double>(static_cast<long long>(at));
+    at *= kPoints;
+    const int k = static_cast<int>(at);
+    return m_table[k] + (at - k) * (m_table[k + 1] - m_table[k]);
+  }
+
+ private:
+  static constexpr int kPoints = 4096;
+  double m_perRadian;
+  std::vector<double> m_table;
+};
+
 struct Stereo {
   std::vector<float> L, R;
   explicit Stereo(long n = 0) : L(n, 0.0f), R(n, 0.0f) {}
@@ -45,8 +114,10 @@ struct Stereo {
   // Adds at frame i, wrapping round the loop.
   void add(long i, double l, double r) {
     const long n = size();
-    i %= n;
-    if (i < 0) i += n;
+    if (i < 0 || i >= n) {  // a division only where the event wraps
+      i %= n;
+      if (i < 0) i += n;
+    }
     L[i] += static_cast<float>(l);
     R[i] += static_cast<float>(r);
   }
@@ -71,7 +142,10 @@ void processCircular(std::vector<float>& x, long warm, Fx&& fx) {
   const long n = static_cast<long>(x.size());
   warm = std::min(warm, n);
   for (long i = n - warm; i < n; ++i) fx(x[i]);
-  for (long i = 0; i < n; ++i) x[i] = static_cast<float>(fx(x[i]));
+  for (long i = 0; i < n; ++i) {
+    if (i % 65536 == 0) LookForStop();
+    x[i] = static_cast<float>(fx(x[i]));
+  }
 }
 
 // A biquad (RBJ cookbook), as a callable for processCircular.

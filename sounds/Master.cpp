@@ -3,22 +3,79 @@
 #include <ebur128.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <memory>
 #include <stdexcept>
 
 namespace sv::gen {
 
+namespace {
+
+// The largest magnitude between the samples of a loop, as a four-times interpolation finds it
+// (windowed sinc, 12 taps a phase), in float and in runs the compiler turns into vector code.
+#if defined(__GNUC__) && !defined(__clang__)
+__attribute__((optimize("tree-vectorize")))  // GCC's -O2 leaves the runs scalar
+#endif
+double
+QuickTruePeak(const std::vector<float>& x) {
+  constexpr int kTaps = 12, kPhases = 4;
+  constexpr long kRun = 2048;
+  static const auto taps = [] {
+    std::array<std::array<float, kTaps>, kPhases> h{};
+    for (int p = 1; p < kPhases; ++p)
+      for (int j = 0; j < kTaps; ++j) {
+        const double t = j - (kTaps / 2 - 1) - static_cast<double>(p) / kPhases;  // from the point wanted
+        const double w = 0.5 + 0.5 * std::cos(kPi * t / (kTaps / 2 + 1));
+        h[p][j] = static_cast<float>(w * std::sin(kPi * t) / (kPi * t));
+      }
+    return h;
+  }();
+  const long n = static_cast<long>(x.size());
+  if (n == 0) return 0;
+  // The loop with the samples around its seam on either side, so every point has its taps.
+  const long before = std::min<long>(kTaps / 2 - 1, n), after = std::min<long>(kTaps / 2 + 1, n);
+  std::vector<float> padded(static_cast<std::size_t>(n + kTaps), 0.0f);
+  std::copy(x.end() - before, x.end(), padded.begin() + (kTaps / 2 - 1 - before));
+  std::copy(x.begin(), x.end(), padded.begin() + (kTaps / 2 - 1));
+  std::copy(x.begin(), x.begin() + after, padded.begin() + (kTaps / 2 - 1 + n));
+  // Each place of a run keeps the largest magnitude it met; the largest of them is the peak.
+  std::array<float, kRun> top{}, sum;
+  for (long at = 0; at < n; at += kRun) {
+    if (at % (32 * kRun) == 0) LookForStop();
+    const long len = std::min(kRun, n - at);
+    for (long i = 0; i < len; ++i) top[i] = std::max(top[i], std::fabs(x[at + i]));
+    for (int p = 1; p < kPhases; ++p) {
+      std::fill(sum.begin(), sum.end(), 0.0f);
+      for (int j = 0; j < kTaps; ++j) {
+        const float h = taps[p][j];
+        const float* in = padded.data() + at + j;
+        for (long i = 0; i < len; ++i) sum[i] += h * in[i];
+      }
+      for (long i = 0; i < len; ++i) top[i] = std::max(top[i], std::fabs(sum[i]));
+    }
+  }
+  const double best = *std::max_element(top.begin(), top.end());
+  return best;
+}
+
+}  // namespace
+
 Loudness MeasureLoop(const std::vector<float>& left, const std::vector<float>& right) {
   const long n = static_cast<long>(left.size());
   const long extra = std::min(n, frames(0.4));
+  // A take's true peak is found by our own look at its peaks: libebur128's would cost four times
+  // the rest of the measurement.
+  const bool quick = Quick();
   std::unique_ptr<ebur128_state, void (*)(ebur128_state*)> st(
-      ebur128_init(2, static_cast<unsigned long>(kRate), EBUR128_MODE_I | EBUR128_MODE_TRUE_PEAK),
+      ebur128_init(2, static_cast<unsigned long>(kRate),
+                   quick ? EBUR128_MODE_I : EBUR128_MODE_I | EBUR128_MODE_TRUE_PEAK),
       [](ebur128_state* p) { ebur128_destroy(&p); });
   if (!st) throw std::runtime_error("ebur128_init failed");
   std::vector<float> chunk;
   const long step = 1 << 16;
   for (long at = 0; at < n + extra; at += step) {
+    LookForStop();
     const long len = std::min(step, n + extra - at);
     chunk.resize(2 * static_cast<std::size_t>(len));
     for (long i = 0; i < len; ++i) {
@@ -31,8 +88,13 @@ Loudness MeasureLoop(const std::vector<float>& left, const std::vector<float>& r
   Loudness r{};
   ebur128_loudness_global(st.get(), &r.lufs);
   double p0 = 0, p1 = 0;
-  ebur128_true_peak(st.get(), 0, &p0);
-  ebur128_true_peak(st.get(), 1, &p1);
+  if (quick) {
+    p0 = QuickTruePeak(left);
+    p1 = QuickTruePeak(right);
+  } else {
+    ebur128_true_peak(st.get(), 0, &p0);
+    ebur128_true_peak(st.get(), 1, &p1);
+  }
   r.truePeakDb = 20 * std::log10(std::max({p0, p1, 1e-12}));
   return r;
 }
@@ -90,15 +152,23 @@ std::vector<int16_t> Master(Stereo s, uint64_t seed, Loudness* result) {
   removeDc(s.L);
   removeDc(s.R);
   Loudness m{};
+  // A take is measured once a round: what scaling does to its loudness and peak is known.
+  const bool quick = Quick();
+  if (quick) m = MeasureLoop(s.L, s.R);
   for (int round = 0; round < 6; ++round) {
-    m = MeasureLoop(s.L, s.R);
-    s.scale(std::pow(10.0, (-23.0 - m.lufs) / 20));
-    m = MeasureLoop(s.L, s.R);
+    if (!quick) m = MeasureLoop(s.L, s.R);
+    const double gain = std::pow(10.0, (-23.0 - m.lufs) / 20);
+    s.scale(gain);
+    if (quick)
+      m = {-23.0, m.truePeakDb + 20 * std::log10(gain)};
+    else
+      m = MeasureLoop(s.L, s.R);
     if (m.truePeakDb <= -1.3) break;
     // Soften the peaks a little below the ceiling, then bring the loudness back.
     const double ceiling = std::pow(10.0, -1.6 / 20), knee = ceiling * 0.75;
     soften(s.L, knee, ceiling);
     soften(s.R, knee, ceiling);
+    if (quick) m = MeasureLoop(s.L, s.R);
   }
   if (m.truePeakDb > -1.1) s.scale(std::pow(10.0, (-1.1 - m.truePeakDb) / 20));  // last resort: quieter
   // TPDF dither into 16 bit.
@@ -108,7 +178,8 @@ std::vector<int16_t> Master(Stereo s, uint64_t seed, Loudness* result) {
   for (long i = 0; i < n; ++i)
     for (int c = 0; c < 2; ++c) {
       const double v = (c ? s.R[i] : s.L[i]) * 32767.0 + (rng.uniform() - rng.uniform());
-      out[2 * i + c] = static_cast<int16_t>(std::clamp(std::lround(v), -32767L, 32767L));
+      const long rounded = quick ? static_cast<long>(v + (v >= 0 ? 0.5 : -0.5)) : std::lround(v);
+      out[2 * i + c] = static_cast<int16_t>(std::clamp(rounded, -32767L, 32767L));
     }
   if (result) {
     std::vector<float> l(n), r(n);

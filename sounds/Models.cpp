@@ -10,11 +10,11 @@ void BirdSyllable(Stereo& s, long at, double dur, double f0, double f1, double t
   double phase = 0;
   for (long i = 0; i < n; ++i) {
     const double t = static_cast<double>(i) / n;
-    const double f = f0 * std::pow(f1 / f0, t) * (1 + trillDepth * std::sin(2 * kPi * trillHz * i / kRate));
+    const double f = f0 * Pow(f1 / f0, t) * (1 + trillDepth * Sin(2 * kPi * trillHz * i / kRate));
     phase += 2 * kPi * f / kRate;
-    const double env = std::pow(std::sin(kPi * t), 1.5);
-    const double second = 2 * f < 17000 ? 0.18 * std::sin(2 * phase) : 0.0;  // no harmonic above hearing
-    Pan(s, at + i, amp * env * (std::sin(phase) + second), pan);
+    const double env = Pow(Sin(kPi * t), 1.5);
+    const double second = 2 * f < 17000 ? 0.18 * Sin(2 * phase) : 0.0;  // no harmonic above hearing
+    Pan(s, at + i, amp * env * (Sin(phase) + second), pan);
   }
 }
 
@@ -89,7 +89,7 @@ void Bubble(Stereo& s, long at, double radius, double amp, double pan) {
     const double f = f0 * (1 + 0.1 * d * t);  // the pitch rises as the bubble settles
     phase += 2 * kPi * f / kRate;
     const double attack = std::min(1.0, i / (kRate * 0.0005));
-    Pan(s, at + i, amp * attack * std::exp(-d * t) * std::sin(phase), pan);
+    Pan(s, at + i, amp * attack * std::exp(-d * t) * Sin(phase), pan);
   }
 }
 
@@ -99,9 +99,9 @@ void CricketChirp(Stereo& s, long at, double f, int pulses, double pulseDur, dou
     const long n = frames(pulseDur);
     for (long i = 0; i < n; ++i) {
       const double x = static_cast<double>(i) / n;
-      const double env = std::sin(kPi * x) * (1 - 0.3 * x);
+      const double env = Sin(kPi * x) * (1 - 0.3 * x);
       const double ph = 2 * kPi * f * i / kRate;
-      Pan(s, t + i, amp * env * (std::sin(ph) + 0.12 * std::sin(2 * ph)), pan);
+      Pan(s, t + i, amp * env * (Sin(ph) + 0.12 * Sin(2 * ph)), pan);
     }
     t += frames(pulseDur + gap);
   }
@@ -112,7 +112,7 @@ namespace {
 struct Svf {
   double low = 0, band = 0;
   double operator()(double x, double cutoff, double q = 0.8) {
-    const double f = 2 * std::sin(kPi * std::min(cutoff, 8000.0) / kRate);
+    const double f = 2 * Sin(kPi * std::min(cutoff, 8000.0) / kRate);
     low += f * band;
     const double high = x - low - q * band;
     band += f * high;
@@ -125,6 +125,7 @@ void Breaker(Stereo& s, long at, double seconds, double strength, double pan, Rn
   const long n = frames(seconds);
   Svf fl, fr;
   const double build = 0.22 * seconds, crash = build + 0.06 * seconds;
+  const double left = std::cos((pan + 1) * kPi / 4), right = std::sin((pan + 1) * kPi / 4);
   for (long i = 0; i < n; ++i) {
     const double t = i / kRate;
     double env, cutoff;
@@ -137,14 +138,13 @@ void Breaker(Stereo& s, long at, double seconds, double strength, double pan, Rn
       cutoff = 750 + 3500 * brightness * x;
     } else {  // the wash, darkening as it runs out
       const double x = (t - crash) / (seconds - crash);
-      env = std::pow(1 - x, 1.6);
+      env = Pow(1 - x, 1.6);
       cutoff = 300 + 3800 * brightness * std::exp(-3.2 * x);
     }
     const double wl = fl(rng.bipolar(), cutoff), wr = fr(rng.bipolar(), cutoff * 1.05);
     double foam = 0;
     if (t > build && rng.chance(0.004 * env * brightness)) foam = rng.bipolar() * 0.6 * std::min(1.0, brightness);
-    const double a = (pan + 1) * kPi / 4;
-    s.add(at + i, strength * env * (wl * std::cos(a) * 1.3 + foam), strength * env * (wr * std::sin(a) * 1.3 + foam));
+    s.add(at + i, strength * env * (wl * left * 1.3 + foam), strength * env * (wr * right * 1.3 + foam));
   }
 }
 

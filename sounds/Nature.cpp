@@ -17,9 +17,9 @@ Stereo InsectChorus(long n, Rng& rng, double f, double pulseHz, double amp) {
     const auto swell = LoopingLfo(n, rng, 2, 6);
     const double pan = rng.bipolar() * 0.8;
     for (long i = 0; i < n; ++i) {
-      const double pp = std::fmod(pr * i / kRate, 1.0);
-      const double env = pp < 0.5 ? std::sin(kPi * pp / 0.5) : 0.0;
-      Pan(s, i, amp * env * (0.6 + 0.4 * swell[i]) * std::sin(2 * kPi * fc * i / kRate), pan);
+      const double pp = Fraction(pr * i / kRate);
+      const double env = pp < 0.5 ? Sin(kPi * pp / 0.5) : 0.0;
+      Pan(s, i, amp * env * (0.6 + 0.4 * swell[i]) * Sin(2 * kPi * fc * i / kRate), pan);
     }
   }
   return s;
@@ -48,7 +48,7 @@ void Tick(Stereo& s, long at, double f, double amp, double pan, double decay) {
   const long len = frames(decay * 6);
   for (long i = 0; i < len; ++i) {
     const double t = i / kRate;
-    Pan(s, at + i, amp * std::exp(-t / decay) * std::sin(2 * kPi * f * t), pan);
+    Pan(s, at + i, amp * std::exp(-t / decay) * Sin(2 * kPi * f * t), pan);
   }
 }
 
@@ -69,9 +69,9 @@ Stereo Delphine(uint64_t seed) {
     double ph = 0;
     for (long i = 0; i < len; ++i) {
       const double x = static_cast<double>(i) / len;
-      const double f = f0 + span * x + 900 * std::sin(2 * kPi * wig * x);
+      const double f = f0 + span * x + 900 * Sin(2 * kPi * wig * x);
       ph += 2 * kPi * f / kRate;
-      Pan(s, at + i, amp * std::pow(std::sin(kPi * x), 0.8) * std::sin(ph), pan);
+      Pan(s, at + i, amp * Pow(Sin(kPi * x), 0.8) * Sin(ph), pan);
     }
   });
   // Echolocation click trains.
@@ -130,7 +130,7 @@ Stereo Sommerregen(uint64_t seed) {
     Stereo roll = NoiseBed(frames(7), rng, 20, 160, 0.0, 1);
     for (long i = 0; i < roll.size(); ++i) {
       const double x = i / kRate;
-      const double env = std::min(1.0, x / 0.6) * std::exp(-x / 2.2) * (0.7 + 0.3 * std::sin(x * 5));
+      const double env = std::min(1.0, x / 0.6) * std::exp(-x / 2.2) * (0.7 + 0.3 * Sin(x * 5));
       s.add(at + i, 3.0 * env * roll.L[i], 3.0 * env * roll.R[i]);
     }
   }
@@ -165,7 +165,7 @@ Stereo Spaetsommer(uint64_t seed) {
     Biquad bp = Biquad::bandpass(rng.range(6500, 9000), 3);
     for (int p = 0; p < pulses; ++p) {
       const long start = at + frames(p / rate), len = frames(0.4 / rate);
-      for (long i = 0; i < len; ++i) Pan(s, start + i, amp * bp(rng.bipolar()) * std::sin(kPi * i / len), pan);
+      for (long i = 0; i < len; ++i) Pan(s, start + i, amp * bp(rng.bipolar()) * Sin(kPi * i / len), pan);
     }
   });
   Scatter(n, 6, rng, [&](long at) { BirdSong(s, at, 3, 0.12, rng.bipolar() * 0.8, rng); });
@@ -191,9 +191,9 @@ Stereo Stadtpark(uint64_t seed) {
   Scatter(n, 3, rng, [&](long at) {
     const long len = frames(rng.range(0.3, 0.7));
     for (long i = 0; i < len; ++i) {
-      const double t = i / kRate, env = std::sin(kPi * i / len);
+      const double t = i / kRate, env = Sin(kPi * i / len);
       double v = 0;
-      for (int k = 1; k <= 6; ++k) v += (std::sin(2 * kPi * 415 * k * t) + std::sin(2 * kPi * 494 * k * t)) / k;
+      for (int k = 1; k <= 6; ++k) v += (Sin(2 * kPi * 415 * k * t) + Sin(2 * kPi * 494 * k * t)) / k;
       s.add(at + i, 0.008 * env * v, 0.01 * env * v);
     }
   });
@@ -232,8 +232,8 @@ Stereo Felsenkueste(uint64_t seed) {
         const double x = static_cast<double>(i) / len;
         ph += 2 * kPi * f * (1.25 - 0.4 * x) / kRate;
         double v = 0;
-        for (int k = 1; k <= 5; ++k) v += std::sin(k * ph) / k;
-        Pan(s, start + i, 0.12 * std::sin(kPi * x) * v, pan);
+        for (int k = 1; k <= 5; ++k) v += Sin(k * ph) / k;
+        Pan(s, start + i, 0.12 * Sin(kPi * x) * v, pan);
       }
     }
   });
@@ -291,8 +291,7 @@ void Croak(Stereo& s, long at, Rng& rng, bool take) {
     const long start = at + frames(take ? t : p * 0.028), len = frames(0.02);
     for (long i = 0; i < len; ++i) {
       const double ph = 2 * kPi * fp * i / kRate;
-      Pan(s, start + i,
-          0.12 * amp * std::sin(kPi * i / len) * (std::sin(ph) + 0.5 * std::sin(2 * ph) + 0.3 * std::sin(3 * ph)), pan);
+      Pan(s, start + i, 0.12 * amp * Sin(kPi * i / len) * (Sin(ph) + 0.5 * Sin(2 * ph) + 0.3 * Sin(3 * ph)), pan);
     }
     t += spacing * (take ? rng.range(0.85, 1.15) : 1.0);
   }
@@ -308,7 +307,7 @@ Stereo MakeAmSee(uint64_t seed, bool take) {
     const double amp = rng.range(0.15, 0.4), pan = rng.bipolar() * 0.6;
     for (long i = 0; i < lap.size(); ++i) {
       const double x = static_cast<double>(i) / lap.size();
-      Pan(s, at + i, amp * std::sin(kPi * x) * std::pow(1 - x, 2) * lap.L[i], pan);
+      Pan(s, at + i, amp * Sin(kPi * x) * std::pow(1 - x, 2) * lap.L[i], pan);
     }
     Bubble(s, at + frames(0.1), rng.range(0.003, 0.008), 0.08, pan);
   });
@@ -361,14 +360,14 @@ Stereo Buckelwale(uint64_t seed) {
         double ph = 0;
         for (long i = 0; i < len; ++i) {
           const double x = static_cast<double>(i) / len;
-          const double f = u.f0 * std::pow(u.f1 / u.f0, x);
+          const double f = u.f0 * Pow(u.f1 / u.f0, x);
           ph += 2 * kPi * f / kRate;
           double v = 0;
           for (int k = 1; k <= 6; ++k) {
             const double fk = f * k, formant = std::exp(-std::pow((fk - 800) / 600, 2)) + 0.35;
-            v += formant * std::sin(k * ph) / k;
+            v += formant * Sin(k * ph) / k;
           }
-          Pan(s, at + i, 0.3 * std::pow(std::sin(kPi * x), 0.7) * v, pan);
+          Pan(s, at + i, 0.3 * Pow(Sin(kPi * x), 0.7) * v, pan);
         }
         t += u.d + rng.range(0.4, 1.5);
       }

@@ -21,8 +21,8 @@ Stereo Zikade(uint64_t seed) {
     const double phraseHz = LoopFrequency(c ? 0.25 : 1.0 / 6, n);
     const double offset = rng.uniform();
     for (long i = 0; i < n; ++i) {
-      const double click = std::pow(0.5 + 0.5 * std::sin(2 * kPi * rate * i / kRate), 3);
-      const double ph = std::fmod(phraseHz * i / kRate + offset, 1.0);
+      const double click = Pow(0.5 + 0.5 * Sin(2 * kPi * rate * i / kRate), 3);
+      const double ph = Fraction(phraseHz * i / kRate + offset);
       const double phrase = ph < 0.3 ? std::pow(ph / 0.3, 2) : ph < 0.8 ? 1.0 : std::pow((1 - ph) / 0.2, 2);
       const double v = phrase * (0.3 + 0.7 * click) * (band[i] + 0.5 * body[i]);
       Pan(s, i, v, c ? 0.5 : -0.4);
@@ -79,19 +79,19 @@ Stereo GrilleTrill(uint64_t seed) {
   const double f = LoopFrequency(3300, n), pulse = LoopFrequency(45, n), slow = LoopFrequency(1.0 / 8, n);
   const auto wobble = LoopingLfo(n, rng, 2, 5);
   for (long i = 0; i < n; ++i) {
-    const double pp = std::fmod(pulse * i / kRate, 1.0);
-    const double env = pp < 0.55 ? std::sin(kPi * pp / 0.55) : 0.0;
-    const double bout = 0.65 + 0.35 * std::sin(2 * kPi * slow * i / kRate) + 0.1 * wobble[i];
+    const double pp = Fraction(pulse * i / kRate);
+    const double env = pp < 0.55 ? Sin(kPi * pp / 0.55) : 0.0;
+    const double bout = 0.65 + 0.35 * Sin(2 * kPi * slow * i / kRate) + 0.1 * wobble[i];
     const double ph = 2 * kPi * f * i / kRate;
-    const double v = env * bout * (std::sin(ph) + 0.15 * std::sin(2 * ph + 0.3));
+    const double v = env * bout * (Sin(ph) + 0.15 * Sin(2 * ph + 0.3));
     s.add(i, v, v);
   }
   // A second, farther singer a little lower, for space.
   const double f2 = LoopFrequency(3120, n), pulse2 = LoopFrequency(41, n);
   for (long i = 0; i < n; ++i) {
-    const double pp = std::fmod(pulse2 * i / kRate, 1.0);
-    const double env = pp < 0.5 ? std::sin(kPi * pp / 0.5) : 0.0;
-    Pan(s, i, 0.35 * env * std::sin(2 * kPi * f2 * i / kRate), 0.8);
+    const double pp = Fraction(pulse2 * i / kRate);
+    const double env = pp < 0.5 ? Sin(kPi * pp / 0.5) : 0.0;
+    Pan(s, i, 0.35 * env * Sin(2 * kPi * f2 * i / kRate), 0.8);
   }
   s.mix(Reverb(s, 0.6, 0.4), 0.3);
   return s;
@@ -122,11 +122,23 @@ Stereo Lkw(uint64_t seed) {
   std::vector<double> hz(n);
   for (long i = 0; i < n; ++i) hz[i] = 30.0 * (1 + 0.08 * drift[i]);
   const auto phase = LoopPhase(hz);
+  // Half-order components give the uneven, knocking character of an engine: the sound's period
+  // is two turns of the phase.
+  static const Wave engine(
+      [](double x) {
+        double v = 0;
+        for (int k = 1; k <= 14; ++k) v += std::sin(k * x + 0.7 * k) / std::pow(k, 0.9);
+        return v + 0.5 * std::sin(0.5 * x) + 0.3 * std::sin(1.5 * x + 1.0);
+      },
+      4 * kPi);
   for (long i = 0; i < n; ++i) {
     double v = 0;
-    for (int k = 1; k <= 14; ++k) v += std::sin(k * phase[i] + 0.7 * k) / std::pow(k, 0.9);
-    // Half-order components give the uneven, knocking character of an engine.
-    v += 0.5 * std::sin(0.5 * phase[i]) + 0.3 * std::sin(1.5 * phase[i] + 1.0);
+    if (Quick()) {
+      v = engine(phase[i]);
+    } else {
+      for (int k = 1; k <= 14; ++k) v += std::sin(k * phase[i] + 0.7 * k) / std::pow(k, 0.9);
+      v += 0.5 * std::sin(0.5 * phase[i]) + 0.3 * std::sin(1.5 * phase[i] + 1.0);
+    }
     s.add(i, 0.5 * v, 0.5 * v);
   }
   FilterCircular(s, Biquad::lowpass(900));
@@ -145,17 +157,25 @@ Stereo Kuehlschrank(uint64_t seed) {
   // beating slowly, and a soft mechanical rattle. All of them hold whole cycles in 2.5 s (1250,
   // 2490 and 2500 cycles in the loop), where the takes may join in step.
   const double f = LoopFrequency(50, n), beat = LoopFrequency(49.8, n);
+  static const Wave hum([](double x) {
+    double v = 0;
+    for (int k = 1; k <= 10; ++k) v += std::sin(k * x + k) / (k * k * 0.6 + 0.4);
+    return v;
+  });
   for (long i = 0; i < n; ++i) {
     const double t = i / kRate;
     double v = 0;
-    for (int k = 1; k <= 10; ++k) v += std::sin(2 * kPi * k * f * t + k) / (k * k * 0.6 + 0.4);
-    v += 0.4 * std::sin(2 * kPi * 2 * beat * t);
+    if (Quick())
+      v = hum(2 * kPi * f * t);
+    else
+      for (int k = 1; k <= 10; ++k) v += std::sin(2 * kPi * k * f * t + k) / (k * k * 0.6 + 0.4);
+    v += 0.4 * Sin(2 * kPi * 2 * beat * t);
     s.add(i, 0.3 * v, 0.3 * v);
   }
   Stereo rattle = NoiseBed(n, rng, 80, 600, 0.15, 3);
   const double rf = LoopFrequency(100, n);
   for (long i = 0; i < n; ++i) {
-    const double m = 0.6 + 0.4 * std::sin(2 * kPi * rf * i / kRate);
+    const double m = 0.6 + 0.4 * Sin(2 * kPi * rf * i / kRate);
     rattle.L[i] *= static_cast<float>(m);
     rattle.R[i] *= static_cast<float>(m);
   }
@@ -174,10 +194,33 @@ Stereo MakeBienenkolonie(uint64_t seed, bool take) {
   // Forty bees, each a buzzing wing tone of 190 to 280 Hz wandering in pitch and distance. In a
   // take they come nearer and go farther more often (every 2.4 to 8 s instead of 6 to 24 s), so
   // the hive's loudness keeps no slow rhythm from one take to the next.
+  static const Wave saw([](double x) {  // a buzzing sawtooth
+    double v = 0;
+    for (int k = 1; k <= 8; ++k) v += std::sin(k * x) / k;
+    return v;
+  });
   for (int b = 0; b < 40; ++b) {
+    LookForStop();
     const double base = rng.range(190, 280);
     const auto wander = LoopingLfo(n, rng, 1, 6);
     const auto near = take ? LoopingLfo(n, rng, 3, 10) : LoopingLfo(n, rng, 1, 4);
+    if (Quick()) {
+      // The same tone, its phase followed as it goes and read from the sawtooth's table.
+      const double pan = rng.bipolar() * 0.8, start = rng.uniform() * 2 * kPi;
+      double cycles = 0;
+      for (long i = 0; i < n; ++i) cycles += base * (1 + 0.06 * wander[i]) * (1 / kRate);
+      const double scale = cycles > 0 ? std::max(1.0, std::round(cycles)) / cycles : 1.0;
+      const double step = 2 * kPi * base * scale / kRate;
+      const double left = std::cos((pan + 1) * kPi / 4), right = std::sin((pan + 1) * kPi / 4);  // as Pan
+      double phase = start;
+      for (long i = 0; i < n; ++i) {
+        const double v = 0.02 * (0.55 + 0.45 * near[i]) * (0.55 + 0.45 * near[i]) * saw(phase);
+        s.L[i] += static_cast<float>(v * left);
+        s.R[i] += static_cast<float>(v * right);
+        phase += step * (1 + 0.06 * wander[i]);
+      }
+      continue;
+    }
     std::vector<double> hz(n);
     for (long i = 0; i < n; ++i) hz[i] = base * (1 + 0.06 * wander[i]);
     const auto phase = LoopPhase(hz);
@@ -185,7 +228,7 @@ Stereo MakeBienenkolonie(uint64_t seed, bool take) {
     const double start = rng.uniform() * 2 * kPi;  // bees out of step: no common flank at the seam
     for (long i = 0; i < n; ++i) {
       double v = 0;
-      for (int k = 1; k <= 8; ++k) v += std::sin(k * (phase[i] + start)) / k;  // a buzzing sawtooth
+      for (int k = 1; k <= 8; ++k) v += std::sin(k * (phase[i] + start)) / k;
       const double amp = 0.02 * std::pow(0.55 + 0.45 * near[i], 2);
       Pan(s, i, amp * v, pan);
     }
@@ -213,9 +256,17 @@ Stereo Elektrosirren(uint64_t seed) {
   const auto sway = LoopingLfo(n, rng, 1, 3);
   for (long i = 0; i < n; ++i) {
     const double t = i / kRate;
-    const double whine = (0.8 + 0.2 * sway[i]) * (std::sin(2 * kPi * w1 * t) + 0.6 * std::sin(2 * kPi * w2 * t));
+    const double whine = (0.8 + 0.2 * sway[i]) * (Sin(2 * kPi * w1 * t) + 0.6 * Sin(2 * kPi * w2 * t));
+    static const Wave buzzing([](double x) {
+      double v = 0;
+      for (int k = 1; k <= 15; k += 2) v += std::sin(k * x) / k;
+      return v;
+    });
     double buzz = 0;
-    for (int k = 1; k <= 15; k += 2) buzz += std::sin(2 * kPi * k * hum * t) / k;
+    if (Quick())
+      buzz = buzzing(2 * kPi * hum * t);
+    else
+      for (int k = 1; k <= 15; k += 2) buzz += std::sin(2 * kPi * k * hum * t) / k;
     s.add(i, 0.25 * whine + 0.35 * buzz, 0.22 * whine + 0.35 * buzz);
   }
   Stereo hiss = NoiseBed(n, rng, 3000, 12000, 0.1, 2);
@@ -252,8 +303,8 @@ Stereo Solarwind(uint64_t seed) {
     const auto sweep = LoopingLfo(n, rng, 1, 3);
     double low = 0, band = 0;
     auto run = [&](double in, long i) {
-      const double fc = 180 * std::pow(6.0, 0.5 + 0.5 * sweep[i]);
-      const double f = 2 * std::sin(kPi * fc / kRate);
+      const double fc = 180 * Pow(6.0, 0.5 + 0.5 * sweep[i]);
+      const double f = 2 * Sin(kPi * fc / kRate);
       low += f * band;
       const double high = in - low - 0.15 * band;
       band += f * high;
@@ -266,7 +317,7 @@ Stereo Solarwind(uint64_t seed) {
   const double d1 = LoopFrequency(55, n), d2 = LoopFrequency(55.2, n);
   for (long i = 0; i < n; ++i) {
     const double t = i / kRate;
-    const double v = 0.06 * (std::sin(2 * kPi * d1 * t) + std::sin(2 * kPi * d2 * t + 1));
+    const double v = 0.06 * (Sin(2 * kPi * d1 * t) + Sin(2 * kPi * d2 * t + 1));
     s.add(i, v, v);
   }
   s.mix(Reverb(s, 0.8, 0.5), 0.3);

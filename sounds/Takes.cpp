@@ -21,14 +21,20 @@ int32_t JoinGrid(int scene) {
   return model && model->joinGrid > 0 ? static_cast<int32_t>(gen::frames(model->joinGrid)) : 1;
 }
 
-std::unique_ptr<Take> MakeTake(int scene, uint32_t number, uint64_t salt) {
+std::unique_ptr<Take> MakeTake(int scene, uint32_t number, uint64_t salt, const std::atomic<bool>* stop) {
   const gen::SceneModel* model = ModelOf(scene);
   if (!model) return nullptr;
   // A seed of its own for every take: far from the library's and from every other take's.
   gen::Rng seeds(model->seed ^ (uint64_t{number} << 32) ^ (salt * 0x9E3779B97F4A7C15ull));
   const uint64_t seed = seeds.next();
+  // Made the cheap way: the library's recording keeps the arithmetic it was made with.
+  const gen::QuickArithmetic quick(stop);
   auto take = std::make_unique<Take>();
-  take->samples = gen::Master((model->take ? model->take : model->make)(seed), seed);
+  try {
+    take->samples = gen::Master((model->take ? model->take : model->make)(seed), seed);
+  } catch (const gen::Stopped&) {
+    return nullptr;
+  }
   take->frames = static_cast<int32_t>(take->samples.size() / 2);
   take->joinAt = JoinPoint(take->frames, seeds.uniform(), JoinGrid(scene));
   take->scene = scene;

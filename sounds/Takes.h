@@ -3,6 +3,7 @@
 // -1 dBTP, 16 bit), with the point its join to the next take begins.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <memory>
 
@@ -12,8 +13,9 @@ namespace sv {
 
 // Take `number` (1 the first made one) of `scene` (EverNewScene: a noise 0-11, a nature scene
 // 100 + its number); `salt` 0 gives the same takes on every run (exports, renders), another value
-// other takes. nullptr for a scene there is no model of.
-std::unique_ptr<Take> MakeTake(int scene, uint32_t number, uint64_t salt);
+// other takes. nullptr for a scene there is no model of, and when `stop` is set while it is made
+// (it is looked at every second of sound or so).
+std::unique_ptr<Take> MakeTake(int scene, uint32_t number, uint64_t salt, const std::atomic<bool>* stop = nullptr);
 
 // The frames a join of `scene` begins on a whole number of (1: any frame).
 int32_t JoinGrid(int scene);

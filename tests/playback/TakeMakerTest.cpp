@@ -3,7 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <memory>
 #include <thread>
+
+#include "sounds/Takes.h"
 
 namespace sv {
 namespace {
@@ -61,6 +64,17 @@ TEST(TakeMaker, ARestartDuringTheFirstCrossFadeKeepsTheTakesComing) {
     everNew.block(source, scene, recording, pos, block);
     ASSERT_LT(b, 3000) << "take " << takes.lastJoined + 1 << " did not join";
   }
+}
+
+// A quit stops a take being made: its making looks at the stop flag as it goes and gives up.
+// Every sound's take gives up with the flag set, before anything of it is made.
+TEST(TakeMaker, ATakeGivesUpWhenTheMakerStops) {
+  const std::atomic<bool> stop{true};
+  for (int scene : {0, 3, 5, 8, 100, 101, 114}) EXPECT_EQ(MakeTake(scene, 1, 9, &stop), nullptr) << scene;
+  const std::atomic<bool> go{false};
+  const std::unique_ptr<Take> take = MakeTake(5, 1, 9, &go);
+  ASSERT_NE(take, nullptr);
+  EXPECT_EQ(take->frames, 24 * 44100);
 }
 
 }  // namespace
