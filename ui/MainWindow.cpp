@@ -152,6 +152,7 @@ void TForm1::followSetting(SettingParts parts) {
   }
   if (parts & kLanguageSet) SpracheAnwenden();
   if (m_desktop) m_desktop->settingChanged();  // the title the media controls show
+  if (m_background) m_background->tray()->settingChanged();
 }
 
 void TForm1::buildOtherPages() {

@@ -5,6 +5,7 @@
 #include "ui/StatusLine.h"
 #include "ui/TextTable.h"
 #include "ui/kit/Artwork.h"
+#include "ui/kit/Style.h"
 #include "userdata/Starters.h"
 
 namespace sv {
@@ -57,8 +58,14 @@ void TrayIcon::refresh() {
   m_rows[kLonger]->setVisible(m_playback.canExtend());
   QString tip = text(kNothingPlays);
   if (sounding) {
-    const QString title = m_hooks.title ? m_hooks.title() : QString();
-    tip = text(kPlaying).arg(title.isEmpty() ? m_time : title + QStringLiteral("\n") + m_time);
+    // The programme playing, what is heard (the tones only while they sound), the time left.
+    QStringList lines;
+    if (const std::string& programme = m_playback.now().programme; !programme.empty())
+      lines << QString::fromStdString(programme);
+    if (const QString title = m_hooks.title ? m_hooks.title() : QString(); !title.isEmpty() && title != style::Title())
+      lines << title;  // the program's own name: nothing is heard
+    if (!m_time.isEmpty()) lines << m_time;
+    tip = text(kPlaying).arg(lines.join(QLatin1Char('\n')));
   }
   if (m_icon->toolTip() != tip) m_icon->setToolTip(tip);
 }
@@ -69,8 +76,11 @@ void TrayIcon::fillProgrammes() {
     if (!entry.programme) continue;
     const Programme p = *entry.programme;
     const int sprache = m_hooks.sprache ? m_hooks.sprache() : 1;
-    connect(m_programmes->addAction(QString::fromStdString(ShownName(p, sprache))), &QAction::triggered, this,
-            [this, p] { m_hooks.startProgramme(p); });
+    QAction* row = m_programmes->addAction(QString::fromStdString(ShownName(p, sprache)));
+    // The one playing is checked, for the eye and for a screen reader.
+    row->setCheckable(true);
+    row->setChecked(Sounding(m_playback.state()) && p.name == m_playback.now().programme);
+    connect(row, &QAction::triggered, this, [this, p] { m_hooks.startProgramme(p); });
   }
 }
 

@@ -1,7 +1,8 @@
 // The program's icon in the desktop's tray while it runs, where the desktop shows one (Qt speaks
 // the StatusNotifierItem protocol to the trays of KDE and of GNOME with its AppIndicator
-// extension, else the older XEmbed one). Its tool tip says what plays and the time left; its menu
-// brings the window back, starts a programme, stops, makes a timed session 15 minutes longer and
+// extension, else the older XEmbed one). Its tool tip says what plays (the programme, the sounds
+// heard) and the time left; its menu brings the window back, starts a programme (the one playing
+// is checked), stops, makes a timed session 15 minutes longer and
 // quits. It only asks the playback; what it shows follows the playback and the status line.
 #pragma once
 
@@ -29,6 +30,8 @@ class TrayIcon : public QObject {
   bool shown() const { return m_icon->isVisible(); }
   QMenu* menu() const { return m_menu; }
   QString toolTip() const { return m_icon->toolTip(); }
+  // The setting changed: the tool tip names what is heard now.
+  void settingChanged() { refresh(); }
 
  private:
   // The menu's rows, in its order (the menu's Format rows give their texts).

@@ -361,6 +361,44 @@ TEST(Programmes, AProgrammesOwnFadeStandsInTheFadeListInOrder) {
   EXPECT_EQ(items(), (QStringList{"quick", "over 1 minute", "over 5 minutes", "over 15 minutes", "over 30 minutes"}));
 }
 
+// The tray's tool tip names the programme playing and what is heard: the tinnitus frequencies only
+// while a tone sounds (the bedtime programme takes its tones out; a tone switched off while an
+// endless session plays leaves the tip at once); its programme list checks the one playing.
+TEST(Programmes, TheTraysToolTipNamesTheProgrammeAndOnlyTheTonesHeardItsListTheOnePlaying) {
+  ProgrammeWindow w([](TEinstellung& e) {
+    e.TinnFreqVolL = e.TinnFreqVolR = 0.05f;
+    e.TonAusL = e.TonAusR = 0;
+  });
+  const TrayIcon& tray = *w.form->background()->tray();
+  QMenu& programmes = *w.form->background()->tray()->menu()->actions()[1]->menu();
+  const auto checked = [&programmes] {
+    Q_EMIT programmes.aboutToShow();
+    QStringList out;
+    for (const QAction* a : programmes.actions())
+      if (a->isChecked()) out << a->text();
+    return out;
+  };
+  Setting& setting = w.form->session().setting;
+  w.form->playback()->startIfIdle();  // endless: the time line does not tick
+  SV_TRY_VERIFY(w.device.listener != nullptr, 2000);
+  w.device.confirmOpen();
+  ASSERT_EQ(w.form->playback()->state(), PlayState::Playing);
+  EXPECT_TRUE(tray.toolTip().contains(QStringLiteral(" Hz"))) << tray.toolTip();
+  EXPECT_EQ(checked(), QStringList{});
+  setting.setToneOff(Ear::Left, true);
+  setting.setToneOff(Ear::Right, true);
+  EXPECT_FALSE(tray.toolTip().contains(QStringLiteral("Hz"))) << tray.toolTip();
+  w.form->playback()->stop();
+  EXPECT_TRUE(w.device.playUntil([&] { return w.form->playback()->state() == PlayState::Stopped; }));
+
+  w.choose(QStringLiteral("Einschlafen"));
+  test::Press(w.button("Starten"));
+  SV_TRY_VERIFY(w.form->playback()->state() == PlayState::Playing, 2000);
+  EXPECT_TRUE(tray.toolTip().startsWith(QStringLiteral("Sonaveil: Einschlafen\n"))) << tray.toolTip();
+  EXPECT_FALSE(tray.toolTip().contains(QStringLiteral("Hz"))) << tray.toolTip();
+  EXPECT_EQ(checked(), QStringList{QStringLiteral("Einschlafen")});
+}
+
 // The tray's menu: a programme from its list starts, "15 Min. länger" is there while a timed
 // session plays, "Fenster zeigen" brings a hidden window back, "Stopp" fades out, and "Beenden"
 // fades out what plays before the window closes.
