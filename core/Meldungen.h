@@ -96,8 +96,21 @@ inline constexpr Zweisprachig kMeldungDatenbankRepariert{
     "Datei übernommen; die alte liegt unverändert unter '%s'.",
     "The file of the listening log and the diary was damaged. Everything that could still be read was copied into "
     "a new file; the old one lies unchanged at '%s'."};
-inline constexpr Zweisprachig kMeldungDatenbankTeilweise{" Einige Einträge ließen sich nicht mehr lesen.",
-                                                         " Some entries could not be read any more."};
+inline constexpr Zweisprachig kMeldungDatenbankUebernommen{
+    " Die neue Datei enthält %d Tagebucheinträge und %d Hörsitzungen.",
+    " The new file holds %d diary entries and %d listening sessions."};
+inline constexpr Zweisprachig kMeldungDatenbankTeilweise{
+    " Einige Seiten der alten Datei ließen sich nicht lesen; Einträge, die darauf standen, fehlen.",
+    " Some pages of the old file could not be read; entries that stood on them are missing."};
+inline constexpr Zweisprachig kMeldungDatenbankVollstaendig{" Jede Seite mit Einträgen ließ sich lesen.",
+                                                            " Every page with entries could be read."};
+inline constexpr Zweisprachig kMeldungDatenbankNichtRepariert{
+    "Die Datei von Hörprotokoll und Tagebuch ist beschädigt und konnte gerade nicht repariert werden (%s). Angezeigt "
+    "wird, was sich lesen ließ: %d Tagebucheinträge und %d Hörsitzungen. Die Datei bleibt, wie sie ist; die "
+    "Reparatur wird beim nächsten Schreiben wieder versucht.",
+    "The file of the listening log and the diary is damaged and could not be repaired just now (%s). What could be "
+    "read is shown: %d diary entries and %d listening sessions. The file stays as it is; the repair is tried again "
+    "with the next write."};
 inline constexpr Zweisprachig kMeldungDatenbankNichtSchreibbar{
     "Hörprotokoll und Tagebuch können gerade nicht geschrieben werden (%s). Was darin steht, wird angezeigt; das "
     "Hörprotokoll zählt weiter und wird geschrieben, sobald es wieder geht.",

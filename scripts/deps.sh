@@ -15,6 +15,7 @@ SONAVEIL_PACKAGES=(
   qt6-pdf-dev             # the documents inside the program when no PDF viewer is installed
   libpulse-dev            # the system volume of the program's sound, for the ear level
   libsqlite3-dev          # the listening log
+  sqlite3                 # the fuzz seed of the user database
   libreaderwriterqueue-dev  # lock-free hand-overs between the window and the sound's thread
   pulseaudio pulseaudio-utils  # a real sound server for the tests
   xvfb xauth imagemagick  # screenshots of the real window

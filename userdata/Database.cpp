@@ -1,10 +1,14 @@
 #include "userdata/Database.h"
 
+#include <fcntl.h>
 #include <sqlite3.h>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
 #include <climits>
 #include <cstring>
 #include <ctime>
@@ -14,6 +18,7 @@
 #include "core/FileIo.h"
 #include "core/Format.h"
 #include "core/Meldungen.h"
+#include "userdata/LeafPages.h"
 
 namespace sv {
 
@@ -21,35 +26,55 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// The schema, one step per version: a database of version N is brought up to date by the steps
-// after its N-th, each in a transaction of its own with the version it reaches.
-constexpr const char* kSchemaSteps[] = {
-    // 1: the listening log.
-    "CREATE TABLE sessions(id INTEGER PRIMARY KEY, start INTEGER NOT NULL, end INTEGER, ended TEXT NOT NULL,"
-    " title TEXT NOT NULL, notch INTEGER NOT NULL);"
-    "CREATE TABLE minutes(session INTEGER NOT NULL REFERENCES sessions(id), start INTEGER NOT NULL,"
-    " seconds INTEGER NOT NULL, level_dba REAL, highest_dba REAL, dose_pa2h REAL NOT NULL);"
-    "CREATE INDEX minutes_by_time ON minutes(start);"
-    "CREATE INDEX minutes_by_session ON minutes(session);",
-    // 2: the diary and the guided match's results.
-    "CREATE TABLE diary(id INTEGER PRIMARY KEY, at INTEGER NOT NULL, loudness INTEGER NOT NULL,"
-    " annoyance INTEGER NOT NULL, survey1 INTEGER, survey2 INTEGER, survey3 INTEGER, survey4 INTEGER,"
-    " note TEXT NOT NULL);"
-    "CREATE INDEX diary_by_time ON diary(at);"
-    "CREATE TABLE matches(at INTEGER NOT NULL, ear INTEGER NOT NULL, hz REAL NOT NULL, low REAL, high REAL);",
-    // 3: the course's progress: the weeks begun and read, the exercises done.
-    "CREATE TABLE course_lessons(week INTEGER NOT NULL, opened INTEGER NOT NULL, read INTEGER);"
-    "CREATE TABLE course_exercises(at INTEGER NOT NULL, kind TEXT NOT NULL, seconds INTEGER NOT NULL,"
-    " completed INTEGER NOT NULL);"
-    "CREATE INDEX course_exercises_by_time ON course_exercises(at);",
+// The tables of the user database, one row each: the schema step (version) that makes it, its
+// columns as CREATE TABLE has them, and what the same step makes beside it (its indexes). A
+// database of version N is brought up to date by the steps after its N-th, each in a
+// transaction of its own with the version it reaches; a table that comes later is one more row.
+// The salvage reads the rows of every table here from the file's pages by the columns' shape.
+struct UserTable {
+  const char* name;
+  int version;
+  const char* columns;
+  const char* beside;
 };
-constexpr int kSchemaVersion = static_cast<int>(std::size(kSchemaSteps));
-// The tables each version has, in the order of the steps.
-constexpr const char* kTablesOfVersion[] = {
-    "", "'sessions','minutes'", "'sessions','minutes','diary','matches'",
-    "'sessions','minutes','diary','matches','course_lessons','course_exercises'"};
-static_assert(std::size(kTablesOfVersion) == kSchemaVersion + 1);
-constexpr int kTableCountOfVersion[] = {0, 2, 4, 6};
+constexpr UserTable kUserTables[] = {
+    // 1: the listening log.
+    {"sessions", 1,
+     "id INTEGER PRIMARY KEY, start INTEGER NOT NULL, end INTEGER, ended TEXT NOT NULL, title TEXT NOT NULL,"
+     " notch INTEGER NOT NULL",
+     ""},
+    {"minutes", 1,
+     "session INTEGER NOT NULL REFERENCES sessions(id), start INTEGER NOT NULL, seconds INTEGER NOT NULL,"
+     " level_dba REAL, highest_dba REAL, dose_pa2h REAL NOT NULL",
+     "CREATE INDEX minutes_by_time ON minutes(start); CREATE INDEX minutes_by_session ON minutes(session);"},
+    // 2: the diary and the guided match's results.
+    {"diary", 2,
+     "id INTEGER PRIMARY KEY, at INTEGER NOT NULL, loudness INTEGER NOT NULL, annoyance INTEGER NOT NULL,"
+     " survey1 INTEGER, survey2 INTEGER, survey3 INTEGER, survey4 INTEGER, note TEXT NOT NULL",
+     "CREATE INDEX diary_by_time ON diary(at);"},
+    {"matches", 2, "at INTEGER NOT NULL, ear INTEGER NOT NULL, hz REAL NOT NULL, low REAL, high REAL", ""},
+    // 3: the course's progress: the weeks begun and read, the exercises done.
+    {"course_lessons", 3, "week INTEGER NOT NULL, opened INTEGER NOT NULL, read INTEGER", ""},
+    {"course_exercises", 3,
+     "at INTEGER NOT NULL, kind TEXT NOT NULL, seconds INTEGER NOT NULL, completed INTEGER NOT NULL",
+     "CREATE INDEX course_exercises_by_time ON course_exercises(at);"},
+    // 4: what was merged in already (a set-aside copy, minutes kept beside the database), so
+    // that a merge run twice adds nothing twice.
+    {"merged", 4, "what TEXT PRIMARY KEY, at INTEGER NOT NULL", ""},
+};
+constexpr int kSchemaVersion = [] {
+  int v = 0;
+  for (const UserTable& t : kUserTables) v = std::max(v, t.version);
+  return v;
+}();
+
+// The SQL of schema step `version`.
+std::string SchemaStep(int version) {
+  std::string sql;
+  for (const UserTable& t : kUserTables)
+    if (t.version == version) sql += std::string("CREATE TABLE ") + t.name + "(" + t.columns + ");" + t.beside;
+  return sql;
+}
 
 // Why a database could not be opened for writing.
 enum class Failure { None, NotOurs, Damaged, Busy, NoRoom, Newer };
@@ -92,17 +117,20 @@ int InTransaction(sqlite3* db, const std::string& sql) {
 // Brings a database of version `from` up to this version's schema.
 int Upgrade(sqlite3* db, int from) {
   for (int v = from; v < kSchemaVersion; ++v) {
-    const int rc =
-        InTransaction(db, std::string(kSchemaSteps[v]) + "PRAGMA user_version=" + std::to_string(v + 1) + ";");
+    const int rc = InTransaction(db, SchemaStep(v + 1) + "PRAGMA user_version=" + std::to_string(v + 1) + ";");
     if (rc != SQLITE_OK) return rc;
   }
   return SQLITE_OK;
 }
 
-int OurTables(sqlite3* db, const char* tables, int* rc) {
-  const std::string sql = std::string("SELECT count(*) FROM sqlite_master WHERE type='table' AND name IN (") +
-                          (*tables ? tables : "''") + ")";
-  return std::stoi(Single(db, sql.c_str(), rc).value_or("0"));
+// Whether the database holds every table of version `version`.
+bool HasTablesOf(sqlite3* db, int version, int* rc) {
+  std::string names = "''";
+  int count = 0;
+  for (const UserTable& t : kUserTables)
+    if (t.version <= version) names += std::string(",'") + t.name + "'", ++count;
+  const std::string sql = "SELECT count(*) FROM sqlite_master WHERE type='table' AND name IN (" + names + ")";
+  return std::stoi(Single(db, sql.c_str(), rc).value_or("0")) == count;
 }
 
 // The file begins as every SQLite database does (or is empty, which SQLite takes as a new one).
@@ -296,14 +324,289 @@ std::optional<MergeCount> MergeRows(sqlite3* from, sqlite3* to) {
   return count;
 }
 
+// The columns of a table as the salvage copies them: its shape as its records hold it (see
+// LeafPages.h) and the names of its columns but an integer primary key (which is the rowid).
+struct TableCopy {
+  std::string name, shape, columns;
+};
+
+// Every table's copy, taken from the schema itself (made once in memory).
+const std::vector<TableCopy>& Copies() {
+  static const std::vector<TableCopy> copies = [] {
+    std::vector<TableCopy> all;
+    sqlite3* db = nullptr;
+    sqlite3_open(":memory:", &db);
+    Upgrade(db, 0);
+    for (const UserTable& t : kUserTables) {
+      struct Column {
+        std::string name, type;
+        bool notNull, key;
+      };
+      std::vector<Column> columns;
+      Statement st(db, (std::string("PRAGMA table_info(") + t.name + ")").c_str());
+      while (st && sqlite3_step(st.s) == SQLITE_ROW)
+        columns.push_back({ColumnText(st.s, 1), ColumnText(st.s, 2), sqlite3_column_int(st.s, 3) != 0,
+                           sqlite3_column_int(st.s, 5) != 0});
+      const auto keys = std::count_if(columns.begin(), columns.end(), [](const Column& c) { return c.key; });
+      TableCopy copy{t.name, "", ""};
+      for (const Column& c : columns) {
+        if (c.key && keys == 1 && c.type == "INTEGER") {
+          copy.shape += 'K';
+          continue;
+        }
+        const char kind = c.type == "INTEGER" ? 'I' : c.type == "REAL" ? 'R' : c.type == "TEXT" ? 'T' : 'B';
+        copy.shape += c.notNull ? kind : static_cast<char>(std::tolower(kind));
+        copy.columns += (copy.columns.empty() ? "" : ", ") + c.name;
+      }
+      all.push_back(std::move(copy));
+    }
+    CloseDatabase(db);
+    return all;
+  }();
+  return copies;
+}
+
+std::function<void(const char*)>& SalvageHook() {
+  static std::function<void(const char*)> hook;
+  return hook;
+}
+void SalvageStep(const char* step) {
+  if (SalvageHook()) SalvageHook()(step);
+}
+
+// The copy a salvage has made whole and synced, before it takes the database's place.
+std::string SalvageFile(const std::string& file) { return file + ".salvage"; }
+
+// The file's bytes; empty when it cannot be read.
+std::string FileBytes(const std::string& file) {
+  const int fd = OpenRegularFileFd(file);
+  std::string bytes;
+  if (fd < 0) return bytes;
+  char buffer[65536];
+  for (ssize_t n; (n = ::read(fd, buffer, sizeof buffer)) > 0;) bytes.append(buffer, static_cast<std::size_t>(n));
+  ::close(fd);
+  return bytes;
+}
+
+bool SyncPath(const std::string& path, bool folder) {
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | (folder ? O_DIRECTORY : 0));
+  if (fd < 0) return false;
+  const bool synced = ::fsync(fd) == 0;
+  return ::close(fd) == 0 && synced;
+}
+bool SyncFolderOf(const std::string& file) { return SyncPath(fs::path(file).parent_path().string(), true); }
+
+// The lock beside the database that lets one salvage run at a time (an advisory lock on
+// <file>.lock, let go when the process ends however it ends); waited for up to 30 s.
+class SalvageLock {
+ public:
+  explicit SalvageLock(const std::string& file) {
+    m_fd = ::open((file + ".lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    for (int i = 0; m_fd >= 0 && i < 1500; ++i) {
+      if (::flock(m_fd, LOCK_EX | LOCK_NB) == 0) {
+        m_held = true;
+        return;
+      }
+      if (errno != EWOULDBLOCK && errno != EINTR) break;
+      ::usleep(20000);
+    }
+  }
+  ~SalvageLock() {
+    if (m_fd >= 0) ::close(m_fd);
+  }
+  SalvageLock(const SalvageLock&) = delete;
+  SalvageLock& operator=(const SalvageLock&) = delete;
+  explicit operator bool() const { return m_held; }
+
+ private:
+  int m_fd = -1;
+  bool m_held = false;
+};
+
+// What a salvage read.
+struct SalvageCount {
+  std::map<std::string, int64_t> rows;  // by table
+  int64_t entries = 0, sessions = 0;
+  bool complete = true;  // every page that may hold rows was read
+  bool newer = false;    // a newer version's file
+  bool ours = false;     // rows or the schema of ours
+};
+
+bool BindCell(sqlite3_stmt* st, int i, const CellValue& v) {
+  switch (v.kind) {
+    case CellValue::Null:
+      return sqlite3_bind_null(st, i) == SQLITE_OK;
+    case CellValue::Integer:
+      return sqlite3_bind_int64(st, i, v.integer) == SQLITE_OK;
+    case CellValue::Real:
+      return sqlite3_bind_double(st, i, v.real) == SQLITE_OK;
+    case CellValue::Text:
+      return sqlite3_bind_text(st, i, v.bytes.data(), static_cast<int>(v.bytes.size()), SQLITE_TRANSIENT) == SQLITE_OK;
+    case CellValue::Blob:
+      return sqlite3_bind_blob(st, i, v.bytes.data(), static_cast<int>(v.bytes.size()), SQLITE_TRANSIENT) == SQLITE_OK;
+  }
+  return false;
+}
+
+// Every row the file still holds, in a database in memory of this version's schema: the rows
+// SQLite reads through the b-trees, and those the leaf pages hold that it cannot reach, each
+// under its rowid. Null only when memory fails.
+sqlite3* ReadableCopy(const std::string& file, SalvageCount& count) {
+  sqlite3* copy = nullptr;
+  if (sqlite3_open(":memory:", &copy) != SQLITE_OK || Upgrade(copy, 0) != SQLITE_OK) {
+    CloseDatabase(copy);
+    return nullptr;
+  }
+  std::vector<TableShape> shapes;
+  for (const TableCopy& t : Copies()) shapes.push_back({t.name, t.shape});
+  const LeafTables leaves = ReadLeafTables(FileBytes(file), FileBytes(file + "-wal"), shapes);
+  count.complete = leaves.complete();
+  if (leaves.userVersion && *leaves.userVersion > kSchemaVersion) count.newer = true;
+  for (const std::string& name : leaves.schemaTables) {
+    const bool known = name.rfind("sqlite_", 0) == 0 || std::any_of(std::begin(kUserTables), std::end(kUserTables),
+                                                                    [&](const UserTable& t) { return name == t.name; });
+    count.newer = count.newer || !known;  // a table this version does not know
+    count.ours = count.ours || name == kUserTables[0].name;
+  }
+  std::string error;
+  sqlite3* from = OpenUserDatabaseToRead(file, error, 0);
+  if (from) {
+    int rc = SQLITE_OK;
+    const auto version = Single(from, "PRAGMA user_version", &rc);
+    if (version && std::atoll(version->c_str()) > kSchemaVersion) count.newer = true;
+  }
+  bool ok = sqlite3_exec(copy, "BEGIN", nullptr, nullptr, nullptr) == SQLITE_OK;
+  for (const TableCopy& t : Copies()) {
+    std::string places = "?1";
+    const auto columns = static_cast<int>(std::count(t.columns.begin(), t.columns.end(), ',')) + 1;
+    for (int i = 2; i <= columns + 1; ++i) places += ",?" + std::to_string(i);
+    Statement insert(copy,
+                     ("INSERT OR IGNORE INTO " + t.name + "(rowid, " + t.columns + ") VALUES(" + places + ")").c_str());
+    if (!insert) {
+      ok = false;
+      continue;
+    }
+    auto step = [&] {
+      ok = ok && sqlite3_step(insert.s) == SQLITE_DONE;
+      sqlite3_reset(insert.s);
+    };
+    if (from && HasTable(from, t.name.c_str()))
+      ReadRows(from, t.name.c_str(), t.columns.c_str(), [&](sqlite3_stmt* row) {
+        for (int i = 0; i <= columns; ++i) sqlite3_bind_value(insert.s, i + 1, sqlite3_column_value(row, i));
+        step();
+      });
+    if (const auto it = leaves.rows.find(t.name); it != leaves.rows.end()) {
+      count.ours = true;
+      for (const LeafRow& row : it->second) {
+        sqlite3_bind_int64(insert.s, 1, row.rowid);
+        int place = 2;
+        for (std::size_t i = 0; i < t.shape.size(); ++i) {
+          if (t.shape[i] == 'K') continue;
+          ok = ok && (i < row.values.size() ? BindCell(insert.s, place, row.values[i])
+                                            : sqlite3_bind_null(insert.s, place) == SQLITE_OK);
+          ++place;
+        }
+        step();
+      }
+    }
+  }
+  CloseDatabase(from);
+  if (ok) ok = sqlite3_exec(copy, "COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK;
+  for (const TableCopy& t : Copies()) {
+    int rc = SQLITE_OK;
+    count.rows[t.name] =
+        std::atoll(Single(copy, ("SELECT count(*) FROM " + t.name).c_str(), &rc).value_or("0").c_str());
+    ok = ok && rc == SQLITE_OK;
+  }
+  count.entries = count.rows["diary"];
+  count.sessions = count.rows["sessions"];
+  for (const auto& [table, rows] : count.rows) count.ours = count.ours || rows > 0;
+  if (!ok) {
+    CloseDatabase(copy);
+    return nullptr;
+  }
+  return copy;
+}
+
+// Writes the copy to `target` (through <target>-new, renamed once it is whole): every step's
+// result checked, the file read back and counted against the copy, file and folder synced.
+bool WriteSalvage(sqlite3* copy, const SalvageCount& count, const std::string& target, std::string& error) {
+  const std::string fresh = target + "-new";
+  RemoveWithCompanions(fresh);
+  bool ok = false;
+  {
+    Statement vacuum(copy, "VACUUM INTO ?1");
+    if (vacuum) {
+      sqlite3_bind_text(vacuum.s, 1, fresh.c_str(), -1, SQLITE_TRANSIENT);
+      ok = sqlite3_step(vacuum.s) == SQLITE_DONE;
+      if (!ok) error = sqlite3_errmsg(copy);
+    }
+  }
+  if (ok) {
+    sqlite3* back = nullptr;
+    ok = sqlite3_open_v2(fresh.c_str(), &back, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK;
+    int rc = SQLITE_OK;
+    ok = ok && Single(back, "PRAGMA integrity_check", &rc) == "ok" &&
+         Single(back, "PRAGMA user_version", &rc) == std::to_string(kSchemaVersion);
+    for (const auto& [table, rows] : count.rows)
+      ok = ok && Single(back, ("SELECT count(*) FROM " + table).c_str(), &rc) == std::to_string(rows);
+    CloseDatabase(back);
+    if (!ok && error.empty()) error = "the repaired copy does not read back whole";
+  }
+  SalvageStep("written");
+  ok = ok && SyncPath(fresh, false);
+  ok = ok && ::rename(fresh.c_str(), target.c_str()) == 0 && SyncFolderOf(target);
+  if (!ok) {
+    if (error.empty()) error = std::strerror(errno);
+    RemoveWithCompanions(fresh);
+  }
+  return ok;
+}
+
+// A name beside `file` for the damaged original that no file has: file + tag + the time.
+std::string FreeNameBeside(const std::string& file, const char* tag) {
+  const std::string stamp = LocalTimeText(std::time(nullptr), "%Y%m%d-%H%M%S");
+  std::string name = file + tag + stamp;
+  std::error_code ec;
+  for (int n = 2; fs::exists(name, ec) || fs::exists(name + "-wal", ec); ++n)
+    name = file + tag + stamp + "-" + std::to_string(n);
+  return name;
+}
+
+// Puts the salvage's whole copy in the database's place. The damaged original (and its log)
+// is kept first under .damaged-<time> by a second name (a hard link; where the file system has
+// none, by renaming), so at every moment one of the two names holds it; its log is moved away
+// before the copy comes, so it is never applied to the copy. Each step can be run again after a
+// kill: a leftover copy is finished at the next start.
+bool FinishSalvage(const std::string& file, std::string& kept) {
+  std::error_code ec;
+  const std::string wal = file + "-wal";
+  if (fs::exists(file, ec)) {
+    kept = FreeNameBeside(file, ".damaged-");
+    if (::link(file.c_str(), kept.c_str()) != 0 && ::rename(file.c_str(), kept.c_str()) != 0) return false;
+    SalvageStep("kept");
+    if (fs::exists(wal, ec) && ::rename(wal.c_str(), (kept + "-wal").c_str()) != 0) return false;
+    if (!SyncFolderOf(file)) return false;
+  } else if (fs::exists(wal, ec)) {
+    // The log of an original already kept: never applied to the copy.
+    if (::rename(wal.c_str(), FreeNameBeside(file, ".damaged-log-").c_str()) != 0) return false;
+  }
+  fs::remove(file + "-shm", ec);
+  SalvageStep("replacing");
+  if (::rename(SalvageFile(file).c_str(), file.c_str()) != 0) return false;
+  return SyncFolderOf(file);
+}
+
 }  // namespace
+
+void SetSalvageStepHook(std::function<void(const char*)> hook) { SalvageHook() = std::move(hook); }
 
 std::string UserDatabaseFile(const std::string& dataFolder) {
   return dataFolder.empty() ? dataFolder : dataFolder + "/listening.sqlite";
 }
 
-std::shared_ptr<UserDatabase> UserDatabase::open(const std::string& file, int waitMs) {
-  std::shared_ptr<UserDatabase> db(new UserDatabase(file, waitMs));
+std::shared_ptr<UserDatabase> UserDatabase::open(const std::string& file, int waitMs, int startWaitMs) {
+  std::shared_ptr<UserDatabase> db(new UserDatabase(file, waitMs, startWaitMs));
   db->openFile();
   return db;
 }
@@ -316,7 +619,7 @@ std::shared_ptr<UserDatabase> UserDatabase::openAlone(const std::string& file, s
 }
 
 std::shared_ptr<UserDatabase> UserDatabase::openToRead(const std::string& file) {
-  std::shared_ptr<UserDatabase> db(new UserDatabase(file, kWaitMs));
+  std::shared_ptr<UserDatabase> db(new UserDatabase(file, kWaitMs, kWaitMs));
   db->openForReading(DatabaseState::ReadOnly);
   return db;
 }
@@ -332,40 +635,34 @@ void UserDatabase::openFile() {
     m_lastError = m_file + " is not a regular file";
     return;  // a FIFO, a device or a folder is left as it is
   }
-  if (exists && !LooksLikeSqlite(m_file)) m_opening.setAside = RenameBeside(m_file, ".aside-");
+  // A copy a killed salvage made whole, whose original was already kept aside.
+  if (!exists && fs::exists(SalvageFile(m_file), ec)) {
+    SalvageLock lock(m_file);
+    if (lock && !fs::exists(m_file, ec)) FinishSalvage(m_file, m_opening.damagedKept);
+  }
   int failure = 0;
-  if (openForWriting(failure, m_waitMs)) return;
+  if (exists && !LooksLikeSqlite(m_file)) {
+    failure = static_cast<int>(Failure::NotOurs);
+  } else if (openForWriting(failure, m_startWaitMs)) {
+    // A salvage's copy beside a database that reads: kept as a copy to bring back.
+    if (fs::exists(SalvageFile(m_file), ec)) {
+      SalvageLock lock(m_file);
+      if (lock && fs::exists(SalvageFile(m_file), ec))
+        fs::rename(SalvageFile(m_file), FreeNameBeside(m_file, ".aside-"), ec);
+    }
+    return;
+  }
   switch (static_cast<Failure>(failure)) {
     case Failure::NotOurs:
+      // A file whose pages hold rows of ours is damaged, not another program's.
+      if (salvage(true)) return;
       // Some other program's database: kept as it was, a fresh one of ours in its place.
       m_opening.setAside = RenameBeside(m_file, ".aside-");
-      if (!m_opening.setAside.empty() && openForWriting(failure, m_waitMs)) return;
+      if (!m_opening.setAside.empty() && openForWriting(failure, m_startWaitMs)) return;
       break;
-    case Failure::Damaged: {
-      // What still reads is copied into a fresh file, which takes the database's place; the
-      // damaged file stays beside it.
-      const std::string fresh = m_file + ".salvage";
-      RemoveWithCompanions(fresh);
-      std::optional<MergeCount> copied;
-      {
-        sqlite3* from = nullptr;
-        sqlite3_open_v2(m_file.c_str(), &from, SQLITE_OPEN_READONLY, nullptr);
-        const auto to = UserDatabase::open(fresh, m_waitMs);
-        if (from && to->writable()) to->write([&](sqlite3* db) { return (copied = MergeRows(from, db)).has_value(); });
-        CloseDatabase(from);
-      }
-      if (copied) {
-        m_opening.damagedKept = RenameBeside(m_file, ".damaged-");
-        m_opening.salvageIncomplete = !copied->complete;
-        if (!m_opening.damagedKept.empty()) {
-          fs::rename(fresh, m_file, ec);
-          if (!ec && openForWriting(failure, m_waitMs)) return;
-        }
-      }
-      RemoveWithCompanions(fresh);
-      openForReading(DatabaseState::NoRoom);  // no room for the copy: read what reads
+    case Failure::Damaged:
+      salvage(false);
       return;
-    }
     case Failure::Busy:
       return openForReading(DatabaseState::Busy);
     case Failure::Newer:
@@ -375,6 +672,58 @@ void UserDatabase::openFile() {
       break;
   }
   openForReading(DatabaseState::NoRoom);
+}
+
+bool UserDatabase::salvage(bool unsure) {
+  // One salvage at a time: a second waits for the first and then finds its work done.
+  SalvageLock lock(m_file);
+  if (!lock) {
+    if (unsure) return false;
+    openForReading(DatabaseState::Busy);
+    return true;
+  }
+  // Another salvage may have repaired it meanwhile.
+  int failure = 0;
+  if (LooksLikeSqlite(m_file) && openForWriting(failure, m_startWaitMs)) return true;
+  std::error_code ec;
+  RemoveWithCompanions(SalvageFile(m_file) + "-new");
+  SalvageCount count;
+  sqlite3* copy = ReadableCopy(m_file, count);
+  if (!copy) {
+    openForReading(DatabaseState::NoRoom);
+    return true;
+  }
+  if (unsure && !count.ours) {
+    CloseDatabase(copy);
+    return false;
+  }
+  auto readFromCopy = [&](DatabaseState state) {
+    CloseDatabase(m_db);
+    m_db = copy;
+    m_state = state;
+    m_rowsUnread = !count.complete;
+  };
+  m_opening.salvageIncomplete = !count.complete;
+  m_opening.salvagedEntries = count.entries;
+  m_opening.salvagedSessions = count.sessions;
+  // A newer version's file is read from memory and never rewritten.
+  if (count.newer) {
+    readFromCopy(DatabaseState::Newer);
+    return true;
+  }
+  // A copy a killed run made whole is put in place; otherwise this one is written, checked
+  // against what was read, and synced before anything is replaced.
+  const bool ready = fs::exists(SalvageFile(m_file), ec) || WriteSalvage(copy, count, SalvageFile(m_file), m_lastError);
+  if (!ready || !FinishSalvage(m_file, m_opening.damagedKept)) {
+    m_opening.repairPending = true;
+    if (m_lastError.empty()) m_lastError = "the repaired copy could not be written";
+    readFromCopy(DatabaseState::NoRoom);
+    return true;
+  }
+  CloseDatabase(copy);
+  m_opening.repairPending = false;
+  if (!openForWriting(failure, m_startWaitMs)) openForReading(DatabaseState::NoRoom);
+  return true;
 }
 
 bool UserDatabase::openForWriting(int& failure, int waitMs) {
@@ -398,11 +747,10 @@ bool UserDatabase::openForWriting(int& failure, int waitMs) {
   if (rc != SQLITE_OK) return fail(Classified(rc), db);
   if (version > kSchemaVersion) {
     // A newer version of ours keeps at least the tables of this one.
-    const bool ours = OurTables(db, kTablesOfVersion[kSchemaVersion], &rc) == kTableCountOfVersion[kSchemaVersion];
+    const bool ours = HasTablesOf(db, kSchemaVersion, &rc);
     return fail(ours ? Failure::Newer : Failure::NotOurs, db);
   }
-  if (version < 0 || (all > 0 && OurTables(db, kTablesOfVersion[version], &rc) != kTableCountOfVersion[version]) ||
-      (version == 0 && all > 0))
+  if (version < 0 || (all > 0 && !HasTablesOf(db, version, &rc)) || (version == 0 && all > 0))
     return fail(Failure::NotOurs, db);
   const auto mode = Single(db, "PRAGMA journal_mode=WAL", &rc);
   if (rc != SQLITE_OK || mode != "wal") return fail(rc != SQLITE_OK ? Classified(rc) : Failure::NoRoom, db);
@@ -426,7 +774,27 @@ bool UserDatabase::openForWriting(int& failure, int waitMs) {
 void UserDatabase::openForReading(DatabaseState state) {
   std::string error;
   CloseDatabase(m_db);
-  m_db = OpenUserDatabaseToRead(m_file, error);
+  m_rowsUnread = false;
+  m_db = OpenUserDatabaseToRead(m_file, error, m_startWaitMs);
+  int rc = SQLITE_OK;
+  const auto check = m_db ? Single(m_db, "PRAGMA quick_check", &rc) : std::nullopt;
+  const int failure = rc & 0xff;
+  bool exists = false;
+  // A damaged file (or one SQLite cannot open, a lock aside) is read from a copy in memory of
+  // every row its pages still hold.
+  if (IsRegularFile(m_file, exists) &&
+      (m_db ? failure == SQLITE_CORRUPT || failure == SQLITE_NOTADB || (rc == SQLITE_OK && check != "ok")
+            : fs::file_size(m_file) > 0)) {
+    SalvageCount count;
+    if (sqlite3* copy = ReadableCopy(m_file, count); copy && count.ours) {
+      CloseDatabase(m_db);
+      m_db = copy;
+      m_rowsUnread = !count.complete;
+      error.clear();
+    } else {
+      CloseDatabase(copy);
+    }
+  }
   m_state = m_db ? state : DatabaseState::Unavailable;
   if (!error.empty()) m_lastError = error;
 }
@@ -438,6 +806,8 @@ bool UserDatabase::retryWriting(int waitMs) {
     return false;  // a newer version's stays read-only
   bool exists = false;
   if (!IsRegularFile(m_file, exists) && exists) return false;
+  // A damaged file whose copy found no room: the repair is tried again.
+  if (m_opening.repairPending) return salvage(false) && writable();
   int failure = 0;
   const bool hadFile = exists;
   if (hadFile && !LooksLikeSqlite(m_file)) return false;
@@ -497,18 +867,25 @@ std::string DatabaseNotice(const UserDatabase& db, int sprache) {
   std::string notice;
   auto add = [&](const std::string& line) { notice += (notice.empty() ? "" : "\n\n") + line; };
   if (!db.opening().setAside.empty()) add(mitPfad(text::kMeldungDatenbankBeiseite.in(sprache), db.opening().setAside));
-  if (!db.opening().damagedKept.empty())
-    add(mitPfad(text::kMeldungDatenbankRepariert.in(sprache), db.opening().damagedKept) +
-        std::string(db.opening().salvageIncomplete ? text::kMeldungDatenbankTeilweise.in(sprache) : ""));
+  const DatabaseOpening& o = db.opening();
+  auto counted = [&](std::string_view text) { return mitZahl(mitZahl(text, o.salvagedEntries), o.salvagedSessions); };
+  const std::string_view whole =
+      (o.salvageIncomplete ? text::kMeldungDatenbankTeilweise : text::kMeldungDatenbankVollstaendig).in(sprache);
+  if (!o.damagedKept.empty())
+    add(mitPfad(text::kMeldungDatenbankRepariert.in(sprache), o.damagedKept) +
+        counted(text::kMeldungDatenbankUebernommen.in(sprache)) + std::string(whole));
+  if (o.repairPending)
+    add(counted(mitPfad(text::kMeldungDatenbankNichtRepariert.in(sprache), DatabaseProblem(db, sprache))) +
+        std::string(whole));
   if (db.state() == DatabaseState::Newer) add(std::string(text::kMeldungDatenbankNeuer.in(sprache)));
   if ((db.state() == DatabaseState::Busy || db.state() == DatabaseState::NoRoom ||
        db.state() == DatabaseState::Unavailable) &&
-      !db.file().empty())
+      !db.file().empty() && !o.repairPending)
     add(mitPfad(text::kMeldungDatenbankNichtSchreibbar.in(sprache), DatabaseProblem(db, sprache)));
   return notice;
 }
 
-sqlite3* OpenUserDatabaseToRead(const std::string& file, std::string& error) {
+sqlite3* OpenUserDatabaseToRead(const std::string& file, std::string& error, int waitMs) {
   bool exists = false;
   if (!IsRegularFile(file, exists)) {
     if (exists) error = file + ": not a regular file";
@@ -520,7 +897,7 @@ sqlite3* OpenUserDatabaseToRead(const std::string& file, std::string& error) {
     sqlite3* db = nullptr;
     int rc = sqlite3_open_v2(name.c_str(), &db, flags, nullptr);
     if (rc == SQLITE_OK) {
-      sqlite3_busy_timeout(db, UserDatabase::kWaitMs);
+      sqlite3_busy_timeout(db, waitMs);
       Single(db, "SELECT count(*) FROM sqlite_master", &rc);
     }
     if (rc == SQLITE_OK) return db;
@@ -583,10 +960,28 @@ bool ReadRows(sqlite3* db, const char* table, const char* columns, const std::fu
   }
 }
 
-std::optional<MergeCount> MergeUserDatabase(sqlite3* from, UserDatabase& to) {
+std::optional<MergeCount> MergeUserDatabase(sqlite3* from, UserDatabase& to, const std::string& marker) {
   std::optional<MergeCount> count;
-  if (!to.write([&](sqlite3* db) { return (count = MergeRows(from, db)).has_value(); })) return std::nullopt;
+  const bool written = to.write([&](sqlite3* db) {
+    if (!marker.empty()) {
+      Statement note(db, "INSERT OR IGNORE INTO merged(what, at) VALUES(?1, ?2)");
+      if (!note) return false;
+      sqlite3_bind_text(note.s, 1, marker.c_str(), -1, SQLITE_TRANSIENT);
+      sqlite3_bind_int64(note.s, 2, static_cast<int64_t>(std::time(nullptr)));
+      if (sqlite3_step(note.s) != SQLITE_DONE) return false;
+      if (sqlite3_changes(db) == 0) return (count = MergeCount{}).has_value();  // merged before
+    }
+    return (count = MergeRows(from, db)).has_value();
+  });
+  if (!written) return std::nullopt;
   return count;
+}
+
+bool WasMerged(UserDatabase& db, const std::string& marker) {
+  Statement st(db.handle(), "SELECT 1 FROM merged WHERE what = ?1");
+  if (!st) return false;
+  sqlite3_bind_text(st.s, 1, marker.c_str(), -1, SQLITE_TRANSIENT);
+  return sqlite3_step(st.s) == SQLITE_ROW;
 }
 
 std::vector<std::string> SetAsideCopies(const std::string& file) {

@@ -33,15 +33,22 @@ enum class DatabaseState {
 
 // What opening did to the files, for the message.
 struct DatabaseOpening {
-  std::string setAside;            // not an SQLite database of ours at all: renamed to here, a fresh one begun
-  std::string damagedKept;         // damaged: what could be read was copied into a fresh file; the old one lies here
-  bool salvageIncomplete = false;  // rows of the damaged file that could not be read
+  std::string setAside;     // not an SQLite database of ours at all: renamed to here, a fresh one begun
+  std::string damagedKept;  // damaged: what could be read was copied into a fresh file; the old one lies here
+  // Damaged: pages of it that may have held rows could not be read (their rows are missing).
+  bool salvageIncomplete = false;
+  int64_t salvagedEntries = 0, salvagedSessions = 0;  // what the salvage read of the damaged file
+  // Damaged, and the repaired copy could not be written (no room): what reads is shown from a
+  // copy in memory, the file is left as it is, and the repair is tried again.
+  bool repairPending = false;
 };
 
 class UserDatabase {
  public:
-  // Opens or creates the database at `file` (its folder too). Never null.
-  static std::shared_ptr<UserDatabase> open(const std::string& file, int waitMs = kWaitMs);
+  // Opens or creates the database at `file` (its folder too). Never null. `startWaitMs` is how
+  // long opening waits for another program's lock (the window's start: not at all), `waitMs`
+  // how long a write waits later.
+  static std::shared_ptr<UserDatabase> open(const std::string& file, int waitMs = kWaitMs, int startWaitMs = kWaitMs);
   // Opens it for one reader or writer alone (tools and tests): `error` says why when nothing can
   // be read or written there.
   static std::shared_ptr<UserDatabase> openAlone(const std::string& file, std::string& error);
@@ -59,6 +66,10 @@ class UserDatabase {
   const DatabaseOpening& opening() const { return m_opening; }
   // Why the last write failed, in SQLite's words; empty after a write that worked.
   const std::string& lastError() const { return m_lastError; }
+  // Some rows of the file could not be read: the connection reads a damaged file (from a copy
+  // in memory of every row its pages still hold), or the salvage at opening missed rows. The
+  // readers of a report or an export say so.
+  bool rowsUnread() const { return m_rowsUnread || m_opening.salvageIncomplete; }
 
   // Runs `work` as one write transaction, waiting at most `waitMs` for another program's lock;
   // false (nothing changed, lastError() says why) when it fails. A database that could not be
@@ -71,14 +82,19 @@ class UserDatabase {
   static constexpr int kWaitMs = 5000;
 
  private:
-  UserDatabase(std::string file, int waitMs) : m_file(std::move(file)), m_waitMs(waitMs) {}
+  UserDatabase(std::string file, int waitMs, int startWaitMs)
+      : m_file(std::move(file)), m_waitMs(waitMs), m_startWaitMs(startWaitMs) {}
   void openFile();
+  // Copies what the damaged file holds into a fresh one that takes its place; `unsure`: the
+  // file may be another program's (false, nothing done, when no row or table of ours is found).
+  bool salvage(bool unsure);
   bool openForWriting(int& failure, int waitMs);
   void openForReading(DatabaseState state);
 
   std::string m_file;
-  int m_waitMs;
+  int m_waitMs, m_startWaitMs;
   sqlite3* m_db = nullptr;
+  bool m_rowsUnread = false;
   DatabaseState m_state = DatabaseState::Unavailable;
   DatabaseOpening m_opening;
   std::string m_lastError;
@@ -94,7 +110,7 @@ std::string DatabaseProblem(const UserDatabase& db, int sprache);
 // Opens the database at `file` read-only for a reader beside a running program (a read-only
 // folder and a write-ahead log without its index included); null with `error` when it is no
 // regular file or cannot be opened. A missing file gives null and no error.
-sqlite3* OpenUserDatabaseToRead(const std::string& file, std::string& error);
+sqlite3* OpenUserDatabaseToRead(const std::string& file, std::string& error, int waitMs = UserDatabase::kWaitMs);
 
 void CloseDatabase(sqlite3* db);
 
@@ -123,7 +139,14 @@ struct MergeCount {
   int entries = 0, sessions = 0, matches = 0;
   bool complete = true;
 };
-std::optional<MergeCount> MergeUserDatabase(sqlite3* from, UserDatabase& to);
+// `marker` names what is merged (a set-aside copy's file): it is noted in the same transaction,
+// and a merge of a marker noted already adds nothing (a merge killed before its copy was marked).
+std::optional<MergeCount> MergeUserDatabase(sqlite3* from, UserDatabase& to, const std::string& marker = {});
+// Whether `marker` was merged into `db` already.
+bool WasMerged(UserDatabase& db, const std::string& marker);
+
+// For tests: called at each step of a salvage (after "written", "kept", before "replacing").
+void SetSalvageStepHook(std::function<void(const char*)> hook);
 
 // Copies of the database set aside by earlier runs (<file>.aside-*) that hold diary entries or
 // sessions, and marks one as dealt with (renamed to <aside>.merged or <aside>.kept).

@@ -227,15 +227,17 @@ double Diary::exposureSince(int64_t from) const { return WrittenExposureSince(m_
 std::optional<DiaryExport> ReadDiary(const std::string& file, std::string& error) {
   std::error_code ec;
   if (!std::filesystem::exists(file, ec)) return DiaryExport{};
-  sqlite3* db = OpenUserDatabaseToRead(file, error);
+  // A damaged file is read from every row its pages still hold; rowsUnread() tells of the rest.
+  const auto opened = UserDatabase::openToRead(file);
+  sqlite3* db = opened->handle();
+  if (!db) error = opened->lastError();
   std::optional<DiaryExport> read;
   bool entriesWhole = false, minutesWhole = false;
   if (db) read = DiaryExport{EntriesOf(db, &entriesWhole), MinutesPerDayOf(db, &minutesWhole)};
   if (read && !entriesWhole && read->entries.empty()) read.reset();
   if (!read && error.empty()) error = file + ": no diary of this program, or damaged";
-  if (read && !(entriesWhole && minutesWhole))
+  if (read && (!(entriesWhole && minutesWhole) || opened->rowsUnread()))
     error = file + ": damaged; only the rows that could still be read are written";
-  CloseDatabase(db);
   return read;
 }
 

@@ -1,13 +1,24 @@
 #include "userdata/ListeningLog.h"
 
 #include <sqlite3.h>
+#include <sys/types.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
+#include <cerrno>
 #include <cmath>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
 #include <ctime>
 #include <filesystem>
 #include <map>
+#include <mutex>
+#include <set>
+#include <sstream>
 
+#include "core/FileIo.h"
 #include "core/Format.h"
 #include "engine/EarLevel.h"
 #include "userdata/Database.h"
@@ -62,7 +73,55 @@ const char* SessionEndWord(SessionEnd how) {
   return kNotEnded;
 }
 
-ListeningLog::ListeningLog(std::shared_ptr<UserDatabase> db) : m_db(std::move(db)) {}
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr const char* kSideFileHead = "sonaveil unwritten minutes 1";
+
+// The side files the logs of this process keep now: not merged by another log of it.
+std::mutex g_sideFilesMutex;
+std::set<std::string> g_liveSideFiles;
+
+bool Live(const std::string& side) {
+  std::lock_guard lock(g_sideFilesMutex);
+  return g_liveSideFiles.count(side) > 0;
+}
+
+// The process that wrote a side file still runs (and may write its minutes itself).
+bool WriterRuns(const std::string& side) {
+  const auto dash = side.rfind('-');
+  const auto before = side.rfind('-', dash == std::string::npos || dash == 0 ? 0 : dash - 1);
+  if (dash == std::string::npos || before == std::string::npos) return false;
+  const long pid = std::atol(side.c_str() + before + 1);
+  if (pid <= 0 || pid == ::getpid()) return false;
+  return ::kill(static_cast<pid_t>(pid), 0) == 0 || errno == EPERM;
+}
+
+std::string Hex(const std::string& text) {
+  std::string hex;
+  for (const unsigned char c : text) hex += FormatC("%02x", c);
+  return hex;
+}
+
+std::string FromHex(const std::string& hex) {
+  std::string text;
+  for (std::size_t i = 0; i + 1 < hex.size(); i += 2)
+    text += static_cast<char>(std::stoi(hex.substr(i, 2), nullptr, 16));
+  return text;
+}
+
+SessionEnd EndOfWord(const std::string& word) {
+  for (const SessionEnd how : {SessionEnd::Stopped, SessionEnd::Finished, SessionEnd::OutputLost, SessionEnd::Closed})
+    if (word == SessionEndWord(how)) return how;
+  return SessionEnd::Closed;
+}
+
+}  // namespace
+
+ListeningLog::ListeningLog(std::shared_ptr<UserDatabase> db) : m_db(std::move(db)) {
+  if (m_db->writable()) mergeSideFiles();
+}
 
 ListeningLog::Opened ListeningLog::open(const std::string& file) {
   Opened result;
@@ -74,6 +133,11 @@ ListeningLog::Opened ListeningLog::open(const std::string& file) {
 
 ListeningLog::~ListeningLog() {
   if (m_open) endSession(std::time(nullptr), SessionEnd::Closed);
+  if (!m_sideFile.empty() && !m_keptBeside)
+    std::fprintf(stderr, "sonaveil: %zu minutes of listening could not be written to %s nor kept beside it: %s\n",
+                 unwrittenMinutes(), m_db->file().c_str(), m_writeError.c_str());
+  std::lock_guard lock(g_sideFilesMutex);
+  g_liveSideFiles.erase(m_sideFile);
 }
 
 void ListeningLog::beginSession(int64_t start, const std::string& title, bool notch) {
@@ -109,60 +173,65 @@ void ListeningLog::endSession(int64_t end, SessionEnd how) {
   flush();
 }
 
+bool ListeningLog::writePending(sqlite3* db, const std::vector<Pending>& pending, std::vector<int64_t>* ids) {
+  Statement session(db, "INSERT INTO sessions(start, ended, title, notch) VALUES(?, ?, ?, ?)");
+  Statement minute(db,
+                   "INSERT INTO minutes(session, start, seconds, level_dba, highest_dba, dose_pa2h) "
+                   "VALUES(?, ?, ?, ?, ?, ?)");
+  Statement ended(db, "UPDATE sessions SET end = ?, ended = ? WHERE id = ?");
+  if (!session || !minute || !ended) return false;
+  for (const Pending& p : pending) {
+    int64_t id = p.id;
+    if (id == 0) {
+      sqlite3_bind_int64(session.s, 1, p.start);
+      sqlite3_bind_text(session.s, 2, kNotEnded, -1, SQLITE_STATIC);
+      sqlite3_bind_text(session.s, 3, p.title.c_str(), -1, SQLITE_TRANSIENT);
+      sqlite3_bind_int(session.s, 4, p.notch ? 1 : 0);
+      if (sqlite3_step(session.s) != SQLITE_DONE) return false;
+      sqlite3_reset(session.s);
+      id = sqlite3_last_insert_rowid(db);
+    }
+    for (const Minute& m : p.minutes) {
+      sqlite3_bind_int64(minute.s, 1, id);
+      sqlite3_bind_int64(minute.s, 2, m.start);
+      sqlite3_bind_int(minute.s, 3, m.seconds);
+      // The minute's equivalent level: the level that gives its exposure over its seconds.
+      if (m.exposure > 0)
+        sqlite3_bind_double(minute.s, 4, 10.0 * std::log10(m.exposure / ExposurePa2h(0.0, m.seconds)));
+      else
+        sqlite3_bind_null(minute.s, 4);
+      if (m.highest)
+        sqlite3_bind_double(minute.s, 5, *m.highest);
+      else
+        sqlite3_bind_null(minute.s, 5);
+      sqlite3_bind_double(minute.s, 6, m.exposure);
+      if (sqlite3_step(minute.s) != SQLITE_DONE) return false;
+      sqlite3_reset(minute.s);
+    }
+    if (p.end) {
+      sqlite3_bind_int64(ended.s, 1, *p.end);
+      sqlite3_bind_text(ended.s, 2, SessionEndWord(p.how), -1, SQLITE_STATIC);
+      sqlite3_bind_int64(ended.s, 3, id);
+      if (sqlite3_step(ended.s) != SQLITE_DONE) return false;
+      sqlite3_reset(ended.s);
+    }
+    if (ids) ids->push_back(id);
+  }
+  return true;
+}
+
 bool ListeningLog::flush() {
   if (m_pending.empty()) return true;
   std::vector<int64_t> ids;
   const bool written = m_db->write(
       [&](sqlite3* db) {
         ids.clear();
-        Statement session(db, "INSERT INTO sessions(start, ended, title, notch) VALUES(?, ?, ?, ?)");
-        Statement minute(db,
-                         "INSERT INTO minutes(session, start, seconds, level_dba, highest_dba, dose_pa2h) "
-                         "VALUES(?, ?, ?, ?, ?, ?)");
-        Statement ended(db, "UPDATE sessions SET end = ?, ended = ? WHERE id = ?");
-        if (!session || !minute || !ended) return false;
-        for (const Pending& p : m_pending) {
-          int64_t id = p.id;
-          if (id == 0) {
-            sqlite3_bind_int64(session.s, 1, p.start);
-            sqlite3_bind_text(session.s, 2, kNotEnded, -1, SQLITE_STATIC);
-            sqlite3_bind_text(session.s, 3, p.title.c_str(), -1, SQLITE_TRANSIENT);
-            sqlite3_bind_int(session.s, 4, p.notch ? 1 : 0);
-            if (sqlite3_step(session.s) != SQLITE_DONE) return false;
-            sqlite3_reset(session.s);
-            id = sqlite3_last_insert_rowid(db);
-          }
-          for (const Minute& m : p.minutes) {
-            sqlite3_bind_int64(minute.s, 1, id);
-            sqlite3_bind_int64(minute.s, 2, m.start);
-            sqlite3_bind_int(minute.s, 3, m.seconds);
-            // The minute's equivalent level: the level that gives its exposure over its seconds.
-            if (m.exposure > 0)
-              sqlite3_bind_double(minute.s, 4, 10.0 * std::log10(m.exposure / ExposurePa2h(0.0, m.seconds)));
-            else
-              sqlite3_bind_null(minute.s, 4);
-            if (m.highest)
-              sqlite3_bind_double(minute.s, 5, *m.highest);
-            else
-              sqlite3_bind_null(minute.s, 5);
-            sqlite3_bind_double(minute.s, 6, m.exposure);
-            if (sqlite3_step(minute.s) != SQLITE_DONE) return false;
-            sqlite3_reset(minute.s);
-          }
-          if (p.end) {
-            sqlite3_bind_int64(ended.s, 1, *p.end);
-            sqlite3_bind_text(ended.s, 2, SessionEndWord(p.how), -1, SQLITE_STATIC);
-            sqlite3_bind_int64(ended.s, 3, id);
-            if (sqlite3_step(ended.s) != SQLITE_DONE) return false;
-            sqlite3_reset(ended.s);
-          }
-          ids.push_back(id);
-        }
-        return true;
+        return writePending(db, m_pending, &ids);
       },
       kWaitMs);
   if (!written) {
     m_writeError = m_db->lastError();
+    keepBeside();
     return false;
   }
   m_writeError.clear();
@@ -173,7 +242,104 @@ bool ListeningLog::flush() {
   }
   // What is written whole leaves memory; the open session stays to take its next minutes.
   std::erase_if(m_pending, [](const Pending& p) { return p.end.has_value(); });
+  if (!m_sideFile.empty()) {
+    std::error_code ec;
+    fs::remove(m_sideFile, ec);
+    std::lock_guard lock(g_sideFilesMutex);
+    g_liveSideFiles.erase(m_sideFile);
+    m_sideFile.clear();
+    m_keptBeside = true;
+  }
+  mergeSideFiles();
   return true;
+}
+
+void ListeningLog::keepBeside() {
+  if (m_db->file().empty() || unwrittenMinutes() == 0) return;
+  if (m_sideFile.empty()) {
+    static std::atomic<int> next{0};
+    m_sideFile = m_db->file() + ".unwritten-" + std::to_string(::getpid()) + "-" + std::to_string(++next);
+    std::lock_guard lock(g_sideFilesMutex);
+    g_liveSideFiles.insert(m_sideFile);
+  }
+  // One line a session with something waiting, one a minute: all that waits, written anew.
+  std::string text = std::string(kSideFileHead) + "\n";
+  for (const Pending& p : m_pending) {
+    text += FormatC("session %lld %lld %d ", static_cast<long long>(p.id), static_cast<long long>(p.start),
+                    p.notch ? 1 : 0) +
+            (p.end ? std::to_string(*p.end) + " " + Hex(SessionEndWord(p.how)) : std::string("- -")) + " " +
+            (p.title.empty() ? std::string("-") : Hex(p.title)) + "\n";
+    for (const Minute& m : p.minutes)
+      text += FormatC("minute %lld %d %.17g ", static_cast<long long>(m.start), m.seconds, m.exposure) +
+              (m.highest ? FormatC("%.17g", *m.highest) : std::string("-")) + "\n";
+  }
+  m_keptBeside = WriteFileAtomically(m_sideFile, reinterpret_cast<const uint8_t*>(text.data()), text.size());
+}
+
+void ListeningLog::mergeSideFiles() {
+  const std::string& file = m_db->file();
+  if (file.empty()) return;
+  const fs::path path(file);
+  const std::string prefix = path.filename().string() + ".unwritten-";
+  std::error_code ec;
+  std::vector<std::string> sides;
+  for (fs::directory_iterator it(path.parent_path(), ec), end; !ec && it != end; it.increment(ec)) {
+    const std::string name = it->path().filename().string();
+    if (name.rfind(prefix, 0) == 0 && name.find('.', prefix.size()) == std::string::npos)
+      sides.push_back(it->path().string());
+  }
+  for (const std::string& side : sides) {
+    if (Live(side) || WriterRuns(side)) continue;
+    const auto bytes = ReadFileHead(side, 1 << 24);
+    if (!bytes) continue;
+    std::istringstream in(std::string(bytes->begin(), bytes->end()));
+    std::string line;
+    if (!std::getline(in, line) || line != kSideFileHead) continue;  // not one of ours: left alone
+    std::vector<Pending> kept;
+    while (std::getline(in, line)) {
+      std::istringstream fields(line);
+      std::string kind;
+      fields >> kind;
+      if (kind == "session") {
+        Pending p;
+        std::string end, how, title;
+        int notch = 0;
+        if (!(fields >> p.id >> p.start >> notch >> end >> how >> title)) continue;
+        p.notch = notch != 0;
+        if (end != "-") p.end = std::atoll(end.c_str()), p.how = EndOfWord(FromHex(how));
+        if (title != "-") p.title = FromHex(title);
+        kept.push_back(std::move(p));
+      } else if (kind == "minute" && !kept.empty()) {
+        Minute m;
+        std::string highest;
+        if (!(fields >> m.start >> m.seconds >> m.exposure >> highest)) continue;
+        if (highest != "-") m.highest = std::atof(highest.c_str());
+        kept.back().minutes.push_back(m);
+      }
+    }
+    // The side file's name is noted in the same transaction: a merge that ran is not run again.
+    const std::string marker = fs::path(side).filename().string();
+    const bool merged = m_db->write(
+        [&](sqlite3* db) {
+          Statement note(db, "INSERT OR IGNORE INTO merged(what, at) VALUES(?1, ?2)");
+          Statement known(db, "SELECT 1 FROM sessions WHERE id = ?1 AND start = ?2");
+          if (!note || !known) return false;
+          sqlite3_bind_text(note.s, 1, marker.c_str(), -1, SQLITE_TRANSIENT);
+          sqlite3_bind_int64(note.s, 2, static_cast<int64_t>(std::time(nullptr)));
+          if (sqlite3_step(note.s) != SQLITE_DONE) return false;
+          if (sqlite3_changes(db) == 0) return true;
+          for (Pending& p : kept) {
+            // A session whose row was written keeps its minutes under it; any other gets a row.
+            sqlite3_bind_int64(known.s, 1, p.id);
+            sqlite3_bind_int64(known.s, 2, p.start);
+            if (sqlite3_step(known.s) != SQLITE_ROW) p.id = 0;
+            sqlite3_reset(known.s);
+          }
+          return writePending(db, kept, nullptr);
+        },
+        kWaitMs);
+    if (merged) fs::remove(side, ec);
+  }
 }
 
 std::size_t ListeningLog::unwrittenMinutes() const {
@@ -213,14 +379,16 @@ std::vector<LoggedSession> ListeningLog::sessions() const { return ListeningSess
 std::optional<std::vector<LoggedSession>> ReadListeningLog(const std::string& file, std::string& error) {
   std::error_code ec;
   if (!std::filesystem::exists(file, ec)) return std::vector<LoggedSession>{};
-  sqlite3* db = OpenUserDatabaseToRead(file, error);
+  const auto opened = UserDatabase::openToRead(file);
+  sqlite3* db = opened->handle();
+  if (!db) error = opened->lastError();
   std::optional<std::vector<LoggedSession>> sessions;
   bool complete = false;
   if (db) sessions = ListeningSessions(db, &complete);
+  complete = complete && !opened->rowsUnread();
   if (db && !complete && sessions->empty()) sessions.reset();
   if (!sessions && error.empty()) error = file + ": not a listening log of this program, or damaged";
   if (sessions && !complete) error = file + ": damaged; only the rows that could still be read are written";
-  CloseDatabase(db);
   return sessions;
 }
 

@@ -81,6 +81,12 @@ class ListeningLog {
   const std::string& writeError() const { return m_writeError; }
   // Minutes waiting in memory for the database.
   std::size_t unwrittenMinutes() const;
+  // Where what waits is kept beside the database while it cannot be written (another program's
+  // lock, a full disk), so that it outlives the program: <file>.unwritten-<pid>-<n>, merged into
+  // the database by the next log that can write it. Empty when nothing waits there; false from
+  // keptBeside() when it could not be written either (what waits is then lost at exit).
+  const std::string& sideFile() const { return m_sideFile; }
+  bool keptBeside() const { return m_keptBeside; }
   UserDatabase& database() const { return *m_db; }
 
   // How long a minute's write waits for another program's lock: the next minute tries again.
@@ -88,6 +94,8 @@ class ListeningLog {
 
  private:
   bool flush();
+  void keepBeside();
+  void mergeSideFiles();
 
   std::shared_ptr<UserDatabase> m_db;
   struct Minute {
@@ -108,6 +116,8 @@ class ListeningLog {
     std::vector<Minute> minutes;
   };
   std::vector<Pending> m_pending;
+  // Writes the sessions and minutes of `pending` (their rows' ids into `ids`).
+  static bool writePending(sqlite3* db, const std::vector<Pending>& pending, std::vector<int64_t>* ids);
   bool m_open = false;
   struct Written {
     int64_t from = 0;
@@ -115,6 +125,8 @@ class ListeningLog {
   };
   mutable std::optional<Written> m_written;
   std::string m_writeError;
+  std::string m_sideFile;
+  bool m_keptBeside = true;
 };
 
 // Every session of an open database that can be read, oldest first; `complete` false when rows

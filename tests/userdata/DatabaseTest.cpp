@@ -39,18 +39,6 @@ void Fill(const std::string& file, int days, int minutes) {
   }
 }
 
-int64_t Count(const std::string& file, const char* table) {
-  sqlite3* db = nullptr;
-  sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
-  int64_t n = -1;
-  {
-    Statement st(db, (std::string("SELECT count(*) FROM ") + table).c_str());
-    if (st && sqlite3_step(st.s) == SQLITE_ROW) n = sqlite3_column_int64(st.s, 0);
-  }
-  sqlite3_close(db);
-  return n;
-}
-
 // Another program holds the write lock: nothing is set aside, the diary is read, the listening
 // log keeps its minutes in memory and writes them once the lock is gone.
 TEST(UserDatabase, ALockIsWaitedOutNeverSetAside) {
@@ -80,8 +68,8 @@ TEST(UserDatabase, ALockIsWaitedOutNeverSetAside) {
   EXPECT_EQ(log.unwrittenMinutes(), 0u);
   EXPECT_TRUE(db->writable());
   log.endSession(kT0 + 180, SessionEnd::Stopped);
-  EXPECT_EQ(Count(file, "minutes"), 3);
-  EXPECT_EQ(Count(file, "diary"), 30);
+  EXPECT_EQ(test::RowCount(file, "minutes"), 3);
+  EXPECT_EQ(test::RowCount(file, "diary"), 30);
 }
 
 // A full disk (here: no file may grow past a kilobyte): the diary is read as it is, a new entry fails and says
@@ -112,8 +100,8 @@ TEST(UserDatabase, AFullDiskIsReadNowAndWrittenLater) {
   for (int s = 60; s < 120; ++s) log->addSecond(kT0 + s, 80.0);  // room again
   EXPECT_EQ(log->unwrittenMinutes(), 0u);
   log->endSession(kT0 + 120, SessionEnd::Stopped);
-  EXPECT_EQ(Count(file, "minutes"), 2);
-  EXPECT_EQ(Count(file, "sessions"), 1);
+  EXPECT_EQ(test::RowCount(file, "minutes"), 2);
+  EXPECT_EQ(test::RowCount(file, "sessions"), 1);
 }
 
 // A database of a newer version is read and left as it is.
@@ -133,7 +121,7 @@ TEST(UserDatabase, ANewerVersionIsReadOnly) {
   DiaryEntry e{0, kT0, 1, 1, std::nullopt, ""};
   EXPECT_FALSE(diary.add(e));
   EXPECT_NE(DatabaseNotice(*db, 1).find("neueren Version"), std::string::npos);
-  EXPECT_EQ(Count(file, "diary"), 30);
+  EXPECT_EQ(test::RowCount(file, "diary"), 30);
 }
 
 // One damaged page of the minutes: the exports give what reads and say that rows are missing;
@@ -167,7 +155,7 @@ TEST(UserDatabase, ADamagedPageIsRepairedAndTheOldFileKept) {
   EXPECT_EQ(diary.entries().size(), 365u);
   EXPECT_EQ(diary.entries()[364].note, "Tag 364");
   // One leaf of minutes lost (a few dozen rows); every other minute of the 3650 is there.
-  const int64_t minutes = Count(file, "minutes");
+  const int64_t minutes = test::RowCount(file, "minutes");
   EXPECT_LT(minutes, 3650);
   EXPECT_GT(minutes, 3650 - 200);
   EXPECT_EQ(diary.sessions().size(), 365u);
@@ -266,7 +254,7 @@ TEST(UserDatabase, ASetAsideCopyIsMergedBack) {
   EXPECT_EQ(merged->sessions, 0);
   EXPECT_TRUE(merged->complete);
   EXPECT_EQ(Diary(db).entries().size(), 22u);
-  EXPECT_EQ(Count(file, "minutes"), 20);
+  EXPECT_EQ(test::RowCount(file, "minutes"), 20);
   ASSERT_TRUE(MarkSetAsideCopy(aside, true));
   EXPECT_TRUE(SetAsideCopies(file).empty());
 }

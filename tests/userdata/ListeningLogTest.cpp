@@ -3,11 +3,13 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
 
+#include "tests/support/DamagedDatabase.h"
 #include "tests/support/TestSupport.h"
 
 namespace sv {
@@ -116,6 +118,97 @@ TEST(ListeningLog, AFileThatIsNoLogOfOursIsSetAside) {
     EXPECT_NEAR(opened.log->exposureSince(kT0), ByHand(80, 60), 1e-12);
     EXPECT_EQ(opened.log->sessions().size(), 1u);
     if (other) sqlite3_close(other);
+  }
+}
+
+std::vector<std::string> SideFiles(const std::string& file) {
+  std::vector<std::string> sides;
+  for (const auto& e : fs::directory_iterator(fs::path(file).parent_path()))
+    if (e.path().filename().string().rfind("listening.sqlite.unwritten-", 0) == 0) sides.push_back(e.path().string());
+  return sides;
+}
+
+// Another program holds the lock past the end of the session and of the program: the minutes
+// wait in a side file beside the database and are merged, once, by the next start.
+TEST(ListeningLog, MinutesALockKeepsOutAreKeptBesideAndMergedOnce) {
+  TempDir dir;
+  const std::string file = dir.file("listening.sqlite");
+  { ASSERT_TRUE(UserDatabase::open(file)->writable()); }
+  sqlite3* other = nullptr;
+  ASSERT_EQ(sqlite3_open(file.c_str(), &other), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+  {
+    auto db = UserDatabase::open(file, 100, 0);
+    ListeningLog log(db);
+    log.beginSession(kT0, "Abend", true);
+    Play(log, kT0, 4 * 60 + 30, 80.0);  // four minutes and a half
+    log.endSession(kT0 + 270, SessionEnd::Stopped);
+    EXPECT_EQ(log.unwrittenMinutes(), 5u);
+    EXPECT_TRUE(log.keptBeside());
+    EXPECT_EQ(SideFiles(file), std::vector<std::string>{log.sideFile()});
+  }
+  ASSERT_EQ(SideFiles(file).size(), 1u);
+  const std::string side = SideFiles(file).front();
+  const auto kept = test::ReadAll(side);
+  // While the lock holds, the next start leaves it where it is.
+  {
+    ListeningLog log(UserDatabase::open(file, 100, 0));
+    EXPECT_EQ(SideFiles(file).size(), 1u);
+  }
+  sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr);
+  sqlite3_close(other);
+  {
+    ListeningLog log(UserDatabase::open(file));
+    EXPECT_TRUE(SideFiles(file).empty());
+    const auto sessions = log.sessions();
+    ASSERT_EQ(sessions.size(), 1u);
+    EXPECT_EQ(sessions[0].seconds, 270);
+    EXPECT_EQ(sessions[0].title, "Abend");
+    EXPECT_TRUE(sessions[0].notch);
+    EXPECT_EQ(sessions[0].ended, "stopped");
+    EXPECT_NEAR(log.exposureSince(kT0), ByHand(80, 270), 1e-12);
+  }
+  EXPECT_EQ(test::RowCount(file, "minutes"), 5);
+  // A merge killed before the side file went: the next start adds nothing twice.
+  test::WriteAll(side, kept);
+  { ListeningLog log(UserDatabase::open(file)); }
+  EXPECT_TRUE(SideFiles(file).empty());
+  EXPECT_EQ(test::RowCount(file, "minutes"), 5);
+}
+
+// A start under another program's lock, a write lock or one that keeps readers out too, waits
+// for neither: the database is read (from the file's pages where SQLite cannot) and written later.
+TEST(ListeningLog, AStartWaitsOnNoOtherProgramsLock) {
+  for (const bool exclusive : {false, true}) {
+    SCOPED_TRACE(exclusive ? "exclusive" : "write lock");
+    TempDir dir;
+    const std::string file = dir.file("listening.sqlite");
+    {
+      ListeningLog log(UserDatabase::open(file));
+      log.beginSession(kT0, "t", false);
+      Play(log, kT0, 120, 80.0);
+      log.endSession(kT0 + 120, SessionEnd::Stopped);
+    }
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open(file.c_str(), &other), SQLITE_OK);
+    if (exclusive)
+      ASSERT_EQ(sqlite3_exec(other,
+                             "PRAGMA locking_mode=EXCLUSIVE; BEGIN EXCLUSIVE; DELETE FROM matches; COMMIT; "
+                             "BEGIN IMMEDIATE;",
+                             nullptr, nullptr, nullptr),
+                SQLITE_OK);
+    else
+      ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+    const auto before = std::chrono::steady_clock::now();
+    auto db = UserDatabase::open(file, UserDatabase::kWaitMs, 0);
+    const auto waited = std::chrono::steady_clock::now() - before;
+    EXPECT_LT(waited, std::chrono::seconds(2));  // the lock's wait was 5 s, or 10 s
+    EXPECT_EQ(db->state(), DatabaseState::Busy);
+    EXPECT_EQ(ListeningSessions(db->handle()).size(), 1u);
+    sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr);
+    sqlite3_close(other);
+    EXPECT_TRUE(db->retryWriting(0));
+    EXPECT_EQ(ListeningSessions(db->handle()).size(), 1u);
   }
 }
 

@@ -5,6 +5,7 @@
 #include <QTimer>
 #include <algorithm>
 #include <ctime>
+#include <filesystem>
 
 #include "core/Format.h"
 #include "core/UserConfig.h"
@@ -40,8 +41,9 @@ constexpr const char* kReportNameKey = "report_name";
 
 DiaryCorner::DiaryCorner(QWidget* window, PageContext& ctx) : QObject(window), m_window(window), m_ctx(ctx) {
   // The one connection to the user database, which the listening log shares; what opening
-  // found is told once the window is up.
-  if (!m_ctx.userDatabase) m_ctx.userDatabase = UserDatabase::open(m_ctx.listeningLogFile());
+  // found is told once the window is up. Opening waits for no other program's lock: what the
+  // database holds is read, and it is written once the lock is gone.
+  if (!m_ctx.userDatabase) m_ctx.userDatabase = UserDatabase::open(m_ctx.listeningLogFile(), UserDatabase::kWaitMs, 0);
   m_diary = std::make_unique<Diary>(m_ctx.userDatabase);
   QTimer::singleShot(0, this, &DiaryCorner::tellDatabase);
   m_dialog = new DiaryDialog(window);
@@ -124,9 +126,32 @@ void DiaryCorner::tellDatabase() {
   UserDatabase& db = *m_ctx.userDatabase;
   const int sprache = m_ctx.sprache();
   if (const std::string notice = DatabaseNotice(db, sprache); !notice.empty()) m_ctx.meldungen.zeigen(notice);
+  if (db.state() == DatabaseState::Busy && !m_retry) {
+    // Another program's lock: tried again every ten seconds without waiting, until it is gone.
+    m_retry = new QTimer(this);
+    m_retry->setInterval(10000);
+    connect(m_retry, &QTimer::timeout, this, [this] {
+      if (!m_ctx.userDatabase->retryWriting(0) && m_ctx.userDatabase->state() == DatabaseState::Busy) return;
+      m_retry->stop();
+      offerSetAsideCopies();
+    });
+    m_retry->start();
+  }
+  offerSetAsideCopies();
+}
+
+void DiaryCorner::offerSetAsideCopies() {
+  UserDatabase& db = *m_ctx.userDatabase;
+  const int sprache = m_ctx.sprache();
   if (!db.writable()) return;
   // Copies an earlier version set aside whole are offered back, once each.
   for (const std::string& aside : SetAsideCopies(db.file())) {
+    // Merged once already (the run that merged it ended before marking it): not again.
+    const std::string marker = std::filesystem::path(aside).filename().string();
+    if (WasMerged(db, marker)) {
+      MarkSetAsideCopy(aside, true);
+      continue;
+    }
     if (!m_ctx.meldungen.waehlen(mitPfad(text::kFrageKopieZurueckholen.in(sprache), aside),
                                  text::kZurueckholen.in(sprache), text::kLiegenLassen.in(sprache))) {
       MarkSetAsideCopy(aside, false);
@@ -134,7 +159,7 @@ void DiaryCorner::tellDatabase() {
     }
     std::string error;
     sqlite3* from = OpenUserDatabaseToRead(aside, error);
-    const auto merged = from ? MergeUserDatabase(from, db) : std::nullopt;
+    const auto merged = from ? MergeUserDatabase(from, db, marker) : std::nullopt;
     CloseDatabase(from);
     if (merged)
       MarkSetAsideCopy(aside, true);

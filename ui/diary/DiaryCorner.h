@@ -9,6 +9,8 @@
 #include "ui/PageContext.h"
 #include "userdata/Diary.h"
 
+class QTimer;
+
 namespace sv {
 
 class DiaryDialog;
@@ -53,6 +55,7 @@ class DiaryCorner : public QObject {
   void sayWhy(int row);
   // What opening the database found, and the offer of copies set aside by earlier runs.
   void tellDatabase();
+  void offerSetAsideCopies();
   bool ask(int row, const QString& arg);
   int64_t now() const;
 
@@ -62,6 +65,7 @@ class DiaryCorner : public QObject {
   DiaryDialog* m_dialog = nullptr;
   ProgressWindow* m_progress = nullptr;
   int64_t m_playingSince = 0;  // 0: not playing
+  QTimer* m_retry = nullptr;   // another program's lock at start: tried again now and then
   std::function<int64_t()> m_clock;
 };
 
