@@ -7,15 +7,19 @@
 #include <QAccessible>
 #include <QApplication>
 #include <QComboBox>
+#include <QFileDialog>
 #include <QLabel>
 #include <QPushButton>
 #include <QScreen>
 #include <QTest>
+#include <QTimer>
 #include <algorithm>
 #include <cmath>
 
+#include "tests/support/TestLibrary.h"
 #include "tests/ui/FakeWindow.h"
 #include "tests/ui/WindowDriver.h"
+#include "ui/MainWindow.h"
 #include "ui/diary/DiaryCorner.h"
 #include "ui/diary/DiaryDialog.h"
 #include "ui/diary/ProgressWindow.h"
@@ -159,6 +163,35 @@ TEST(DarkDesktop, TheWindowKeepsItsLightLookAndItsTextsReadable) {
   w.form->show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(w.form.get()));
   EXPECT_EQ(w.form->grab().toImage().pixelColor(400, 150), QColor(Qt::white));
+}
+
+// On a desktop whose platform theme brings its own file dialog (GTK's here): with the notch on,
+// the export's save dialog is one that says, while MP3 is chosen, that MP3 fills the notch in.
+TEST(DarkDesktop, TheExportDialogSaysMp3FillsTheNotchIn) {
+  test::TempDir dir;
+  ASSERT_TRUE(test::WriteProgramFolder(dir, [](TEinstellung& e) { e.KerbModus = 1; }));
+  test::CapturedMeldungen messages;
+  TForm1Deps deps;
+  deps.programFolder = dir.path();
+  deps.meldungen = &messages;
+  TForm1 form(deps);  // no chooser: the program's own dialog
+  form.show();
+  ASSERT_TRUE(QTest::qWaitFor([&form] { return test::LoadersDone(form); }, 5000));
+  bool found = false, said = false;
+  QTimer::singleShot(500, [&] {
+    auto* dialog = form.findChild<QFileDialog*>("SaveDialogExport");
+    if (!dialog) return;
+    found = true;
+    dialog->selectNameFilter(QStringLiteral("MP3 (*.mp3)"));
+    dialog->selectFile(QStringLiteral("mix"));
+    QTest::qWait(200);
+    auto* line = dialog->findChild<QLabel*>("LabelExportKerbHinweis");
+    said = dialog->isVisible() && line && line->isVisible();
+    dialog->reject();
+  });
+  test::Click<QPushButton>(form, "SpeedButtonDateiErzeugen");
+  ASSERT_TRUE(found) << "the save dialog was not found";
+  EXPECT_TRUE(said) << "no word of the notch while MP3 is chosen";
 }
 
 }  // namespace

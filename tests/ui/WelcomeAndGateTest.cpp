@@ -8,6 +8,7 @@
 #include <QTest>
 #include <filesystem>
 
+#include "core/Format.h"
 #include "core/SettingFiles.h"
 #include "tests/playback/PlaybackFakes.h"
 #include "tests/support/TestSupport.h"
@@ -338,24 +339,27 @@ TEST(Documents, MadeBesideTheProgramAndOpenedByLanguage) {
   }
 }
 
+// A PDF's text as poppler reads it: lines joined by spaces (a caption may break at its " - "),
+// the fi and fl ligatures of the PDF's font as letters.
+std::string PdfText(const std::string& pdf) {
+  std::string text;
+  EXPECT_EQ(test::RunCommand("pdftotext -raw -enc UTF-8 '" + pdf + "' -", &text), 0) << pdf;
+  for (const auto& [ligature, letters] : {std::pair{"\xEF\xAC\x81", "fi"}, std::pair{"\xEF\xAC\x82", "fl"}})
+    for (std::size_t at; (at = text.find(ligature)) != std::string::npos;) text.replace(at, 3, letters);
+  std::string out;
+  for (char c : text) {
+    if (c == '\n' || c == '\f' || c == '\t') c = ' ';
+    if (c == ' ' && !out.empty() && out.back() == ' ') continue;
+    out += c;
+  }
+  return out;
+}
+
 // The manuals as the build made them, read back by poppler: every chapter, every page's
 // tab caption in the manual's language, a picture for each page of the window, the printout
 // and the guided match, and an F1 index for all ten pages.
 TEST(Documents, ManualsShowEveryPageAndNameEveryChapterAndCaption) {
   FirstStart s;
-  // Lines joined by spaces (a caption may break at its " - "), the fi and fl ligatures of
-  // the PDF's font as letters.
-  const auto normalised = [](std::string text) {
-    for (const auto& [ligature, letters] : {std::pair{"\xEF\xAC\x81", "fi"}, std::pair{"\xEF\xAC\x82", "fl"}})
-      for (std::size_t at; (at = text.find(ligature)) != std::string::npos;) text.replace(at, 3, letters);
-    std::string out;
-    for (char c : text) {
-      if (c == '\n' || c == '\f' || c == '\t') c = ' ';
-      if (c == ' ' && !out.empty() && out.back() == ' ') continue;
-      out += c;
-    }
-    return out;
-  };
   struct Manual {
     int sprache;
     const char* stem;
@@ -376,9 +380,8 @@ TEST(Documents, ManualsShowEveryPageAndNameEveryChapterAndCaption) {
   };
   for (const auto& m : manuals) {
     const std::string pdf = test::BinDir() + "/" + m.stem + ".pdf";
-    std::string text, images;
-    ASSERT_EQ(test::RunCommand("pdftotext -raw -enc UTF-8 '" + pdf + "' -", &text), 0) << m.stem;
-    text = normalised(text);
+    std::string images;
+    const std::string text = PdfText(pdf);
     for (const auto& chapter : m.chapters)
       EXPECT_NE(text.find(chapter), std::string::npos) << m.stem << ": " << chapter;
     s.form->session().einstellung.Sprache = m.sprache;
@@ -396,6 +399,44 @@ TEST(Documents, ManualsShowEveryPageAndNameEveryChapterAndCaption) {
     const std::string lines(index.begin(), index.end());
     for (int page = 0; page < 10; ++page)
       EXPECT_NE(lines.find("page" + std::to_string(page) + " "), std::string::npos) << m.stem << " page " << page;
+  }
+}
+
+// The introductions name the guided match and the bedtime programmes; the manuals' figure for an
+// MP3 of a noise mix with the notch on is what the encoder makes of one: a minute of two noises on
+// each ear (other ones on each), both tones matched, the notch on, rendered from the library.
+TEST(Documents, TheIntroductionsNameTheMatchAndTheProgrammesAndTheManualsMp3FigureHolds) {
+  for (const auto& [stem, names] :
+       {std::pair<const char*, std::vector<std::string>>{"Sonaveil_Intro_en", {"Find my tinnitus", "Falling asleep"}},
+        {"Sonaveil_Intro_de", {"Tinnitus finden", "Einschlafen"}}}) {
+    const std::string text = PdfText(test::BinDir() + "/" + stem + ".pdf");
+    for (const std::string& name : names) EXPECT_NE(text.find(name), std::string::npos) << stem << ": " << name;
+  }
+  const std::string library = test::BinDir() + "/sv.dll";
+  if (!std::filesystem::exists(library)) GTEST_SKIP() << "no sound library";
+  test::TempDir dir;
+  TEinstellung e;
+  EinstellungVorgaben(e);
+  e.EinfuehrungGelesen = 1;
+  for (int i : {0, 3, 5, 10}) e.GeraeuschEin[i] = {1, 0}, e.GeraeuschVol[i] = {0.3f, 0.0f};
+  for (int i : {2, 4, 9, 11}) e.GeraeuschEin[i] = {0, 1}, e.GeraeuschVol[i] = {0.0f, 0.3f};
+  e.TinnFreqL = 5800;
+  e.TinnFreqR = 6300;
+  e.TinnFreqVolL = e.TinnFreqVolR = 0.05f;
+  e.KerbModus = 1;
+  test::CapturedMeldungen m;
+  ASSERT_TRUE(ArchivSchreiben(dir.file("mix.sv"), e, m));
+  ASSERT_EQ(test::RunCommand(test::BinDir() + "/sonaveil-render --library '" + library + "' --setting '" +
+                             dir.file("mix.sv") + "' --duration 1 -o '" + dir.file("mix.mp3") + "'"),
+            0);
+  const double perMinute = static_cast<double>(std::filesystem::file_size(dir.file("mix.mp3"))) / 1e6;
+  const std::string figure = FormatC("%.1f", perMinute);
+  std::string comma = figure;
+  comma.replace(comma.find('.'), 1, ",");
+  for (const auto& [stem, said] : {std::pair{"Sonaveil_Manual_en", "(" + figure + " MB a minute)"},
+                                   std::pair{"Sonaveil_Manual_de", "(" + comma + " MB je Minute)"}}) {
+    EXPECT_NE(PdfText(test::BinDir() + "/" + stem + ".pdf").find(said), std::string::npos)
+        << stem << " should say " << said;
   }
 }
 

@@ -437,6 +437,9 @@ void PlayExportPage::SpeedButtonSpeichernClick() {
     for (const auto& t : kExportTypes) filters << QLatin1String(t.filter);
     dialog.setNameFilters(filters);
     dialog.setWindowTitle(DialogTitle(m_ctx.window, "SaveDialogExport"));
+    // A desktop's own dialog has no room for a line of ours: with the notch on, Qt's dialog, which
+    // says that MP3 and Opus fill it in partly.
+    if (m_ctx.einstellung().kerbAn()) dialog.setOption(QFileDialog::DontUseNativeDialog);
     addNotchLine(dialog, filters);
     if (dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty()) {
       // A name without one of the four extensions takes the chosen type's.
