@@ -40,6 +40,15 @@ struct OutputVolume::Server {
     pa_threaded_mainloop_start(loop);
   }
   ~Server() {
+    if (loop && lowered) {
+      // Back to what it was before the program goes.
+      pa_threaded_mainloop_lock(loop);
+      if (pa_operation* o = setSaved()) {
+        while (pa_operation_get_state(o) == PA_OPERATION_RUNNING) pa_threaded_mainloop_wait(loop);
+        pa_operation_unref(o);
+      }
+      pa_threaded_mainloop_unlock(loop);
+    }
     if (loop) pa_threaded_mainloop_stop(loop);
     if (context) {
       pa_context_disconnect(context);
@@ -89,15 +98,69 @@ struct OutputVolume::Server {
 
   static void sinkInfo(pa_context*, const pa_sink_info* i, int eol, void* self) {
     if (eol || !i) return;
-    static_cast<Server*>(self)->owner.m_sinkDb = Decibels(i->volume, i->mute);
+    auto* s = static_cast<Server*>(self);
+    s->owner.m_sinkDb = Decibels(i->volume, i->mute);
+    s->sinkIndex = i->index;
+  }
+
+  // The sink's volume as it is, saved once, then lowered by `lowerDb`.
+  static void lowerInfo(pa_context* c, const pa_sink_info* i, int eol, void* self) {
+    auto* s = static_cast<Server*>(self);
+    if (eol || !i || s->lowered) return;
+    s->saved = i->volume;
+    s->savedIndex = i->index;
+    s->lowered = true;
+    pa_cvolume v = i->volume;
+    const pa_volume_t factor = pa_sw_volume_from_dB(-s->lowerDb);
+    for (unsigned k = 0; k < v.channels; ++k) v.values[k] = pa_sw_volume_multiply(s->saved.values[k], factor);
+    if (pa_operation* o = pa_context_set_sink_volume_by_index(c, s->savedIndex, &v, &Server::setDone, self))
+      pa_operation_unref(o);
+  }
+  static void setDone(pa_context*, int, void* self) {
+    auto* s = static_cast<Server*>(self);
+    s->ask();  // the new volume read back at once: the ear's estimate follows it
+    pa_threaded_mainloop_signal(s->loop, 0);
+  }
+  pa_operation* setSaved() {
+    lowered = false;
+    if (!context || pa_context_get_state(context) != PA_CONTEXT_READY) return nullptr;
+    return pa_context_set_sink_volume_by_index(context, savedIndex, &saved, &Server::setDone, this);
   }
 
   bool foundStream = false;
+  uint32_t sinkIndex = PA_INVALID_INDEX;  // the sink our stream plays on, as last read
+  // The sink's volume before the assessment lowered it.
+  bool lowered = false;
+  double lowerDb = 0;
+  pa_cvolume saved{};
+  uint32_t savedIndex = PA_INVALID_INDEX;
 };
 
 OutputVolume::OutputVolume() : m_server(std::make_unique<Server>(*this)) {}
 
 OutputVolume::~OutputVolume() = default;
+
+void OutputVolume::lowerSink(double db) {
+  if (!m_server->loop || !m_server->context) return;
+  pa_threaded_mainloop_lock(m_server->loop);
+  Server& s = *m_server;
+  if (!s.lowered && pa_context_get_state(s.context) == PA_CONTEXT_READY) {
+    s.lowerDb = db;
+    pa_operation* o = s.sinkIndex != PA_INVALID_INDEX
+                          ? pa_context_get_sink_info_by_index(s.context, s.sinkIndex, &Server::lowerInfo, &s)
+                          : pa_context_get_sink_info_by_name(s.context, "@DEFAULT_SINK@", &Server::lowerInfo, &s);
+    if (o) pa_operation_unref(o);
+  }
+  pa_threaded_mainloop_unlock(m_server->loop);
+}
+
+void OutputVolume::restoreSink() {
+  if (!m_server->loop) return;
+  pa_threaded_mainloop_lock(m_server->loop);
+  if (m_server->lowered)
+    if (pa_operation* o = m_server->setSaved()) pa_operation_unref(o);
+  pa_threaded_mainloop_unlock(m_server->loop);
+}
 
 void OutputVolume::refresh() {
   if (!m_server->loop) return;

@@ -22,6 +22,12 @@ class OutputVolume {
   double decibels() const { return m_sinkDb.load() + m_streamDb.load(); }
   // Whether a sound server answered at all.
   bool connected() const { return m_connected.load(); }
+  // The tinnitus assessment's quiet levels: the sink our sound plays on is lowered by `db` from
+  // where it is now (a 16-bit stream then carries a level 100 dB under full scale with a real
+  // resolution, the sound server attenuating it in its own format or the device's mixer), and
+  // restoreSink() sets it back to what it was; so does the end of this object.
+  void lowerSink(double db);
+  void restoreSink();
 
  private:
   struct Server;

@@ -41,6 +41,31 @@ TEST(OutputVolume, TheSinksVolumeInDecibels) {
   ASSERT_TRUE(Pactl("set-sink-mute @DEFAULT_SINK@ 0"));
 }
 
+// The assessment lowers the sink by a known amount and gives it back, also when the program
+// goes while it is lowered.
+TEST(OutputVolume, TheSinkLoweredAndGivenBack) {
+  if (!Pactl("info")) GTEST_SKIP() << "no sound server (scripts/test starts one)";
+  struct Restore {
+    ~Restore() { Pactl("set-sink-volume @DEFAULT_SINK@ 100%"); }
+  } restore;
+  ASSERT_TRUE(Pactl("set-sink-volume @DEFAULT_SINK@ 50%"));
+  {
+    OutputVolume volume;
+    ASSERT_TRUE(Reads(volume, -18.06)) << volume.decibels();
+    volume.lowerSink(30);
+    EXPECT_TRUE(Reads(volume, -48.06)) << volume.decibels();
+    volume.lowerSink(30);  // once lowered, not again
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    EXPECT_TRUE(Reads(volume, -48.06)) << volume.decibels();
+    volume.restoreSink();
+    EXPECT_TRUE(Reads(volume, -18.06)) << volume.decibels();
+    volume.lowerSink(20);
+    EXPECT_TRUE(Reads(volume, -38.06)) << volume.decibels();
+  }
+  OutputVolume after;
+  EXPECT_TRUE(Reads(after, -18.06)) << after.decibels();
+}
+
 TEST(OutputVolume, FullVolumeWithoutAServer) {
   const char* server = std::getenv("PULSE_SERVER");
   const std::string kept = server ? server : "";

@@ -56,6 +56,8 @@ class ListeningLevel : public QObject {
   void calibrated(int measuredDbA, double noiseDbAFS);
   ListeningRecorder& recorder() { return *m_recorder; }
   double volumeDb() const;
+  // The system volume itself (the assessment lowers the sink for a while).
+  OutputVolume& outputVolume() { return *m_volume; }
 
   // The level and dose texts anew (in the language just applied).
   void showLevels();
