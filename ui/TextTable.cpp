@@ -819,7 +819,7 @@ constexpr InterfaceText kTexts[] = {
     {"DialogVerlauf", TextProperty::Format, "Name: %1", "Name: %1", 21},
     {"DialogVerlauf", TextProperty::Format, "Erstellt am %1", "Written on %1", 22},
     {"DialogVerlauf", TextProperty::Format, "Hören pro Tag", "Listening per day", 23},
-    {"DialogVerlauf", TextProperty::Format, "| Datum | Minuten | Was gespielt hat |",
+    {"DialogVerlauf", TextProperty::Format, "| Datum | Minuten | Was gespielt wurde |",
      "| Date | Minutes | What played |", 24},
     {"DialogVerlauf", TextProperty::Format,
      "Diese Woche: nicht gemessen – Sonaveil hat in den letzten sieben Tagen nichts gespielt, dessen Pegel es schätzen "
