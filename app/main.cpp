@@ -43,11 +43,9 @@ bool WriteDiaryReportAlone(const std::string& file, int days, std::string& error
     error = db->file() + ": " + db->lastError();
     return false;
   }
-  // The readers tell when rows of a damaged file could not be read.
-  std::string damaged;
-  ReadDiary(dbFile, damaged);
-  rowsMissing = !damaged.empty();
-  if (rowsMissing) error = damaged;
+  // A damaged file is read from every row its pages still hold; the database tells of the rest.
+  rowsMissing = db->rowsUnread();
+  if (rowsMissing) error = dbFile + ": damaged; the report shows only the rows that could still be read";
   DiaryReport report;
   report.now = std::time(nullptr);
   report.firstDay = ReportFirstDay(report.now, days);

@@ -244,8 +244,8 @@ bool DiaryCorner::writeReport(const std::string& file) {
   report.musicFile = m_ctx.session.musikdateiAktuell;
   report.sprache = m_ctx.sprache();
   report.name = m_progress->reportName().toStdString();
-  // Rows the salvage of a damaged file could not read are missing from it: the report says so.
-  report.rowsMissing = m_ctx.userDatabase->opening().salvageIncomplete;
+  // Rows of a damaged file that could not be read are missing from it: the report says so.
+  report.rowsMissing = m_ctx.userDatabase->rowsUnread();
   // Seconds for a year of entries; the window waits with a busy pointer meanwhile.
   QGuiApplication::setOverrideCursor(Qt::WaitCursor);
   const bool written = WriteDiaryReport(file, *m_diary, report);
