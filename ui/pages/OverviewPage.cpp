@@ -249,18 +249,18 @@ void OverviewPage::PageControlEinstellungenShow() {
 }
 
 void OverviewPage::fillGrids() {
-  const std::vector<GridTexts> summary =
+  std::vector<GridTexts> summary =
       SettingSummary(m_ctx.einstellung(), m_ctx.sprache(), m_ctx.session.musikdateiAktuell);
-  m_shown.assign(summary.begin(), summary.begin() + 4);
+  summary.resize(4);
+  // A recording's number out of range names nothing: the description keeps what was shown.
+  std::string& description = summary[2][2][1];
+  if (description.empty() && !m_shown.empty()) description = m_shown[2][2][1];
+  m_shown = std::move(summary);
   for (int g = 1; g <= 4; ++g) {
-    GridTexts& rows = m_shown[static_cast<std::size_t>(g - 1)];
-    for (int r = 0; r < static_cast<int>(rows.size()); ++r)
-      for (int c = 0; c < 3; ++c) {
-        std::string& text = rows[static_cast<std::size_t>(r)][static_cast<std::size_t>(c)];
-        // A recording's number out of range names nothing: the cell keeps what it showed.
-        if (g == 3 && r == 2 && c == 1 && text.empty()) text = grid(g)->item(r, c)->text().toStdString();
-        setCell(g, r, c, QString::fromStdString(text));
-      }
+    const GridTexts& rows = m_shown[static_cast<std::size_t>(g - 1)];
+    for (std::size_t r = 0; r < rows.size(); ++r)
+      for (std::size_t c = 0; c < 3; ++c)
+        setCell(g, static_cast<int>(r), static_cast<int>(c), QString::fromStdString(rows[r][c]));
   }
 }
 
