@@ -24,6 +24,7 @@
 #include "ui/Application.h"
 #include "ui/MainWindow.h"
 #include "ui/diary/DiaryReport.h"
+#include "userdata/AssessmentLog.h"
 #include "userdata/Diary.h"
 #include "userdata/ListeningLog.h"
 #include "userdata/Programme.h"
@@ -161,7 +162,7 @@ int listProgrammes() {
   return 0;
 }
 
-// --version, --help, --listening-log, --diary, --report and --list-programmes answer without a
+// --version, --help, --listening-log, --diary, --assessments, --report and --list-programmes answer without a
 // window or the sound server: the exit status when one was asked. `programme` takes the
 // programme --programme names.
 std::optional<int> answeredOption(const sv::CommandLine& c, char* programName,
@@ -176,11 +177,14 @@ std::optional<int> answeredOption(const sv::CommandLine& c, char* programName,
       return 0;
     case Action::Help:
       std::printf(
-          "Usage: sonaveil [--version] [--help] [--listening-log FILE.csv] [--diary FILE.csv]\n"
+          "Usage: sonaveil [--version] [--help] [--listening-log FILE.csv] [--diary FILE.csv] [--assessments "
+          "FILE.csv]\n"
           "                [--report FILE.pdf [--days N]] [--list-programmes] [--programme NAME] [Qt options]\n"
           "Sound therapy for tinnitus: tone matching, masking noises, nature sounds and music.\n"
           "  --listening-log FILE.csv  writes the listening log (one row per session) as CSV; - for standard output\n"
           "  --diary FILE.csv          writes the diary (one row per entry) as CSV; - for standard output\n"
+          "  --assessments FILE.csv    writes the tinnitus assessments (one row per measure) as CSV; - for standard "
+          "output\n"
           "  --report FILE.pdf         writes the diary's report for the doctor as PDF\n"
           "  --days N                  the report's period: the last N days (default 90)\n"
           "  --list-programmes         prints the names of the programmes\n"
@@ -190,6 +194,8 @@ std::optional<int> answeredOption(const sv::CommandLine& c, char* programName,
       return writeUserData(c.file, sv::ReadListeningLog, sv::ListeningLogCsv);
     case Action::Diary:
       return writeUserData(c.file, sv::ReadDiary, sv::DiaryCsv);
+    case Action::Assessments:
+      return writeUserData(c.file, sv::ReadAssessments, sv::AssessmentsCsv);
     case Action::Report:
       return writeReport(programName, c.file, c.days);
     case Action::ListProgrammes:

@@ -18,8 +18,8 @@ CommandLine ParseCommandLine(int argc, const char* const* argv) {
   std::optional<CommandLine::Action> asked;
   for (int i = 1; i < argc; ++i) {
     const std::string_view a = argv[i];
-    const bool takesValue =
-        a == "--listening-log" || a == "--diary" || a == "--report" || a == "--days" || a == "--programme";
+    const bool takesValue = a == "--listening-log" || a == "--diary" || a == "--assessments" || a == "--report" ||
+                            a == "--days" || a == "--programme";
     if (takesValue && i + 1 >= argc) return fail(std::string(a) + " needs a value");
     const char* value = takesValue ? argv[++i] : nullptr;
     std::optional<CommandLine::Action> answer;
@@ -28,6 +28,7 @@ CommandLine ParseCommandLine(int argc, const char* const* argv) {
     if (a == "--list-programmes") answer = CommandLine::Action::ListProgrammes;
     if (a == "--listening-log") answer = CommandLine::Action::ListeningLog;
     if (a == "--diary") answer = CommandLine::Action::Diary;
+    if (a == "--assessments") answer = CommandLine::Action::Assessments;
     if (a == "--report") answer = CommandLine::Action::Report;
     if (answer && !asked) {
       asked = answer;

@@ -61,6 +61,11 @@ constexpr UserTable kUserTables[] = {
     // 4: what was merged in already (a set-aside copy, minutes kept beside the database), so
     // that a merge run twice adds nothing twice.
     {"merged", 4, "what TEXT PRIMARY KEY, at INTEGER NOT NULL", ""},
+    // 5: the tinnitus assessments, one row per measure.
+    {"assessment_measures", 5,
+     "at INTEGER NOT NULL, ear INTEGER NOT NULL, headphones TEXT NOT NULL, volume_db REAL NOT NULL,"
+     " measure TEXT NOT NULL, hz REAL NOT NULL, dbfs REAL, above REAL, category TEXT NOT NULL, seconds REAL",
+     "CREATE INDEX assessment_measures_by_time ON assessment_measures(at);"},
 };
 constexpr int kSchemaVersion = [] {
   int v = 0;
