@@ -594,9 +594,10 @@ constexpr InterfaceText kTexts[] = {
     {"GroupBoxProgramme", TextProperty::Format, "über %1 Min.", "over %1 min.", 13},
     {"GroupBoxProgramme", TextProperty::Format, "kurz", "brief", 14},
     {"GroupBoxProgramme", TextProperty::Format,
-     "Regen im Sommerwald und rotbraunes Rauschen, leise, zum Einschlafen; eine Hilfe zum Entspannen, keine "
-     "Behandlung.",
-     "Summer rain in the forest and red-brown noise, quiet, for falling asleep; a help to relax, not a treatment.", 15},
+     "Ein kleiner Wasserfall und rotbraunes Rauschen, leise und gleichmäßig, zum Einschlafen; eine Hilfe zum "
+     "Entspannen, keine Behandlung.",
+     "A small waterfall and red-brown noise, quiet and even, for falling asleep; a help to relax, not a treatment.",
+     15},
     {"GroupBoxProgramme", TextProperty::Format,
      "Rosa Rauschen, leise, ohne Ende: deckt einen Teil des Tinnitus zu, solange es spielt.",
      "Pink noise, quiet, without end: covers part of the tinnitus while it plays.", 16},

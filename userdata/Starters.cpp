@@ -9,7 +9,10 @@ namespace {
 // Quiet: each sound 26 dB (noises) or 20 dB (nature, music) below its full level.
 constexpr float kQuietNoise = 0.05f, kQuietRecording = 0.1f;
 constexpr int kRosa = 3, kRotbraun = 4;  // the noises' places in the record
-constexpr int kRegenImSommerwald = 3;
+// The night's scene: a steady bed whose events stay within 6 dB of it in every octave band (the
+// small waterfall: 3.3 dB at most, in the 125 Hz band), so nothing in it wakes one falling asleep;
+// the summer rain's low rumbles rise 36 dB above its bed there.
+constexpr int kKleinerWasserfall = 9;
 constexpr int kEigeneMusik = 10;
 
 struct Recipe {
@@ -46,7 +49,7 @@ TEinstellung StarterSetting(Starter s, const TEinstellung& current) {
   e.ImmerNeu = s == Starter::Kerbe ? 0 : 1;
   switch (s) {
     case Starter::Einschlafen:
-      e.NaturklangNr = kRegenImSommerwald;
+      e.NaturklangNr = kKleinerWasserfall;
       e.NaturklangEinL = e.NaturklangEinR = 1;
       e.NaturklangVolL = e.NaturklangVolR = kQuietRecording;
       noise(e, kRotbraun);

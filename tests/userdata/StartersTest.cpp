@@ -46,7 +46,7 @@ TEST(Starters, TheRecipesOnTheUsersOwnTone) {
       return e;
     };
     EXPECT_EQ(StarterSetting(Starter::Einschlafen, current), expected([](TEinstellung& e) {
-                e.NaturklangNr = 3;  // summer rain in the forest
+                e.NaturklangNr = 9;  // the small waterfall
                 e.NaturklangEinL = e.NaturklangEinR = 1;
                 e.NaturklangVolL = e.NaturklangVolR = 0.1f;
                 e.GeraeuschEin[4] = {1, 1};  // red-brown noise
