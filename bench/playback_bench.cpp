@@ -3,12 +3,20 @@
 //   sonaveil-playbench [SECONDS] [--ever-new]   (needs a sound server; see bench/playback_dropouts.sh)
 // With --ever-new the twelve noises and the nature sound play "Immer neu" on the right ear beside
 // the tone on the left, so new takes are made all along while the tone is measured.
+//   sonaveil-playbench SECONDS --night [--ever-new]   (see bench/night.sh)
+// A night: the twelve noises and the nature sound on both ears, no tone, the window hidden; prints
+// the process's processor time (every thread) per minute of sound, its memory, and how the joins
+// of "Immer neu" went (those late: the take was not there when its join was due).
+#include <sys/resource.h>
+
 #include <QApplication>
 #include <QPushButton>
 #include <QTest>
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
+#include <string>
 #include <string_view>
 
 #include "core/SettingFiles.h"
@@ -28,20 +36,48 @@ std::vector<int16_t> noise(int frames, uint32_t seed) {
   return s;
 }
 
+double ProcessorSeconds() {
+  rusage u{};
+  getrusage(RUSAGE_SELF, &u);
+  return static_cast<double>(u.ru_utime.tv_sec + u.ru_stime.tv_sec) +
+         static_cast<double>(u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
+}
+
+// A line of /proc/self/status in MB ("VmRSS", "VmHWM").
+double StatusMb(const std::string& key) {
+  std::ifstream in("/proc/self/status");
+  for (std::string line; std::getline(in, line);)
+    if (line.rfind(key + ":", 0) == 0) return std::stod(line.substr(key.size() + 1)) / 1024;
+  return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
   QApplication app(argc, argv);
   const int seconds = argc > 1 ? std::atoi(argv[1]) : 300;
-  const bool everNew = argc > 2 && std::string_view(argv[2]) == "--ever-new";
+  bool everNew = false, night = false;
+  for (int a = 2; a < argc; ++a) {
+    everNew = everNew || std::string_view(argv[a]) == "--ever-new";
+    night = night || std::string_view(argv[a]) == "--night";
+  }
   sv::test::TempDir dir;
   sv::TEinstellung e;
   sv::EinstellungVorgaben(e);
   e.EinfuehrungGelesen = 1;
   e.TinnFreqL = e.TinnFreqR = 997;
   e.TinnFreqVolL = e.TinnFreqVolR = 0.5f;
-  if (everNew) {
+  if (night) {
+    e.ImmerNeu = everNew ? 1 : 0;
+    e.TinnFreqVolL = e.TinnFreqVolR = 0;
+    for (int i = 0; i < 12; ++i) {
+      e.GeraeuschEin[static_cast<std::size_t>(i)] = {1, 1};
+      e.GeraeuschVol[static_cast<std::size_t>(i)] = {0.05f, 0.05f};
+    }
+    e.NaturklangEinL = e.NaturklangEinR = 1;
+    e.NaturklangVolL = e.NaturklangVolR = 0.05f;
+  } else if (everNew) {
     e.ImmerNeu = 1;
     e.TinnFreqVolR = 0;
     for (int i = 0; i < 12; ++i) {
@@ -70,6 +106,19 @@ int main(int argc, char** argv) {
   auto form = std::make_unique<sv::TForm1>(deps);
   QTest::qWait(300);
   form->playback()->KnopfSeite2MinEndlosClick();
+  if (night) {
+    const double before = ProcessorSeconds();
+    QTest::qWait(seconds * 1000);
+    const double used = ProcessorSeconds() - before;
+    const sv::EverNew& joins = form->playback()->everNew();
+    std::printf(
+        "night %s: %.3f s of processor time per minute of sound (%.1f %% of a core), memory %.0f MB (at most "
+        "%.0f MB), %ld joins of which %ld late\n",
+        everNew ? "ever new" : "as loops", used * 60 / seconds, 100 * used / seconds, StatusMb("VmRSS"),
+        StatusMb("VmHWM"), joins.joins(), joins.lateJoins());
+    form.reset();
+    return joins.lateJoins() == 0 ? 0 : 3;
+  }
   QTest::qWait(seconds * 1000);
   const auto x = rec.stopLeft();
   // The tone's steady height: the ear's guard may hold it under the setting's level (and moves it

@@ -12,6 +12,8 @@
 #include <filesystem>
 #include <memory>
 #include <new>
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/EarGuard.h"
@@ -275,6 +277,48 @@ void benchExport(const sv::CosTable& table) {
   std::filesystem::remove_all(dir);
 }
 
+// An export of the night (the twelve noises and a nature sound, no tone, no music) as the loops
+// and "Immer neu", its takes made as the export makes them (on its own thread, one core), against
+// real time and against the loops' export in the same run.
+void benchEverNewExport(const sv::CosTable& table, int minutes) {
+  const auto dir = std::filesystem::temp_directory_path() / "sonaveil-bench-evernew";
+  std::filesystem::create_directories(dir);
+  Quiet m;
+  double loopSpeed = 0;
+  for (const bool everNew : {false, true}) {
+    BusyMix mix(table);
+    mix.e.TinnFreqVolL = mix.e.TinnFreqVolR = 0;
+    mix.e.MusikEinL = mix.e.MusikEinR = 0;
+    mix.e.ImmerNeu = everNew ? 1 : 0;
+    for (int i = 0; i < 12; ++i) {  // recordings as long as the library's, so the first joins come as they do
+      const int frames = (i == 6 || i == 11 ? 30 : i == 7 ? 25 : 24) * 44100;
+      mix.slots->noise[i].samples = noiseSamples(frames, 7 + i);
+      mix.slots->noise[i].frames = frames;
+    }
+    mix.slots->nature.samples = noiseSamples(110 * 44100, 99);
+    mix.slots->nature.frames = 110 * 44100;
+    mix.g.DeriveFromSetting(mix.e);
+    sv::TakesAtOnce takes;
+    sv::EverNew ever(takes);
+    mix.state.everNew = &ever;
+    const std::string path = (dir / "night.wav").string();
+    sv::MixExport job;
+    const auto t0 = Clock::now();
+    if (job.start(path, std::to_string(minutes), mix.in(), m, 1) != sv::MixExport::Start::Started) return;
+    bool clipped;
+    while (job.tick(mix.in(), clipped, m) == sv::MixExport::Tick::Rendered) {
+    }
+    const double speed = minutes * 60.0 / seconds(t0, Clock::now());
+    if (!everNew) loopSpeed = speed;
+    std::printf("export of %d minutes of the night %-10s %7.1f x real time%s", minutes,
+                everNew ? "ever new:" : "as loops:", speed, everNew ? "" : "\n");
+    if (everNew)
+      std::printf(" (%.3f x the loops' speed), %ld takes joined: an hour %.0f s\n", speed / loopSpeed, ever.joins(),
+                  3600 / speed);
+  }
+  std::filesystem::remove_all(dir);
+}
+
 void benchLoad() {
   const auto dir = std::filesystem::temp_directory_path() / "sonaveil-bench";
   std::filesystem::create_directories(dir);
@@ -348,13 +392,19 @@ void benchTakes() {
 
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
   sv::CosTable table;
   sv::BuildCosTable(table);
+  // sonaveil-bench --ever-new-export MINUTES: that figure alone, for a longer export.
+  if (argc > 2 && std::string_view(argv[1]) == "--ever-new-export") {
+    benchEverNewExport(table, std::max(1, std::atoi(argv[2])));
+    return 0;
+  }
   benchTone(table);
   benchMix(table);
   benchExport(table);
   benchLoad();
+  benchEverNewExport(table, 2);
   benchTakes();
   return 0;
 }

@@ -79,6 +79,7 @@ void EverNew::reset(int source) {
   t.crossLeft = 0;
   t.number = 0;
   t.asked = false;
+  t.late = false;
 }
 
 void EverNew::resetAll() {
@@ -120,11 +121,16 @@ const SoundSlot& EverNew::block(int source, int scene, const SoundSlot& recordin
     // late for it waits for the next step of the grid).
     if (t.crossLeft == 0 && t.pos >= joinAt && (t.pos - joinAt) % t.grid == 0 && !t.next) {
       if (Take* next = m_source.ready(source, scene, t.number + 1)) {
+        m_joins.fetch_add(1, std::memory_order_relaxed);
+        t.late = false;
         t.next = next;
         t.nextPos = 0;
         t.crossLeft = kEverNewCrossFrames;
         if (nowFrames > 0 && next->frames > 0)
           t.alike = Alike(now, nowFrames, t.pos, next->samples.data(), next->frames, 0, kEverNewCrossFrames);
+      } else if (!t.late) {
+        t.late = true;
+        m_late.fetch_add(1, std::memory_order_relaxed);
       }
     }
     float l = 0, r = 0;

@@ -76,6 +76,12 @@ class EverNew {
   void reset(int source);
   void resetAll();
 
+  // How the joins went (read from any thread, for the benchmark): the joins begun, and those of
+  // them whose take was not there at the point the join was due (the take playing went on as a
+  // loop until it was).
+  long joins() const { return m_joins.load(std::memory_order_relaxed); }
+  long lateJoins() const { return m_late.load(std::memory_order_relaxed); }
+
  private:
   struct Track {
     int scene = -1;
@@ -87,6 +93,7 @@ class EverNew {
     double alike = 0;     // how alike the two takes are in the cross-fade (their correlation, 0 to 1)
     uint32_t number = 0;  // of the current take (0: the recording)
     bool asked = false;   // the next take was asked for
+    bool late = false;    // the join was due and the take not there
     int32_t grid = 1;     // a join begins on a whole number of these frames
     SoundSlot out;
   };
@@ -94,6 +101,7 @@ class EverNew {
   TakeSource& m_source;
   std::array<Track, kEverNewSources> m_tracks;
   std::atomic<bool> m_allocated{false};
+  std::atomic<long> m_joins{0}, m_late{0};
 };
 
 }  // namespace sv

@@ -107,6 +107,9 @@ class LiveRender {
   // The sound's side: takes the window's commands (called on its thread between blocks).
   void serve();
 
+  // How the joins of "Immer neu" went (for the benchmark).
+  const EverNew& everNew() const { return m_everNew; }
+
  private:
   void take(const RenderCommand& c);
   void render(OutBlock& out);

@@ -225,6 +225,8 @@ class PlaybackControl : private ExportHost {
     double totalMs = 0, maxMs = 0;
   };
   const RefillStats& refillStats() const { return m_refillStats; }
+  // How the joins of "Immer neu" went (for the benchmark).
+  const EverNew& everNew() const { return m_live->everNew(); }
   void resetRefillStats() { m_refillStats = {}; }
 
  private:

@@ -44,8 +44,11 @@ void TakeMaker::giveBack(Take* take) {
 }
 
 void TakeMaker::run() {
-  // The lowest priority: making takes never takes time from the sound or the window.
-  setpriority(PRIO_PROCESS, static_cast<id_t>(syscall(SYS_gettid)), 19);
+  // Below the sound and the window, yet not the lowest: the takes need a tenth of a core while
+  // every source plays ever new, and at nice 19 a laptop's two cores kept busy by other programs
+  // (nice 0) left the maker 1.4 % of one, and the sources looped their takes for want of the next.
+  // Nice 5 weighs a third of a program at 0: a quarter of a core beside one busy loop.
+  setpriority(PRIO_PROCESS, static_cast<id_t>(syscall(SYS_gettid)), 5);
   while (!m_stop) {
     Take* old = nullptr;
     while (m_givenBack.try_dequeue(old)) delete old;

@@ -150,6 +150,38 @@ std::vector<float> IrregularSwell(long n, Rng& rng, double meanGapSeconds, doubl
   return x;
 }
 
+std::vector<float> FourTimes(const std::vector<float>& x) {
+  constexpr int kTaps = 8;  // a phase; Kaiser window, beta 6
+  static const auto taps = [] {
+    std::array<std::array<float, kTaps>, 4> h{};
+    const double norm = std::cyl_bessel_i(0.0, 6.0);
+    for (int p = 0; p < 4; ++p)
+      for (int j = 0; j < kTaps; ++j) {
+        const double t = j - (kTaps / 2 - 1) - p / 4.0;  // in input samples, from the point wanted
+        const double r = t / (kTaps / 2 + 0.5);
+        const double w = std::fabs(r) < 1 ? std::cyl_bessel_i(0.0, 6.0 * std::sqrt(1 - r * r)) / norm : 0.0;
+        h[p][j] = static_cast<float>(t == 0 ? 1.0 : w * std::sin(kPi * t) / (kPi * t));
+      }
+    return h;
+  }();
+  const long q = static_cast<long>(x.size());
+  std::vector<float> y(4 * static_cast<std::size_t>(q));
+  for (long m = 0; m < q; ++m) {
+    float around[kTaps];
+    for (int j = 0; j < kTaps; ++j) {
+      long k = m - (kTaps / 2 - 1) + j;
+      if (k < 0 || k >= q) k = (k % q + q) % q;
+      around[j] = x[k];
+    }
+    for (int p = 0; p < 4; ++p) {
+      float v = 0;
+      for (int j = 0; j < kTaps; ++j) v += taps[p][j] * around[j];
+      y[4 * m + p] = v;
+    }
+  }
+  return y;
+}
+
 namespace {
 
 struct Comb {

@@ -187,6 +187,11 @@ std::vector<float> LoopingLfo(long n, Rng& rng, int minCycles, int maxCycles, in
 std::vector<float> IrregularSwell(long n, Rng& rng, double meanGapSeconds, double gapSpread, double heightSpread,
                                   double lullChance);
 
+// A loop at four times its rate, by a windowed-sinc interpolation run circularly (images of what
+// lies under a quarter of the new rate's Nyquist frequency at -60 dB or less): for takes, sounds
+// with nothing above 2.5 kHz are made at a quarter of the rate.
+std::vector<float> FourTimes(const std::vector<float>& x);
+
 // Freeverb-style stereo reverb, run circularly; returns the wet signal.
 Stereo Reverb(const Stereo& dry, double roomSize, double damping, double width = 1.0);
 

@@ -199,28 +199,41 @@ Stereo MakeBienenkolonie(uint64_t seed, bool take) {
     for (int k = 1; k <= 8; ++k) v += std::sin(k * x) / k;
     return v;
   });
-  for (int b = 0; b < 40; ++b) {
+  const bool quarter = Quick() && n % 4 == 0;  // 24 s are whole quarters
+  if (quarter) {
+    // A take's bees, whose tones reach 2.4 kHz at the most (eight harmonics of 280 Hz, 6 % higher),
+    // are made at a quarter of the rate and brought up to it; each tone's phase is followed as it
+    // goes and read from the sawtooth's table.
+    const long q = n / 4;
+    Stereo low(q);
+    for (int b = 0; b < 40; ++b) {
+      LookForStop();
+      const double base = rng.range(190, 280);
+      const auto wander = LoopingLfo(q, rng, 1, 6);
+      const auto near = take ? LoopingLfo(q, rng, 3, 10) : LoopingLfo(q, rng, 1, 4);
+      const double pan = rng.bipolar() * 0.8, start = rng.uniform() * 2 * kPi;
+      double cycles = 0;
+      for (long i = 0; i < q; ++i) cycles += base * (1 + 0.06 * wander[i]) * (4 / kRate);
+      const double scale = cycles > 0 ? std::max(1.0, std::round(cycles)) / cycles : 1.0;
+      const double step = 2 * kPi * base * scale * (4 / kRate);
+      const double left = std::cos((pan + 1) * kPi / 4), right = std::sin((pan + 1) * kPi / 4);  // as Pan
+      double phase = start;
+      for (long i = 0; i < q; ++i) {
+        const double v = 0.02 * (0.55 + 0.45 * near[i]) * (0.55 + 0.45 * near[i]) * saw(phase);
+        low.L[i] += static_cast<float>(v * left);
+        low.R[i] += static_cast<float>(v * right);
+        phase += step * (1 + 0.06 * wander[i]);
+      }
+    }
+    s.L = FourTimes(low.L);
+    s.R = FourTimes(low.R);
+  }
+  // The library's bees at the full rate, as they were always made.
+  for (int b = 0; b < 40 && !quarter; ++b) {
     LookForStop();
     const double base = rng.range(190, 280);
     const auto wander = LoopingLfo(n, rng, 1, 6);
     const auto near = take ? LoopingLfo(n, rng, 3, 10) : LoopingLfo(n, rng, 1, 4);
-    if (Quick()) {
-      // The same tone, its phase followed as it goes and read from the sawtooth's table.
-      const double pan = rng.bipolar() * 0.8, start = rng.uniform() * 2 * kPi;
-      double cycles = 0;
-      for (long i = 0; i < n; ++i) cycles += base * (1 + 0.06 * wander[i]) * (1 / kRate);
-      const double scale = cycles > 0 ? std::max(1.0, std::round(cycles)) / cycles : 1.0;
-      const double step = 2 * kPi * base * scale / kRate;
-      const double left = std::cos((pan + 1) * kPi / 4), right = std::sin((pan + 1) * kPi / 4);  // as Pan
-      double phase = start;
-      for (long i = 0; i < n; ++i) {
-        const double v = 0.02 * (0.55 + 0.45 * near[i]) * (0.55 + 0.45 * near[i]) * saw(phase);
-        s.L[i] += static_cast<float>(v * left);
-        s.R[i] += static_cast<float>(v * right);
-        phase += step * (1 + 0.06 * wander[i]);
-      }
-      continue;
-    }
     std::vector<double> hz(n);
     for (long i = 0; i < n; ++i) hz[i] = base * (1 + 0.06 * wander[i]);
     const auto phase = LoopPhase(hz);

@@ -100,10 +100,15 @@ TEST(EverNew, ATakeNotReadyLetsTheLoopGoOnAndNoMoreThanTwoAreHeld) {
   r.play(14);
   for (std::size_t n = 0; n < r.left.size(); ++n)
     ASSERT_EQ(r.left[n], r.recording.samples[2 * (n % static_cast<std::size_t>(r.recording.frames))]) << n;
+  // The join was due at 2 s and found no take: one late join, counted once however long it waits.
+  EXPECT_EQ(r.everNew->joins(), 0);
+  EXPECT_EQ(r.everNew->lateJoins(), 1);
   r.takes.letGo = true;
   r.takes.frames = 17 * 44100;
   r.play(120);  // joins every 8.5 s: half of each take, as its join point says
   EXPECT_GE(r.takes.made, 10);
+  EXPECT_EQ(r.everNew->joins(), r.takes.made);
+  EXPECT_EQ(r.everNew->lateJoins(), 1);
   EXPECT_LE(r.takes.made - r.takes.givenBack, 2);
   r.everNew.reset();
   EXPECT_EQ(r.takes.givenBack, r.takes.made);
