@@ -245,6 +245,9 @@ inline constexpr Zweisprachig kHintergrundTextLeiste{
     "The window is closed and the sound goes on. Bring it back with the Sonaveil icon in the tray, the desktop's "
     "media controls or by starting Sonaveil again."};
 inline constexpr Zweisprachig kStatusEingetragen{"Ins Tagebuch eingetragen", "Entered in the diary"};
+// A programme's session is over and the setting the user had before it is in force again.
+inline constexpr Zweisprachig kStatusEigeneEinstellung{"Ihre eigene Einstellung gilt wieder.",
+                                                       "Your own setting is back."};
 // A session's length in the end notice and the exported files' comment tag (%d: the number);
 // SitzungLaengeText picks the form.
 inline constexpr Zweisprachig kSitzungLaenge{"%d Minuten Klangtherapie.", "%d minutes of sound therapy."};

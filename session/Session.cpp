@@ -1,5 +1,6 @@
 #include "session/Session.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <utility>
 
@@ -30,7 +31,35 @@ std::unique_ptr<Session> Session::Start(const std::string& programFolder,
   s->slots.clearAll();
   s->mixer.FadeFactor = 0.0f;
   s->mixer.ToneFactor = 1.0f;
+  // A programme's setting saved is the user's own from then on.
+  s->setting.listen([session = s.get()](SettingParts parts) {
+    if (parts & kSaved) session->m_lent.reset();
+  });
   return s;
+}
+
+void Session::programmeSettingTaken(const TEinstellung::Bytes& own) {
+  m_lent = Lent{m_lent ? m_lent->own : own, einstellung.toBytes()};
+}
+
+std::optional<TEinstellung::Bytes> Session::ownSettingBehindProgramme() const {
+  if (!m_lent) return std::nullopt;
+  // The language and the introduction's gate are the window's, not the programme's sound.
+  TEinstellung now = einstellung;
+  const TEinstellung lent = TEinstellung::fromBytes(m_lent->programme);
+  now.Sprache = lent.Sprache;
+  now.EinfuehrungGelesen = lent.EinfuehrungGelesen;
+  if (now.toBytes() != m_lent->programme) return std::nullopt;
+  TEinstellung own = TEinstellung::fromBytes(m_lent->own);
+  own.Sprache = einstellung.Sprache;
+  own.EinfuehrungGelesen = std::max(own.EinfuehrungGelesen, einstellung.EinfuehrungGelesen);
+  return own.toBytes();
+}
+
+std::optional<TEinstellung::Bytes> Session::programmeSettingReturned() {
+  const auto own = ownSettingBehindProgramme();
+  m_lent.reset();
+  return own;
 }
 
 void Session::LoadNoises(Meldungen& m, const std::optional<std::string>& libraryPath) {
@@ -46,8 +75,10 @@ bool Session::SetupDatSpeichern(Meldungen& m) {
 }
 
 void Session::Shutdown(Meldungen& m) {
-  // Nobody listens any more: the window is going.
+  // Nobody listens any more: the window is going. A programme's setting still lent leaves the
+  // user's own in Setup.dat.
   MakeFolder(paths.settingFolder);
+  if (const auto own = programmeSettingReturned()) einstellung.overlayBytes(own->data(), own->size());
   SetupDatSchreiben(paths.settingFolder, einstellung, m);
   slots.clearAll();
 }

@@ -93,6 +93,17 @@ class Session {
   // What plays, in words and in the setting's language (the media controls, the tray).
   std::string title() const;
 
+  // A programme's setting is lent for its session: call after it was taken, with `own`, the
+  // setting it replaced (a second programme keeps the first one's). Saving the setting makes the
+  // programme's the user's own.
+  void programmeSettingTaken(const TEinstellung::Bytes& own);
+  // The programme's session is over: the user's own setting to take back while the programme's
+  // is in force unchanged (a change of language aside, which her own then takes); nullopt when
+  // none was lent or she changed it meanwhile (the change is hers and stays).
+  std::optional<TEinstellung::Bytes> programmeSettingReturned();
+  // The user's own setting while a programme's is lent unchanged; what the exit writes.
+  std::optional<TEinstellung::Bytes> ownSettingBehindProgramme() const;
+
   ProgramPaths paths;
   TEinstellung einstellung;
   CosTable cosTable{};
@@ -115,6 +126,13 @@ class Session {
   // Where the path of a music file is kept while it loads and after it failed, so that a
   // remembered file that hung, crashed or failed is not loaded by itself again; empty: none.
   std::string musicGuardFile;
+
+ private:
+  // The user's setting and the programme's as taken, while a programme's is lent.
+  struct Lent {
+    TEinstellung::Bytes own, programme;
+  };
+  std::optional<Lent> m_lent;
 };
 
 }  // namespace sv

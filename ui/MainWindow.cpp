@@ -252,6 +252,15 @@ void TForm1::buildPlayback() {
                                                  *m_meldungen);
   m_ctx->playback = m_playback.get();
   m_playback->follow(*m_session);
+  // A programme's session over (ended or stopped, no export reading the setting): the setting the
+  // user had before it comes back, unless she changed the programme's meanwhile.
+  m_playback->listen([this](const PlaybackChange& now) {
+    if (now.state != PlayState::Stopped || now.exporting) return;
+    if (const auto own = m_session->programmeSettingReturned()) {
+      m_page.overview->EinstellungUebernehmen(*own);
+      m_status->say(text::kStatusEigeneEinstellung);
+    }
+  });
   ListeningLevel::Hooks ear{m_ctx->configFile(), m_ctx->userDatabase};
   ear.showSetting = [this] {
     EinstellungAnzeigen();
@@ -288,8 +297,11 @@ void TForm1::startProgramme(const Programme& programme) {
   finishCreate();
   // Its setting comes in the silence between what plays and the programme, its sounds loaded then
   // (from a copy: the caller's may live in a list that taking the setting refreshes).
+  // The user's own setting is lent to the programme and comes back when its session is over.
   auto take = [this, p = programme] {
+    const TEinstellung::Bytes own = m_session->einstellung.toBytes();
     m_page.overview->EinstellungUebernehmen(ProgrammeSetting(p, m_session->einstellung));
+    m_session->programmeSettingTaken(own);
     m_sources->loadPendingNow();
   };
   m_playback ? m_playback->playProgramme(programme, take) : take();

@@ -399,6 +399,65 @@ TEST(Programmes, TheTraysToolTipNamesTheProgrammeAndOnlyTheTonesHeardItsListTheO
   EXPECT_EQ(checked(), QStringList{QStringLiteral("Einschlafen")});
 }
 
+// Her own mix is kept: while a programme plays its setting is in force; stopped or ended, the
+// setting she had before comes back (and is said), and a quit while it plays writes hers to
+// Setup.dat. A change she made while it played is hers and stays (the programme's setting with it).
+TEST(Programmes, HerOwnSettingComesBackWhenTheProgrammeIsOverUnlessSheChangedIt) {
+  ProgrammeWindow w([](TEinstellung& e) {
+    e.GeraeuschVol[3][0] = e.GeraeuschVol[3][1] = 0.2f;
+    e.GeraeuschEin[3][0] = e.GeraeuschEin[3][1] = 1;
+    e.NaturklangNr = 4;
+  });
+  const TEinstellung own = w.form->session().einstellung;
+  const auto startAsleep = [&] {
+    w.choose(QStringLiteral("Einschlafen"));
+    test::Press(w.button("Starten"));
+    SV_TRY_VERIFY(w.device.listener != nullptr, 2000);
+    if (w.form->playback()->state() != PlayState::Playing) w.device.confirmOpen();
+    SV_TRY_VERIFY(w.form->playback()->state() == PlayState::Playing, 2000);
+    ASSERT_EQ(w.form->playback()->now().programme, "Einschlafen");
+    EXPECT_NE(w.form->session().einstellung, own);  // the programme's sound plays
+  };
+  const auto stop = [&] {
+    w.form->playback()->stop();
+    EXPECT_TRUE(w.device.playUntil([&] { return w.form->playback()->state() == PlayState::Stopped; }));
+  };
+  startAsleep();
+  const TEinstellung programme = w.form->session().einstellung;
+  stop();
+  EXPECT_EQ(w.form->session().einstellung, own);
+  EXPECT_EQ(test::Child<QLabel>(*w.form, "LabelStatus").text(), QStringLiteral("Ihre eigene Einstellung gilt wieder."));
+
+  // The language switched while it plays: her own, in the language now in force.
+  startAsleep();
+  w.form->session().setting.setLanguage(Language::English);
+  stop();
+  TEinstellung ownInEnglish = own;
+  ownInEnglish.Sprache = 2;
+  EXPECT_EQ(w.form->session().einstellung, ownInEnglish);
+  w.form->session().setting.setLanguage(Language::German);
+
+  // Quit while it plays: Setup.dat gets hers.
+  startAsleep();
+  w.device.listener = nullptr;  // the next window's playback opens the device anew
+  w.restart();
+  EXPECT_EQ(w.form->session().einstellung, own);
+
+  // Changed while it played: the change is hers and stays.
+  w.form->show();
+  w.form->PageControl1()->setCurrentIndex(8);
+  w.form->playback()->stop();
+  startAsleep();
+  w.form->session().setting.setNoiseLevel(0, Ear::Left, 0.3f);
+  stop();
+  TEinstellung changed = programme;
+  changed.GeraeuschVol[0][0] = 0.3f;
+  changed.GeraeuschEin[0][0] = 1;
+  EXPECT_EQ(w.form->session().einstellung.GeraeuschVol[0][0], 0.3f);
+  EXPECT_EQ(w.form->session().einstellung.NaturklangNr, programme.NaturklangNr);
+  EXPECT_EQ(w.form->session().einstellung, changed);
+}
+
 // The tray's menu: a programme from its list starts, "15 Min. länger" is there while a timed
 // session plays, "Fenster zeigen" brings a hidden window back, "Stopp" fades out, and "Beenden"
 // fades out what plays before the window closes.
