@@ -119,9 +119,7 @@ SessionEnd EndOfWord(const std::string& word) {
 
 }  // namespace
 
-ListeningLog::ListeningLog(std::shared_ptr<UserDatabase> db) : m_db(std::move(db)) {
-  if (m_db->writable()) mergeSideFiles();
-}
+ListeningLog::ListeningLog(std::shared_ptr<UserDatabase> db) : m_db(std::move(db)) { mergeSideFiles(); }
 
 ListeningLog::Opened ListeningLog::open(const std::string& file) {
   Opened result;
@@ -288,8 +286,9 @@ void ListeningLog::mergeSideFiles() {
     if (name.rfind(prefix, 0) == 0 && name.find('.', prefix.size()) == std::string::npos)
       sides.push_back(it->path().string());
   }
+  m_beside.clear();
   for (const std::string& side : sides) {
-    if (Live(side) || WriterRuns(side)) continue;
+    if (side == m_sideFile) continue;
     const auto bytes = ReadFileHead(side, 1 << 24);
     if (!bytes) continue;
     std::istringstream in(std::string(bytes->begin(), bytes->end()));
@@ -318,27 +317,34 @@ void ListeningLog::mergeSideFiles() {
       }
     }
     // The side file's name is noted in the same transaction: a merge that ran is not run again.
+    // One whose writer still runs is its writer's to write.
     const std::string marker = fs::path(side).filename().string();
-    const bool merged = m_db->write(
-        [&](sqlite3* db) {
-          Statement note(db, "INSERT OR IGNORE INTO merged(what, at) VALUES(?1, ?2)");
-          Statement known(db, "SELECT 1 FROM sessions WHERE id = ?1 AND start = ?2");
-          if (!note || !known) return false;
-          sqlite3_bind_text(note.s, 1, marker.c_str(), -1, SQLITE_TRANSIENT);
-          sqlite3_bind_int64(note.s, 2, static_cast<int64_t>(std::time(nullptr)));
-          if (sqlite3_step(note.s) != SQLITE_DONE) return false;
-          if (sqlite3_changes(db) == 0) return true;
-          for (Pending& p : kept) {
-            // A session whose row was written keeps its minutes under it; any other gets a row.
-            sqlite3_bind_int64(known.s, 1, p.id);
-            sqlite3_bind_int64(known.s, 2, p.start);
-            if (sqlite3_step(known.s) != SQLITE_ROW) p.id = 0;
-            sqlite3_reset(known.s);
-          }
-          return writePending(db, kept, nullptr);
-        },
-        kWaitMs);
-    if (merged) fs::remove(side, ec);
+    const bool merged = !Live(side) && !WriterRuns(side) && m_db->writable() &&
+                        m_db->write(
+                            [&](sqlite3* db) {
+                              Statement note(db, "INSERT OR IGNORE INTO merged(what, at) VALUES(?1, ?2)");
+                              Statement known(db, "SELECT 1 FROM sessions WHERE id = ?1 AND start = ?2");
+                              if (!note || !known) return false;
+                              sqlite3_bind_text(note.s, 1, marker.c_str(), -1, SQLITE_TRANSIENT);
+                              sqlite3_bind_int64(note.s, 2, static_cast<int64_t>(std::time(nullptr)));
+                              if (sqlite3_step(note.s) != SQLITE_DONE) return false;
+                              if (sqlite3_changes(db) == 0) return true;
+                              for (Pending& p : kept) {
+                                // A session whose row was written keeps its minutes under it; any other gets a row.
+                                sqlite3_bind_int64(known.s, 1, p.id);
+                                sqlite3_bind_int64(known.s, 2, p.start);
+                                if (sqlite3_step(known.s) != SQLITE_ROW) p.id = 0;
+                                sqlite3_reset(known.s);
+                              }
+                              return writePending(db, kept, nullptr);
+                            },
+                            kWaitMs);
+    if (merged) {
+      fs::remove(side, ec);
+      continue;
+    }
+    // Not in the database yet: its minutes count for the week's dose all the same.
+    for (const Pending& p : kept) m_beside.insert(m_beside.end(), p.minutes.begin(), p.minutes.end());
   }
 }
 
@@ -358,6 +364,8 @@ double ListeningLog::exposureSince(int64_t from) const {
   for (const Pending& p : m_pending)
     for (const Minute& m : p.minutes)
       if (m.start >= from) exposure += m.exposure;
+  for (const Minute& m : m_beside)
+    if (m.start >= from) exposure += m.exposure;
   return exposure;
 }
 

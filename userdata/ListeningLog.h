@@ -72,7 +72,8 @@ class ListeningLog {
   void endSession(int64_t end, SessionEnd how);
   bool sessionOpen() const { return m_open; }
 
-  // The sound exposure in Pa^2 h since `from` (Unix seconds), what is not written yet included.
+  // The sound exposure in Pa^2 h since `from` (Unix seconds), what is not written yet included
+  // (in memory, and in side files of runs before).
   double exposureSince(int64_t from) const;
   // Every session written, oldest first.
   std::vector<LoggedSession> sessions() const;
@@ -127,6 +128,7 @@ class ListeningLog {
   std::string m_writeError;
   std::string m_sideFile;
   bool m_keptBeside = true;
+  std::vector<Minute> m_beside;  // minutes in other runs' side files, not in the database yet
 };
 
 // Every session of an open database that can be read, oldest first; `complete` false when rows

@@ -150,10 +150,11 @@ TEST(ListeningLog, MinutesALockKeepsOutAreKeptBesideAndMergedOnce) {
   ASSERT_EQ(SideFiles(file).size(), 1u);
   const std::string side = SideFiles(file).front();
   const auto kept = test::ReadAll(side);
-  // While the lock holds, the next start leaves it where it is.
+  // While the lock holds, the next start leaves it where it is, and counts its minutes.
   {
     ListeningLog log(UserDatabase::open(file, 100, 0));
     EXPECT_EQ(SideFiles(file).size(), 1u);
+    EXPECT_NEAR(log.exposureSince(kT0), ByHand(80, 270), 1e-12);
   }
   sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr);
   sqlite3_close(other);
