@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <memory>
 
 #include "core/EarFields.h"
 #include "engine/Fade.h"
@@ -84,13 +83,13 @@ void RenderSources(MixBlock& block, ToneMode mode, const MixInputs& in) {
       return;
     }
     // The match is over: the mix rises over this block while its sound fades out.
-    auto tail = std::make_unique<MixBlock>();
-    match.render(tail->data(), kBlockFrames, in.cosTable);
+    MixBlock& tail = in.state.apart[1];
+    match.render(tail.data(), kBlockFrames, in.cosTable);
     in.state.match = nullptr;
     RenderSources(block, mode, in);
     for (int k = 0; k < kBlockValues; ++k) {
       const float rise = static_cast<float>(RaisedCosine(k / 2, kBlockFrames));
-      block[k] = block[k] * rise + (*tail)[k];
+      block[k] = block[k] * rise + tail[k];
     }
     return;
   }
@@ -113,7 +112,6 @@ void RenderSources(MixBlock& block, ToneMode mode, const MixInputs& in) {
       for (int k = side; k < kBlockValues; k += 2) block[k] = 0.0f;
   const bool notched = e.kerbAn() || in.state.notch.engaged();
   // Without the notch the sources add straight onto the tone, as they always have.
-  if (notched && in.state.apart.empty()) in.state.apart.resize(1);
   if (notched) in.state.apart[0].fill(0.0f);
   MixBlock& sources = notched ? in.state.apart[0] : block;
   // "Immer neu": a noise's or the nature sound's frames come joined from its takes (`source`; -1

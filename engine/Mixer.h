@@ -19,6 +19,7 @@ inline constexpr int kBlockFrames = 8192;
 inline constexpr int kBlockValues = 2 * kBlockFrames;  // 16384
 using MixBlock = std::array<float, kBlockValues>;
 using OutBlock = std::array<int16_t, kBlockValues>;
+static_assert(kBlockFrames == kNotchBlockFrames, "the notch's buffers are made for the mixer's blocks");
 
 enum class ToneMode { Live, Export };
 
@@ -33,10 +34,12 @@ struct MixerState {
   int32_t MusikPos = 0;
   float FadeFactor = 0.0f;
   float ToneFactor = 1.0f;
-  NotchState notch;             // the notch filters' memory from block to block
-  std::vector<MixBlock> apart;  // the notched path's sources, kept so no block allocates one
-  OwnSound* match = nullptr;    // while a guided match or the calibration runs, live playback plays only it
-  LevelGlide glide;             // live playback's level glides
+  NotchState notch;  // the notch filters' memory from block to block
+  // Made with the state, so no block allocates one: the notched path's sources, and the mix's
+  // rise under the match's last tone.
+  std::vector<MixBlock> apart = std::vector<MixBlock>(2);
+  OwnSound* match = nullptr;  // while a guided match or the calibration runs, live playback plays only it
+  LevelGlide glide;           // live playback's level glides
   // Sources a loader is writing while live playback runs: not read, their positions stay.
   unsigned away = 0;
   // Where the noises and the nature sound come from while the setting asks for "Immer neu"

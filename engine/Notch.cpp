@@ -10,6 +10,7 @@
 #include <cmath>
 
 #include "engine/Fade.h"
+#include "engine/NotchWide.h"
 
 namespace sv {
 
@@ -25,6 +26,7 @@ constexpr double kHighestPart = 0.45;        // of the sample rate
 constexpr double kNarrowest = 0.125;         // octaves left when the top squeezes the band
 constexpr double kLowestCutoff = 1e-4, kHighestCutoff = 0.49;
 constexpr double kDenormalFloor = 1e-18;
+constexpr double kWarmDecay = 3.2e-5;  // -90 dB, a 16-bit step at full scale: what a cold start may leave
 
 NotchDesign designWith(double fc, double f0) {
   std::array<float, 6 * kOrder> b{}, a{};
@@ -114,6 +116,27 @@ NotchDesign DesignNotch(double centre, double octaves) {
 NotchFilter::NotchFilter(float centre, float octaves)
     : m_design(DesignNotch(centre, octaves)), m_centre(centre), m_octaves(octaves) {}
 
+int NotchFilter::warmUpFrames(int most) const {
+  // The slowest pole: |z| of z^2 + a1 z + a2 = 0, a complex pair's sqrt(a2).
+  double slowest = 0;
+  for (const NotchDesign::Section& c : m_design.sections) {
+    const double d = c.a1 * c.a1 - 4 * c.a2;
+    const double r =
+        d < 0 ? std::sqrt(c.a2) : std::max(std::fabs(-c.a1 + std::sqrt(d)), std::fabs(-c.a1 - std::sqrt(d))) / 2;
+    slowest = std::max(slowest, r);
+  }
+  if (!(slowest < 1.0)) return most;
+  if (slowest <= 0.0) return std::min(most, 1);
+  // What a cold start leaves decays as e^(-k / tau). It enters the sound under the block's
+  // cross-fade, whose raised cosine (pi k / 2 most)^2 weighs it at most (pi tau / most)^2 e^-2
+  // (at k = 2 tau): the warm-up need only bring that under the floor.
+  const double tau = -1.0 / std::log(slowest);
+  const double weight = std::min(1.0, std::pow(M_PI * tau / most, 2) * std::exp(-2.0));
+  const double frames = std::ceil(tau * (std::log(weight) - std::log(kWarmDecay)));
+  if (!(frames > 0)) return 0;
+  return frames < most ? static_cast<int>(frames) : most;
+}
+
 namespace {
 
 // Two filters side by side in the two lanes of a vector register: half the instructions.
@@ -168,9 +191,27 @@ void NotchFilter::process(const float* in, int stride, double* out, int n) {
 }
 
 void NotchFilter::run(const Job* jobs, int count, int n) {
-  int j = 0;
-  for (; j + 1 < count; j += 2) {
-    const Job &a = jobs[j], &b = jobs[j + 1];
+  if (count >= 3) {
+    static const bool wide = notchwide::Available();
+    if (!wide) {
+      run(jobs, 2, n);
+      run(jobs + 2, count - 2, n);
+      return;
+    }
+    std::array<notchwide::Lane, 4> lanes{};
+    for (int j = 0; j < count && j < 4; ++j) {
+      const Job& job = jobs[j];
+      static_assert(sizeof(NotchDesign::Section) == 5 * sizeof(double) && sizeof(m_z) == 16 * sizeof(double));
+      lanes[static_cast<std::size_t>(j)] = {&job.filter->m_design.sections[0].b0, &job.filter->m_z[0][0], job.in,
+                                            job.stride, job.out};
+    }
+    notchwide::Run(lanes.data(), std::min(count, 4), n, kDenormalFloor);
+    return;
+  }
+  if (count >= 1) {
+    // One job alone takes both lanes (the same filter on the same input: both agree); in the
+    // processor that is faster than a single lane.
+    const Job &a = jobs[0], &b = jobs[count > 1 ? 1 : 0];
     Sections<Pair> f;
     f.load(0, a.filter->m_design, a.filter->m_z);
     f.load(1, b.filter->m_design, b.filter->m_z);
@@ -183,7 +224,16 @@ void NotchFilter::run(const Job* jobs, int count, int n) {
     f.store(0, a.filter->m_z);
     f.store(1, b.filter->m_z);
   }
-  if (j < count) jobs[j].filter->process(jobs[j].in, jobs[j].stride, jobs[j].out, n);
+}
+
+NotchState::NotchState(int frames) { size(frames); }
+
+void NotchState::size(int frames) {
+  const auto n = static_cast<std::size_t>(frames);
+  for (auto* v : {&m_wet[0], &m_wet[1], &m_previous[0], &m_previous[1], &m_discard[0], &m_discard[1]}) v->resize(n);
+  for (Ear& ear : m_ears) ear.lastIn.resize(n);
+  m_ramp.resize(n);
+  for (int k = 0; k < frames; ++k) m_ramp[static_cast<std::size_t>(k)] = RaisedCosine(k, frames);
 }
 
 void NotchState::reset() {
@@ -195,18 +245,14 @@ void NotchState::reset() {
 
 void NotchState::apply(float* block, int frames, bool on, float centreL, float centreR, float octaves) {
   const auto size = static_cast<std::size_t>(frames);
-  for (auto* v : {&m_wet[0], &m_wet[1], &m_previous[0], &m_previous[1], &m_discard})
-    if (v->size() < size) v->resize(size);
-  if (m_ramp.size() != size) {
-    m_ramp.resize(size);
-    for (int k = 0; k < frames; ++k) m_ramp[static_cast<std::size_t>(k)] = RaisedCosine(k, frames);
-  }
+  if (m_ramp.size() != size) this->size(frames);  // a block of another length: never in the mixer
   std::array<Fade, 2> from{Fade::None, Fade::None}, to{Fade::Current, Fade::Current};
   std::array<bool, 2> earOn{};
-  // First the new designs warmed on the last block and the previous designs over this one,
-  // then the current designs over this one: each at most one pass of two filters side by side.
-  std::array<NotchFilter::Job, 4> early{}, current{};
-  int earlyCount = 0, currentCount = 0;
+  // First the new designs warmed on the end of the last block, then the current designs and the
+  // previous ones over this block: the warm-ups as one pass, the rest as another.
+  std::array<NotchFilter::Job, 2> warm{};
+  std::array<NotchFilter::Job, 4> whole{};
+  int warmCount = 0, wholeCount = 0, warmFrames = 0;
   for (std::size_t c = 0; c < 2; ++c) {
     Ear& ear = m_ears[c];
     const float centre = c == 0 ? centreL : centreR;
@@ -220,34 +266,45 @@ void NotchState::apply(float* block, int frames, bool on, float centreL, float c
     } else if (earOn[c] && !ear.now.designedFor(centre, octaves)) {
       ear.before = ear.now;
       ear.now = NotchFilter(centre, octaves);
-      if (ear.warm && ear.lastIn.size() >= size)
-        early[earlyCount++] = {&ear.now, ear.lastIn.data(), 1, m_discard.data()};
-      early[earlyCount++] = {&ear.before, block + c, 2, m_previous[c].data()};
+      if (ear.warm) {
+        warm[static_cast<std::size_t>(warmCount++)] = {&ear.now, nullptr, 1, m_discard[c].data()};
+        warmFrames = std::max(warmFrames, ear.now.warmUpFrames(frames));
+      }
+      whole[static_cast<std::size_t>(wholeCount++)] = {&ear.before, block + c, 2, m_previous[c].data()};
       from[c] = Fade::Previous;
     } else if (!earOn[c]) {
       to[c] = Fade::Plain;
     }
-    current[currentCount++] = {&ear.now, block + c, 2, m_wet[c].data()};
+    whole[static_cast<std::size_t>(wholeCount++)] = {&ear.now, block + c, 2, m_wet[c].data()};
   }
-  NotchFilter::run(early.data(), earlyCount, frames);
-  NotchFilter::run(current.data(), currentCount, frames);
+  // Both ears' warm-ups over the same end of their last blocks, the longer one's need.
+  for (int j = 0; j < warmCount; ++j) {
+    const auto c = static_cast<std::size_t>(warm[static_cast<std::size_t>(j)].filter == &m_ears[1].now);
+    warm[static_cast<std::size_t>(j)].in = m_ears[c].lastIn.data() + (frames - warmFrames);
+  }
+  NotchFilter::run(warm.data(), warmCount, warmFrames);
+  NotchFilter::run(whole.data(), wholeCount, frames);
   for (std::size_t c = 0; c < 2; ++c) {
     if (from[c] == Fade::None) continue;
     Ear& ear = m_ears[c];
     float* x = block + c;
-    const bool fading = from[c] != to[c];
-    if (ear.lastIn.size() < size) ear.lastIn.resize(size);
-    for (int k = 0; k < frames; ++k) {
-      const auto i = static_cast<std::size_t>(k);
-      const double dry = x[2 * k], wet = m_wet[c][i];
-      ear.lastIn[i] = x[2 * k];
-      double y = wet;
-      if (fading) {
-        auto pick = [&](Fade f) { return f == Fade::Plain ? dry : f == Fade::Previous ? m_previous[c][i] : wet; };
-        const double a = pick(from[c]), b = pick(to[c]);
-        y = a + m_ramp[i] * (b - a);  // CrossFade, its curve taken from the table
+    float* last = ear.lastIn.data();
+    const double* wet = m_wet[c].data();
+    for (int k = 0; k < frames; ++k) last[k] = x[2 * k];
+    if (from[c] == to[c]) {
+      for (int k = 0; k < frames; ++k) x[2 * k] = static_cast<float>(wet[k]);
+    } else if (from[c] == Fade::Previous || to[c] == Fade::Previous) {
+      // From the previous design to the current one: CrossFade, its curve taken from the table.
+      const double* previous = m_previous[c].data();
+      for (int k = 0; k < frames; ++k)
+        x[2 * k] = static_cast<float>(previous[k] + m_ramp[static_cast<std::size_t>(k)] * (wet[k] - previous[k]));
+    } else {
+      // Between the plain sound and the current design, either way.
+      const bool rising = from[c] == Fade::Plain;
+      for (int k = 0; k < frames; ++k) {
+        const double dry = last[k], a = rising ? dry : wet[k], b = rising ? wet[k] : dry;
+        x[2 * k] = static_cast<float>(a + m_ramp[static_cast<std::size_t>(k)] * (b - a));
       }
-      x[2 * k] = static_cast<float>(y);
     }
     ear.warm = earOn[c];
     ear.active = earOn[c];

@@ -9,6 +9,8 @@
 namespace sv {
 
 inline constexpr double kNotchSampleRate = 44100.0;
+// The block the buffers are made for before the first one comes (the mixer's).
+inline constexpr int kNotchBlockFrames = 8192;
 
 // One band-stop as second-order sections (a0 = 1), designed for the band [low, high] in Hz.
 inline constexpr std::size_t kNotchSections = 8;
@@ -39,6 +41,11 @@ class NotchFilter {
   void process(const float* in, int stride, double* out, int n);
   const NotchDesign& design() const { return m_design; }
 
+  // How many samples of the sound before it this design needs to start without a transient when
+  // it is cross-faded in over `most` samples: what a cold start leaves stays 90 dB under the
+  // sound (at most `most`).
+  int warmUpFrames(int most) const;
+
   // One filter's run over a stretch of samples.
   struct Job {
     NotchFilter* filter;
@@ -46,8 +53,9 @@ class NotchFilter {
     int stride;
     double* out;
   };
-  // Runs the jobs (distinct filters) over n samples each, two at a time side by side: their
-  // chains of sections overlap in the processor. Each job's output is what process() makes.
+  // Runs the jobs (distinct filters, at most four) over n samples each, in pairs side by side
+  // and the pairs in one loop: their chains of sections overlap in the processor. Each job's
+  // output is what process() makes.
   static void run(const Job* jobs, int count, int n);
 
  private:
@@ -58,9 +66,12 @@ class NotchFilter {
 
 // Both ears' notches as the mixer keeps them from block to block. Every change (on, off, a
 // new frequency or width) is cross-faded over one block; a new design is first run over the
-// previous block so it starts without a transient.
+// end of the previous block, as much of it as the design needs, so it starts without a
+// transient.
 class NotchState {
  public:
+  // Its buffers are made here for blocks of up to `frames` (a longer block makes them anew).
+  explicit NotchState(int frames = kNotchBlockFrames);
   // True while a notch filters or fades out: the mixer then keeps the sources apart.
   bool engaged() const { return m_ears[0].active || m_ears[1].active; }
   // Filters one stereo block of interleaved sources in place.
@@ -77,12 +88,12 @@ class NotchState {
     std::vector<float> lastIn;  // the previous block's input, to warm a new design
   };
   std::array<Ear, 2> m_ears;
-  // Scratch blocks, sized on the first block and kept: no block allocates. Each ear's
-  // filtered block, its previous design's block while a change fades, and the warm-up's
-  // output, which is not used.
-  std::array<std::vector<double>, 2> m_wet, m_previous;
-  std::vector<double> m_discard;
-  std::vector<double> m_ramp;  // RaisedCosine over a block, made once
+  void size(int frames);
+  // Scratch blocks, made with the state and kept: no block allocates. Each ear's filtered
+  // block, its previous design's block while a change fades, and the warm-ups' output, which
+  // is not used.
+  std::array<std::vector<double>, 2> m_wet, m_previous, m_discard;
+  std::vector<double> m_ramp;  // RaisedCosine over a block
 };
 
 }  // namespace sv
