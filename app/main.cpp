@@ -25,6 +25,7 @@
 #include "ui/MainWindow.h"
 #include "ui/diary/DiaryReport.h"
 #include "userdata/AssessmentLog.h"
+#include "userdata/CourseLog.h"
 #include "userdata/Diary.h"
 #include "userdata/ListeningLog.h"
 #include "userdata/Programme.h"
@@ -179,12 +180,16 @@ std::optional<int> answeredOption(const sv::CommandLine& c, char* programName,
       std::printf(
           "Usage: sonaveil [--version] [--help] [--listening-log FILE.csv] [--diary FILE.csv] [--assessments "
           "FILE.csv]\n"
+          "                [--course-log FILE.csv]\n"
           "                [--report FILE.pdf [--days N]] [--list-programmes] [--programme NAME] [Qt options]\n"
           "Sound therapy for tinnitus: tone matching, masking noises, nature sounds and music.\n"
           "  --listening-log FILE.csv  writes the listening log (one row per session) as CSV; - for standard output\n"
           "  --diary FILE.csv          writes the diary (one row per entry) as CSV; - for standard output\n"
           "  --assessments FILE.csv    writes the tinnitus assessments (one row per measure) as CSV; - for standard "
           "output\n"
+          "  --course-log FILE.csv     writes the course's progress (lessons read, exercises done) as CSV; -: "
+          "standard\n"
+          "                            output\n"
           "  --report FILE.pdf         writes the diary's report for the doctor as PDF\n"
           "  --days N                  the report's period: the last N days (default 90)\n"
           "  --list-programmes         prints the names of the programmes\n"
@@ -196,6 +201,8 @@ std::optional<int> answeredOption(const sv::CommandLine& c, char* programName,
       return writeUserData(c.file, sv::ReadDiary, sv::DiaryCsv);
     case Action::Assessments:
       return writeUserData(c.file, sv::ReadAssessments, sv::AssessmentsCsv);
+    case Action::CourseLog:
+      return writeUserData(c.file, sv::ReadCourseLog, sv::CourseLogCsv);
     case Action::Report:
       return writeReport(programName, c.file, c.days);
     case Action::ListProgrammes:

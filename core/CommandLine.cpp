@@ -18,8 +18,8 @@ CommandLine ParseCommandLine(int argc, const char* const* argv) {
   std::optional<CommandLine::Action> asked;
   for (int i = 1; i < argc; ++i) {
     const std::string_view a = argv[i];
-    const bool takesValue = a == "--listening-log" || a == "--diary" || a == "--assessments" || a == "--report" ||
-                            a == "--days" || a == "--programme";
+    const bool takesValue = a == "--listening-log" || a == "--diary" || a == "--assessments" || a == "--course-log" ||
+                            a == "--report" || a == "--days" || a == "--programme";
     if (takesValue && i + 1 >= argc) return fail(std::string(a) + " needs a value");
     const char* value = takesValue ? argv[++i] : nullptr;
     std::optional<CommandLine::Action> answer;
@@ -29,6 +29,7 @@ CommandLine ParseCommandLine(int argc, const char* const* argv) {
     if (a == "--listening-log") answer = CommandLine::Action::ListeningLog;
     if (a == "--diary") answer = CommandLine::Action::Diary;
     if (a == "--assessments") answer = CommandLine::Action::Assessments;
+    if (a == "--course-log") answer = CommandLine::Action::CourseLog;
     if (a == "--report") answer = CommandLine::Action::Report;
     if (answer && !asked) {
       asked = answer;

@@ -10,7 +10,18 @@
 namespace sv {
 
 struct CommandLine {
-  enum class Action { Window, Version, Help, ListeningLog, Diary, Assessments, Report, ListProgrammes, Error };
+  enum class Action {
+    Window,
+    Version,
+    Help,
+    ListeningLog,
+    Diary,
+    Assessments,
+    CourseLog,
+    Report,
+    ListProgrammes,
+    Error
+  };
   Action action = Action::Window;
   std::string file;                      // the CSV or the report to write
   int days = 90;                         // the report's period

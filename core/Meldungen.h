@@ -226,6 +226,14 @@ inline constexpr Zweisprachig kStatusExportPause{
 inline constexpr Zweisprachig kStatusTonausgabeUnterbrochen{
     "Die Tonausgabe wurde unterbrochen (der Soundserver ist weggefallen). Zum Fortsetzen die Wiedergabe neu starten.",
     "The sound output was interrupted (the sound server went away). Start playback again to continue."};
+// The course's reminder: its summary names the exercise and its length; its two actions.
+inline constexpr Zweisprachig kReminderSummary{"Zeit für Ihre Übung: %1 (%2)", "Time for your exercise: %1 (%2)"};
+inline constexpr Zweisprachig kReminderMinutes{"%1 Min.", "%1 min"};
+inline constexpr Zweisprachig kReminderSeconds{"%1 Sek.", "%1 s"};
+inline constexpr Zweisprachig kReminderBody{"„Später“ erinnert Sie in einer Stunde noch einmal.",
+                                            "“Later” reminds you once more in an hour."};
+inline constexpr Zweisprachig kReminderNow{"Jetzt", "Now"};
+inline constexpr Zweisprachig kReminderLater{"Später", "Later"};
 inline constexpr Zweisprachig kStatusSitzungBeendet{"Sitzung beendet", "Session finished"};
 // An ear whose tone was never matched, in the doctor's report.
 inline constexpr Zweisprachig kNichtAbgeglichen{"nicht abgeglichen", "not matched"};

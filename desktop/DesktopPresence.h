@@ -24,6 +24,9 @@ class DesktopPresence : public QObject {
     // The programmes, which the media controls offer as playlists, and starting one.
     std::string dataFolder;
     std::function<void(const Programme&)> startProgramme;
+    // Today's exercise of the course ("Atmen (5 Min.)"; empty: none), and starting it.
+    std::function<QString()> exercise;
+    std::function<void()> startExercise;
   };
   // `powerOff` is what finally asks for the power-off (the login manager, or a test's fake).
   DesktopPresence(ShutdownRequest& powerOff, QObject* parent = nullptr);

@@ -1,5 +1,8 @@
 // sonaveil-manual: renders one of the program's documents from Markdown into an A4 PDF.
 //   sonaveil-manual IN.md OUT.pdf TITLE [--language de|en] [--pictures DIR]
+//   sonaveil-manual --course FOLDER OUT.pdf TITLE --language de|en
+// The second form makes the course's booklet from its texts in FOLDER (docs/course): the honest
+// words, a chapter a week and the exercises to do without the program.
 // A line "@picture NAME [CONTROL...]" becomes a picture of the real window in the document's
 // language, taken at twice the pixels: NAME is page0..page9, printout, match-loudness or
 // match-question; each CONTROL (an objectName) gets a numbered circle, 1, 2, ... in the
@@ -42,6 +45,7 @@
 #include "ui/kit/Style.h"
 #include "ui/match/MatchDialog.h"
 #include "ui/pages/OverviewPage.h"
+#include "userdata/Course.h"
 
 namespace {
 
@@ -234,11 +238,16 @@ struct Picture {
 struct Options {
   QString in, out, title, pictureDir;
   int sprache = 1;
+  bool course = false;  // `in` is the course's folder
 };
 
 std::optional<Options> ReadOptions(int argc, char** argv) {
-  if (argc < 4) return std::nullopt;
   Options o;
+  if (argc > 1 && QString::fromLatin1(argv[1]) == QLatin1String("--course")) {
+    o.course = true;
+    ++argv, --argc;
+  }
+  if (argc < 4) return std::nullopt;
   o.in = QString::fromLocal8Bit(argv[1]);
   o.out = QString::fromLocal8Bit(argv[2]);
   o.title = QString::fromUtf8(argv[3]);
@@ -362,19 +371,30 @@ void WriteChapters(const QString& pdfFile, const std::map<QString, int>& chapter
 int main(int argc, char** argv) {
   const auto options = ReadOptions(argc, argv);
   if (!options) {
-    std::fprintf(stderr, "usage: sonaveil-manual IN.md OUT.pdf TITLE [--language de|en] [--pictures DIR]\n");
+    std::fprintf(stderr,
+                 "usage: sonaveil-manual IN.md OUT.pdf TITLE [--language de|en] [--pictures DIR]\n"
+                 "       sonaveil-manual --course FOLDER OUT.pdf TITLE --language de|en\n");
     return 2;
   }
   // The pictures at twice the pixels, for a sharp print.
   qputenv("QT_SCALE_FACTOR", "2");
   QApplication app(argc, argv);
   sv::style::KeepLightLook();  // the program's own look, as its window has it
-  QFile in(options->in);
-  if (!in.open(QIODevice::ReadOnly)) {
-    std::fprintf(stderr, "sonaveil-manual: cannot read %s\n", argv[1]);
-    return 1;
+  QStringList lines;
+  if (options->course) {
+    const sv::Language language = sv::LanguageOf(options->sprache);
+    const sv::course::Texts texts = sv::course::LoadTexts(options->in.toStdString(), language);
+    for (const std::string& p : texts.problems) std::fprintf(stderr, "sonaveil-manual: %s\n", p.c_str());
+    if (!texts.problems.empty()) return 1;
+    lines = QString::fromStdString(sv::course::BookletMarkdown(texts, language)).split(QLatin1Char('\n'));
+  } else {
+    QFile in(options->in);
+    if (!in.open(QIODevice::ReadOnly)) {
+      std::fprintf(stderr, "sonaveil-manual: cannot read %s\n", argv[1]);
+      return 1;
+    }
+    lines = QString::fromUtf8(in.readAll()).split(QLatin1Char('\n'));
   }
-  QStringList lines = QString::fromUtf8(in.readAll()).split(QLatin1Char('\n'));
   std::vector<Picture> taken;
   if (!TakePictures(lines, *options, taken)) return 1;
   std::map<QString, int> chapters;

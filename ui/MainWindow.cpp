@@ -17,6 +17,7 @@
 #include "ui/Navigation.h"
 #include "ui/SourceLoader.h"
 #include "ui/StatusLine.h"
+#include "ui/course/CourseCorner.h"
 #include "ui/diary/DiaryCorner.h"
 #include "ui/kit/Accessibility.h"
 #include "ui/kit/Artwork.h"
@@ -166,6 +167,11 @@ void TForm1::buildOtherPages() {
   m_ctx->calibration = m_calibration;
   m_diary = new DiaryCorner(this, *m_ctx);
   m_ctx->diary = m_diary;
+  m_course = new CourseCorner(this, *m_ctx);
+  m_ctx->course = m_course;
+  m_course->openBooklet = [this] {
+    m_page.welcome->openDocument(LanguageOf(m_session->einstellung.Sprache) == Language::English ? "Course" : "Kurs");
+  };
   m_match->take = [this](Ear ear, float hz, float level, float low, float high) {
     tonePage(ear)->matched(hz, level, low, high);
     m_diary->matched(ear, hz, low, high);
@@ -272,6 +278,7 @@ void TForm1::buildPlayback() {
   const PlayExportPage& play = *m_page.playExport;
   m_listening->show({play.levelHeading(), {play.levelBar(0), play.levelBar(1)}, play.doseLine(), play.doseMode()});
   m_diary->follow(*m_playback);
+  m_course->follow(*m_playback);
   m_page.playExport->follow(*m_playback, *m_status);
   DesktopPresence::Hooks hooks;
   hooks.title = [this] { return QString::fromStdString(m_session->title()); };
@@ -280,6 +287,17 @@ void TForm1::buildPlayback() {
   hooks.quit = [this] { quitGently(); };
   hooks.dataFolder = m_ctx->dataFolder();
   hooks.startProgramme = [this](const Programme& p) { startProgramme(p); };
+  hooks.exercise = [this] {
+    const auto k = m_course->todaysExercise();
+    if (!k) return QString();
+    const std::string_view name = course::Info(*k).shortName.in(m_session->einstellung.Sprache);
+    return QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size())) + " (" + m_course->exerciseLine(*k) +
+           ")";
+  };
+  hooks.startExercise = [this] {
+    bringToFront();
+    if (const auto k = m_course->todaysExercise()) m_course->startExercise(*k);
+  };
   m_background = new BackgroundPlay(this, *m_playback, *m_status, m_ctx->configFile(), hooks);
   m_desktop->follow(*m_playback, std::move(hooks));
 }

@@ -28,6 +28,7 @@ struct SoundOutput;
 class QtFilePlayer;
 class LogindShutdown;
 class Page;
+class CourseCorner;
 class DiaryCorner;
 class WelcomePage;
 class StartMenuPage;
@@ -71,6 +72,7 @@ class TForm1 : public QWidget, private PlaybackView {
   TEinstellungenForm* printoutWindow() { return m_printout; }
   MatchDialog* matchDialog() { return m_match; }
   DiaryCorner* diary() { return m_diary; }
+  CourseCorner* course() { return m_course; }
   CalibrationDialog* calibrationDialog() { return m_calibration; }
   ListeningLevel* listeningLevel() { return m_listening.get(); }
   OverviewPage* overviewPage() const { return m_page.overview; }
@@ -179,6 +181,7 @@ class TForm1 : public QWidget, private PlaybackView {
   TEinstellungenForm* m_printout = nullptr;
   MatchDialog* m_match = nullptr;
   DiaryCorner* m_diary = nullptr;
+  CourseCorner* m_course = nullptr;
   CalibrationDialog* m_calibration = nullptr;
   std::vector<LabelButton> m_navigation;
   StatusLine* m_status = nullptr;

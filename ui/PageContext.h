@@ -23,6 +23,7 @@
 namespace sv {
 
 class CalibrationDialog;
+class CourseCorner;
 class DiaryCorner;
 class ListeningLevel;
 class MatchDialog;
@@ -80,6 +81,7 @@ struct PageContext {
   CalibrationDialog* calibration = nullptr;              // "Pegel kalibrieren…"
   TEinstellungenForm* printout = nullptr;                // the printout window
   DiaryCorner* diary = nullptr;                          // "Tagebuch…", "Verlauf…"
+  CourseCorner* course = nullptr;                        // "Kurs…", its exercises and reminders
   int32_t TastaturAenderung = 0;                         // 1 while the keyboard adjusts a tone value
   int32_t UebersichtEditAktiv = 0;                       // 1 while the settings overview sets a level
   std::function<void(int)> showPage;                     // a plain page change, as buttons make it

@@ -25,6 +25,11 @@ TrayIcon::TrayIcon(QWidget* window, PlaybackControl& playback, StatusLine& statu
   m_rows[kProgrammes] = m_menu->addMenu(m_programmes);
   // Read when it opens: the programmes folder may have changed since (another copy, a file manager).
   connect(m_programmes, &QMenu::aboutToShow, this, [this] { fillProgrammes(); });
+  add(kExercise, [this] {
+    if (m_hooks.startExercise) m_hooks.startExercise();
+  });
+  // Today's exercise as the menu opens (the day or the week may have moved on).
+  connect(m_menu, &QMenu::aboutToShow, this, [this] { refresh(); });
   m_menu->addSeparator();
   add(kStop, [this] { m_playback.stop(); });
   add(kLonger, [this] { m_playback.extend(PlaybackControl::kFifteenMinutes); });
@@ -53,6 +58,9 @@ QString TrayIcon::text(Row row) const { return FormatText(m_menu, row); }
 void TrayIcon::refresh() {
   for (Row row : {kShow, kProgrammes, kStop, kLonger, kQuit}) m_rows[row]->setText(text(row));
   m_programmes->setTitle(text(kProgrammes));
+  const QString exercise = m_hooks.exercise ? m_hooks.exercise() : QString();
+  m_rows[kExercise]->setText(text(kExercise).arg(exercise));
+  m_rows[kExercise]->setVisible(!exercise.isEmpty());
   const bool sounding = Sounding(m_playback.state());
   m_rows[kStop]->setEnabled(sounding && m_playback.state() != PlayState::FadingOut);
   m_rows[kLonger]->setVisible(m_playback.canExtend());

@@ -2,7 +2,7 @@
 // the StatusNotifierItem protocol to the trays of KDE and of GNOME with its AppIndicator
 // extension, else the older XEmbed one). Its tool tip says what plays (the programme, the sounds
 // heard) and the time left; its menu brings the window back, starts a programme (the one playing
-// is checked), stops, makes a timed session 15 minutes longer and
+// is checked) or today's exercise of the course, stops, makes a timed session 15 minutes longer and
 // quits. It only asks the playback; what it shows follows the playback and the status line.
 #pragma once
 
@@ -35,7 +35,7 @@ class TrayIcon : public QObject {
 
  private:
   // The menu's rows, in its order (the menu's Format rows give their texts).
-  enum Row { kShow, kProgrammes, kStop, kLonger, kQuit, kNothingPlays, kPlaying };
+  enum Row { kShow, kProgrammes, kStop, kLonger, kQuit, kNothingPlays, kPlaying, kExercise };
   // The texts and which rows apply, for the language and what plays now.
   void refresh();
   void fillProgrammes();
@@ -46,7 +46,7 @@ class TrayIcon : public QObject {
   QMenu* m_menu = nullptr;
   QMenu* m_programmes = nullptr;
   QSystemTrayIcon* m_icon = nullptr;
-  QAction* m_rows[kQuit + 1] = {};
+  QAction* m_rows[kExercise + 1] = {};
   QString m_time;  // the status line's time text
 };
 

@@ -3,9 +3,11 @@
 #include <algorithm>
 #include <cctype>
 #include <charconv>
+#include <ctime>
 #include <map>
 
 #include "core/FileIo.h"
+#include "core/Format.h"
 #include "userdata/Diary.h"
 
 namespace sv::course {
@@ -302,6 +304,71 @@ Texts LoadTexts(const std::string& folder, Language language) {
   return texts;
 }
 
+Run::Run(std::vector<Step> steps, int totalSeconds) : m_steps(std::move(steps)) {
+  int own = 0;
+  for (const Step& s : m_steps) own += std::max(0, s.seconds);
+  m_total = totalSeconds > 0 ? totalSeconds : own;
+}
+
+Run::Moment Run::at(double seconds) {
+  Moment m;
+  m.over = seconds >= m_total;
+  double begins = 0;
+  for (std::size_t i = 0; i < m_steps.size(); ++i) {
+    if (seconds < begins) break;
+    m.step = static_cast<int>(i);
+    begins += std::max(0, m_steps[i].seconds);
+  }
+  // (Past the steps' own total the last step stays shown until the exercise is over.)
+  m.newStep = m.step != m_shown && m.step >= 0;
+  m_shown = m.step;
+  return m;
+}
+
+namespace {
+
+// The headings of a text one level down (a lesson's "#" becomes a chapter's "##").
+std::string HeadingsDown(std::string_view markdown) {
+  std::string out;
+  for (std::string_view line : Lines(markdown)) {
+    if (StartsWith(line, "#")) out += '#';
+    out += line;
+    out += '\n';
+  }
+  return out;
+}
+
+constexpr text::Zweisprachig kBookletTitle{"# Sonaveil – Der Kurs: Mit Tinnitus leben lernen",
+                                           "# Sonaveil – The course: learning to live with tinnitus"};
+constexpr text::Zweisprachig kBookletExercises{"## Die Übungen ohne das Programm",
+                                               "## The exercises without the program"};
+constexpr text::Zweisprachig kBookletExercisesIntro{
+    "Alle Übungen gehen auch ohne Sonaveil. Lesen Sie die Schritte einmal durch, dann folgen Sie ihnen in Ruhe. "
+    "Die Zahl in Klammern ist ungefähr die Zeit für einen Schritt.",
+    "Every exercise works without Sonaveil too. Read the steps through once, then follow them calmly. The number in "
+    "brackets is roughly the time a step takes."};
+constexpr text::Zweisprachig kSecondsShort{"Sek.", "s"};
+
+}  // namespace
+
+std::string BookletMarkdown(const Texts& texts, Language language) {
+  std::string md = std::string(kBookletTitle.in(language)) + "\n\n";
+  md += HeadingsDown(texts.about) + "\n";
+  for (const Lesson& l : texts.lessons) md += HeadingsDown(l.markdown) + "\n";
+  md +=
+      std::string(kBookletExercises.in(language)) + "\n\n" + std::string(kBookletExercisesIntro.in(language)) + "\n\n";
+  for (const ExerciseText& e : texts.exercises.exercises) {
+    md += "### " + e.name + "\n\n" + e.intro + "\n\n";
+    int n = 0;
+    for (const Step& s : e.steps)
+      md += std::to_string(++n) + ". " + s.text + " (" + std::to_string(s.seconds) + " " +
+            std::string(kSecondsShort.in(language)) + ")\n";
+    for (const std::string& q : e.questions) md += "- " + q + "\n";
+    md += "\n";
+  }
+  return md;
+}
+
 int CurrentWeek(const Progress& progress) {
   int week = 1;
   for (const LessonMark& m : progress.lessons) week = std::max(week, std::clamp(m.week, 1, kWeeks));
@@ -341,9 +408,10 @@ std::array<WeekState, kWeeks> WeekStates(const Progress& progress, int64_t now) 
     s.open = w <= current;
     s.current = w == current;
     for (const LessonMark& m : progress.lessons)
-      if (m.week == w && m.read) s.read = true;
+      if (m.week == w && m.read && (!s.readAt || *m.read < *s.readAt)) s.read = true, s.readAt = m.read;
     // Its exercises: done from its beginning to the next week's (or now).
     const int64_t from = opened[static_cast<std::size_t>(w)];
+    s.opened = from;
     if (!s.open || from == 0) continue;
     int64_t to = now + 1;
     for (int later = w + 1; later <= kWeeks; ++later)
@@ -372,6 +440,63 @@ std::optional<Kind> TodaysExercise(const Progress& progress, int64_t now) {
     if (best) return best;
   }
   return std::nullopt;
+}
+
+bool AtNight(int64_t t) {
+  const std::time_t at = static_cast<std::time_t>(t);
+  std::tm local{};
+  localtime_r(&at, &local);
+  return local.tm_hour >= 22 || local.tm_hour < 7;
+}
+
+std::optional<int64_t> NextReminder(const ReminderPlan& plan, int64_t after) {
+  if (!plan.on) return std::nullopt;
+  std::optional<int64_t> next;
+  const std::time_t base = static_cast<std::time_t>(after);
+  for (int day = 0; day <= 2; ++day) {
+    for (const int minute : plan.minutes) {
+      std::tm local{};
+      localtime_r(&base, &local);
+      local.tm_mday += day;
+      local.tm_hour = minute / 60;
+      local.tm_min = minute % 60;
+      local.tm_sec = 0;
+      local.tm_isdst = -1;
+      const int64_t t = static_cast<int64_t>(std::mktime(&local));
+      if (t <= after || (!plan.night && AtNight(t))) continue;
+      if (!next || t < *next) next = t;
+    }
+    if (next) return next;
+  }
+  return next;
+}
+
+std::string ReminderText(const ReminderPlan& plan) {
+  std::string text = std::string(plan.on ? "on" : "off") + "|" + (plan.night ? "night" : "day") + "|";
+  for (std::size_t i = 0; i < plan.minutes.size(); ++i)
+    text += (i ? "," : "") + FormatC("%02d:%02d", plan.minutes[i] / 60, plan.minutes[i] % 60);
+  return text;
+}
+
+ReminderPlan ParseReminders(std::string_view text) {
+  ReminderPlan plan;
+  const std::size_t a = text.find('|'), b = a == std::string_view::npos ? a : text.find('|', a + 1);
+  if (b == std::string_view::npos) return plan;
+  plan.on = text.substr(0, a) == "on";
+  plan.night = text.substr(a + 1, b - a - 1) == "night";
+  std::string_view times = text.substr(b + 1);
+  while (!times.empty() && plan.minutes.size() < kMostReminders) {
+    const std::size_t comma = times.find(',');
+    const std::string_view one = times.substr(0, comma);
+    const std::size_t colon = one.find(':');
+    const auto h = colon == std::string_view::npos ? std::nullopt : Number(one.substr(0, colon));
+    const auto m = colon == std::string_view::npos ? std::nullopt : Number(one.substr(colon + 1));
+    if (h && m && *h >= 0 && *h < 24 && *m >= 0 && *m < 60) plan.minutes.push_back(*h * 60 + *m);
+    if (comma == std::string_view::npos) break;
+    times.remove_prefix(comma + 1);
+  }
+  if (plan.minutes.empty()) plan.on = false;
+  return plan;
 }
 
 }  // namespace sv::course

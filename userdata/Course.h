@@ -95,6 +95,32 @@ struct Texts {
 };
 Texts LoadTexts(const std::string& folder, Language language);
 
+// An exercise's timed steps as it runs: which step is shown at a time, and when it is over.
+class Run {
+ public:
+  // `steps` one after the other; `totalSeconds` the whole exercise (0: the steps' own total).
+  Run(std::vector<Step> steps, int totalSeconds);
+  struct Moment {
+    int step = -1;         // the step shown (-1: none)
+    bool newStep = false;  // it began since the last moment asked for
+    bool over = false;     // the exercise has run its length
+  };
+  // At `seconds` since the start (asked for in rising order).
+  Moment at(double seconds);
+  int totalSeconds() const { return m_total; }
+  const std::vector<Step>& steps() const { return m_steps; }
+
+ private:
+  std::vector<Step> m_steps;
+  int m_total = 0;
+  int m_shown = -1;
+};
+
+// The booklet's text in Markdown from the course's texts: the title, the honest words, a
+// chapter a week (its lesson's headings one level down, so each week begins a page) and a last
+// chapter with the exercises as instructions to follow without the program.
+std::string BookletMarkdown(const Texts& texts, Language language);
+
 // What the user database keeps of the course.
 struct LessonMark {
   int week = 0;
@@ -120,7 +146,9 @@ struct WeekState {
   bool open = false;     // begun (week 1 always; the others after seven days or by choice)
   bool current = false;  // the newest week begun
   bool read = false;
-  int exercises = 0;  // done while it was the current week
+  int64_t opened = 0;             // when it began (0: not begun)
+  std::optional<int64_t> readAt;  // when its lesson was first read
+  int exercises = 0;              // done while it was the current week
   int seconds = 0;
 };
 inline constexpr int64_t kWeekSeconds = 7 * 86400;
@@ -132,5 +160,23 @@ int WeekDue(const Progress& progress, int64_t now);
 // Today's exercise: the current week's with sound (the one done least today), or the nearest
 // earlier week's; nullopt in week 1.
 std::optional<Kind> TodaysExercise(const Progress& progress, int64_t now);
+
+// The reminders: off unless chosen, at up to three times of day (minutes after local midnight),
+// none between 22:00 and 07:00 unless chosen. Kept in the user's preferences as
+// "on|night|08:00,13:00" (ReminderText).
+struct ReminderPlan {
+  bool on = false;
+  std::vector<int> minutes;
+  bool night = false;
+  bool operator==(const ReminderPlan&) const = default;
+};
+inline constexpr std::size_t kMostReminders = 3;
+// Whether `t` (Unix seconds) lies between 22:00 and 07:00 local time.
+bool AtNight(int64_t t);
+// The first reminder later than `after`; nullopt when off or no time is chosen.
+std::optional<int64_t> NextReminder(const ReminderPlan& plan, int64_t after);
+std::string ReminderText(const ReminderPlan& plan);
+// Bad or missing text: off; times beyond the day or the first three are left out.
+ReminderPlan ParseReminders(std::string_view text);
 
 }  // namespace sv::course

@@ -29,6 +29,7 @@ TEST(CommandLine, OurValuesNeverReachQt) {
       {{"-platform", "offscreen", "--programme", "Abend"}, Action::Window, {0, 1, 2}},
       {{"--diary", "-reverse"}, Action::Diary, {0}},
       {{"--assessments", "-"}, Action::Assessments, {0}},
+      {{"--course-log", "-"}, Action::CourseLog, {0}},
       {{"--report", "b.pdf", "--days", "30"}, Action::Report, {0}},
       {{"--version", "--diary", "x"}, Action::Version, {0}},
       {{"--programme"}, Action::Error, {0}},

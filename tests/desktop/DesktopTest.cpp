@@ -21,6 +21,7 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -35,6 +36,8 @@
 #include "tests/ui/WindowDriver.h"
 #include "ui/Application.h"
 #include "ui/MainWindow.h"
+#include "ui/course/CourseCorner.h"
+#include "ui/course/ExerciseDialog.h"
 #include "ui/kit/Controls.h"
 #include "ui/pages/PlayExportPage.h"
 
@@ -337,6 +340,72 @@ TEST(Desktop, ASigtermWhileTheSettingCannotBeWrittenEndsTheProgram) {
   EXPECT_EQ(test::ReadAll(setup), before);
   SV_TRY_EQ(notices.calls("Notify"), 1, 3000);
   EXPECT_NE(fileText(notices.log).find("Konnte nicht schreiben"), std::string::npos) << fileText(notices.log);
+}
+
+// Makes the fake notification server say that the user chose `action` on notification `id`.
+void ChooseAction(uint id, const QString& action) {
+  QDBusMessage emit = QDBusMessage::createMethodCall(
+      QStringLiteral("org.freedesktop.Notifications"), QStringLiteral("/org/freedesktop/Notifications"),
+      QStringLiteral("org.freedesktop.DBus.Mock"), QStringLiteral("EmitSignal"));
+  emit << QStringLiteral("org.freedesktop.Notifications") << QStringLiteral("ActionInvoked") << QStringLiteral("us")
+       << QVariantList{QVariant::fromValue(id), action};
+  QDBusConnection::sessionBus().call(emit);
+}
+
+// Local time on 2 March 2026 at `hour`:`minute`.
+int64_t LocalMarch2(int hour, int minute) {
+  std::tm t{};
+  t.tm_year = 126;
+  t.tm_mon = 2;
+  t.tm_mday = 2;
+  t.tm_hour = hour;
+  t.tm_min = minute;
+  t.tm_isdst = -1;
+  return static_cast<int64_t>(std::mktime(&t));
+}
+
+// A reminder at its time reaches the notification server with today's exercise; "Später" brings
+// it back an hour on, "Jetzt" opens the exercise; at night none comes. The clock is the test's.
+TEST(Desktop, ACourseReminderComesAtItsTimeAndLaterBringsItBackAnHourOn) {
+  ToneWindow w;
+  FakeService notices("notification_daemon", "org.freedesktop.Notifications", false, w.dir.file("notify.log"));
+  int64_t now = LocalMarch2(7, 59);
+  CourseCorner& course = *w.form->course();
+  course.setClock([&now] { return now; }, [&now] { return static_cast<double>(now); });
+  for (int week = 1; week <= 3; ++week) course.log().beginWeek(week, now - (4 - week) * 7 * 86400);  // breathing
+  ExerciseReminders& r = *course.reminders();
+  r.setPlan({true, {8 * 60}, false});
+  EXPECT_EQ(r.next(), LocalMarch2(8, 0));
+  r.check();
+  QTest::qWait(200);
+  EXPECT_EQ(notices.calls("Notify"), 0);
+  now = LocalMarch2(8, 0);
+  r.check();
+  SV_TRY_EQ(notices.calls("Notify"), 1, 3000);
+  const std::string log = fileText(notices.log);
+  EXPECT_NE(log.find("Zeit für Ihre Übung: Atmen (5 Min.)"), std::string::npos) << log;
+  EXPECT_NE(log.find("Später"), std::string::npos) << log;
+  EXPECT_NE(log.find("Jetzt"), std::string::npos) << log;
+  SV_TRY_VERIFY(r.shown() != 0, 3000);
+  ChooseAction(r.shown(), QStringLiteral("later"));
+  SV_TRY_VERIFY(r.next() == LocalMarch2(9, 0), 3000);
+  now = LocalMarch2(8, 59);
+  r.check();
+  QTest::qWait(200);
+  EXPECT_EQ(notices.calls("Notify"), 1);
+  now = LocalMarch2(9, 0);
+  r.check();
+  SV_TRY_EQ(notices.calls("Notify"), 2, 3000);
+  EXPECT_EQ(r.next(), LocalMarch2(8, 0) + 86400);  // tomorrow's
+  ChooseAction(r.shown(), QStringLiteral("now"));
+  SV_TRY_VERIFY(course.exercise()->isVisible(), 3000);
+  EXPECT_EQ(course.exercise()->kind(), course::Kind::Breathing);
+  course.exercise()->reject();
+  // A time in the night is left out unless the night is chosen.
+  r.setPlan({true, {23 * 60}, false});
+  EXPECT_EQ(r.next(), std::nullopt);
+  r.setPlan({true, {23 * 60}, true});
+  EXPECT_EQ(r.next(), LocalMarch2(23, 0));
 }
 
 TEST(Desktop, TheStatusLineSaysWhenNothingIsHeardAndWhenAnExportPausesTheSession) {

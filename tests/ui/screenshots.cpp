@@ -11,6 +11,7 @@
 #include <QTimer>
 #include <cmath>
 #include <cstdio>
+#include <filesystem>
 
 #include "docs/Showcase.h"
 #include "tests/support/TestSupport.h"
@@ -18,6 +19,9 @@
 #include "ui/SourceLoader.h"
 #include "ui/StatusLine.h"
 #include "ui/TextTable.h"
+#include "ui/course/CourseCorner.h"
+#include "ui/course/CourseWindow.h"
+#include "ui/course/ExerciseDialog.h"
 #include "ui/diary/DiaryCorner.h"
 #include "ui/diary/DiaryDialog.h"
 #include "ui/diary/ProgressWindow.h"
@@ -70,6 +74,20 @@ int main(int argc, char** argv) {
       for (int s = 0; s < 60 * (20 + (i * 7) % 40); ++s) log->addSecond(start + s, 60.0);
       log->endSession(start + 3600, sv::SessionEnd::Finished);
     }
+  }
+  {
+    // The course in its third week: two weeks read, a few exercises done; its texts beside the program.
+    std::error_code ec;
+    std::filesystem::copy(sv::test::BinDir() + "/course", deps.programFolder + "/course",
+                          std::filesystem::copy_options::recursive | std::filesystem::copy_options::skip_existing, ec);
+    std::string error;
+    sv::CourseLog course(sv::UserDatabase::openAlone(sv::ListeningLogFile(deps.userDataFolder), error));
+    const int64_t now = std::time(nullptr);
+    for (int w = 1; w <= 3; ++w) course.beginWeek(w, now - (3 - w) * 7 * 86400 - 86400);
+    course.markRead(1, now - 15 * 86400);
+    course.markRead(2, now - 8 * 86400);
+    for (int i = 0; i < 9; ++i) course.addExercise({now - 8 * 86400 + i * 40000, sv::course::Kind::Deep, 740, i != 4});
+    course.addExercise({now - 3600, sv::course::Kind::Breathing, 300, true});
   }
   sv::TForm1 form(deps);
   form.move(0, 0);
@@ -167,6 +185,23 @@ int main(int argc, char** argv) {
   for (int i = 0; i < 20; ++i) app.processEvents();
   form.diary()->progressWindow()->grab().save(out + QStringLiteral("/progress.png"));
   form.diary()->progressWindow()->reject();
+  // The course's window at the third week's lesson, and its breathing exercise under way.
+  form.course()->open();
+  for (int i = 0; i < 20; ++i) app.processEvents();
+  form.course()->window()->grab().save(out + QStringLiteral("/course.png"));
+  form.course()->window()->choose(0);
+  for (int i = 0; i < 20; ++i) app.processEvents();
+  form.course()->window()->grab().save(out + QStringLiteral("/course-about.png"));
+  form.course()->window()->close();
+  form.course()->startExercise(sv::course::Kind::Breathing);
+  form.course()->exercise()->ring()->setBreath(0.7);
+  for (int i = 0; i < 20; ++i) app.processEvents();
+  form.course()->exercise()->grab().save(out + QStringLiteral("/exercise-breathing.png"));
+  form.course()->exercise()->reject();
+  form.course()->startExercise(sv::course::Kind::Deep);
+  for (int i = 0; i < 20; ++i) app.processEvents();
+  form.course()->exercise()->grab().save(out + QStringLiteral("/exercise-deep.png"));
+  form.course()->exercise()->reject();
   // The manual inside the program, as a desktop without a PDF viewer gets it.
   sv::DocumentViewer viewer(&form);
   sv::ApplyTexts(&viewer, form.session().einstellung.Sprache);

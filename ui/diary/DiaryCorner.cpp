@@ -13,6 +13,7 @@
 #include "ui/diary/DiaryDialog.h"
 #include "ui/diary/DiaryReport.h"
 #include "ui/diary/ProgressWindow.h"
+#include "userdata/CourseLog.h"
 
 namespace sv {
 
@@ -175,6 +176,7 @@ void DiaryCorner::progress() { showProgress(); }
 void DiaryCorner::showProgress() {
   if (!m_progress->isVisible())
     m_progress->setReportName(QString::fromStdString(ReadConfigText(m_ctx.configFile(), kReportNameKey).value_or("")));
+  m_progress->showCourse(course::WeekStates(CourseProgressOf(m_ctx.userDatabase->handle()), now()));
   m_progress->show(m_diary->entries(), m_diary->minutesPerDay(), m_diary->matches(), m_diary->sessions(),
                    LocalDay(now()));
 }

@@ -20,6 +20,7 @@
 #include "ui/TextTable.h"
 #include "ui/diary/ProgressChart.h"
 #include "ui/documents/PdfLayout.h"
+#include "userdata/CourseLog.h"
 
 namespace sv {
 
@@ -214,6 +215,22 @@ void KeepSmallTablesWhole(QTextDocument& doc, double pageHeight) {
   }
 }
 
+// The course's section: a null string for its heading, then a line a week begun; empty when none was.
+QStringList CourseLines(const Diary& diary, int64_t now, const std::function<QString(int)>& f) {
+  QStringList lines;
+  for (const course::WeekState& w : course::WeekStates(CourseProgressOf(diary.database().handle()), now)) {
+    if (!w.open || w.opened == 0) continue;
+    if (lines.isEmpty()) lines << QString();
+    lines << f(10)
+                 .arg(w.week)
+                 .arg(Date(w.opened))
+                 .arg(w.readAt ? f(11).arg(Date(*w.readAt)) : f(12))
+                 .arg(w.exercises)
+                 .arg((w.seconds + 30) / 60);
+  }
+  return lines;
+}
+
 }  // namespace
 
 std::string ReportFileName(int64_t now, int sprache) {
@@ -304,6 +321,14 @@ bool WriteDiaryReport(const std::string& file, const Diary& diary, const DiaryRe
     w.paragraph(f(kNone));
   else
     w.table(HeaderCells(f(kReportListeningHeader)), listened, {18, 12, 70});
+  // The course, a line a week begun (nothing when none was).
+  const auto course = [&report](int row) { return FormatTextIn("DialogKurs", row, report.sprache); };
+  for (const QString& line : CourseLines(diary, report.now, course)) {
+    if (line.isNull())
+      w.heading(course(9), 2);
+    else
+      w.paragraph(line);
+  }
   w.heading(f(kReportEntries), 2);
   if (entries.empty()) {
     w.paragraph(f(kNone));

@@ -94,7 +94,13 @@ ProgressWindow::ProgressWindow(QWidget* window) : QDialog(window) {
   m_chart = new ProgressChart(this);
   middle->addWidget(m_chart, 3);
   m_days = Table(this, "TabelleVerlauf", 8);
-  middle->addWidget(m_days, 2);
+  // Beside the ratings, the course's weeks (hidden until one is begun).
+  auto* side = new QVBoxLayout;
+  side->addWidget(m_days, 3);
+  m_course = Table(this, "TabelleKursWochen", 4);
+  m_course->hide();
+  side->addWidget(m_course, 1);
+  middle->addLayout(side, 2);
   layout->addLayout(middle, 3);
   m_entries = Table(this, "TabelleEintraege", 6);
   layout->addWidget(m_entries, 1);
@@ -184,6 +190,25 @@ void ProgressWindow::show(const std::vector<DiaryEntry>& entries, const std::map
   QDialog::show();
   raise();
   activateWindow();
+}
+
+void ProgressWindow::showCourse(const std::array<course::WeekState, course::kWeeks>& weeks) {
+  Headers(m_course);
+  int rows = 0;
+  for (const course::WeekState& w : weeks) rows += w.open && w.opened > 0 ? 1 : 0;
+  m_course->setRowCount(rows);
+  m_course->setVisible(rows > 0);
+  int row = 0;
+  for (const course::WeekState& w : weeks) {
+    if (!w.open || w.opened == 0) continue;
+    const QString cells[] = {
+        FormatText(m_course, 4).arg(w.week).arg(QString::fromStdString(LocalTimeText(w.opened, "%Y-%m-%d"))),
+        w.readAt ? QString::fromStdString(LocalTimeText(*w.readAt, "%Y-%m-%d")) : QStringLiteral("–"),
+        QString::number(w.exercises), QString::number((w.seconds + 30) / 60)};
+    for (int c = 0; c < 4; ++c) Cell(m_course, row, c, cells[c]);
+    ++row;
+  }
+  m_course->resizeColumnsToContents();
 }
 
 const DiaryEntry* ProgressWindow::chosenEntry() const {

@@ -7,6 +7,7 @@
 #include <functional>
 
 #include "ui/diary/ProgressChart.h"
+#include "userdata/Course.h"
 #include "userdata/Diary.h"
 
 namespace sv {
@@ -23,6 +24,9 @@ class ProgressWindow : public QDialog {
   // Shows the diary's days of the chosen range (ending `today`) and every entry.
   void show(const std::vector<DiaryEntry>& entries, const std::map<int64_t, double>& minutes,
             const std::vector<MatchMark>& matches, const std::vector<LoggedSession>& sessions, int64_t today);
+  // The course's weeks begun: the lesson read and the exercises done in each.
+  void showCourse(const std::array<course::WeekState, course::kWeeks>& weeks);
+  QTableWidget* courseWeeks() const { return m_course; }
   Range range() const { return static_cast<Range>(m_range->currentIndex()); }
   // The name the report names (empty: none); told by reportNameChanged when the user has typed it.
   QString reportName() const { return m_name->text().trimmed(); }
@@ -51,6 +55,7 @@ class ProgressWindow : public QDialog {
   ProgressChart* m_chart = nullptr;
   QTableWidget* m_days = nullptr;
   QTableWidget* m_entries = nullptr;
+  QTableWidget* m_course = nullptr;
   std::vector<DiaryEntry> m_entryList;
   std::vector<DiaryDay> m_shown;
 };

@@ -9,6 +9,7 @@
 
 #include "core/ProgramFolder.h"
 #include "core/UserConfig.h"
+#include "ui/course/CourseCorner.h"
 #include "ui/diary/DiaryCorner.h"
 #include "ui/documents/Help.h"
 #include "ui/kit/Artwork.h"
@@ -96,6 +97,14 @@ WelcomePage::WelcomePage(PageContext& ctx) : Page(ctx, kPageNames[0], false) {
         m_ctx.diary->checkIn();
     });
   }
+  // The course: its lessons and exercises.
+  auto* course = new QPushButton(this);
+  course->setObjectName("KnopfKurs");
+  course->setGeometry(278, 538, 229, 34);
+  course->setCursor(Qt::PointingHandCursor);
+  connect(course, &QPushButton::clicked, this, [this] {
+    if (m_ctx.course) m_ctx.course->open();
+  });
   // The language button: a picture of the language it switches to.
   m_language = new QToolButton(this);
   m_language->setObjectName("KnopfSeite1Sprache");
