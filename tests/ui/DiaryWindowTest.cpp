@@ -20,6 +20,7 @@
 #include "core/Format.h"
 #include "core/UserConfig.h"
 #include "tests/support/DamagedDatabase.h"
+#include "tests/support/Programmes.h"
 #include "tests/ui/FakeWindow.h"
 #include "tests/ui/WindowDriver.h"
 #include "ui/diary/DiaryCorner.h"
@@ -286,6 +287,32 @@ TEST(DiaryWindow, TheReportForTheDoctorReadsBack) {
   // Only what plays: the silent noises and the silent music are left out (the printout has them all).
   for (const char* silent : {"Zikade:", "Kühlschrank:", "Musik"})
     EXPECT_EQ(text.find(silent), std::string::npos) << silent << "\n" << text;
+}
+
+// While a programme plays its setting is lent: the report shows the user's own mix and notch (the
+// setting the exit writes as hers), not the programme's sound.
+TEST(DiaryWindow, TheReportShowsTheUsersOwnSettingWhileAProgrammePlays) {
+  DiaryWindow w;
+  Setting& own = w.form->session().setting;
+  own.setNoiseOn(3, Ear::Left, true);
+  own.setNoiseLevel(3, Ear::Left, 0.3f);
+  own.setNotch(true);
+  w.form->startProgramme(test::MakeProgramme("Einschlafen", 2, 60, [](TEinstellung& e) {
+    e.NaturklangNr = 3;
+    e.NaturklangEinL = e.NaturklangEinR = 1;
+    e.NaturklangVolL = e.NaturklangVolR = 0.3f;
+  }));
+  ASSERT_EQ(w.form->session().einstellung.NaturklangNr, 3);  // the programme's sound plays
+  w.reportFile = w.dir.file("bericht");
+  w.form->diary()->progress();
+  test::Press(w.in(w.progress(), QAccessible::Button, "Bericht erstellen…"));
+  SV_TRY_VERIFY(std::filesystem::exists(w.dir.file("bericht.pdf")), 5000);
+  std::string text;
+  ASSERT_EQ(test::RunCommand("pdftotext -enc UTF-8 '" + w.dir.file("bericht.pdf") + "' -", &text), 0);
+  for (const char* hers : {"Rosa Rauschen:", "-10.5 (0.30)", "Breite:", "1 Oktave"})
+    EXPECT_NE(text.find(hers), std::string::npos) << hers << "\n" << text;
+  for (const char* programmes : {"Regen im Sommerwald", "Naturklänge"})
+    EXPECT_EQ(text.find(programmes), std::string::npos) << programmes << "\n" << text;
 }
 
 // A diary whose damaged file could be read only in part: the report written from it says so.

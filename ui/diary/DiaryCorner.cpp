@@ -242,8 +242,14 @@ bool DiaryCorner::writeReport(const std::string& file) {
   int64_t earliest = today;
   for (const DiaryEntry& e : m_diary->entries()) earliest = std::min(earliest, LocalDay(e.at));
   report.firstDay = ProgressWindow::FirstDay(m_progress->range(), today, earliest);
-  report.setting = m_ctx.einstellung();
-  report.musicFile = m_ctx.session.musikdateiAktuell;
+  // The user's own setting, not a programme's lent for its session: what the exit writes as hers.
+  if (const auto own = m_ctx.session.ownSettingBehindProgramme()) {
+    report.setting = TEinstellung::fromBytes(*own);
+    report.musicFile = report.setting.musikDateiText();
+  } else {
+    report.setting = m_ctx.einstellung();
+    report.musicFile = m_ctx.session.musikdateiAktuell;
+  }
   report.sprache = m_ctx.sprache();
   report.name = m_progress->reportName().toStdString();
   // Rows of a damaged file that could not be read are missing from it: the report says so.
