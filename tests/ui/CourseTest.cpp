@@ -109,12 +109,11 @@ TEST(CourseWindow, ShowsTheWeeksAndAnExerciseDoneIsInTheCourseLogWithItsMinutes)
   test::Click<QPushButton>(w.dialog(), "KnopfUebungBeenden");
   EXPECT_FALSE(w.dialog().running());
   w.dialog().reject();
-  EXPECT_TRUE(weeks.item(2)->text().contains(QString::fromUtf8("2 Übungen"))) << weeks.item(2)->text();
-
-  const course::ExerciseText* deep = nullptr;
   const course::Texts texts = course::LoadTexts(w.dir.file("course"), Language::German);
-  deep = texts.exercises.find(course::Kind::Deep);
+  const course::ExerciseText* deep = texts.exercises.find(course::Kind::Deep);
   ASSERT_NE(deep, nullptr);
+  const QString done = QString::fromUtf8("Übungen: 2 (%1 Min.)").arg((deep->totalSeconds() + 90 + 30) / 60);
+  EXPECT_TRUE(weeks.item(2)->text().contains(done)) << weeks.item(2)->text();
   std::string csv;
   ASSERT_EQ(
       test::RunCommand("XDG_DATA_HOME=" + w.dir.file("xdg") + " " + test::BinDir() + "/sonaveil --course-log -", &csv),

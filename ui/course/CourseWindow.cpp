@@ -28,6 +28,7 @@ CourseWindow::CourseWindow(QWidget* window) : QDialog(window) {
   m_weeks->setObjectName("ListeKursWochen");
   m_weeks->setMinimumWidth(300);
   m_weeks->setWordWrap(true);
+  m_weeks->setSpacing(3);
   connect(m_weeks, &QListWidget::currentRowChanged, this, [this] { showRow(); });
   m_lesson = new QTextBrowser(this);
   m_lesson->setObjectName("TextKursLektion");

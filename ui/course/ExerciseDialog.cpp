@@ -155,6 +155,16 @@ void ExerciseDialog::present(Kind kind, const course::ExerciseText* text, std::v
   m_step->setText(questions.trimmed());
   m_step->setAlignment(plan ? Qt::AlignLeft : Qt::AlignCenter);
   m_time->clear();
+  // How long it takes, before it begins.
+  if (!plan) {
+    int total = course::Run(m_steps, 0).totalSeconds();
+    if (breathing || listening) total = m_minutes->value() * 60;
+    if (kind == Kind::Attention) {
+      total = 0;
+      for (const Focus& f : m_focus) total += f.seconds;
+    }
+    showTimeLeft(total);
+  }
   m_status->clear();
   m_begin->setEnabled(true);
   m_stop->setEnabled(false);
