@@ -140,9 +140,12 @@ void RenderSources(MixBlock& block, ToneMode mode, const MixInputs& in) {
     if (gl > 0.0f || gr > 0.0f) MixSlot(sources, frames(kBlockFrames), gl, gr, at);  // silent: position stays
   };
   LevelGlide& glides = in.state.glide;
-  // The attention training's emphasis, live only (and gliding with the level).
+  // The attention training's emphasis, live only (and gliding with the level); a recording or
+  // a title about to be replaced glides out to silence.
   auto forward = [&in, mode](int place) {
-    return mode == ToneMode::Live ? in.state.emphasis[static_cast<std::size_t>(place)] : 1.0f;
+    if (mode != ToneMode::Live) return 1.0f;
+    const unsigned away = place == kNoiseCount ? kNatureAway : place == kNoiseCount + 1 ? kMusicAway : 0u;
+    return (in.state.leaving & away) ? 0.0f : in.state.emphasis[static_cast<std::size_t>(place)];
   };
   for (int i = 0; i < kNoiseCount; ++i)
     mix(i, in.slots.noise[i], gain(e.GeraeuschEin[i][0], e.GeraeuschVol[i][0]) * forward(i),

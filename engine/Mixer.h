@@ -42,6 +42,9 @@ struct MixerState {
   LevelGlide glide;           // live playback's level glides
   // Sources a loader is writing while live playback runs: not read, their positions stay.
   unsigned away = 0;
+  // Live only: sources about to be replaced, gliding out to silence first, so that taking them
+  // away makes no step.
+  unsigned leaving = 0;
   // Where the noises and the nature sound come from while the setting asks for "Immer neu"
   // (none: they loop as always).
   EverNew* everNew = nullptr;

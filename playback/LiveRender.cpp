@@ -47,6 +47,18 @@ void LiveRender::comeBack(unsigned mask) {
   // The positions go back to the start before the sources are read again.
   m_fromStart.fetch_or(mask);
   m_away.fetch_and(~mask);
+  m_leaving.fetch_and(~mask);
+}
+
+bool LiveRender::letGo(unsigned mask) {
+  const uint64_t blocks = m_blocks.load();
+  if ((m_leaving.fetch_or(mask) & mask) != mask) {
+    // Asked now: only a block that begins after this one has been seen can answer (a block being
+    // rendered began before the ask; the count is odd while it is).
+    m_letGoDoneAt = blocks + (blocks % 2 == 0 ? 2 : 3);
+    return false;
+  }
+  return m_blocks.load() >= m_letGoDoneAt && (m_silentLeaving.load() & mask) == mask;
 }
 
 void LiveRender::serve() {
@@ -148,6 +160,7 @@ void LiveRender::render(OutBlock& out) {
   const auto t0 = std::chrono::steady_clock::now();
   m_blocks.fetch_add(1);  // odd: a block is being rendered
   m_state.away = m_away.load();
+  m_state.leaving = m_leaving.load();
   const unsigned fromStart = m_fromStart.exchange(0);
   // A recording or a title that comes back (another one loaded while sound plays) rises from
   // silence as a level glides, rather than entering at its full level.
@@ -175,6 +188,10 @@ void LiveRender::render(OutBlock& out) {
         m_louderAllowed ? LevelGlide::kNoBudgetLimit : limitDbFS - m_guard.recentLevel(ear, 2);
   OwnSound* matchBefore = m_state.match;
   const bool clipped = RenderLiveBlock(out, m_in, m_fade);
+  // What glides out and has fallen silent on both ears can be taken away now.
+  auto silent = [](const std::array<GlidingGain, 2>& g) { return g[0].reached <= 0.0f && g[1].reached <= 0.0f; };
+  m_silentLeaving.store(((m_state.leaving & kNatureAway) && silent(glide.nature) ? kNatureAway : 0u) |
+                        ((m_state.leaving & kMusicAway) && silent(glide.music) ? kMusicAway : 0u));
   release(matchBefore);
   guardAndAsk(out);
   m_blocks.fetch_add(1);  // even: the sources are free again

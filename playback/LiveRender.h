@@ -103,6 +103,9 @@ class LiveRender {
   void setAway(unsigned mask);
   // The sources in `mask` come back from their starts.
   void comeBack(unsigned mask);
+  // The sources in `mask` glide out to silence from the next block on; true once a block begun
+  // after the first ask has found them silent, so that setAway() cuts nothing that is heard.
+  bool letGo(unsigned mask);
 
   // The sound's side: takes the window's commands (called on its thread between blocks).
   void serve();
@@ -124,7 +127,9 @@ class LiveRender {
   TripleBuffer<SettingImage> m_setting;
   TripleBuffer<RenderReport> m_report;
   std::atomic<unsigned> m_away{0}, m_fromStart{0};
-  std::atomic<uint64_t> m_blocks{0};  // odd while a block is being rendered
+  std::atomic<unsigned> m_leaving{0}, m_silentLeaving{0};  // the latter: found silent by the last block
+  uint64_t m_letGoDoneAt = 0;                              // the window's: the block count that answers
+  std::atomic<uint64_t> m_blocks{0};                       // odd while a block is being rendered
 
   // "Immer neu": the takes made beside the sound, joined on the sound's thread.
   TakeMaker m_takes;

@@ -75,6 +75,11 @@ void PlaybackControl::replaceSource(unsigned source, const std::function<void()>
   m_live->comeBack(source);
 }
 
+bool PlaybackControl::letGo(unsigned source) {
+  if (m_state != PlayState::Playing && m_state != PlayState::FadingOut) return true;
+  return m_live->letGo(source);
+}
+
 PlayState PlaybackControl::soundingState() const {
   if (m_fadingOut) return PlayState::FadingOut;
   return m_matchTone ? PlayState::Matching : PlayState::Playing;

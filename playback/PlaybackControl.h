@@ -140,6 +140,9 @@ class PlaybackControl : private ExportHost {
   // A loader writes `source` (kNatureAway, kMusicAway) in `write`; live playback leaves it alone
   // meanwhile and plays it from its start after.
   void replaceSource(unsigned source, const std::function<void()>& write);
+  // Asked (again and again) before a loader replaces `source` while the mix plays: it glides out
+  // first, as every other switch does; true once it is silent (at once when the mix is not heard).
+  bool letGo(unsigned source);
   // Takes what the live side has told since (the window's timer calls it).
   void takeNews();
   // The fade's factor of the last block rendered.

@@ -17,11 +17,32 @@ SourceLoader::SourceLoader(QWidget* window, PageContext& ctx, NaturePage& nature
       m_music(window, QStringLiteral("TimerMusikladen"), 20, [this] { TimerMusikladenTimer(); }) {}
 
 void SourceLoader::loadPendingNow() {
-  if (m_nature.isEnabled()) TimerNaturklangladenTimer();
-  if (m_music.isEnabled()) TimerMusikladenTimer();
+  // A programme's sounds come in the silence before it plays: nothing to glide out.
+  if (m_nature.isEnabled()) loadNatureNow();
+  if (m_music.isEnabled()) loadMusicNow();
+}
+
+bool SourceLoader::waitForGlideOut(QtTimer& timer, unsigned source, int& ticks) {
+  constexpr int kMostTicks = 50;  // a second of 20 ms ticks; a block renders every 186 ms
+  if (!m_ctx.playback || m_ctx.playback->letGo(source) || ++ticks > kMostTicks) {
+    ticks = 0;
+    return false;
+  }
+  timer.setEnabled(true);
+  return true;
 }
 
 void SourceLoader::TimerNaturklangladenTimer() {
+  m_nature.setEnabled(false);
+  if (!waitForGlideOut(m_nature, kNatureAway, m_natureTicks)) loadNatureNow();
+}
+
+void SourceLoader::TimerMusikladenTimer() {
+  m_music.setEnabled(false);
+  if (!waitForGlideOut(m_music, kMusicAway, m_musicTicks)) loadMusicNow();
+}
+
+void SourceLoader::loadNatureNow() {
   m_nature.setEnabled(false);
   Session& s = m_ctx.session;
   m_lamp(Lamp::Red);
@@ -32,7 +53,7 @@ void SourceLoader::TimerNaturklangladenTimer() {
   if (!s.slots.nature.empty()) m_ctx.announce(text::kStatusNaturklangGeladen);
 }
 
-void SourceLoader::TimerMusikladenTimer() {
+void SourceLoader::loadMusicNow() {
   m_music.setEnabled(false);
   Session& s = m_ctx.session;
   m_lamp(Lamp::Red);

@@ -31,11 +31,17 @@ class SourceLoader {
   void TimerMusikladenTimer();
 
  private:
+  // While the mix plays, the recording or title it replaces glides out first: the timer comes
+  // back until it is silent (or a second has passed). True while it waits.
+  bool waitForGlideOut(QtTimer& timer, unsigned source, int& ticks);
+  void loadNatureNow();
+  void loadMusicNow();
   PageContext& m_ctx;
   NaturePage& m_naturePage;
   MusicPage& m_musicPage;
   std::function<void(Lamp)> m_lamp;
   QtTimer m_nature, m_music;
+  int m_natureTicks = 0, m_musicTicks = 0;
 };
 
 }  // namespace sv

@@ -10,6 +10,7 @@
 #include <QTest>
 #include <QToolButton>
 #include <algorithm>
+#include <cmath>
 #include <fstream>
 
 #include "core/Wav.h"
@@ -159,6 +160,90 @@ TEST(NaturePage, TheCurrentTileKeepsItsLoopAnotherLoadsAndRestarts) {
   EXPECT_EQ(s.mixer.NaturklangPos, 0);
   EXPECT_EQ(w.colour("LabelWaldbach"), kFuchsia);
   EXPECT_EQ(w.colour("LabelWasserfall"), QColor(Qt::white));
+}
+
+// A sine of `hz` (a whole number of periods in `frames`, so it loops without a seam), both ears.
+std::vector<int16_t> LoopedSine(double hz, int frames, double amplitude) {
+  std::vector<int16_t> s(2 * static_cast<std::size_t>(frames));
+  for (int n = 0; n < frames; ++n)
+    s[2 * static_cast<std::size_t>(n)] = s[2 * static_cast<std::size_t>(n) + 1] =
+        static_cast<int16_t>(std::lround(amplitude * std::sin(2 * M_PI * hz * n / 44100)));
+  return s;
+}
+
+// Another nature sound or music title chosen while the mix plays: the one playing glides out as
+// every other switch does, and the new one rises from silence after its load. The library's
+// recordings here are sines (441 Hz, then 882 Hz): no sample of what is played steps further from
+// the one before than the faster sine does by itself, where a cut made a step of the whole
+// amplitude; and the new one is heard at its level after.
+TEST(NaturePage, AnotherRecordingOrTitleChosenWhilePlayingGlidesOutWithoutAStep) {
+  constexpr double kAmplitude = 16000, kLevel = 0.25;
+  struct Case {
+    const char* what;
+    std::function<void(TEinstellung&)> set;
+    const char* tile;
+    std::function<int(const TEinstellung&)> chosen;
+    int expected;
+    const char* timer;
+  } cases[] = {
+      {"nature",
+       [](TEinstellung& e) {
+         e.NaturklangNr = 9;
+         e.NaturklangEinL = e.NaturklangEinR = 1;
+         e.NaturklangVolL = e.NaturklangVolR = kLevel;
+       },
+       "LabelWaldbach", [](const TEinstellung& e) { return e.NaturklangNr; }, 11, "TimerNaturklangladen"},
+      {"music",
+       [](TEinstellung& e) {
+         e.MusikNr = 1;
+         e.MusikEinL = e.MusikEinR = 1;
+         e.MusikVolL = e.MusikVolR = kLevel;
+       },
+       "LabelMusikMondklang", [](const TEinstellung& e) { return e.MusikNr; }, 2, "TimerMusikladen"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Window w([&](TEinstellung& e) {
+      e.TinnFreqVolL = e.TinnFreqVolR = 0.0f;
+      c.set(e);
+    });
+    std::vector<LibraryEntry> entries;
+    for (int i = 0; i < 12; ++i) entries.push_back({EntryGroup::Noise, test::Ramp(3000)});
+    for (int i = 0; i < 15; ++i)
+      entries.push_back(
+          {EntryGroup::Nature, i == 11 ? LoopedSine(882, 4400, kAmplitude) : LoopedSine(441, 4400, kAmplitude)});
+    for (int i = 0; i < 5; ++i)
+      entries.push_back(
+          {EntryGroup::Music, i == 1 ? LoopedSine(882, 4400, kAmplitude) : LoopedSine(441, 4400, kAmplitude)});
+    ASSERT_EQ(WriteLibrary(w.dir.file("sv.dll"), entries), "");
+    test::QuietHeadphones(w.deps.userConfigFile);  // the ear's guard leaves the sines alone
+    w.restart();
+    w.form->show();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return test::LoadersDone(*w.form); }, 5000));
+    test::Click<QPushButton>(*w.form, "KnopfSeite2MinEndlos");
+    w.device.confirmOpen();
+    ASSERT_TRUE(w.device.playUntil([&] { return w.form->playback()->fadeFactor() >= 1.0f; }));
+    w.device.playUntil([] { return false; }, 2);
+    w.device.keepLeft = true;
+    w.press(c.tile);
+    ASSERT_EQ(c.chosen(w.e()), c.expected);
+    for (int n = 0; n < 100 && w.timerActive(c.timer); ++n) {
+      w.device.blockPlayed();
+      QTest::qWait(30);
+    }
+    ASSERT_FALSE(w.timerActive(c.timer)) << "not loaded";
+    w.device.playUntil([] { return false; }, 20);  // the new one rises at 20 dB a second
+    const std::vector<int16_t>& x = w.device.left;
+    ASSERT_GT(x.size(), 44100u);
+    int step = 0;
+    std::size_t at = 0;
+    for (std::size_t n = 1; n < x.size(); ++n)
+      if (std::abs(x[n] - x[n - 1]) > step) step = std::abs(x[n] - x[n - 1]), at = n;
+    EXPECT_LE(step, kAmplitude * kLevel * 2 * std::sin(M_PI * 882 / 44100) + 3) << "at frame " << at;
+    int lastPeak = 0;
+    for (std::size_t n = x.size() - 4410; n < x.size(); ++n) lastPeak = std::max(lastPeak, std::abs(int{x[n]}));
+    EXPECT_NEAR(lastPeak, kAmplitude * kLevel, 40);
+  }
 }
 
 TEST(NaturePage, TilesLieAtTheirPlacesAndReturnAfterAPress) {
