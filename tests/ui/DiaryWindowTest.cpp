@@ -14,6 +14,7 @@
 #include <QStyleOptionSlider>
 #include <QTableWidget>
 #include <QTest>
+#include <chrono>
 #include <ctime>
 #include <set>
 
@@ -183,6 +184,45 @@ TEST(DiaryWindow, AFailedWriteKeepsTheTypedEntryAndSaysWhy) {
   test::Press(w.in(w.dialog(), QAccessible::Button, "Eintragen"));
   SV_TRY_EQ(w.entries()[0].note, std::string("gestern und heute"), 15000);
   SV_TRY_VERIFY(!w.dialog().isVisible(), 2000);
+}
+
+// Another program holding the database's lock when the window starts (one that keeps writers
+// out, one that keeps readers out too): the window waits for neither, shows the diary, says it
+// cannot be written just now, and takes the database once the lock is gone.
+TEST(DiaryWindow, AStartWaitsOnNoOtherProgramsLock) {
+  for (const bool exclusive : {false, true}) {
+    SCOPED_TRACE(exclusive ? "exclusive" : "write lock");
+    DiaryWindow w([](Diary& d) {
+      for (int i = 0; i < 30; ++i) {
+        DiaryEntry e{0, std::time(nullptr) - (30 - i) * kDaySeconds, 4, 6, std::nullopt, "Tag"};
+        ASSERT_TRUE(d.add(e));
+      }
+    });
+    w.form.reset();
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open(ListeningLogFile(w.deps.userDataFolder).c_str(), &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other,
+                           exclusive ? "PRAGMA locking_mode=EXCLUSIVE; BEGIN EXCLUSIVE; DELETE FROM matches; COMMIT; "
+                                       "BEGIN IMMEDIATE;"
+                                     : "BEGIN IMMEDIATE;",
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    const std::size_t before = w.messages.texts.size();
+    const auto started = std::chrono::steady_clock::now();
+    w.form = std::make_unique<TForm1>(w.deps);
+    w.form->show();
+    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(3));  // the lock's wait was 5 or 10 s
+    EXPECT_EQ(w.entries().size(), 30u);
+    const auto told = [&] {
+      return std::any_of(w.messages.texts.begin() + static_cast<std::ptrdiff_t>(before), w.messages.texts.end(),
+                         [](const std::string& t) { return t.find("gesperrt") != std::string::npos; });
+    };
+    SV_TRY_VERIFY(told(), 2000);
+    sqlite3_exec(other, "COMMIT;", nullptr, nullptr, nullptr);
+    sqlite3_close(other);
+    SV_TRY_VERIFY(w.form->diary()->diary()->database().writable(), 15000);
+    EXPECT_EQ(w.entries().size(), 30u);
+  }
 }
 
 // Ninety days of a fixture: the chart is drawn (not blank, in the series' colours), the table
