@@ -683,7 +683,7 @@ bool UserDatabase::salvage(bool unsure) {
   // One salvage at a time: a second waits for the first and then finds its work done.
   SalvageLock lock(m_file);
   if (!lock) {
-    if (unsure) return false;
+    // Another program salvages it still: read what reads, set nothing aside.
     openForReading(DatabaseState::Busy);
     return true;
   }
@@ -782,6 +782,7 @@ void UserDatabase::openForReading(DatabaseState state) {
   m_rowsUnread = false;
   m_db = OpenUserDatabaseToRead(m_file, error, m_startWaitMs);
   int rc = SQLITE_OK;
+  std::error_code ec;
   const auto check = m_db ? Single(m_db, "PRAGMA quick_check", &rc) : std::nullopt;
   const int failure = rc & 0xff;
   bool exists = false;
@@ -789,7 +790,7 @@ void UserDatabase::openForReading(DatabaseState state) {
   // every row its pages still hold.
   if (IsRegularFile(m_file, exists) &&
       (m_db ? failure == SQLITE_CORRUPT || failure == SQLITE_NOTADB || (rc == SQLITE_OK && check != "ok")
-            : fs::file_size(m_file) > 0)) {
+            : fs::file_size(m_file, ec) > 0 && !ec)) {
     SalvageCount count;
     if (sqlite3* copy = ReadableCopy(m_file, count); copy && count.ours) {
       CloseDatabase(m_db);
