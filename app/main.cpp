@@ -180,7 +180,7 @@ std::optional<int> answeredOption(const sv::CommandLine& c, char* programName,
       std::printf(
           "Usage: sonaveil [--version] [--help] [--listening-log FILE.csv] [--diary FILE.csv] [--assessments "
           "FILE.csv]\n"
-          "                [--course-log FILE.csv]\n"
+          "                [--course-log FILE.csv] [--tray]\n"
           "                [--report FILE.pdf [--days N]] [--list-programmes] [--programme NAME] [Qt options]\n"
           "Sound therapy for tinnitus: tone matching, masking noises, nature sounds and music.\n"
           "  --listening-log FILE.csv  writes the listening log (one row per session) as CSV; - for standard output\n"
@@ -193,7 +193,8 @@ std::optional<int> answeredOption(const sv::CommandLine& c, char* programName,
           "  --report FILE.pdf         writes the diary's report for the doctor as PDF\n"
           "  --days N                  the report's period: the last N days (default 90)\n"
           "  --list-programmes         prints the names of the programmes\n"
-          "  --programme NAME          starts with that programme playing\n");
+          "  --programme NAME          starts with that programme playing\n"
+          "  --tray                    starts with the window hidden, its icon in the tray\n");
       return 0;
     case Action::ListeningLog:
       return writeUserData(c.file, sv::ReadListeningLog, sv::ListeningLogCsv);
@@ -267,7 +268,7 @@ int main(int argc, char** argv) {
     // destroyed the normal way below, so Setup.dat is written. The exit code stays 0.
     sv::RunGuarded(
         [&] {
-          form = sv::TForm1::Start({}, programme ? &*programme : nullptr);
+          form = sv::TForm1::Start({}, programme ? &*programme : nullptr, commandLine.tray);
           // Closed for good (not hidden while sound plays), even while hidden: the program ends.
           QObject::connect(form.get(), &sv::TForm1::closedForGood, &app, &QCoreApplication::quit, Qt::QueuedConnection);
           app.exec();

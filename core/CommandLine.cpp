@@ -36,12 +36,14 @@ CommandLine ParseCommandLine(int argc, const char* const* argv) {
       if (value) c.file = value;
     }
     if (a == "--programme") c.programme = value;
+    const bool ours = a == "--tray";
+    if (ours) c.tray = true;
     if (a == "--days") {
       const auto n = ParseWholeNumber(value);
       if (!n || *n < 1 || *n > kMostReportDays) return fail("--days takes a number of days from 1 to 36500");
       c.days = *n;
     }
-    if (!takesValue && !answer) c.qtArguments.push_back(i);
+    if (!takesValue && !answer && !ours) c.qtArguments.push_back(i);
   }
   if (asked) c.action = *asked;
   return c;

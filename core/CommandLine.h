@@ -26,6 +26,7 @@ struct CommandLine {
   std::string file;                      // the CSV or the report to write
   int days = 90;                         // the report's period
   std::optional<std::string> programme;  // --programme NAME
+  bool tray = false;                     // --tray: the window starts hidden, in the tray
   std::vector<int> qtArguments;          // the indices of argv left for Qt, the program's name first
   std::string error;                     // with Action::Error
 };

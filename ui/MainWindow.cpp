@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QLibraryInfo>
+#include <QSystemTrayIcon>
 #include <QTimer>
 #include <cstdio>
 #include <thread>
@@ -76,11 +77,14 @@ TForm1::TForm1(TForm1Deps deps) : m_deps(std::move(deps)) {
 
 TForm1::~TForm1() { FormDestroy(); }
 
-std::unique_ptr<TForm1> TForm1::Start(TForm1Deps deps, const Programme* programme) {
+std::unique_ptr<TForm1> TForm1::Start(TForm1Deps deps, const Programme* programme, bool inTray) {
   deps.welcomeFirst = true;  // on the screen first, the other pages built right after
   auto form = std::make_unique<TForm1>(std::move(deps));
   form->move(0, 0);
-  form->show();
+  if (inTray && QSystemTrayIcon::isSystemTrayAvailable())
+    form->finishCreate();  // hidden: the tray's icon and the reminders are there, the window when asked for
+  else
+    form->show();
   if (programme) form->startProgramme(*programme);
   return form;
 }

@@ -61,7 +61,8 @@ class TForm1 : public QWidget, private PlaybackView {
   ~TForm1() override;
   // The program's start, as `sonaveil` runs it: the welcome page is built and shown at the
   // screen's top left, the other pages come once it was painted, then `programme` (if any) plays.
-  static std::unique_ptr<TForm1> Start(TForm1Deps deps, const Programme* programme = nullptr);
+  // `inTray`: the window stays hidden, its icon in the tray (where the desktop has a tray).
+  static std::unique_ptr<TForm1> Start(TForm1Deps deps, const Programme* programme = nullptr, bool inTray = false);
 
   Session& session() { return *m_session; }
   PageContext& context() { return *m_ctx; }

@@ -10,6 +10,13 @@ namespace {
 
 constexpr const char* kEntryName = "org.example.sonaveil.Sonaveil.desktop";
 constexpr std::string_view kExecStart = "Exec=sonaveil --programme \"";
+constexpr std::string_view kExecTray = "Exec=sonaveil --tray\n";
+
+bool WriteEntry(const std::string& file, const std::string& text) {
+  std::error_code ec;
+  std::filesystem::create_directories(std::filesystem::path(file).parent_path(), ec);
+  return WriteFileAtomically(file, reinterpret_cast<const uint8_t*>(text.data()), text.size());
+}
 
 // Inside a quoted argument of Exec the characters " ` $ \ take a backslash; the value as a whole
 // is a string, whose own escape doubles every backslash; a % is written %%.
@@ -42,10 +49,28 @@ std::string AutostartEntry(const std::string& programme) {
 }
 
 bool WriteAutostart(const std::string& file, const std::string& programme) {
-  std::error_code ec;
-  std::filesystem::create_directories(std::filesystem::path(file).parent_path(), ec);
-  const std::string text = AutostartEntry(programme);
-  return WriteFileAtomically(file, reinterpret_cast<const uint8_t*>(text.data()), text.size());
+  return WriteEntry(file, AutostartEntry(programme));
+}
+
+std::string AutostartTrayEntry() {
+  return "[Desktop Entry]\n"
+         "Type=Application\n"
+         "Name=Sonaveil\n"
+         "Comment=Starts Sonaveil in the tray at login, for the course's reminders\n"
+         "Comment[de]=Startet Sonaveil beim Anmelden im Infobereich, für die Erinnerungen des Kurses\n" +
+         std::string(kExecTray) +
+         "Icon=org.example.sonaveil.Sonaveil\n"
+         "Terminal=false\n"
+         "X-GNOME-Autostart-enabled=true\n";
+}
+
+bool WriteAutostartTray(const std::string& file) { return WriteEntry(file, AutostartTrayEntry()); }
+
+bool AutostartIsTray(const std::string& file) {
+  const auto bytes = ReadFileHead(file, 16 * 1024);
+  if (!bytes) return false;
+  const std::string text(bytes->begin(), bytes->end());
+  return text.find(std::string("\n") + std::string(kExecTray)) != std::string::npos;
 }
 
 bool RemoveAutostart(const std::string& file) {

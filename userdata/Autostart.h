@@ -1,4 +1,5 @@
-// Starting a programme at login: an XDG autostart entry that runs "sonaveil --programme NAME".
+// Starting a programme at login: an XDG autostart entry that runs "sonaveil --programme NAME"; or,
+// for the course's reminders, one that starts the program hidden in the tray.
 #pragma once
 
 #include <optional>
@@ -21,5 +22,11 @@ bool WriteAutostart(const std::string& file, const std::string& programme);
 bool RemoveAutostart(const std::string& file);
 // The programme the entry starts, when there is one of ours.
 std::optional<std::string> AutostartProgramme(const std::string& file);
+
+// The entry that starts the program hidden in the tray ("sonaveil --tray"), for the course's
+// reminders; written atomically, the folder made. Whether the entry at `file` is that one.
+std::string AutostartTrayEntry();
+bool WriteAutostartTray(const std::string& file);
+bool AutostartIsTray(const std::string& file);
 
 }  // namespace sv

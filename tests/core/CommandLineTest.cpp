@@ -30,6 +30,7 @@ TEST(CommandLine, OurValuesNeverReachQt) {
       {{"--diary", "-reverse"}, Action::Diary, {0}},
       {{"--assessments", "-"}, Action::Assessments, {0}},
       {{"--course-log", "-"}, Action::CourseLog, {0}},
+      {{"--tray", "-style", "fusion"}, Action::Window, {0, 2, 3}},
       {{"--report", "b.pdf", "--days", "30"}, Action::Report, {0}},
       {{"--version", "--diary", "x"}, Action::Version, {0}},
       {{"--programme"}, Action::Error, {0}},
@@ -50,6 +51,8 @@ TEST(CommandLine, OurValuesNeverReachQt) {
   EXPECT_EQ(Parse({"--report", "b.pdf", "--days", "30"}).days, 30);
   EXPECT_EQ(Parse({"--report", "b.pdf"}).days, 90);
   EXPECT_EQ(Parse({"--diary", "-reverse"}).file, "-reverse");
+  EXPECT_TRUE(Parse({"--tray"}).tray);
+  EXPECT_FALSE(Parse({"--programme", "--tray"}).tray);  // a programme's name
 }
 
 }  // namespace

@@ -198,6 +198,7 @@ TEST(WindowTexts, TableHasTheListedSize) {
                                       "ZeitErinnerung2",
                                       "ZeitErinnerung3",
                                       "CheckBoxErinnerungNachts",
+                                      "CheckBoxErinnerungAnmelden",
                                       "KnopfKursHeft",
                                       "KnopfKursSchliessen",
                                       "DialogUebung",

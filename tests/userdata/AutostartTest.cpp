@@ -33,5 +33,20 @@ TEST(Autostart, TheEntryIsValidQuotesAnyNameAndGoes) {
   EXPECT_EQ(AutostartProgramme(file), std::nullopt);
 }
 
+// The course's login start in the tray: a valid entry, told apart from a programme's.
+TEST(Autostart, TheTrayEntryIsValidAndToldApartFromAProgrammes) {
+  test::TempDir dir;
+  const std::string file = AutostartFile(dir.file("config"));
+  EXPECT_FALSE(AutostartIsTray(file));
+  ASSERT_TRUE(WriteAutostartTray(file));
+  std::string out;
+  EXPECT_EQ(test::RunCommand("desktop-file-validate " + file + " 2>&1", &out), 0) << out;
+  EXPECT_EQ(out, "");
+  EXPECT_TRUE(AutostartIsTray(file));
+  EXPECT_EQ(AutostartProgramme(file), std::nullopt);
+  ASSERT_TRUE(WriteAutostart(file, "Abend"));
+  EXPECT_FALSE(AutostartIsTray(file));
+}
+
 }  // namespace
 }  // namespace sv

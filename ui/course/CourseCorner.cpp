@@ -14,6 +14,7 @@
 #include "ui/TextTable.h"
 #include "ui/course/CourseWindow.h"
 #include "ui/course/ExerciseDialog.h"
+#include "userdata/Autostart.h"
 
 namespace sv {
 
@@ -143,7 +144,7 @@ void CourseCorner::open() {
     m_log.beginWeek(due, now());  // one week at a time: none is passed over
   ApplyTexts(m_window, m_ctx.sprache());
   const course::ReminderPlan plan = m_reminders->plan();
-  m_window->showReminders({plan.on, plan.minutes, plan.night});
+  m_window->showReminders({plan.on, plan.minutes, plan.night, AutostartIsTray(autostartFile())});
   m_window->choose(-1);
   refresh();
   m_window->show();
@@ -160,6 +161,20 @@ void CourseCorner::remindersChosen() {
   m_reminders->setPlan(plan);
   if (!WriteConfigText(m_ctx.configFile(), kRemindersKey, course::ReminderText(plan)))
     m_ctx.meldungen.zeigen(mitPfad(text::kCouldNotWritePath.in(m_ctx.sprache()), m_ctx.configFile()));
+  // The login start in the tray, with the reminders on; a programme's login start stays as it is.
+  const std::string file = autostartFile();
+  const bool tray = AutostartIsTray(file);
+  bool written = true;
+  if (r.on && r.atLogin && !tray && !AutostartProgramme(file))
+    written = WriteAutostartTray(file);
+  else if ((!r.on || !r.atLogin) && tray)
+    written = RemoveAutostart(file);
+  if (!written) m_ctx.meldungen.zeigen(mitPfad(text::kCouldNotWritePath.in(m_ctx.sprache()), file));
+  m_window->showReminders({plan.on, plan.minutes, plan.night, AutostartIsTray(file)});
+}
+
+std::string CourseCorner::autostartFile() const {
+  return m_ctx.deps.autostartFile.empty() ? AutostartFile(UserConfigHome()) : m_ctx.deps.autostartFile;
 }
 
 std::optional<Kind> CourseCorner::todaysExercise() const { return course::TodaysExercise(m_log.progress(), now()); }

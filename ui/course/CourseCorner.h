@@ -51,6 +51,7 @@ class CourseCorner : public QObject {
   void refresh();
   void remindersChosen();
   int64_t now() const;
+  std::string autostartFile() const;
 
   QWidget* m_owner;
   PageContext& m_ctx;

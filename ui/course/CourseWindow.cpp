@@ -86,8 +86,11 @@ CourseWindow::CourseWindow(QWidget* window) : QDialog(window) {
   m_night = new QCheckBox(remind);
   m_night->setObjectName("CheckBoxErinnerungNachts");
   remindRow->addWidget(m_night);
+  m_atLogin = new QCheckBox(remind);
+  m_atLogin->setObjectName("CheckBoxErinnerungAnmelden");
+  remindRow->addWidget(m_atLogin);
   remindRow->addStretch(1);
-  for (QCheckBox* b : {m_remind, m_night})
+  for (QCheckBox* b : {m_remind, m_night, m_atLogin})
     connect(b, &QCheckBox::toggled, this, [this] {
       if (remindersChanged) remindersChanged();
     });
@@ -171,9 +174,11 @@ void CourseWindow::showRow() {
 }
 
 void CourseWindow::showReminders(const Reminders& r) {
-  const QSignalBlocker a(m_remind), b(m_night);
+  const QSignalBlocker a(m_remind), b(m_night), login(m_atLogin);
   m_remind->setChecked(r.on);
   m_night->setChecked(r.night);
+  m_atLogin->setChecked(r.atLogin);
+  m_atLogin->setEnabled(r.on);
   for (std::size_t i = 0; i < m_times.size(); ++i) {
     const QSignalBlocker c(m_timeOn[i]), d(m_times[i]);
     m_timeOn[i]->setChecked(i < r.times.size());
@@ -186,6 +191,7 @@ CourseWindow::Reminders CourseWindow::reminders() const {
   Reminders r;
   r.on = m_remind->isChecked();
   r.night = m_night->isChecked();
+  r.atLogin = m_atLogin->isChecked();
   for (std::size_t i = 0; i < m_times.size(); ++i)
     if (m_timeOn[i]->isChecked()) r.times.push_back(m_times[i]->time().hour() * 60 + m_times[i]->time().minute());
   return r;

@@ -36,6 +36,7 @@ class CourseWindow : public QDialog {
     bool on = false;
     std::vector<int> times;
     bool night = false;
+    bool atLogin = false;  // the login start puts the program in the tray
   };
   void showReminders(const Reminders& r);
   Reminders reminders() const;
@@ -55,7 +56,7 @@ class CourseWindow : public QDialog {
   QTextBrowser* m_lesson = nullptr;
   QComboBox* m_exercise = nullptr;
   QPushButton *m_start = nullptr, *m_next = nullptr;
-  QCheckBox *m_remind = nullptr, *m_night = nullptr;
+  QCheckBox *m_remind = nullptr, *m_night = nullptr, *m_atLogin = nullptr;
   std::array<QCheckBox*, 3> m_timeOn{};
   std::array<QTimeEdit*, 3> m_times{};
 };
