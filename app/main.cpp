@@ -254,7 +254,11 @@ int main(int argc, char** argv) {
     sv::SingleInstance::Request request;
     if (programme) request.programme = programme->name;
     if (instance.handOver(request)) return 0;
-    std::fprintf(stderr, "sonaveil: another Sonaveil runs but does not answer; starting a copy of its own\n");
+    // Two copies would play over each other and write the same files: this one gives way.
+    std::fprintf(stderr,
+                 "sonaveil: another Sonaveil runs but does not answer (it may be stopped or hang); this start ends. "
+                 "Close the other one, or end it if it hangs, and start again.\n");
+    return 1;
   }
   // A signal fades out what plays, then closes the window; before the window exists it just ends.
   quitOnSignals(app, [&form] {

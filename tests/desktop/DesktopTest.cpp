@@ -3,7 +3,10 @@
 // python3-dbusmock's fakes, the media controls are driven by playerctl.
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 
 #include <QAccessible>
 #include <QCheckBox>
@@ -21,6 +24,7 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
 #include <filesystem>
 #include <fstream>
@@ -294,52 +298,137 @@ TEST(Desktop, AFinishedTimedSessionIsNotifiedOnceAndAStopNever) {
   EXPECT_EQ(w.status(), QString::fromUtf8("Wiedergabe beendet."));
 }
 
-// A logout's SIGTERM while Setup.dat cannot be written (the user made it read-only; a full disk
-// fails the same write): the program itself, started as a user starts it, ends within seconds
-// without a dialog, says why on stderr and in a desktop notification, and the old Setup.dat
-// stays whole.
-TEST(Desktop, ASigtermWhileTheSettingCannotBeWrittenEndsTheProgram) {
+// The program itself in a folder of its own (the portable layout: a link to the built program,
+// the test library and Setup.dat beside it), started as a user starts it, offscreen, with runtime,
+// configuration and data folders of its own and the test's private session bus.
+struct OwnCopy {
   test::TempDir dir;
-  const std::string bin = dir.file("bin");
-  std::filesystem::create_directories(bin);
-  std::error_code linked;
-  std::filesystem::create_hard_link(test::BinDir() + "/sonaveil", bin + "/sonaveil", linked);
-  if (linked) std::filesystem::copy_file(test::BinDir() + "/sonaveil", bin + "/sonaveil");
-  test::TempDir programFolder;  // the portable layout: sv.dll and Setup.dat beside the program
-  ASSERT_TRUE(test::WriteProgramFolder(programFolder, [](TEinstellung& e) { e.TinnFreqL = 4321.0f; }));
-  for (const char* f : {"sv.dll", "Setup.dat"}) std::filesystem::copy_file(programFolder.file(f), bin + "/" + f);
-  const std::string setup = bin + "/Setup.dat";
+  std::string bin = dir.file("bin");
+  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+
+  OwnCopy() {
+    std::filesystem::create_directories(bin);
+    std::error_code linked;
+    std::filesystem::create_hard_link(test::BinDir() + "/sonaveil", bin + "/sonaveil", linked);
+    if (linked) std::filesystem::copy_file(test::BinDir() + "/sonaveil", bin + "/sonaveil");
+    test::TempDir programFolder;
+    EXPECT_TRUE(test::WriteProgramFolder(programFolder, [](TEinstellung& e) { e.TinnFreqL = 4321.0f; }));
+    for (const char* f : {"sv.dll", "Setup.dat"}) std::filesystem::copy_file(programFolder.file(f), bin + "/" + f);
+    for (const char* v : {"XDG_RUNTIME_DIR", "XDG_CONFIG_HOME", "XDG_DATA_HOME", "HOME"}) {
+      std::filesystem::create_directories(dir.file(v));
+      env.insert(QString::fromLatin1(v), QString::fromStdString(dir.file(v)));
+    }
+    ::chmod(dir.file("XDG_RUNTIME_DIR").c_str(), 0700);
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+  }
+  std::string instanceSocket() const { return dir.file("XDG_RUNTIME_DIR") + "/sonaveil/instance"; }
+  // Starts the program (through `wrapper` and its arguments when given).
+  void start(QProcess& p, const QStringList& wrapper = {}) const {
+    p.setProcessEnvironment(env);
+    const QString program = QString::fromStdString(bin + "/sonaveil");
+    if (wrapper.isEmpty())
+      p.start(program, {});
+    else
+      p.start(wrapper.front(), wrapper.mid(1) << program);
+    EXPECT_TRUE(p.waitForStarted(5000));
+  }
+  // Started, with its window up: its media controls are on the bus.
+  static bool up() {
+    return QDBusConnection::sessionBus()
+        .interface()
+        ->isServiceRegistered(QStringLiteral("org.mpris.MediaPlayer2.sonaveil"))
+        .value();
+  }
+  // Ended within `ms`; killed otherwise.
+  static bool endsWithin(QProcess& p, int ms) {
+    const bool ended = QTest::qWaitFor([&] { return p.state() == QProcess::NotRunning; }, ms);
+    if (!ended) {
+      p.kill();
+      p.waitForFinished(3000);
+    }
+    return ended;
+  }
+};
+
+// A logout's SIGTERM while Setup.dat cannot be written (the user made it read-only; a full disk
+// fails the same write): the program itself ends within seconds without a dialog, says why on
+// stderr and in a desktop notification, and the old Setup.dat stays whole.
+TEST(Desktop, ASigtermWhileTheSettingCannotBeWrittenEndsTheProgram) {
+  OwnCopy copy;
+  const std::string setup = copy.bin + "/Setup.dat";
   const auto before = test::ReadAll(setup);
   ASSERT_EQ(before.size(), 624u);
   std::filesystem::permissions(setup, std::filesystem::perms::owner_read | std::filesystem::perms::group_read |
                                           std::filesystem::perms::others_read);
-  FakeService notices("notification_daemon", "org.freedesktop.Notifications", false, dir.file("notify.log"));
+  FakeService notices("notification_daemon", "org.freedesktop.Notifications", false, copy.dir.file("notify.log"));
   QProcess program;
-  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-  for (const char* v : {"XDG_RUNTIME_DIR", "XDG_CONFIG_HOME", "XDG_DATA_HOME", "HOME"}) {
-    std::filesystem::create_directories(dir.file(v));
-    env.insert(QString::fromLatin1(v), QString::fromStdString(dir.file(v)));
-  }
-  ::chmod(dir.file("XDG_RUNTIME_DIR").c_str(), 0700);
-  env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-  program.setProcessEnvironment(env);
-  program.start(QString::fromStdString(bin + "/sonaveil"), {});
-  ASSERT_TRUE(program.waitForStarted(5000));
-  // Up: its media controls are on the bus.
-  QDBusConnection bus = QDBusConnection::sessionBus();
-  SV_TRY_VERIFY(bus.interface()->isServiceRegistered(QStringLiteral("org.mpris.MediaPlayer2.sonaveil")).value(), 20000);
+  copy.start(program);
+  SV_TRY_VERIFY(OwnCopy::up(), 20000);
   ::kill(static_cast<pid_t>(program.processId()), SIGTERM);
-  const bool ended = QTest::qWaitFor([&] { return program.state() == QProcess::NotRunning; }, 10000);
-  if (!ended) {
-    program.kill();
-    program.waitForFinished(3000);
-  }
-  EXPECT_TRUE(ended) << "still running 10 s after SIGTERM";
+  EXPECT_TRUE(OwnCopy::endsWithin(program, 10000)) << "still running 10 s after SIGTERM";
   const QString err = QString::fromUtf8(program.readAllStandardError());
   EXPECT_TRUE(err.contains(QString::fromStdString("Konnte nicht schreiben: " + setup))) << err.toStdString();
   EXPECT_EQ(test::ReadAll(setup), before);
   SV_TRY_EQ(notices.calls("Notify"), 1, 3000);
   EXPECT_NE(fileText(notices.log).find("Konnte nicht schreiben"), std::string::npos) << fileText(notices.log);
+}
+
+// 1,100 clients connect to the first copy's socket and never ask (the first copy may have only
+// 256 descriptors, so they run out): each is dropped after a second, the first copy listens again,
+// and a later start hands its request over and ends. One copy.
+TEST(Desktop, IdleClientsOfTheInstanceSocketLeaveOneCopy) {
+  OwnCopy copy;
+  QProcess first;
+  copy.start(first, {QStringLiteral("prlimit"), QStringLiteral("--nofile=256"), QStringLiteral("--")});
+  SV_TRY_VERIFY(OwnCopy::up(), 20000);
+  rlimit files{};
+  ::getrlimit(RLIMIT_NOFILE, &files);
+  rlimit more = files;
+  more.rlim_cur = std::min<rlim_t>(files.rlim_max, 4096);
+  ASSERT_EQ(::setrlimit(RLIMIT_NOFILE, &more), 0);
+  ASSERT_GE(more.rlim_cur, 1200u);
+  sockaddr_un address{};
+  address.sun_family = AF_UNIX;
+  std::strncpy(address.sun_path, copy.instanceSocket().c_str(), sizeof address.sun_path - 1);
+  std::vector<int> idle;
+  for (int i = 0; i < 1100; ++i) {
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK, 0);
+    ASSERT_GE(fd, 0);
+    (void)::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address);  // refused, waiting or taken
+    idle.push_back(fd);
+    if (i % 100 == 0) QTest::qWait(10);
+  }
+  QTest::qWait(2500);  // the idle ones dropped, the server listening again
+  for (int fd : idle) ::close(fd);
+  ::setrlimit(RLIMIT_NOFILE, &files);
+  QTest::qWait(500);
+  QProcess second;
+  copy.start(second);
+  EXPECT_TRUE(OwnCopy::endsWithin(second, 10000)) << "a second copy runs";
+  EXPECT_EQ(second.exitCode(), 0) << second.readAllStandardError().toStdString();
+  EXPECT_EQ(first.state(), QProcess::Running);
+  ::kill(static_cast<pid_t>(first.processId()), SIGTERM);
+  EXPECT_TRUE(OwnCopy::endsWithin(first, 10000));
+}
+
+// A first copy that cannot answer (stopped here; a hung one is the same to a later start): the
+// later start says so and ends instead of playing beside it. One copy.
+TEST(Desktop, AStartBesideAFirstCopyThatCannotAnswerSaysSoAndEnds) {
+  OwnCopy copy;
+  QProcess first;
+  copy.start(first);
+  SV_TRY_VERIFY(OwnCopy::up(), 20000);
+  ::kill(static_cast<pid_t>(first.processId()), SIGSTOP);
+  QProcess second;
+  copy.start(second);
+  const bool ended = OwnCopy::endsWithin(second, 10000);
+  ::kill(static_cast<pid_t>(first.processId()), SIGCONT);
+  EXPECT_TRUE(ended) << "a second copy runs beside the first";
+  EXPECT_NE(second.exitCode(), 0);
+  EXPECT_TRUE(second.readAllStandardError().contains("does not answer"));
+  EXPECT_EQ(first.state(), QProcess::Running);
+  ::kill(static_cast<pid_t>(first.processId()), SIGTERM);
+  EXPECT_TRUE(OwnCopy::endsWithin(first, 10000));
 }
 
 // Makes the fake notification server say that the user chose `action` on notification `id`.
