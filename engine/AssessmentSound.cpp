@@ -55,9 +55,11 @@ void AssessmentSound::take(const Order& order) {
   Kind kind = Kind::Silent;
   double hz = m_hz, amplitude = 0;
   if (order.kind == Order::Pair) {
-    kind = Kind::Pulses, hz = order.a, amplitude = Amplitude(order.b + m_boostDb);
+    kind = order.a < 0 ? Kind::NoisePulses : Kind::Pulses, hz = std::fabs(order.a),
+    amplitude = Amplitude(order.b + m_boostDb.load());
   } else if (order.kind == Order::Steady) {
-    kind = order.a < 0 ? Kind::Noise : Kind::Tone, hz = std::fabs(order.a), amplitude = Amplitude(order.b + m_boostDb);
+    kind = order.a < 0 ? Kind::Noise : Kind::Tone, hz = std::fabs(order.a),
+    amplitude = Amplitude(order.b + m_boostDb.load());
   }
   if (kind == m_kind && (kind == Kind::Tone || kind == Kind::Noise) && hz == m_hz && !m_pending) {
     m_targetAmplitude = amplitude;  // the same sound: its level glides
@@ -69,7 +71,7 @@ void AssessmentSound::take(const Order& order) {
 
 bool AssessmentSound::sounding() const {
   if (m_pending) return m_nextKind != Kind::Silent;
-  if (m_kind == Kind::Pulses) return m_frame < framesOf(PulsesSeconds());
+  if (m_kind == Kind::Pulses || m_kind == Kind::NoisePulses) return m_frame < framesOf(PulsesSeconds());
   return m_kind != Kind::Silent;
 }
 
@@ -80,15 +82,16 @@ void AssessmentSound::play(float* block, int frames, const CosTable&) {
   for (int k = 0; k < frames; ++k) {
     if (m_pending) {
       // What sounds fades out (at once when it is silent, or pulses that have ended).
-      const bool quiet = m_kind == Kind::Silent || (m_kind == Kind::Pulses && PulseEnvelope(m_frame) == 0);
+      const bool pulsed = m_kind == Kind::Pulses || m_kind == Kind::NoisePulses;
+      const bool quiet = m_kind == Kind::Silent || (pulsed && PulseEnvelope(m_frame) == 0);
       m_gain = quiet ? 0 : std::max(0.0, m_gain - edgeStep);
       if (m_gain <= 0) {
         m_pending = false;
         m_kind = m_nextKind, m_hz = m_nextHz;
         m_amplitude = m_targetAmplitude = m_nextAmplitude;
         m_frame = 0;
-        if (m_kind == Kind::Noise && m_noiseCentre != m_hz) makeNoise(m_hz);
-        m_gain = m_kind == Kind::Pulses ? 1 : 0;
+        if ((m_kind == Kind::Noise || m_kind == Kind::NoisePulses) && m_noiseCentre != m_hz) makeNoise(m_hz);
+        m_gain = m_kind == Kind::Pulses || m_kind == Kind::NoisePulses ? 1 : 0;
       }
     } else if (m_kind == Kind::Tone || m_kind == Kind::Noise) {
       m_gain = std::min(1.0, m_gain + edgeStep);
@@ -104,7 +107,8 @@ void AssessmentSound::play(float* block, int frames, const CosTable&) {
       case Kind::Tone:
         v = m_amplitude * m_gain * std::sin(m_phase);
         break;
-      case Kind::Noise: {
+      case Kind::Noise:
+      case Kind::NoisePulses: {
         double sum = 0;
         for (auto& c : m_noise) {
           const double re = c[0] * c[2] - c[1] * c[3], im = c[1] * c[2] + c[0] * c[3];
@@ -112,6 +116,7 @@ void AssessmentSound::play(float* block, int frames, const CosTable&) {
           sum += im;
         }
         v = m_amplitude * m_gain * sum / std::sqrt(static_cast<double>(m_noise.size()));
+        if (m_kind == Kind::NoisePulses) v *= PulseEnvelope(m_frame);
         break;
       }
     }
@@ -120,6 +125,10 @@ void AssessmentSound::play(float* block, int frames, const CosTable&) {
       if (m_phase > kTwoPi) m_phase -= kTwoPi;
     }
     ++m_frame;
+    // The block becomes 16-bit samples by truncation toward zero, which would take half a step
+    // off a quiet tone's every sample (0.6 dB at 75 dB under full scale): half a step outwards
+    // makes that a rounding to the nearest step.
+    if (v != 0) v += v > 0 ? 0.5 : -0.5;
     block[2 * k + side] = static_cast<float>(v);
     block[2 * k + 1 - side] = 0.0f;
   }

@@ -7,6 +7,7 @@
 #pragma once
 
 #include <array>
+#include <atomic>
 #include <random>
 #include <vector>
 
@@ -24,12 +25,15 @@ class AssessmentSound : public OwnSound {
   // that much louder, so the ear gets the level asked.
   explicit AssessmentSound(Ear ear, double boostDb = 0, unsigned seed = 1);
   Ear ear() const { return m_ear; }
-  double boostDb() const { return m_boostDb; }
+  double boostDb() const { return m_boostDb.load(); }
+  // The window: the sink was lowered by `db` after all (the sound is silent until its next order).
+  void setBoost(double db) { m_boostDb.store(db > 0 ? db : 0.0); }
 
   // The window's orders; a new kind of sound comes after a short fade of what sounds now, a new
   // level of the same sound glides over 10 ms. (A steady order's `a` is the tone's frequency, or
   // minus the noise's centre.)
   void pulses(double hz, double dbfs) { give({Order::Pair, hz, dbfs, 1}); }
+  void noisePulses(double centreHz, double dbfs) { give({Order::Pair, -centreHz, dbfs, 1}); }
   void tone(double hz, double dbfs) { give({Order::Steady, hz, dbfs, 1}); }
   void noise(double centreHz, double dbfs) { give({Order::Steady, -centreHz, dbfs, 1}); }
 
@@ -46,8 +50,8 @@ class AssessmentSound : public OwnSound {
 
   Ear m_ear;
   std::mt19937 m_rng;
-  enum class Kind { Silent, Pulses, Tone, Noise } m_kind = Kind::Silent;
-  double m_boostDb;
+  enum class Kind { Silent, Pulses, Tone, Noise, NoisePulses } m_kind = Kind::Silent;
+  std::atomic<double> m_boostDb;
   double m_hz = 1000, m_amplitude = 0, m_targetAmplitude = 0;
   double m_phase = 0;
   long m_frame = 0;   // frames since the pulses began

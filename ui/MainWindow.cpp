@@ -18,6 +18,7 @@
 #include "ui/Navigation.h"
 #include "ui/SourceLoader.h"
 #include "ui/StatusLine.h"
+#include "ui/assessment/AssessmentDialog.h"
 #include "ui/course/CourseCorner.h"
 #include "ui/diary/DiaryCorner.h"
 #include "ui/kit/Accessibility.h"
@@ -168,6 +169,7 @@ void TForm1::buildOtherPages() {
   m_match = new MatchDialog(this, *m_ctx);
   m_calibration = new CalibrationDialog(this, *m_ctx);
   m_ctx->match = m_match;
+  m_ctx->assessment = new AssessmentDialog(this, *m_ctx);
   m_ctx->calibration = m_calibration;
   m_diary = new DiaryCorner(this, *m_ctx);
   m_ctx->diary = m_diary;

@@ -22,6 +22,7 @@
 
 namespace sv {
 
+class AssessmentDialog;
 class CalibrationDialog;
 class CourseCorner;
 class DiaryCorner;
@@ -78,6 +79,7 @@ struct PageContext {
   StatusLine* statusLine = nullptr;            // the window's bottom line: what just happened
   // The window's dialogs and features the pages open.
   MatchDialog* match = nullptr;                          // the guided match of one ear
+  AssessmentDialog* assessment = nullptr;                // "Tinnitus messen…" of one ear
   CalibrationDialog* calibration = nullptr;              // "Pegel kalibrieren…"
   TEinstellungenForm* printout = nullptr;                // the printout window
   DiaryCorner* diary = nullptr;                          // "Tagebuch…", "Verlauf…"

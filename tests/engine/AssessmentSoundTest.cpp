@@ -7,6 +7,7 @@
 
 #include "engine/HearingThreshold.h"
 #include "engine/Mixer.h"
+#include "tests/support/Pulses.h"
 
 namespace sv {
 namespace {
@@ -19,55 +20,26 @@ std::vector<double> Render(AssessmentSound& s, double seconds, int side) {
   while (out.size() < static_cast<std::size_t>(seconds * 44100)) {
     block.fill(77.0f);
     s.render(block.data(), kBlockFrames, table);
+    // As the output gets it: 16-bit samples truncated toward zero.
     for (int k = 0; k < kBlockFrames; ++k) {
-      out.push_back(block[2 * k + side]);
+      out.push_back(static_cast<int16_t>(block[2 * k + side]));
       EXPECT_EQ(block[2 * k + 1 - side], 0.0f);  // the other ear hears nothing
     }
   }
   return out;
 }
 
-// The stretches where the 2 ms RMS lies above half of the loudest one's (-6 dB): start and
-// length in seconds, and the RMS in dBFS (a full-scale sine -3.0) of the middle 150 ms of each.
-struct Pulse {
-  double start, seconds, dbfs;
-};
-std::vector<Pulse> Pulses(const std::vector<double>& x) {
-  const int win = 88;
-  std::vector<double> env;
-  for (std::size_t n = 0; n + win <= x.size(); n += 1) {
-    if (n % 4) continue;
-    double s = 0;
-    for (int k = 0; k < win; ++k) s += x[n + k] * x[n + k];
-    env.push_back(std::sqrt(s / win));
-  }
-  const double top = *std::max_element(env.begin(), env.end());
-  std::vector<Pulse> pulses;
-  bool in = false;
-  std::size_t from = 0;
-  for (std::size_t i = 0; i <= env.size(); ++i) {
-    const bool above = i < env.size() && env[i] > top / 2;
-    if (above && !in) from = i;
-    if (!above && in) {
-      const double start = (4.0 * from + win / 2.0) / 44100, end = (4.0 * i + win / 2.0) / 44100;
-      const std::size_t a = static_cast<std::size_t>((start + end) / 2 * 44100 - 0.075 * 44100);
-      double s = 0;
-      const std::size_t n = static_cast<std::size_t>(0.15 * 44100);
-      for (std::size_t k = a; k < a + n; ++k) s += x[k] * x[k];
-      pulses.push_back({start, end - start, 20 * std::log10(std::sqrt(s / static_cast<double>(n)) / 32767)});
-    }
-    in = above;
-  }
-  return pulses;
-}
+using test::Pulse;
+const auto Pulses = [](const std::vector<double>& x) { return test::FindPulses(x); };
 
 TEST(AssessmentSound, ThreePulsesOfTwoHundredMillisecondsAtTheLevelAsked) {
   struct Case {
     double hz, dbfs, boost;
     Ear ear;
   };
-  for (const Case c : {Case{1000, -20, 0, Ear::Left}, Case{6000, -63, 0, Ear::Right}, Case{500, -95, 30, Ear::Left},
-                       Case{12000, -70, 40, Ear::Right}}) {
+  for (const Case c :
+       {Case{1000, -20, 0, Ear::Left}, Case{6000, -63, 0, Ear::Right}, Case{500, -95, 30, Ear::Left},
+        Case{12000, -70, 40, Ear::Right}, Case{1000, -75, 0, Ear::Left}, Case{8000, -105, 30, Ear::Right}}) {
     AssessmentSound s(c.ear, c.boost);
     s.pulses(c.hz, c.dbfs);
     const std::vector<Pulse> p = Pulses(Render(s, 1.6, c.ear == Ear::Left ? 0 : 1));

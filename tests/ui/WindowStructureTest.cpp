@@ -223,7 +223,8 @@ TEST(WindowTexts, TableHasTheListedSize) {
                           t.property == TextProperty::Hint) ||
                          (name == "SpeedButtonDateiErzeugen" && t.property == TextProperty::Caption);
     if (ours.count(name) || ourName || name.starts_with("ButtonMatch") || name.starts_with("LabelMatch") ||
-        name.starts_with("CheckBoxMatch")) {
+        name.starts_with("CheckBoxMatch") || name.starts_with("ButtonMessung") || name.starts_with("ComboBoxMessung") ||
+        name.starts_with("KnopfTinnitusMessen")) {
       ++ourRows;
       continue;
     }

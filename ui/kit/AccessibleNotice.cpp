@@ -27,4 +27,9 @@ void Announce(QLabel* status, const QString& text) {
   QAccessible::updateAccessibility(&alert);
 }
 
+void AnnounceInstruction(QLabel* instruction, const QString& text) {
+  instruction->setAccessibleName(text);
+  Announce(instruction, text);
+}
+
 }  // namespace sv

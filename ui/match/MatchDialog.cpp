@@ -11,6 +11,7 @@
 #include "core/Format.h"
 #include "engine/EarLevel.h"
 #include "ui/TextTable.h"
+#include "ui/kit/AccessibleNotice.h"
 #include "ui/kit/Keyboard.h"
 #include "ui/listening/ListeningLevel.h"
 
@@ -199,13 +200,8 @@ void MatchDialog::showStep() {
     if (m_match->atTopOfRange()) text += "\n" + format(kAtTop);
   }
   showProgress();
-  m_instruction->setText(text);
   // Every new step is read out by a screen reader.
-  m_instruction->setAccessibleName(text);
-  QAccessibleEvent changed(m_instruction, QAccessible::NameChanged);
-  QAccessible::updateAccessibility(&changed);
-  QAccessibleEvent alert(m_instruction, QAccessible::Alert);
-  QAccessible::updateAccessibility(&alert);
+  AnnounceInstruction(m_instruction, text);
   if (asking)
     m_a->setFocus();
   else if (loudness)

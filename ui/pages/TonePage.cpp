@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "ui/assessment/AssessmentDialog.h"
 #include "ui/kit/LabelButton.h"
 #include "ui/match/MatchDialog.h"
 
@@ -92,6 +93,14 @@ TonePage::TonePage(PageContext& ctx, Ear ear) : Page(ctx, kPageNames[ear == Ear:
   find->setCursor(Qt::PointingHandCursor);
   connect(find, &QPushButton::clicked, this, [this] {
     if (m_ctx.match) m_ctx.match->present(m_ear);
+  });
+  // Beside it, the assessment: thresholds, loudness, masking level, residual inhibition.
+  auto* measure = new QPushButton(this);
+  measure->setObjectName(left ? "KnopfTinnitusMessenLinks" : "KnopfTinnitusMessenRechts");
+  measure->setGeometry(580, 106, 200, 28);
+  measure->setCursor(Qt::PointingHandCursor);
+  connect(measure, &QPushButton::clicked, this, [this] {
+    if (m_ctx.assessment) m_ctx.assessment->present(m_ear);
   });
 
   for (const Row& row : kRows) {

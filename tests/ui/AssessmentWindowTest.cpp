@@ -1,0 +1,230 @@
+// The tinnitus assessment as a user meets it: opened from a tone page, answered through
+// accessibility by a listener whose thresholds and levels the test knows, its pulses and noise
+// taken from what the output was given, its result in the user database, in --assessments and
+// on the result page. It lowers the tests' sound server's sink for a while (and gives it back),
+// so it runs alone.
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QAccessible>
+#include <QComboBox>
+#include <QLabel>
+#include <QTest>
+#include <cmath>
+#include <filesystem>
+#include <map>
+
+#include "engine/EarLevel.h"
+#include "tests/support/Pulses.h"
+#include "tests/ui/FakeWindow.h"
+#include "tests/ui/WindowDriver.h"
+#include "ui/MainWindow.h"
+#include "ui/assessment/AssessmentDialog.h"
+#include "ui/listening/ListeningLevel.h"
+#include "userdata/AssessmentLog.h"
+
+namespace sv {
+namespace {
+
+using Stage = AssessmentDialog::Stage;
+
+void PressNamed(QObject& root, const char* name) {
+  QAccessibleInterface* b = test::FindAccessible(root, QAccessible::Button, QString::fromUtf8(name));
+  ASSERT_NE(b, nullptr) << name;
+  auto* button = qobject_cast<QAbstractButton*>(b->object());
+  test::Press(b);
+  if (button) {
+    ASSERT_TRUE(QTest::qWaitFor([button] { return !button->isDown(); }, 2000)) << name;
+  }
+}
+
+struct Window : test::FakeWindow {
+  Window()
+      : FakeWindow([](TEinstellung& e) {
+          e.TinnFreqL = 4000.0f;
+          e.AbgleichVonL = 3600.0f;
+          e.AbgleichBisL = 4400.0f;
+        }) {
+    form->show();
+    form->PageControl1()->setCurrentIndex(2);
+  }
+  AssessmentDialog& dialog() { return *form->findChild<AssessmentDialog*>("AssessmentDialog"); }
+};
+
+// What the output got while `play` ran, its left ear; the blocks are played until the
+// assessment's sound has nothing more to play.
+std::vector<int16_t> Played(Window& w, int most = 20) {
+  const std::size_t from = w.device.left.size();
+  for (int b = 0; b < most && w.dialog().sound()->playing(); ++b) w.device.blockPlayed();
+  w.device.blockPlayed();
+  return {w.device.left.begin() + static_cast<std::ptrdiff_t>(from), w.device.left.end()};
+}
+
+TEST(AssessmentWindow, AnAssessmentThroughTheWindowIsHeardKeptAndWritten) {
+  Window w;
+  if (!w.form->listeningLevel() || !w.form->listeningLevel()->outputVolume().connected())
+    GTEST_SKIP() << "no sound server (scripts/test starts one)";
+  PressNamed(*w.form, "Tinnitus messen…");
+  AssessmentDialog& d = w.dialog();
+  ASSERT_TRUE(d.isVisible());
+  EXPECT_EQ(d.windowTitle(), QString::fromUtf8("Tinnitus messen – linken Ohr"));
+  EXPECT_EQ(test::Child<QLabel>(d, "LabelMessungSchritt").text(), QString::fromUtf8("Schritt 1 von 5: Vorbereitung"));
+  test::Child<QComboBox>(d, "ComboBoxMessungKopfhoerer").setEditText("Bügel schwarz");
+  d.setPauseMs(0);
+  w.device.keepLeft = true;
+  PressNamed(d, "Messung beginnen");
+  w.device.confirmOpen();
+  SV_TRY_VERIFY(d.stage() == Stage::Thresholds, 5000);
+  // The output's fade-in first: no tone is asked before it is over.
+  EXPECT_FALSE(d.sound()->playing());
+  EXPECT_TRUE(w.device.playUntil([&] { return w.form->playback()->fadeFactor() == 1.0f; }));
+  const double volume = w.form->listeningLevel()->volumeDb();
+  const double boost = d.boostDb();
+  EXPECT_GT(boost, 0);  // the sink was lowered, and the samples carry that much more
+  // His thresholds (dBFS at the volume read); one below what the output plays.
+  const std::map<double, double> threshold{{1000, -96}, {2000, -92}, {3000, -90}, {4000, -84},
+                                           {6000, -79}, {8000, -73}, {500, -200}};
+  int presentations = 0, measuredAtFloor = 0;
+  while (d.stage() == Stage::Thresholds) {
+    SV_TRY_VERIFY(test::Child<QAbstractButton>(d, "ButtonMessungGehoert").isEnabled(), 2000);
+    const Presentation p = d.thresholds()->presentation();
+    const std::vector<int16_t> x = Played(w);
+    if (p.silent) {
+      EXPECT_TRUE(std::all_of(x.begin(), x.end(), [](int16_t v) { return v == 0; }));
+    } else {
+      // Three pulses of 200 ms, 400 ms apart, at the level asked (in the samples: plus what the
+      // sink was lowered by), down to the quietest level the output plays.
+      const auto pulses = test::FindPulses(x);
+      int peak = 0;
+      for (int16_t v : x) peak = std::max(peak, std::abs(int(v)));
+      ASSERT_EQ(pulses.size(), 3u) << p.hz << " Hz at " << p.dbfs << ": " << x.size() << " samples, peak " << peak
+                                   << " fade " << w.form->playback()->fadeFactor();
+      for (std::size_t i = 0; i < 3; ++i) {
+        EXPECT_NEAR(pulses[i].seconds, 0.2, 0.004);
+        if (i) {
+          EXPECT_NEAR(pulses[i].start - pulses[i - 1].start, 0.4, 0.004);
+        }
+        EXPECT_NEAR(pulses[i].dbfs, p.dbfs + boost, 0.5) << p.hz << " Hz at " << p.dbfs;
+      }
+      measuredAtFloor += p.dbfs <= d.floorDb() + 1e-9;
+      EXPECT_GE(p.dbfs, d.floorDb());
+      EXPECT_LE(p.dbfs, d.toneCeilingDb());
+    }
+    PressNamed(d, !p.silent && p.dbfs >= threshold.at(p.hz) ? "Gehört" : "Nicht gehört");
+    ASSERT_LT(++presentations, 300);
+  }
+  EXPECT_GT(measuredAtFloor, 0);
+  EXPECT_LE(presentations, 15 * 7 + 10);
+  ASSERT_EQ(d.stage(), Stage::Loudness);
+  for (const auto& p : d.result().thresholds) {
+    ASSERT_TRUE(p.dbfs) << p.hz;
+    if (p.hz == 500)
+      EXPECT_TRUE(p.atFloor);
+    else
+      EXPECT_NEAR(*p.dbfs, threshold.at(p.hz), 1.0) << p.hz;
+  }
+  // The loudness: 9 dB above the threshold at 4 kHz, 12 at 1 kHz.
+  EXPECT_TRUE(test::Child<QLabel>(d, "LabelMessungSchritt").text().startsWith("Schritt 3 von 5"));
+  for (int i = 0; i < 9; ++i) PressNamed(d, "Lauter");
+  PressNamed(d, "So laut wie mein Tinnitus");
+  for (int i = 0; i < 12; ++i) PressNamed(d, "Lauter");
+  PressNamed(d, "So laut wie mein Tinnitus");
+  ASSERT_EQ(d.stage(), Stage::Masking);
+  // The noise's own threshold by noise pulses, then the rise from below it.
+  const double noiseThreshold = -88, mixing = noiseThreshold + 6, mml = -50;
+  while (!d.masking() && d.stage() == Stage::Masking) {
+    SV_TRY_VERIFY(test::Child<QAbstractButton>(d, "ButtonMessungGehoert").isEnabled(), 2000);
+    const Presentation q = d.noisePresentation();
+    const std::vector<int16_t> x = Played(w);
+    if (!q.silent) {
+      // Three bursts of the band noise (its RMS over 20 ms windows), at the level asked.
+      const auto bursts = test::FindPulses(x, 882);
+      ASSERT_EQ(bursts.size(), 3u) << q.dbfs;
+      // (150 ms of a noise vary by a few tenths of a dB: each within 1 dB, their mean within 0.5 dB.)
+      double mean = 0;
+      for (const auto& b : bursts) {
+        EXPECT_NEAR(b.dbfs, q.dbfs + boost, 1.0) << q.dbfs;
+        mean += b.dbfs / 3;
+      }
+      EXPECT_NEAR(mean, q.dbfs + boost, 0.5) << q.dbfs;
+    }
+    PressNamed(d, !q.silent && q.dbfs >= noiseThreshold ? "Gehört" : "Nicht gehört");
+  }
+  ASSERT_TRUE(d.masking());
+  EXPECT_NEAR(d.masking()->noiseThreshold(), noiseThreshold, 1.0);
+  EXPECT_LT(d.masking()->level(), noiseThreshold);
+  d.setSecondsPerTick(8);
+  SV_TRY_VERIFY(d.masking()->level() >= mixing, 20000);
+  const double pressedMixing = d.masking()->level();
+  PressNamed(d, "Er mischt sich mit dem Rauschen");
+  SV_TRY_VERIFY(d.masking()->level() >= mml, 20000);
+  const double pressedMml = d.masking()->level();
+  PressNamed(d, "Nicht mehr zu hören");
+  ASSERT_EQ(d.stage(), Stage::Inhibition);
+  ASSERT_TRUE(d.result().mixingPointDb && d.result().mmlDb);
+  // Where the rise was when pressed (it may take one more step while the press is made), within
+  // 2 dB of the listener's own levels.
+  EXPECT_NEAR(*d.result().mixingPointDb, pressedMixing, 1.0);
+  EXPECT_NEAR(*d.result().mmlDb, pressedMml, 1.0);
+  EXPECT_NEAR(*d.result().mixingPointDb, mixing, 2.0);
+  EXPECT_NEAR(*d.result().mmlDb, mml, 2.0);
+  // Residual inhibition: MML + 10 dB would pass the limit here, so the noise plays at the limit
+  // and says so; what the output got never passes the limit by the estimate.
+  ASSERT_TRUE(d.inhibition());
+  EXPECT_TRUE(d.inhibition()->atCeiling());
+  EXPECT_DOUBLE_EQ(d.inhibition()->level(), d.noiseCeilingDb());
+  const EarProtection protection = w.form->playback()->earProtection();
+  double loudest = -200;
+  for (int b = 0; b < 30; ++b) {
+    const std::size_t from = w.device.left.size();
+    w.device.blockPlayed();
+    double s = 0;
+    for (std::size_t k = from; k < w.device.left.size(); ++k) s += double(w.device.left[k]) * w.device.left[k];
+    const std::size_t n = w.device.left.size() - from;
+    if (n) loudest = std::max(loudest, 20 * std::log10(std::sqrt(s / double(n)) / 32767));
+  }
+  // The band around 4 kHz weighs at most 1.3 dB more under the A-curve; the sink reads lowered.
+  EXPECT_LE(loudest + 1.3 + (volume - boost) + protection.calibrationDbA, protection.limitDbA + 0.5) << loudest;
+  EXPECT_GT(loudest, d.noiseCeilingDb() + boost - 1.5);  // and it did play, near the limit
+  d.setSecondsPerTick(60);
+  SV_TRY_VERIFY(d.inhibition()->phase() == ResidualInhibition::Phase::Silence, 20000);
+  PressNamed(d, "Er ist wieder da");
+  PressNamed(d, "leiser");
+  ASSERT_EQ(d.stage(), Stage::Result);
+  ASSERT_TRUE(d.result().riSeconds);
+  EXPECT_EQ(d.result().riRating, AfterNoise::Quieter);
+  const QString shown = test::Child<QLabel>(d, "LabelMessungAnleitung").text();
+  EXPECT_TRUE(shown.contains(QString::fromUtf8("Lautheit: 9 dB über Ihrer Hörschwelle bei 4000 Hz")))
+      << shown.toStdString();
+  EXPECT_TRUE(shown.contains(QString::fromUtf8("Lautheit: 12 dB über Ihrer Hörschwelle bei 1000 Hz")))
+      << shown.toStdString();
+  EXPECT_TRUE(shown.contains(QString::fromUtf8("kein Hörtest"))) << shown.toStdString();
+  EXPECT_TRUE(shown.contains(QString::fromUtf8("Gespeichert."))) << shown.toStdString();
+  if (const char* out = std::getenv("SONAVEIL_ASSESSMENT_PICTURE")) d.grab().save(QString::fromUtf8(out));
+  // The sink gets its volume back.
+  SV_TRY_VERIFY(std::fabs(w.form->listeningLevel()->volumeDb() - volume) < 0.1, 5000);
+
+  // "Als Geräuschpegel übernehmen": pink noise at the left ear, 1 dB under the mixing point.
+  // (The window's folder has no sound library: nothing to measure, so nothing is set.)
+  PressNamed(d, "Schließen");
+  EXPECT_FALSE(d.isVisible());
+
+  // Kept, and written by sonaveil --assessments - (the database's folder as the data folder).
+  const std::string xdg = w.dir.file("xdg");
+  std::filesystem::create_directories(xdg);
+  std::filesystem::create_directory_symlink(w.deps.userDataFolder, xdg + "/sonaveil");
+  std::string out;
+  ASSERT_EQ(test::RunCommand("env -u DISPLAY -u WAYLAND_DISPLAY XDG_DATA_HOME=" + xdg + " " + test::BinDir() +
+                                 "/sonaveil --assessments -",
+                             &out),
+            0);
+  const QString csv = QString::fromStdString(out);
+  EXPECT_TRUE(csv.contains(QString::fromUtf8(",left,Bügel schwarz,"))) << csv.toStdString();
+  EXPECT_TRUE(csv.contains(",loudness,4000,")) << csv.toStdString();
+  EXPECT_TRUE(csv.contains(",residual_inhibition,4000,")) << csv.toStdString();
+  EXPECT_TRUE(csv.contains(",quieter;at_limit,")) << csv.toStdString();
+  EXPECT_EQ(csv.count(",threshold,"), 7) << csv.toStdString();
+}
+
+}  // namespace
+}  // namespace sv
