@@ -12,17 +12,12 @@ namespace sv::gen {
 
 namespace {
 
-// The largest magnitude between the samples of a loop, as a four-times interpolation finds it
-// (windowed sinc, 12 taps a phase), in float and in runs the compiler turns into vector code.
-#if defined(__GNUC__) && !defined(__clang__)
-__attribute__((optimize("tree-vectorize")))  // GCC's -O2 leaves the runs scalar
-#endif
-double
-QuickTruePeak(const std::vector<float>& x) {
-  constexpr int kTaps = 12, kPhases = 4;
-  constexpr long kRun = 2048;
-  static const auto taps = [] {
-    std::array<std::array<float, kTaps>, kPhases> h{};
+// The taps of a four-times interpolation (windowed sinc, 12 a phase) for a loop's true peak.
+constexpr int kTaps = 12, kPhases = 4;
+using Taps = std::array<std::array<float, kTaps>, kPhases>;
+const Taps& InterpolationTaps() {
+  static const Taps taps = [] {
+    Taps h{};
     for (int p = 1; p < kPhases; ++p)
       for (int j = 0; j < kTaps; ++j) {
         const double t = j - (kTaps / 2 - 1) - static_cast<double>(p) / kPhases;  // from the point wanted
@@ -31,6 +26,18 @@ QuickTruePeak(const std::vector<float>& x) {
       }
     return h;
   }();
+  return taps;
+}
+
+// The largest magnitude between the samples of a loop, as that interpolation finds it, in float
+// and in runs the compiler turns into vector code.
+#if defined(__GNUC__) && !defined(__clang__)
+__attribute__((optimize("tree-vectorize")))  // GCC's -O2 leaves the runs scalar
+#endif
+double
+QuickTruePeak(const std::vector<float>& x) {
+  constexpr long kRun = 2048;
+  const Taps& taps = InterpolationTaps();
   const long n = static_cast<long>(x.size());
   if (n == 0) return 0;
   // The loop with the samples around its seam on either side, so every point has its taps.
@@ -59,17 +66,32 @@ QuickTruePeak(const std::vector<float>& x) {
   return best;
 }
 
-}  // namespace
+// The largest magnitude QuickTruePeak can find, from the samples' peak: that times the largest
+// sum of the magnitudes of a phase's taps (1.96).
+double QuickPeakBound(const std::vector<float>& x) {
+  static const double most = [] {
+    double m = 1;
+    for (const auto& phase : InterpolationTaps()) {
+      double sum = 0;
+      for (const float h : phase) sum += std::fabs(h);
+      m = std::max(m, sum);
+    }
+    return m;
+  }();
+  float peak = 0;
+  for (const float v : x) peak = std::max(peak, std::fabs(v));
+  return most * peak;
+}
 
-Loudness MeasureLoop(const std::vector<float>& left, const std::vector<float>& right) {
+// The loudness, and the true peak by libebur128, by our own look (`ours`), or only as the bound
+// of that (`bound`).
+enum class Peak { Library, Ours, Bound };
+Loudness Measure(const std::vector<float>& left, const std::vector<float>& right, Peak peak) {
   const long n = static_cast<long>(left.size());
   const long extra = std::min(n, frames(0.4));
-  // A take's true peak is found by our own look at its peaks: libebur128's would cost four times
-  // the rest of the measurement.
-  const bool quick = Quick();
   std::unique_ptr<ebur128_state, void (*)(ebur128_state*)> st(
       ebur128_init(2, static_cast<unsigned long>(kRate),
-                   quick ? EBUR128_MODE_I : EBUR128_MODE_I | EBUR128_MODE_TRUE_PEAK),
+                   peak == Peak::Library ? EBUR128_MODE_I | EBUR128_MODE_TRUE_PEAK : EBUR128_MODE_I),
       [](ebur128_state* p) { ebur128_destroy(&p); });
   if (!st) throw std::runtime_error("ebur128_init failed");
   std::vector<float> chunk;
@@ -79,7 +101,7 @@ Loudness MeasureLoop(const std::vector<float>& left, const std::vector<float>& r
     const long len = std::min(step, n + extra - at);
     chunk.resize(2 * static_cast<std::size_t>(len));
     for (long i = 0; i < len; ++i) {
-      const long k = (at + i) % n;
+      const long k = at + i < n ? at + i : at + i - n;  // the start again after the end
       chunk[2 * i] = left[k];
       chunk[2 * i + 1] = right[k];
     }
@@ -88,15 +110,26 @@ Loudness MeasureLoop(const std::vector<float>& left, const std::vector<float>& r
   Loudness r{};
   ebur128_loudness_global(st.get(), &r.lufs);
   double p0 = 0, p1 = 0;
-  if (quick) {
+  if (peak == Peak::Ours) {
     p0 = QuickTruePeak(left);
     p1 = QuickTruePeak(right);
+  } else if (peak == Peak::Bound) {
+    p0 = QuickPeakBound(left);
+    p1 = QuickPeakBound(right);
   } else {
     ebur128_true_peak(st.get(), 0, &p0);
     ebur128_true_peak(st.get(), 1, &p1);
   }
   r.truePeakDb = 20 * std::log10(std::max({p0, p1, 1e-12}));
   return r;
+}
+
+}  // namespace
+
+// A take's true peak is found by our own look at its peaks (libebur128's would cost four times
+// the rest of the measurement).
+Loudness MeasureLoop(const std::vector<float>& left, const std::vector<float>& right) {
+  return Measure(left, right, Quick() ? Peak::Ours : Peak::Library);
 }
 
 namespace {
@@ -152,23 +185,28 @@ std::vector<int16_t> Master(Stereo s, uint64_t seed, Loudness* result) {
   removeDc(s.L);
   removeDc(s.R);
   Loudness m{};
-  // A take is measured once a round: what scaling does to its loudness and peak is known.
+  // A take is measured once a round: what scaling does to its loudness and peak is known. Its
+  // true peak is looked for only when the bound of it from its samples' peak comes near the
+  // ceiling (a noise's peaks stay far below).
   const bool quick = Quick();
-  if (quick) m = MeasureLoop(s.L, s.R);
+  if (quick) m = Measure(s.L, s.R, Peak::Bound);
   for (int round = 0; round < 6; ++round) {
     if (!quick) m = MeasureLoop(s.L, s.R);
     const double gain = std::pow(10.0, (-23.0 - m.lufs) / 20);
     s.scale(gain);
-    if (quick)
+    if (quick) {
       m = {-23.0, m.truePeakDb + 20 * std::log10(gain)};
-    else
+      if (m.truePeakDb > -1.3)
+        m.truePeakDb = 20 * std::log10(std::max({QuickTruePeak(s.L), QuickTruePeak(s.R), 1e-12}));
+    } else {
       m = MeasureLoop(s.L, s.R);
+    }
     if (m.truePeakDb <= -1.3) break;
     // Soften the peaks a little below the ceiling, then bring the loudness back.
     const double ceiling = std::pow(10.0, -1.6 / 20), knee = ceiling * 0.75;
     soften(s.L, knee, ceiling);
     soften(s.R, knee, ceiling);
-    if (quick) m = MeasureLoop(s.L, s.R);
+    if (quick) m = Measure(s.L, s.R, Peak::Bound);
   }
   if (m.truePeakDb > -1.1) s.scale(std::pow(10.0, (-1.1 - m.truePeakDb) / 20));  // last resort: quieter
   // TPDF dither into 16 bit.
