@@ -14,7 +14,11 @@ namespace sv {
 TakeMaker::TakeMaker(uint64_t salt) : m_salt(salt), m_thread([this] { run(); }) {}
 
 TakeMaker::~TakeMaker() {
-  m_stop = true;
+  {
+    // Under the maker's lock, so the stop cannot fall between its look and its sleep.
+    const std::lock_guard lock(m_mutex);
+    m_stop = true;
+  }
   m_wake.notify_one();
   m_thread.join();
   for (Slot& s : m_slots) delete s.made.exchange(nullptr);
@@ -68,7 +72,7 @@ void TakeMaker::run() {
       malloc_trim(0);  // the making's working memory (up to 150 MB for a scene) back to the system
     }
     std::unique_lock lock(m_mutex);
-    m_wake.wait_for(lock, std::chrono::milliseconds(500));
+    m_wake.wait_for(lock, std::chrono::milliseconds(500), [this] { return m_stop.load(); });
   }
 }
 
