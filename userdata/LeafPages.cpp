@@ -387,15 +387,24 @@ LeafTables ReadLeafTables(std::string_view image, std::string_view wal, const st
     }
     owner[n] = "sqlite_master";
   }
-  for (const TableShape& shape : shapes)
-    if (const auto root = roots.find(shape.name); root != roots.end())
-      for (const uint32_t n : reach(root->second)) owner.emplace(n, shape.name);
+  for (const auto& [name, root] : roots)
+    for (const uint32_t n : reach(root)) owner.emplace(n, name);
 
-  // Each leaf page to its table: the one whose b-tree reaches it, else the one shape all its
-  // rows fit.
+  // Each leaf page to its table: the one whose b-tree reaches it (whatever types its values
+  // have: SQLite keeps what it is given), else the one shape all its rows fit.
   std::set<std::string> placed;
   for (auto& [n, leaf] : leaves) {
     if (leaf.rows.empty() || n == 1) continue;
+    const auto o = owner.find(n);
+    if (o != owner.end()) {
+      const bool ours =
+          std::any_of(shapes.begin(), shapes.end(), [&](const TableShape& t) { return t.name == o->second; });
+      if (!ours) continue;  // a table of another program, or the schema's
+      placed.insert(o->second);
+      auto& rows = found.rows[o->second];
+      for (LeafRow& row : leaf.rows) rows.push_back(std::move(row));
+      continue;
+    }
     // Where two shapes fit, the one whose every column each record holds (a record lacks
     // columns only when they were added to its table later).
     const TableShape* table = nullptr;
@@ -406,12 +415,6 @@ LeafTables ReadLeafTables(std::string_view image, std::string_view wal, const st
                                     [&](const LeafRow& row) { return FitsShape(row.values, shape.columns); });
       if (!fits) continue;
       ++fitting;
-      const auto o = owner.find(n);
-      if (o != owner.end() && o->second == shape.name) {
-        table = &shape;
-        fitting = 1;
-        break;
-      }
       if (!table) table = &shape;
       if (std::all_of(leaf.rows.begin(), leaf.rows.end(),
                       [&](const LeafRow& row) { return row.values.size() == shape.columns.size(); }))
@@ -421,11 +424,12 @@ LeafTables ReadLeafTables(std::string_view image, std::string_view wal, const st
       table = wholeTable;
       fitting = 1;
     }
-    if (fitting > 1) {
+    // A page no b-tree reaches that fits no shape or more than one: told as not read (its
+    // rows may be ours).
+    if (fitting != 1) {
       ++found.unplacedPages;
       continue;
     }
-    if (!table) continue;  // a table of another program, or the schema's
     placed.insert(table->name);
     auto& rows = found.rows[table->name];
     for (LeafRow& row : leaf.rows) rows.push_back(std::move(row));

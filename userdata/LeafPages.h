@@ -43,7 +43,8 @@ struct LeafTables {
   std::optional<int64_t> userVersion;  // the header's, where the header reads as SQLite's
   uint32_t pageSize = 0, pages = 0;
   // Pages that are no b-tree, overflow or free page that could be told, and may have held rows;
-  // cells that could not be read whole; leaf pages whose rows fit more than one of the shapes.
+  // cells that could not be read whole; leaf pages no b-tree reaches whose rows fit none of the
+  // shapes or more than one.
   int unreadPages = 0, unreadCells = 0, unplacedPages = 0;
   bool complete() const { return unreadPages == 0 && unreadCells == 0 && unplacedPages == 0; }
 };
@@ -52,7 +53,7 @@ struct LeafTables {
 // write-ahead log `wal` applied (its committed frames whose checksums hold), each given to the
 // table of `shapes` it belongs to: the one whose b-tree leads to its page where the schema and
 // the interior pages read, else the one shape that fits all its page's records. Rows of tables
-// not in `shapes` are left out.
+// the schema names that are not in `shapes` are left out.
 LeafTables ReadLeafTables(std::string_view image, std::string_view wal, const std::vector<TableShape>& shapes);
 
 }  // namespace sv
