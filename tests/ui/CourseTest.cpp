@@ -6,6 +6,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QListWidget>
+#include <QMenu>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTest>
@@ -20,7 +21,9 @@
 #include "tests/ui/Capture.h"
 #include "tests/ui/FakeWindow.h"
 #include "tests/ui/WindowDriver.h"
+#include "ui/BackgroundPlay.h"
 #include "ui/MainWindow.h"
+#include "ui/TrayIcon.h"
 #include "ui/course/CourseCorner.h"
 #include "ui/course/CourseWindow.h"
 #include "ui/course/ExerciseDialog.h"
@@ -124,6 +127,30 @@ TEST(CourseWindow, ShowsTheWeeksAndAnExerciseDoneIsInTheCourseLogWithItsMinutes)
   EXPECT_NE(csv.find(std::string(",deep,2,") + minutes + ",completed\n"), std::string::npos) << csv;
   EXPECT_NE(csv.find(",deep,2,1.5,stopped\n"), std::string::npos) << csv;
   EXPECT_NE(csv.find(",lesson,1,,read\n"), std::string::npos) << csv;
+}
+
+// The tray's menu offers today's exercise of the week begun (none in the first week, which
+// reads), and its row opens the exercise.
+TEST(CourseWindow, TheTraysMenuOffersTodaysExercise) {
+  CourseWindowRig w;
+  QMenu& menu = *w.form->background()->tray()->menu();
+  auto row = [&menu]() -> QAction* {
+    Q_EMIT menu.aboutToShow();
+    for (QAction* a : menu.actions())
+      if (a->text().startsWith(QString::fromUtf8("Übung von heute"))) return a;
+    return nullptr;
+  };
+  ASSERT_NE(row(), nullptr);
+  EXPECT_FALSE(row()->isVisible());
+  for (int week = 1; week <= 3; ++week) w.form->course()->log().beginWeek(week, w.unixNow - (4 - week) * 86400);
+  QAction* exercise = row();
+  ASSERT_NE(exercise, nullptr);
+  EXPECT_TRUE(exercise->isVisible());
+  EXPECT_EQ(exercise->text(), QString::fromUtf8("Übung von heute: Atmen (5 Min.)"));
+  exercise->trigger();
+  SV_TRY_VERIFY(w.dialog().isVisible(), 2000);
+  EXPECT_EQ(w.dialog().kind(), course::Kind::Breathing);
+  w.dialog().reject();
 }
 
 // The breathing exercise on the sound server: its surf swells and ebbs at the pace chosen (the
