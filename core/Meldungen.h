@@ -221,8 +221,8 @@ inline constexpr Zweisprachig kStatusMusikWirdGelesen{"Die Musikdatei wird geles
 inline constexpr Zweisprachig kStatusNichtsZuHoeren{"Alle Pegel stehen auf 0 – nichts zu hören",
                                                     "All levels are at 0 – nothing to hear"};
 inline constexpr Zweisprachig kStatusExportPause{
-    "Die Wiedergabe ruht während des Exports; danach mit einer Wiedergabe-Taste fortsetzen.",
-    "Playback rests during the export; press a playback button afterwards to continue."};
+    "Die Wiedergabe ruht während des Exports und läuft danach von selbst weiter.",
+    "Playback rests during the export and goes on by itself afterwards."};
 inline constexpr Zweisprachig kStatusTonausgabeUnterbrochen{
     "Die Tonausgabe wurde unterbrochen (der Soundserver ist weggefallen). Zum Fortsetzen die Wiedergabe neu starten.",
     "The sound output was interrupted (the sound server went away). Start playback again to continue."};

@@ -135,10 +135,15 @@ void PlaybackControl::news(const RenderNews& n) {
       return;
     case K::FadedOut:
       if (n.generation != m_generation) return;
-      if (m_switch)
+      if (m_exportFading) {
+        // Silent now: the session rests while the export renders.
+        m_exportFading = false;
+        pauseStream(true);
+      } else if (m_switch) {
         switchNow();
-      else if (m_fadingOut)
+      } else if (m_fadingOut) {
         fadedOut();
+      }
       return;
     case K::LongFadeOver:
       if (!m_longFade.running || m_fadingOut || m_switch) return;
@@ -445,9 +450,10 @@ void PlaybackControl::endMatch() {
   m_matchStarted = false;
 }
 
-void PlaybackControl::StartPlayback() {
+void PlaybackControl::StartPlayback(bool announce) {
   if (exporting()) return;
   m_pausedForExport = false;
+  m_exportFading = false;
   m_timedEnd = false;
   m_finishedByItself = false;
   m_louderAllowed = false;  // a new session asks again
@@ -466,7 +472,9 @@ void PlaybackControl::StartPlayback() {
   if (m_stream.OutOpen == 1 && m_stream.OutPaused == 1) pauseStream(false);
   const Announcement said =
       AnythingAudible(m_in.einstellung) ? Announcement::PlaybackStarted : Announcement::NothingToHear;
-  if (m_stream.OutOpen == 1) {
+  if (!announce) {
+    m_sayOnOpen = false;
+  } else if (m_stream.OutOpen == 1) {
     m_view.announce(said);
   } else {
     // Said once the output has confirmed its open.
@@ -482,6 +490,7 @@ void PlaybackControl::KnopfSeite2StopClick() {
   m_timedEnd = false;
   m_longFade.powerOff = false;  // stopped by hand
   m_pausedForExport = false;
+  m_exportFading = false;  // a fade-out for an export under way ends the session instead
   if (streamRunning()) {
     ++m_generation;
     send({RenderCommand::Kind::FadeOut, m_generation});
@@ -533,22 +542,33 @@ void PlaybackControl::TimerClippingInfoTimer() {
 }
 
 void PlaybackControl::pauseForExport() {
-  // The fades stop where they are; a fade-out under way does not end the session now, nor does a
-  // start that waited for it begin.
+  // A playing session falls silent with the short fade (no cut), then rests while the export
+  // renders (the live side has its own positions) and comes back after it. A stop's fade-out
+  // under way goes on and ends the session; a start that waited for it is given up.
+  const bool playing = streamRunning() && m_state == PlayState::Playing && !m_fadingOut && !m_switch;
   m_switch.reset();
+  if (!playing) {
+    if (m_fadingOut || !streamRunning()) return;
+    ++m_generation;
+    send({RenderCommand::Kind::HoldFade, m_generation});
+    pauseStream(true);
+    m_pausedForExport = true;
+    return;
+  }
   ++m_generation;
-  send({RenderCommand::Kind::HoldFade, m_generation});
-  m_fadingOut = false;
-  if (!streamRunning()) return;
-  pauseStream(true);
+  send({RenderCommand::Kind::FadeOut, m_generation});
+  m_exportFading = true;
   m_pausedForExport = true;
 }
 
 void PlaybackControl::exportChanged() {
   if (!exporting()) {
-    // The session an export paused is over with it (or with its refusal): it does not come
-    // back by itself.
-    m_pausedForExport = false;
+    // The session an export paused comes back with its fade-in (also after a refused export);
+    // one stopped meanwhile stays over.
+    if (m_pausedForExport) {
+      StartPlayback(false);
+      return;
+    }
     enter(streamRunning() ? m_state : PlayState::Stopped);
     return;
   }

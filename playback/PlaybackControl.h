@@ -152,7 +152,9 @@ class PlaybackControl : private ExportHost {
   static constexpr int kFifteenMinutes = 15 * 60 * 1000;
   // Whether extend() does anything now: a timed session plays.
   bool canExtend() const;
-  void StartPlayback();
+  // Starts the session playing with its fade-in; `announce`: says so in the status line (not when
+  // a session paused for an export comes back, after "Export finished.").
+  void StartPlayback(bool announce = true);
   void KnopfSeite2StopClick();
   void StopTimerTimer();
   void TimerClippingInfoTimer();
@@ -293,7 +295,8 @@ class PlaybackControl : private ExportHost {
   void exportChanged() override;
   void exportClipped() override { clippingReport(); }
   RefillStats m_refillStats;
-  bool m_pausedForExport = false;  // the export paused a playing session
+  bool m_pausedForExport = false;  // the export paused a playing session, which comes back after it
+  bool m_exportFading = false;     // the session's short fade-out runs before it rests for the export
   bool m_timedEnd = false;         // the stop timer, not the user, began the fade-out
   int m_length = 0;                // the length chosen at the start, in milliseconds
   bool m_finishedByItself = false;

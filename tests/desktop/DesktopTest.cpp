@@ -529,12 +529,14 @@ TEST(Desktop, TheStatusLineSaysWhenNothingIsHeardAndWhenAnExportPausesTheSession
   EXPECT_EQ(w.status(), QString::fromUtf8("Wiedergabe läuft."));
   test::Child<QLineEdit>(*w.form, "RichEditSpielzeit").setText("0,2");
   test::Click<QPushButton>(*w.form, "SpeedButtonDateiErzeugen");
-  EXPECT_EQ(w.status(), QString::fromUtf8(
-                            "Die Wiedergabe ruht während des Exports; danach mit einer Wiedergabe-Taste fortsetzen."));
+  EXPECT_EQ(w.status(),
+            QString::fromUtf8("Die Wiedergabe ruht während des Exports und läuft danach von selbst weiter."));
   EXPECT_EQ(w.form->playback()->status(), PlaybackStatus::Paused);
   SV_TRY_EQ(w.timeLine(), QString::fromUtf8("Wiedergabe ruht während des Exports"), 1000);
   SV_TRY_EQ(w.form->playback()->exporter().ExportRunning(), 0, 20000);
-  EXPECT_EQ(w.form->playback()->status(), PlaybackStatus::Stopped);
+  // The session comes back by itself, and the line says the export is done.
+  EXPECT_EQ(w.form->playback()->status(), PlaybackStatus::Playing);
+  EXPECT_EQ(w.status(), QString::fromUtf8("Export abgeschlossen."));
 }
 
 // A private D-Bus daemon: its address, and its end with the process.

@@ -67,6 +67,12 @@ struct Rig {
     while (pc->fadeFactor() < 1.0f && n < 100) device.blockPlayed(), ++n;
     return n;
   }
+  // Blocks until the short fade-out before an export is over and the output paused; how many.
+  int restForExport() {
+    int n = 0;
+    while (pc->stream().OutPaused == 0 && n < 100) device.blockPlayed(), ++n;
+    return n;
+  }
   // Blocks until the fade-out is over and the output paused; how many.
   int fadeOut() {
     int n = 0;
@@ -326,6 +332,17 @@ TEST(ExportControls, ExportPausesPlaybackIgnoresStartsAndCanBeHeard) {
   r.fadeIn();
   r.pc->exporter().SpeedButtonSpeichernClick(r.dir.file("mix"), "0,01");
   EXPECT_EQ(r.pc->exporter().ExportFileName(), r.dir.file("mix.wav"));
+  // The session falls silent with the short fade (a second: no block of 8192 frames falls by more
+  // than 8192 / 44100), not at once.
+  EXPECT_EQ(r.pc->stream().OutPaused, 0);
+  std::vector<float> factors{r.pc->fadeFactor()};
+  while (r.pc->stream().OutPaused == 0 && factors.size() < 100) {
+    r.device.blockPlayed();
+    factors.push_back(r.pc->fadeFactor());
+  }
+  EXPECT_GE(factors.size(), 6u);
+  for (std::size_t i = 1; i < factors.size(); ++i) EXPECT_LE(factors[i - 1] - factors[i], 8192.0 / 44100 + 1e-4) << i;
+  EXPECT_EQ(factors.back(), 0.0f);
   EXPECT_EQ(r.pc->stream().OutPaused, 1);
   EXPECT_EQ(r.pc->exporter().ExportRunning(), 1);
   EXPECT_TRUE(r.exportTimer.enabled);
@@ -348,8 +365,10 @@ TEST(ExportControls, ExportPausesPlaybackIgnoresStartsAndCanBeHeard) {
   r.pc->exporter().BitBtnAnhoerenClick();
   EXPECT_EQ(r.player.played, std::vector<std::string>{r.dir.file("mix.wav")});
 
-  r.pc->KnopfSeite2Min15Click();  // after the export playback starts with its fade-in
+  // After the export the session comes back by itself, with its fade-in, its time running on.
   EXPECT_EQ(r.pc->stream().OutPaused, 0);
+  EXPECT_EQ(r.pc->state(), PlayState::Playing);
+  EXPECT_EQ(r.pc->timedLength(), 900000);
   r.device.blockPlayed();
   EXPECT_NEAR(r.pc->fadeFactor(), 8192.0 / 44100, 1e-3);
 }
@@ -454,9 +473,14 @@ TEST(PlaybackOwner, EveryChangeOfWhatPlaysIsToldOnce) {
   const std::size_t before = told.size();
   r.pc->exporter().SpeedButtonSpeichernClick(r.dir.file("mix"), "0,01");
   EXPECT_EQ(last(), Change(S::PausedForExport, 0, true));
+  r.restForExport();
   while (r.exportTimer.enabled) r.pc->exporter().TimerExportTimer();
-  EXPECT_EQ(last(), PlaybackChange{});  // the paused session ends with the export
+  EXPECT_EQ(last(), Change(S::Playing, 1800000, false));  // the paused session comes back after the export
   EXPECT_EQ(told.size(), before + 2);
+  r.fadeIn();
+  r.pc->stop();
+  r.fadeOut();
+  EXPECT_EQ(last(), PlaybackChange{});
 
   // A match from silence starts endless playback: told as matching, not as playing first.
   auto tone = std::make_shared<MatchTone>(Ear::Left);
@@ -488,7 +512,7 @@ TEST(PlaybackOwner, EveryChangeOfWhatPlaysIsToldOnce) {
   EXPECT_FALSE(r.pc->beginMatch(tone));
   EXPECT_EQ(told.size(), exporting);
   r.pc->exporter().BitBtnStopExportClick();
-  EXPECT_EQ(last(), PlaybackChange{});
+  EXPECT_EQ(last(), Change(S::Playing, 3600000, false));  // the export stopped, the session comes back
 }
 
 // The calls by intent: what each does from every state, and that each change is told once.
@@ -521,6 +545,7 @@ TEST(PlaybackOwner, StartIfIdleStopAndTheOutputsLossMoveTheStateOnce) {
   r.fadeIn();
   r.pc->exporter().SpeedButtonSpeichernClick(r.dir.file("mix"), "1");
   ASSERT_EQ(r.pc->state(), S::PausedForExport);
+  r.restForExport();
   told.clear();
   r.pc->stop();
   EXPECT_EQ(told, std::vector<S>{S::Stopped});

@@ -3,10 +3,12 @@
 
 #include <QElapsedTimer>
 #include <QLabel>
+#include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
@@ -35,10 +37,13 @@ void writeToneSetting(const std::string& folder) {
   ASSERT_TRUE(SetupDatSchreiben(folder, e, m));
 }
 
-// The window over a folder with the 997 Hz setting, shown, its loaders done.
-std::unique_ptr<TForm1> toneWindow(const test::TempDir& dir, test::CapturedMeldungen& messages) {
+// The window over a folder with the 997 Hz setting, shown, its loaders done; an export goes to
+// `exportFile`.
+std::unique_ptr<TForm1> toneWindow(const test::TempDir& dir, test::CapturedMeldungen& messages,
+                                   const std::string& exportFile = {}) {
   writeToneSetting(dir.path());
   TForm1Deps deps;
+  if (!exportFile.empty()) deps.exportFileChooser = [exportFile] { return std::optional<std::string>(exportFile); };
   deps.programFolder = dir.path();
   deps.meldungen = &messages;
   deps.userConfigFile = test::QuietHeadphones(dir.file("sonaveil.conf"));  // the guard leaves the tone alone
@@ -146,6 +151,28 @@ TEST(PlaybackWindow, AWindowBusyForHalfASecondLeavesNoGap) {
 // than 30 dB below the one before (a cut would; closing with the fade's end still queued at the
 // device cut it at about -13 dB), the falling tone stays continuous, the fade takes its second,
 // the window closes within two, and Setup.dat is written.
+// The 10 ms windows of the tone's fall from `fall` on, while they are louder than -50 dBFS: none is
+// more than 30 dB under the one before (a cut), and they all pass; returns how many.
+std::size_t ExpectFallWithoutACut(const std::vector<int16_t>& x, std::size_t fall, const char* what) {
+  std::vector<int> peaks;
+  for (std::size_t n = fall; n + 441 <= x.size(); n += 441) {
+    int peak = 0;
+    for (std::size_t k = n; k < n + 441; ++k) peak = std::max(peak, std::abs(static_cast<int>(x[k])));
+    peaks.push_back(peak);
+  }
+  const double loud = 32768 * std::pow(10.0, -50.0 / 20);  // -50 dBFS: 104
+  std::size_t end = 0;
+  for (std::size_t w = 1; w < peaks.size(); ++w) {
+    if (peaks[w - 1] < loud) {
+      if (end > 0) break;  // fallen: what follows (the sound coming back) is another matter
+      continue;
+    }
+    end = w;
+    EXPECT_GT(peaks[w], peaks[w - 1] * std::pow(10.0, -30.0 / 20)) << what << ": a cut at " << w * 10 << " ms";
+  }
+  return end;
+}
+
 TEST(PlaybackWindow, AQuitFadesTheSoundOutWithoutACutAndWritesTheSetting) {
   test::TempDir dir;
   test::MonitorRecording rec(dir.file("capture.wav"));
@@ -166,23 +193,56 @@ TEST(PlaybackWindow, AQuitFadesTheSoundOutWithoutACutAndWritesTheSetting) {
   const auto steady = test::Stretches(x, 16375, 16383, 44100 / 2);
   ASSERT_FALSE(steady.empty());
   const std::size_t fall = steady.back().end;
-  std::vector<int> peaks;  // of the 10 ms windows from the end of the steady tone on
-  for (std::size_t n = fall; n + 441 <= x.size(); n += 441) {
-    int peak = 0;
-    for (std::size_t k = n; k < n + 441; ++k) peak = std::max(peak, std::abs(static_cast<int>(x[k])));
-    peaks.push_back(peak);
-  }
   const double loud = 32768 * std::pow(10.0, -50.0 / 20);  // -50 dBFS: 104
-  std::size_t end = 0;
-  for (std::size_t w = 1; w < peaks.size(); ++w) {
-    if (peaks[w - 1] < loud) continue;
-    end = w;
-    EXPECT_GT(peaks[w], peaks[w - 1] * std::pow(10.0, -30.0 / 20)) << "a cut at " << w * 10 << " ms of the fade";
-  }
+  const std::size_t end = ExpectFallWithoutACut(x, fall, "the quit's fade");
   // The fade's gain is its factor squared, the factor falling from 1 to 0 in a second: the tone's
   // peak of 16383 passes -50 dBFS when the factor is sqrt(104 / 16383) = 0.08, at 920 ms.
   EXPECT_NEAR(end * 10.0, 1000.0 * (1 - std::sqrt(loud / 16383)), 60.0);
   EXPECT_LT(test::MaxResidual(x, {fall, fall + end * 441}, kTone), 12.0) << "discontinuity in the falling tone";
+}
+
+// An export started while the tone plays: the tone falls with the short fade (it was cut from its
+// level to zero in one sample), rests while the export renders, and comes back with its fade-in
+// once the export has ended, as the status line says; the line then says the export is done.
+TEST(PlaybackWindow, AnExportFadesTheSoundOutAndItComesBackWithItsFadeIn) {
+  test::TempDir dir;
+  test::MonitorRecording rec(dir.file("capture.wav"));
+  if (!rec.running()) GTEST_SKIP() << "no sound server (scripts/test starts one)";
+  test::CapturedMeldungen messages;
+  auto form = toneWindow(dir, messages, dir.file("out.wav"));
+  playEndlessTone(*form);
+  test::Child<QLineEdit>(*form, "RichEditSpielzeit").setText("1");
+  test::Click<QPushButton>(*form, "SpeedButtonDateiErzeugen");
+  EXPECT_EQ(form->playback()->state(), PlayState::PausedForExport);
+  SV_TRY_EQ(form->playback()->exporter().ExportRunning(), 0, 20000);
+  SV_TRY_VERIFY(form->playback()->state() == PlayState::Playing, 2000);
+  EXPECT_EQ(test::Child<QLabel>(*form, "LabelStatus").text(), QString::fromUtf8("Export abgeschlossen."));
+  playSteadyBlocks(*form, 8);
+  form.reset();
+  const auto x = rec.stopLeft();
+  if (const char* keep = std::getenv("SONAVEIL_CAPTURE_DIR"))
+    std::filesystem::copy_file(dir.file("capture.wav"), std::string(keep) + "/export-pause.wav",
+                               std::filesystem::copy_options::overwrite_existing);
+  const auto steady = test::Stretches(x, 16375, 16383, 44100 / 2);
+  ASSERT_EQ(steady.size(), 2u) << "the tone before the export and after it";
+  // The fall: the fade's second, without a cut (the gain is the factor squared: -50 dBFS at 920 ms).
+  const std::size_t end = ExpectFallWithoutACut(x, steady[0].end, "the export's fade");
+  EXPECT_NEAR(end * 10.0, 1000.0 * (1 - std::sqrt(32768 * std::pow(10.0, -50.0 / 20) / 16383)), 60.0);
+  EXPECT_LT(test::MaxResidual(x, {steady[0].end, steady[0].end + end * 441}, kTone), 12.0) << "a jump in the fall";
+  // The rise: from silence, soft, about a second to the steady tone.
+  const auto silent = test::Stretches(x, 0, 0, 4410);
+  const auto pause = std::find_if(silent.begin(), silent.end(), [&](const test::Segment& q) {
+    return q.begin > steady[0].end && q.end < steady[1].begin;
+  });
+  ASSERT_NE(pause, silent.end()) << "no rest between the fall and the rise";
+  int firstPeak = 0;
+  for (std::size_t n = pause->end; n < pause->end + 4410 && n < x.size(); ++n)
+    firstPeak = std::max(firstPeak, std::abs(static_cast<int>(x[n])));
+  EXPECT_LT(firstPeak, 16383 / 4) << "no soft start";
+  const double rise = static_cast<double>(steady[1].begin - pause->end) / 44100;
+  EXPECT_GT(rise, 0.6);
+  EXPECT_LT(rise, 1.6);
+  EXPECT_LT(test::MaxResidual(x, {pause->end + 1, steady[1].begin}, kTone), 12.0) << "a jump in the rise";
 }
 
 // The sound server goes away while the tone plays: the window says so and stops; once the
