@@ -224,6 +224,21 @@ TEST(AssessmentWindow, AnAssessmentThroughTheWindowIsHeardKeptAndWritten) {
   EXPECT_TRUE(csv.contains(",residual_inhibition,4000,")) << csv.toStdString();
   EXPECT_TRUE(csv.contains(",quieter;at_limit,")) << csv.toStdString();
   EXPECT_EQ(csv.count(",threshold,"), 7) << csv.toStdString();
+
+  // And in the doctor's report (sonaveil --report, as the window writes it), as a table.
+  const std::string pdf = w.dir.file("report.pdf");
+  ASSERT_EQ(test::RunCommand("env -u DISPLAY -u WAYLAND_DISPLAY XDG_DATA_HOME=" + xdg + " " + test::BinDir() +
+                             "/sonaveil --report " + pdf),
+            0);
+  if (const char* keep = std::getenv("SONAVEIL_ASSESSMENT_REPORT"))
+    std::filesystem::copy_file(pdf, keep, std::filesystem::copy_options::overwrite_existing);
+  std::string text;
+  ASSERT_EQ(test::RunCommand("pdftotext " + pdf + " -", &text), 0);
+  text = QString::fromStdString(text).simplified().toStdString();  // a cell's lines as one
+  EXPECT_NE(text.find("Tinnitus-Messungen (relativ zum eigenen Gehör)"), std::string::npos) << text;
+  EXPECT_NE(text.find("Bügel schwarz"), std::string::npos) << text;
+  EXPECT_NE(text.find("9 bei 4000 Hz"), std::string::npos) << text;
+  EXPECT_NE(text.find("kein Hörtest"), std::string::npos) << text;
 }
 
 }  // namespace

@@ -18,8 +18,10 @@
 #include "engine/EarLevel.h"
 #include "engine/SettingSummary.h"
 #include "ui/TextTable.h"
+#include "ui/assessment/AssessmentReport.h"
 #include "ui/diary/ProgressChart.h"
 #include "ui/documents/PdfLayout.h"
+#include "userdata/AssessmentLog.h"
 #include "userdata/CourseLog.h"
 
 namespace sv {
@@ -292,6 +294,14 @@ bool WriteDiaryReport(const std::string& file, const Diary& diary, const DiaryRe
                       QString::number(m.low, 'f', 0) + QStringLiteral("–") + QString::number(m.high, 'f', 0) +
                           QStringLiteral(" Hz")});
     w.table(HeaderCells(f(kReportMatchHeader)), rows);
+  }
+  // The tinnitus assessments of the period: a section of their own (nothing when there were none).
+  const AssessmentSection assessed =
+      AssessmentReportSection(AssessmentsOf(diary.database().handle()), first, today, report.sprache);
+  if (!assessed.rows.empty()) {
+    w.heading(assessed.heading, 2);
+    w.table(assessed.header, assessed.rows, assessed.widths);
+    for (const QString& note : assessed.notes) w.paragraph(note);
   }
   // The dose of the last seven days; none measured is not 0 %, and a trace is not rounded to 0 %.
   w.heading(f(kReportDose).section(QLatin1Char('|'), 0, 0), 2);
