@@ -465,12 +465,16 @@ TEST(Desktop, ACourseReminderComesAtItsTimeAndLaterBringsItBackAnHourOn) {
   ExerciseReminders& r = *course.reminders();
   r.setPlan({true, {8 * 60}, false});
   EXPECT_EQ(r.next(), LocalMarch2(8, 0));
-  r.check();
-  QTest::qWait(200);
-  EXPECT_EQ(notices.calls("Notify"), 0);
-  now = LocalMarch2(8, 0);
-  r.check();
-  SV_TRY_EQ(notices.calls("Notify"), 1, 3000);
+  // The clock at `t` and the reminders looked at: the notices the server has had by then.
+  auto noticesAt = [&](int64_t t, int expected) {
+    now = t;
+    r.check();
+    QTest::qWait(200);  // a notice that should not come has had time to come
+    EXPECT_TRUE(QTest::qWaitFor([&] { return notices.calls("Notify") == expected; }, 3000))
+        << "at " << t << ": " << notices.calls("Notify") << " notices, not " << expected;
+  };
+  noticesAt(LocalMarch2(7, 59), 0);
+  noticesAt(LocalMarch2(8, 0), 1);
   const std::string log = fileText(notices.log);
   EXPECT_NE(log.find("Zeit für Ihre Übung: Atmen (5 Min.)"), std::string::npos) << log;
   EXPECT_NE(log.find("Später"), std::string::npos) << log;
@@ -478,13 +482,8 @@ TEST(Desktop, ACourseReminderComesAtItsTimeAndLaterBringsItBackAnHourOn) {
   SV_TRY_VERIFY(r.shown() != 0, 3000);
   ChooseAction(r.shown(), QStringLiteral("later"));
   SV_TRY_VERIFY(r.next() == LocalMarch2(9, 0), 3000);
-  now = LocalMarch2(8, 59);
-  r.check();
-  QTest::qWait(200);
-  EXPECT_EQ(notices.calls("Notify"), 1);
-  now = LocalMarch2(9, 0);
-  r.check();
-  SV_TRY_EQ(notices.calls("Notify"), 2, 3000);
+  noticesAt(LocalMarch2(8, 59), 1);
+  noticesAt(LocalMarch2(9, 0), 2);
   EXPECT_EQ(r.next(), LocalMarch2(8, 0) + 86400);  // tomorrow's
   ChooseAction(r.shown(), QStringLiteral("now"));
   SV_TRY_VERIFY(course.exercise()->isVisible(), 3000);
