@@ -196,8 +196,9 @@ std::optional<int64_t> NextReadable(sqlite3* db, const std::string& table, int64
     end = rc == SQLITE_DONE;
     return rc == SQLITE_ROW || rc == SQLITE_DONE;
   };
-  int64_t failing = after, step = 1;
-  for (int tries = 0; tries < 63; ++tries, step *= 2) {
+  int64_t failing = after;
+  for (int shift = 0; shift < 63; ++shift) {
+    const int64_t step = int64_t{1} << shift;
     if (after > INT64_MAX - step) return std::nullopt;
     const int64_t probe = after + step;
     bool end = false;

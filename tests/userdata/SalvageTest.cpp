@@ -268,6 +268,42 @@ TEST(MergeTwice, AddsNothingTwice) {
   EXPECT_EQ(test::RowCount(file, "minutes"), kSessions * kMinutesEach);
 }
 
+// A row of odd types (a hand-edited value: SQLite keeps text in an integer column): kept where
+// the table's b-tree still reaches its page; where it does not, its page fits no table and is
+// told as not read, the rest kept.
+TEST(SalvageOfOddTypes, KeepsWhatItsTableReaches) {
+  for (const bool rootDamaged : {false, true}) {
+    SCOPED_TRACE(rootDamaged ? "root damaged" : "a leaf damaged");
+    TempDir dir;
+    const std::string file = dir.file("listening.sqlite");
+    Fixture(file);
+    std::pair<int64_t, int64_t> first, middle;
+    {
+      sqlite3* db = nullptr;
+      ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
+      Exec(db, "UPDATE diary SET loudness = 'laut' WHERE id = 1");
+      Statement st(db, "SELECT pageno, ncell FROM dbstat WHERE name = 'diary' AND pagetype = 'leaf' ORDER BY path");
+      std::vector<std::pair<int64_t, int64_t>> leaves;
+      while (sqlite3_step(st.s) == SQLITE_ROW)
+        leaves.emplace_back(sqlite3_column_int64(st.s, 0), sqlite3_column_int64(st.s, 1));
+      sqlite3_finalize(st.s);
+      st.s = nullptr;
+      sqlite3_close(db);
+      ASSERT_GT(leaves.size(), 3u);
+      first = leaves.front();
+      middle = leaves[leaves.size() / 2];
+    }
+    const int64_t pageSize = test::PageSizeOf(file);
+    const int64_t damaged = rootDamaged ? test::RootPageOf(file, "diary") : middle.first;
+    test::DamageBytes(file, (damaged - 1) * pageSize, damaged * pageSize);
+    auto db = UserDatabase::open(file);
+    ASSERT_TRUE(db->writable()) << db->lastError();
+    EXPECT_TRUE(db->opening().salvageIncomplete);
+    EXPECT_EQ(test::RowCount(file, "diary"), kEntries - (rootDamaged ? first.second : middle.second));
+    EXPECT_EQ(test::RowCount(file, "minutes"), kSessions * kMinutesEach);
+  }
+}
+
 // Rows still in the write-ahead log are read from its committed frames.
 TEST(LeafPages, ReadTheCommittedFramesOfTheLog) {
   TempDir dir;
