@@ -215,8 +215,16 @@ std::vector<int16_t> Master(Stereo s, uint64_t seed, Loudness* result) {
   std::vector<int16_t> out(2 * static_cast<std::size_t>(n));
   for (long i = 0; i < n; ++i)
     for (int c = 0; c < 2; ++c) {
-      const double v = (c ? s.R[i] : s.L[i]) * 32767.0 + (rng.uniform() - rng.uniform());
-      const long rounded = quick ? static_cast<long>(v + (v >= 0 ? 0.5 : -0.5)) : std::lround(v);
+      double v = (c ? s.R[i] : s.L[i]) * 32767.0;
+      long rounded = 0;
+      if (quick) {  // the two uniform values from the two halves of one draw
+        const uint64_t r = rng.next();
+        v += (static_cast<double>(r >> 32) - static_cast<double>(r & 0xFFFFFFFFu)) * (1.0 / 4294967296.0);
+        rounded = static_cast<long>(v + (v >= 0 ? 0.5 : -0.5));
+      } else {
+        v += rng.uniform() - rng.uniform();
+        rounded = std::lround(v);
+      }
       out[2 * i + c] = static_cast<int16_t>(std::clamp(rounded, -32767L, 32767L));
     }
   if (result) {
