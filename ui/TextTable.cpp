@@ -1031,6 +1031,7 @@ constexpr InterfaceText kTexts[] = {
     {"ComboBoxZeitraum", TextProperty::Item, "4 Wochen", "4 weeks", 0},
     {"ComboBoxZeitraum", TextProperty::Item, "3 Monate", "3 months", 1},
     {"ComboBoxZeitraum", TextProperty::Item, "alles", "all", 2},
+    {"LabelSeitBeginn", TextProperty::Caption, "seit Beginn", "since the start"},
     {"DiagrammVerlauf", TextProperty::Name, "Verlauf als Diagramm", "Progress as a chart"},
     {"DiagrammVerlauf", TextProperty::Hint, "Dieselben Zahlen stehen in der Tabelle daneben",
      "The same numbers are in the table beside it"},

@@ -277,6 +277,47 @@ TEST(DiaryWindow, TheProgressOfNinetyDaysAsAChartAndATable) {
   }
 }
 
+// A diary younger than the range: the progress window begins at its first day (her first week was
+// the last few pixels of three months) and says "seit Beginn"; one older than the range shows the
+// range whole and says nothing of it.
+TEST(DiaryWindow, TheProgressOfAYoungDiaryBeginsAtItsFirstDaySinceTheStart) {
+  const int64_t today = LocalDay(std::time(nullptr));
+  DiaryWindow w([&](Diary& d) {
+    for (int i = 0; i < 5; ++i) {
+      DiaryEntry e{0, LocalNoon(today - 4 + i), 5, 4, std::nullopt, ""};
+      ASSERT_TRUE(d.add(e));
+    }
+  });
+  w.form->diary()->progress();
+  SV_TRY_VERIFY(w.progress().isVisible(), 2000);
+  auto& range = test::Child<QComboBox>(w.progress(), "ComboBoxZeitraum");
+  const auto& since = test::Child<QLabel>(w.progress(), "LabelSeitBeginn");
+  ASSERT_EQ(range.currentIndex(), 1);  // three months
+  EXPECT_EQ(w.progress().days()->rowCount(), 5);
+  EXPECT_TRUE(since.isVisible());
+  EXPECT_EQ(since.text(), QStringLiteral("seit Beginn"));
+  EXPECT_EQ(range.accessibleDescription(), QStringLiteral("seit Beginn"));
+  const auto choose = [&](int index) {
+    range.setCurrentIndex(index);
+    Q_EMIT range.activated(index);
+  };
+  choose(0);  // four weeks
+  EXPECT_EQ(w.progress().days()->rowCount(), 5);
+  EXPECT_TRUE(since.isVisible());
+  choose(2);  // all: nothing to say
+  EXPECT_EQ(w.progress().days()->rowCount(), 5);
+  EXPECT_FALSE(since.isVisible());
+  w.form->session().setting.setLanguage(Language::English);
+  choose(0);
+  EXPECT_EQ(since.text(), QStringLiteral("since the start"));
+  // An entry of two months ago: four weeks are four weeks again.
+  DiaryEntry old{0, LocalNoon(today - 60), 6, 5, std::nullopt, ""};
+  ASSERT_TRUE(w.form->diary()->diary()->add(old));
+  choose(0);
+  EXPECT_EQ(w.progress().days()->rowCount(), 28);
+  EXPECT_FALSE(since.isVisible());
+}
+
 // The report for the doctor: an A4 PDF with the headings, the setting's lines and the entries,
 // read back by pdftotext.
 TEST(DiaryWindow, TheReportForTheDoctorReadsBack) {

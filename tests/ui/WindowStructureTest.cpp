@@ -165,6 +165,7 @@ TEST(WindowTexts, TableHasTheListedSize) {
                                       "KnopfTagebuchVerlauf",
                                       "DialogVerlauf",
                                       "LabelZeitraum",
+                                      "LabelSeitBeginn",
                                       "ComboBoxZeitraum",
                                       "DiagrammVerlauf",
                                       "TabelleVerlauf",

@@ -241,7 +241,9 @@ bool DiaryCorner::writeReport(const std::string& file) {
   const int64_t today = LocalDay(report.now);
   int64_t earliest = today;
   for (const DiaryEntry& e : m_diary->entries()) earliest = std::min(earliest, LocalDay(e.at));
-  report.firstDay = ProgressWindow::FirstDay(m_progress->range(), today, earliest);
+  // The range as chosen: the report itself begins at the diary's first day when that is later, and says so.
+  const ProgressWindow::Range range = m_progress->range();
+  report.firstDay = range == ProgressWindow::Range::All ? earliest : ProgressWindow::RangeStart(range, today);
   // The user's own setting, not a programme's lent for its session: what the exit writes as hers.
   if (const auto own = m_ctx.session.ownSettingBehindProgramme()) {
     report.setting = TEinstellung::fromBytes(*own);

@@ -43,7 +43,7 @@ void Headers(QTableWidget* t) {
 
 QString DiaryNumber(const std::optional<double>& v) { return v ? QString::number(*v, 'f', 1) : QStringLiteral("–"); }
 
-int64_t ProgressWindow::FirstDay(Range r, int64_t today, int64_t earliest) {
+int64_t ProgressWindow::RangeStart(Range r, int64_t today) {
   switch (r) {
     case Range::FourWeeks:
       return today - 27;
@@ -52,7 +52,13 @@ int64_t ProgressWindow::FirstDay(Range r, int64_t today, int64_t earliest) {
     case Range::All:
       break;
   }
-  return std::min(today, earliest);
+  return today;
+}
+
+int64_t ProgressWindow::FirstDay(Range r, int64_t today, int64_t earliest) {
+  // A diary younger than the range begins at its first day, not weeks of nothing before it.
+  const int64_t start = std::min(today, earliest);
+  return r == Range::All ? start : std::max(RangeStart(r, today), start);
 }
 
 ProgressWindow::ProgressWindow(QWidget* window) : QDialog(window) {
@@ -70,8 +76,12 @@ ProgressWindow::ProgressWindow(QWidget* window) : QDialog(window) {
   connect(m_range, &QComboBox::activated, this, [this] {
     if (rangeChanged) rangeChanged();
   });
+  m_fromStart = new QLabel(this);  // "seit Beginn": the diary is younger than the range
+  m_fromStart->setObjectName("LabelSeitBeginn");
+  m_fromStart->hide();
   top->addWidget(rangeLabel);
   top->addWidget(m_range);
+  top->addWidget(m_fromStart);
   top->addStretch(1);
   auto* nameLabel = new QLabel(this);
   nameLabel->setObjectName("LabelBerichtName");
@@ -144,10 +154,11 @@ ProgressWindow::ProgressWindow(QWidget* window) : QDialog(window) {
 void ProgressWindow::show(const std::vector<DiaryEntry>& entries, const std::map<int64_t, double>& minutes,
                           const std::vector<MatchMark>& matches, const std::vector<LoggedSession>& sessions,
                           int64_t today) {
-  int64_t earliest = today;
-  for (const DiaryEntry& e : entries) earliest = std::min(earliest, LocalDay(e.at));
-  if (!minutes.empty()) earliest = std::min(earliest, minutes.begin()->first);
-  m_shown = DiaryDays(entries, minutes, matches, sessions, FirstDay(range(), today, earliest), today);
+  const int64_t earliest = EarliestDay(entries, matches, sessions, minutes).value_or(today);
+  const int64_t first = FirstDay(range(), today, earliest);
+  m_fromStart->setVisible(range() != Range::All && first > RangeStart(range(), today));
+  m_range->setAccessibleDescription(m_fromStart->isHidden() ? QString() : m_fromStart->text());
+  m_shown = DiaryDays(entries, minutes, matches, sessions, first, today);
   m_chart->setDays(m_shown);
   Headers(m_days);
   Headers(m_entries);

@@ -2,6 +2,7 @@
 
 #include <QComboBox>
 #include <QDialog>
+#include <QLabel>
 #include <QLineEdit>
 #include <QTableWidget>
 #include <functional>
@@ -36,7 +37,10 @@ class ProgressWindow : public QDialog {
   }
   std::function<void()> reportNameChanged;
   // The first day the range shows, for `today` and the first day with anything in it.
+  // (a diary younger than the range begins at its first day: "seit Beginn").
   static int64_t FirstDay(Range r, int64_t today, int64_t earliest);
+  // The first day of the range itself, however young the diary is (today for "all").
+  static int64_t RangeStart(Range r, int64_t today);
 
   std::function<void()> rangeChanged;
   std::function<void(const DiaryEntry&)> edit, remove;
@@ -50,6 +54,7 @@ class ProgressWindow : public QDialog {
  private:
   const DiaryEntry* chosenEntry() const;
   QComboBox* m_range = nullptr;
+  QLabel* m_fromStart = nullptr;
   QLineEdit* m_name = nullptr;
   QString m_toldName;  // the name as last shown or told
   ProgressChart* m_chart = nullptr;
