@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <QComboBox>
+#include <QImage>
 
 #include <QAccessible>
 #include <QLabel>
@@ -9,6 +10,7 @@
 #include <QTest>
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <ctime>
 
 #include "core/UserConfig.h"
@@ -139,6 +141,45 @@ TEST(ListeningLevel, EachFurtherHundredPercentOfTheWeeksDoseIsTold) {
 }
 
 // The estimate's bars and the dose line speak the language switched to, at once.
+// The bars' text reads over the fill and over the empty part alike: one dark colour on both, each
+// at 4.5:1 at least, the fill 3:1 from the ground (it was white over the fill and black beside it,
+// "left abou|t 73 dB(A)").
+TEST(ListeningLevel, TheBarsTextReadsOverTheFillAndTheEmptyPart) {
+  test::FakeWindow w;
+  w.form->show();
+  w.form->PageControl1()->setCurrentIndex(8);
+  auto& bar = test::Child<QProgressBar>(*w.form, "ProgressBarHoerpegelL");
+  bar.setValue(73);
+  bar.setFormat(QStringLiteral("left about 73 dB(A)"));
+  const QImage shot = bar.grab().toImage();
+  if (const char* keep = std::getenv("SONAVEIL_SHOTS_DIR")) shot.save(QString::fromUtf8(keep) + "/level-bar.png");
+  const QPalette p = bar.palette();
+  const QColor text = p.color(QPalette::Text), fill = p.color(QPalette::Highlight), ground = p.color(QPalette::Base);
+  EXPECT_EQ(p.color(QPalette::HighlightedText), text);
+  EXPECT_GE(test::Contrast(text, fill), 4.5);
+  EXPECT_GE(test::Contrast(text, ground), 4.5);
+  EXPECT_GE(test::Contrast(fill, ground), 3.0);
+  // In the picture (rows of the letters' middle): the text's dark strokes on both sides of the fill's
+  // end (47 % of the width), and no white strokes over the fill.
+  const int end = shot.width() * (73 - 40) / (110 - 40);
+  int darkInFill = 0, darkBeside = 0, whiteInFill = 0;
+  for (int y = shot.height() / 3; y < shot.height() * 2 / 3; ++y)
+    for (int x = 3; x < shot.width() - 3; ++x) {
+      if (x > end - 3 && x < end + 3) continue;  // the fill's edge
+      const QColor c = shot.pixelColor(x, y);
+      const bool dark = c.lightness() < 60;
+      if (x < end) {
+        darkInFill += dark ? 1 : 0;
+        whiteInFill += c.lightness() > 235 ? 1 : 0;
+      } else {
+        darkBeside += dark ? 1 : 0;
+      }
+    }
+  EXPECT_GT(darkInFill, 20);
+  EXPECT_GT(darkBeside, 20);
+  EXPECT_EQ(whiteInFill, 0);
+}
+
 TEST(ListeningLevel, TheBarsAndTheDoseLineFollowALanguageSwitch) {
   test::FakeWindow w;
   w.form->show();

@@ -204,6 +204,13 @@ void PlayExportPage::buildListening() {
     bar->setValue(40);
     bar->setTextVisible(true);
     bar->setFixedHeight(18);
+    // The text in one colour over the fill and the empty part (the style writes it white over the
+    // fill and black beside it, so a word cut by the fill's end read as two halves): a mid blue fill
+    // under black text at 6.7:1, as the white ground is at 21:1, and 3.2:1 from the ground itself.
+    QPalette ink = bar->palette();
+    ink.setColor(QPalette::Highlight, QColor(100, 150, 200));
+    ink.setColor(QPalette::HighlightedText, ink.color(QPalette::Text));
+    bar->setPalette(ink);
     grid->addWidget(bar, 0, 1 + ear);
     m_levelBars[static_cast<std::size_t>(ear)] = bar;
   }
