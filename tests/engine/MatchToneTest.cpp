@@ -8,6 +8,7 @@
 
 #include "engine/CalibrationNoise.h"
 #include "engine/Mixer.h"
+#include "tests/support/TestSupport.h"
 
 namespace sv {
 namespace {
@@ -105,20 +106,8 @@ TEST(MatchTone, EveryToneRisesAndFallsWithinItsLengthWithoutATick) {
     const Rendered stopped = Play(m, 2);
     r.left.insert(r.left.end(), held.left.begin(), held.left.end());
     r.left.insert(r.left.end(), stopped.left.begin(), stopped.left.end());
-    constexpr std::size_t kWindow = 44;  // 1 ms
     const double floor = level * 32767 / std::sqrt(2.0) * std::pow(10.0, -50 / 20.0);
-    double steepest = 0;
-    for (std::size_t offset = 0; offset < kWindow; offset += 11) {
-      std::vector<double> windows;
-      for (std::size_t w = offset; w + kWindow <= r.left.size(); w += kWindow) {
-        double sum = 0;
-        for (std::size_t n = w; n < w + kWindow; ++n) sum += double{r.left[n]} * r.left[n];
-        windows.push_back(20 * std::log10(std::max(floor, std::sqrt(sum / kWindow))));
-      }
-      for (std::size_t w = 0; w + 1 < windows.size(); ++w)
-        steepest = std::max(steepest, std::fabs(windows[w + 1] - windows[w]));
-    }
-    EXPECT_LE(steepest, 20.0);
+    EXPECT_LE(test::SteepestMillisecondStepDb(r.left, floor), 20.0);
     // Tone A within [0, 1 s), tone B within [1.3 s, 2.3 s).
     auto sounding = [&](std::size_t from, std::size_t to) {
       std::size_t first = to, last = from;

@@ -1,6 +1,8 @@
 // Helpers shared by the tests: captured messages, a temporary folder, file bytes.
 #pragma once
 
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -36,6 +38,28 @@ class RecordedProgress : public LoadProgress {
   void busyLamp(bool red) override { calls.push_back(red ? "lamp red" : "lamp green"); }
   std::vector<std::string> calls;
 };
+
+// How steeply a sound rises or falls: the largest difference in dB between two neighbouring 1 ms
+// windows (44 samples) of `x`, their RMS taken as at least `floorRms` (silence beside a sound
+// counts as that far under it), over four alignments of the windows.
+template <class Sample>
+double SteepestMillisecondStepDb(const std::vector<Sample>& x, double floorRms) {
+  constexpr std::size_t kWindow = 44;
+  double steepest = 0;
+  for (std::size_t offset = 0; offset < kWindow; offset += 11) {
+    double before = 0;
+    bool first = true;
+    for (std::size_t w = offset; w + kWindow <= x.size(); w += kWindow) {
+      double sum = 0;
+      for (std::size_t n = w; n < w + kWindow; ++n) sum += static_cast<double>(x[n]) * static_cast<double>(x[n]);
+      const double db = 20 * std::log10(std::max(floorRms, std::sqrt(sum / kWindow)));
+      if (!first) steepest = std::max(steepest, std::fabs(db - before));
+      before = db;
+      first = false;
+    }
+  }
+  return steepest;
+}
 
 // A fresh folder below the system's temporary folder, removed afterwards.
 class TempDir {

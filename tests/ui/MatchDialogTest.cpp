@@ -220,6 +220,9 @@ TEST(MatchDialog, TheQuestionsTwoTonesAreHeardAndNothingElse) {
   int peakRight = 0;
   for (int16_t v : right) peakRight = std::max(peakRight, std::abs(static_cast<int>(v)));
   EXPECT_LE(peakRight, 18500);
+  // Each tone switched on and off along its ramp, as recorded: no 1 ms window more than 20 dB
+  // under the next or the next 20 dB under it (a window 50 dB under the tones counts as that).
+  EXPECT_LE(test::SteepestMillisecondStepDb(right, 18427 / std::sqrt(2.0) * std::pow(10.0, -50 / 20.0)), 20.0);
 }
 
 // The loudness step is held to the loudness limit with the mix's question. The tone at 1000 Hz
