@@ -40,11 +40,13 @@ void PressNamed(QObject& root, const char* name) {
 
 struct Window : test::FakeWindow {
   Window()
-      : FakeWindow([](TEinstellung& e) {
-          e.TinnFreqL = 4000.0f;
-          e.AbgleichVonL = 3600.0f;
-          e.AbgleichBisL = 4400.0f;
-        }) {
+      : FakeWindow(
+            [](TEinstellung& e) {
+              e.TinnFreqL = 4000.0f;
+              e.AbgleichVonL = 3600.0f;
+              e.AbgleichBisL = 4400.0f;
+            },
+            true) {
     form->show();
     form->PageControl1()->setCurrentIndex(2);
   }
@@ -204,8 +206,22 @@ TEST(AssessmentWindow, AnAssessmentThroughTheWindowIsHeardKeptAndWritten) {
   // The sink gets its volume back.
   SV_TRY_VERIFY(std::fabs(w.form->listeningLevel()->volumeDb() - volume) < 0.1, 5000);
 
-  // "Als Geräuschpegel übernehmen": pink noise at the left ear, 1 dB under the mixing point.
-  // (The window's folder has no sound library: nothing to measure, so nothing is set.)
+  // "Als Geräuschpegel übernehmen": pink noise at the left ear, 1 dB under the mixing point (the
+  // level from the noise's own RMS, through the setting's owner).
+  const SoundSlot& pink = w.form->session().slots.noise[3];
+  SV_TRY_VERIFY(!pink.empty(), 5000);
+  double sum = 0;
+  for (int32_t i = 0; i < pink.frames; ++i)
+    sum += double(pink.samples[2 * std::size_t(i)]) * pink.samples[2 * std::size_t(i)];
+  const double pinkDbFS = 20 * std::log10(std::sqrt(sum / pink.frames) / 32767);
+  const TEinstellung& e = w.form->session().einstellung;
+  const int32_t otherEar = e.GeraeuschEin[3][1];
+  test::Child<QComboBox>(d, "ComboBoxMessungGeraeusch").setCurrentIndex(3);
+  PressNamed(d, "Als Geräuschpegel übernehmen");
+  EXPECT_EQ(e.GeraeuschEin[3][0], 1);
+  EXPECT_NEAR(e.GeraeuschVol[3][0], std::min(1.0, std::pow(10.0, (*d.result().mixingPointDb - 1 - pinkDbFS) / 20)),
+              1e-5);
+  EXPECT_EQ(e.GeraeuschEin[3][1], otherEar);  // the other ear as it was
   PressNamed(d, "Schließen");
   EXPECT_FALSE(d.isVisible());
 
@@ -235,10 +251,16 @@ TEST(AssessmentWindow, AnAssessmentThroughTheWindowIsHeardKeptAndWritten) {
   std::string text;
   ASSERT_EQ(test::RunCommand("pdftotext " + pdf + " -", &text), 0);
   text = QString::fromStdString(text).simplified().toStdString();  // a cell's lines as one
-  EXPECT_NE(text.find("Tinnitus-Messungen (relativ zum eigenen Gehör)"), std::string::npos) << text;
+  // (In the language of the program folder's setting, which other tests may have switched.)
+  auto either = [&text](const char* de, const char* en) {
+    return text.find(de) != std::string::npos || text.find(en) != std::string::npos;
+  };
+  EXPECT_TRUE(either("Tinnitus-Messungen (relativ zum eigenen Gehör)",
+                     "Tinnitus measurements (relative to the patient's own hearing)"))
+      << text;
   EXPECT_NE(text.find("Bügel schwarz"), std::string::npos) << text;
-  EXPECT_NE(text.find("9 bei 4000 Hz"), std::string::npos) << text;
-  EXPECT_NE(text.find("kein Hörtest"), std::string::npos) << text;
+  EXPECT_TRUE(either("9 bei 4000", "9 at 4000")) << text;
+  EXPECT_TRUE(either("kein Hörtest", "not a hearing test")) << text;
 }
 
 }  // namespace
