@@ -180,7 +180,7 @@ std::optional<int> answeredOption(const sv::CommandLine& c, char* programName,
       std::printf(
           "Usage: sonaveil [--version] [--help] [--listening-log FILE.csv] [--diary FILE.csv] [--assessments "
           "FILE.csv]\n"
-          "                [--course-log FILE.csv] [--tray]\n"
+          "                [--course-log FILE.csv] [--tray] [--setup]\n"
           "                [--report FILE.pdf [--days N]] [--list-programmes] [--programme NAME] [Qt options]\n"
           "Sound therapy for tinnitus: tone matching, masking noises, nature sounds and music.\n"
           "  --listening-log FILE.csv  writes the listening log (one row per session) as CSV; - for standard output\n"
@@ -194,7 +194,8 @@ std::optional<int> answeredOption(const sv::CommandLine& c, char* programName,
           "  --days N                  the report's period: the last N days (default 90)\n"
           "  --list-programmes         prints the names of the programmes\n"
           "  --programme NAME          starts with that programme playing\n"
-          "  --tray                    starts with the window hidden, its icon in the tray\n");
+          "  --tray                    starts with the window hidden, its icon in the tray\n"
+          "  --setup                   opens the assistant of the first start (language, listening, match, goal)\n");
       return 0;
     case Action::ListeningLog:
       return writeUserData(c.file, sv::ReadListeningLog, sv::ListeningLogCsv);
@@ -272,7 +273,9 @@ int main(int argc, char** argv) {
     // destroyed the normal way below, so Setup.dat is written. The exit code stays 0.
     sv::RunGuarded(
         [&] {
-          form = sv::TForm1::Start({}, programme ? &*programme : nullptr, commandLine.tray);
+          sv::TForm1Deps deps;
+          deps.setup = commandLine.setup ? sv::TForm1Deps::Setup::Now : sv::TForm1Deps::Setup::FirstStart;
+          form = sv::TForm1::Start(std::move(deps), programme ? &*programme : nullptr, commandLine.tray);
           // Closed for good (not hidden while sound plays), even while hidden: the program ends.
           QObject::connect(form.get(), &sv::TForm1::closedForGood, &app, &QCoreApplication::quit, Qt::QueuedConnection);
           app.exec();

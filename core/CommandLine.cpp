@@ -36,8 +36,9 @@ CommandLine ParseCommandLine(int argc, const char* const* argv) {
       if (value) c.file = value;
     }
     if (a == "--programme") c.programme = value;
-    const bool ours = a == "--tray";
-    if (ours) c.tray = true;
+    const bool ours = a == "--tray" || a == "--setup";
+    if (a == "--tray") c.tray = true;
+    if (a == "--setup") c.setup = true;
     if (a == "--days") {
       const auto n = ParseWholeNumber(value);
       if (!n || *n < 1 || *n > kMostReportDays) return fail("--days takes a number of days from 1 to 36500");

@@ -27,6 +27,7 @@ struct CommandLine {
   int days = 90;                         // the report's period
   std::optional<std::string> programme;  // --programme NAME
   bool tray = false;                     // --tray: the window starts hidden, in the tray
+  bool setup = false;                    // --setup: the first start's assistant opens
   std::vector<int> qtArguments;          // the indices of argv left for Qt, the program's name first
   std::string error;                     // with Action::Error
 };

@@ -69,6 +69,9 @@ inline constexpr int kSensitiveLimitDbA = 80;
 // default, a limit out of range is clamped into it; a mode other than 2 is mode 1.
 EarProtectionConfig ReadEarProtection(const std::string& configFile);
 
+// The first start's assistant was offered once ("setup_offered=1"): a later start does not open it.
+inline constexpr const char* kSetupOfferedKey = "setup_offered";
+
 // The stored window size; 100 when the file, the key or a valid value is missing.
 int ReadWindowSize(const std::string& configFile);
 // Stores the size (one of kWindowSizes) and keeps the file's other lines; false when the

@@ -6,9 +6,11 @@
 #include <QSystemTrayIcon>
 #include <QTimer>
 #include <cstdio>
+#include <filesystem>
 #include <thread>
 
 #include "core/ProgramFolder.h"
+#include "core/SettingFiles.h"
 #include "core/UserConfig.h"
 #include "desktop/DesktopPresence.h"
 #include "desktop/DesktopSession.h"
@@ -38,6 +40,7 @@
 #include "ui/pages/StartMenuPage.h"
 #include "ui/pages/TonePage.h"
 #include "ui/pages/WelcomePage.h"
+#include "ui/setup/SetupAssistant.h"
 #include "userdata/Starters.h"
 
 namespace sv {
@@ -200,6 +203,19 @@ void TForm1::buildOtherPages() {
   }
   WireLeftEarHeadings(this, m_ctx->showPage);
   ChainPageFocus(*m_pages);
+  SetupAssistant::Hooks setup;
+  setup.openIntroduction = [this] { m_page.welcome->openDocument("Intro"); };
+  setup.sizeChosen = [this](int percent) { m_page.welcome->sizeChosen(percent); };
+  m_setup = new SetupAssistant(this, *m_ctx, std::move(setup));
+  m_ctx->openSetup = [this] { openSetup(); };
+}
+
+void TForm1::openSetup(bool firstStart) {
+  finishCreate();
+  // Offered once: a later start leaves it to "Einrichten…" and --setup.
+  if (const std::string config = m_ctx->configFile(); !config.empty() && !ReadConfigNumber(config, kSetupOfferedKey))
+    WriteConfigNumber(config, kSetupOfferedKey, 1);
+  m_setup->begin(firstStart);
 }
 
 void TForm1::FormCreate() {
@@ -209,6 +225,13 @@ void TForm1::FormCreate() {
   // their messages shown once both are done.
   m_noiseLoader = std::jthread([this] { m_session->LoadNoises(m_noiseMessages); });
   buildFrame();
+  // A first start: nothing of the user yet, and the assistant never offered.
+  {
+    const std::string config = m_ctx->configFile();
+    m_firstStart = !std::filesystem::exists(m_session->paths.settingFolder + "/" + kSetupDatName) &&
+                   !std::filesystem::exists(m_ctx->listeningLogFile()) &&
+                   !(config.empty() ? std::nullopt : ReadConfigNumber(config, kSetupOfferedKey));
+  }
   if (!m_deps.welcomeFirst) {
     finishCreate();
     return;
@@ -248,6 +271,8 @@ void TForm1::finishCreate() {
   EinstellungAnzeigen();
   m_ctx->TastaturAenderung = 0;
   m_ctx->UebersichtEditAktiv = 0;
+  using Setup = TForm1Deps::Setup;
+  if (m_deps.setup == Setup::Now || (m_deps.setup == Setup::FirstStart && m_firstStart)) openSetup(m_firstStart);
 }
 
 void TForm1::buildPlayback() {
@@ -376,6 +401,12 @@ bool TForm1::eventFilter(QObject* watched, QEvent* e) {
   // A press seen before goes on to the focused control as usual.
   QKeyEvent* key = m_keyPreview.firstSight(this, watched, e);
   if (!key) return false;
+  // Over the assistant the pages' keys rest (its own Tab, Enter and Escape), only F1 helps.
+  if (m_setup && m_setup->isVisible() && m_setup->isAncestorOf(QApplication::focusWidget())) {
+    if (key->key() != Qt::Key_F1 || key->modifiers() != Qt::NoModifier) return false;
+    helpForPage();
+    return true;
+  }
   if (WindowKey(key, *m_pages, [this] { helpForPage(); })) return true;
   // An Alt + arrow that adjusted a tone value is used up: Qt's buttons would otherwise take
   // it as a plain arrow and move the focus or click the next page tab.

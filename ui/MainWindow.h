@@ -49,6 +49,7 @@ class ListeningLevel;
 class CalibrationDialog;
 class SourceLoader;
 class BackgroundPlay;
+class SetupAssistant;
 
 // The one window of ten pages. It assembles the pages and holds what is window-wide: the
 // frame with its lamps and status line, the pages and their changes, the timers, the
@@ -91,6 +92,9 @@ class TForm1 : public QWidget, private PlaybackView {
   // normal way (Setup.dat is written).
   void quitGently();
   BackgroundPlay* background() { return m_background; }
+  // The first start's assistant over the pages; `firstStart`: in the desktop's language first.
+  void openSetup(bool firstStart = false);
+  SetupAssistant* setupAssistant() { return m_setup; }
 
  Q_SIGNALS:
   // The window has closed for good (not hidden while sound plays): the program may end.
@@ -184,6 +188,8 @@ class TForm1 : public QWidget, private PlaybackView {
   DiaryCorner* m_diary = nullptr;
   CourseCorner* m_course = nullptr;
   CalibrationDialog* m_calibration = nullptr;
+  SetupAssistant* m_setup = nullptr;
+  bool m_firstStart = false;  // no Setup.dat, no user database, the assistant never offered
   std::vector<LabelButton> m_navigation;
   StatusLine* m_status = nullptr;
   QToolButton* m_roteLampe = nullptr;

@@ -62,6 +62,10 @@ struct TForm1Deps {
   std::function<std::optional<std::string>()> reportFileChooser;
   // The program's start: the window shows its welcome page before the other pages are built.
   bool welcomeFirst = false;
+  // When the first start's assistant opens by itself: never (tests), on a first start (no
+  // Setup.dat, no user database, not offered before), or at once (`sonaveil --setup`).
+  enum class Setup { Never, FirstStart, Now };
+  Setup setup = Setup::Never;
 };
 
 struct PageContext {
@@ -91,6 +95,7 @@ struct PageContext {
   std::function<void(const Programme&)> startProgramme;  // its setting taken, played for its length
   std::function<void()> programmesChanged;               // saved, deleted or restored: the desktop learns it
   std::function<void()> einstellungAnzeigen;             // every control in line with the setting
+  std::function<void()> openSetup;                       // "Einrichten…": the first start's assistant
 
   // The setting: read it here, change it through its owner.
   const TEinstellung& einstellung() const { return session.einstellung; }

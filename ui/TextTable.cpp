@@ -1199,6 +1199,139 @@ constexpr InterfaceText kTexts[] = {
     {"KnopfPegelKalibrieren", TextProperty::Hint,
      "Spielt Rosa Rauschen und übernimmt den Pegel, den Ihr Schallpegelmesser am Kopfhörer zeigt",
      "Plays pink noise and takes the level your sound level meter shows at the headphones"},
+    // The abbreviated tabs say in full what they hold.
+    {"TabPageControlTinnitusFrequenzLinks", TextProperty::Hint, "Tinnitusprofil, linkes Ohr",
+     "Tinnitus profile, left ear"},
+    {"TabPageControlTinnitusFrequenzRechts", TextProperty::Hint, "Tinnitusprofil, rechtes Ohr",
+     "Tinnitus profile, right ear"},
+    // The first start's assistant.
+    {"KnopfEinrichten", TextProperty::Caption, "Einrichten…", "Set up…"},
+    {"KnopfEinrichten", TextProperty::Hint, "Führt in fünf Schritten zu einem Klang, der zu Ihrem Tinnitus passt",
+     "Leads you in five steps to a sound that suits your tinnitus"},
+    {"SetupAssistant", TextProperty::Name, "Einrichten", "Set up"},
+    {"LabelSetupSchritt", TextProperty::Format, "Einrichten – Schritt %1 von %2", "Set up – step %1 of %2"},
+    {"KnopfSetupWeiter", TextProperty::Caption, "Weiter", "Next"},
+    {"KnopfSetupWeiter", TextProperty::Hint, "Zum nächsten Schritt", "On to the next step"},
+    {"KnopfSetupZurueck", TextProperty::Caption, "Zurück", "Back"},
+    {"KnopfSetupZurueck", TextProperty::Hint, "Zum vorigen Schritt", "Back to the previous step"},
+    {"KnopfSetupSpaeter", TextProperty::Caption, "Später", "Later"},
+    {"KnopfSetupSpaeter", TextProperty::Hint,
+     "Beendet den Assistenten; die Seiten des Programms sind da wie immer, „Einrichten…“ auf der Willkommensseite "
+     "öffnet ihn wieder",
+     "Ends the assistant; the program's pages are there as always, “Set up…” on the welcome page opens it again"},
+    {"KnopfSetupFertig", TextProperty::Caption, "Fertig", "Done"},
+    {"KnopfSetupFertig", TextProperty::Hint, "Beendet den Assistenten", "Ends the assistant"},
+    {"LabelSetupTitel1", TextProperty::Caption, "Sprache und Größe", "Language and size"},
+    {"LabelSetupSprache", TextProperty::Caption,
+     "In welcher Sprache soll das Programm mit Ihnen sprechen? Alles Weitere kommt in dieser Sprache.",
+     "Which language should the program speak? Everything that follows comes in it."},
+    {"RadioSetupDeutsch", TextProperty::Caption, "Deutsch", "Deutsch"},
+    {"RadioSetupEnglish", TextProperty::Caption, "English", "English"},
+    {"LabelSetupGroesse", TextProperty::Caption,
+     "Größe des Fensters (gilt ab dem nächsten Start):", "Window size (from the next start on):"},
+    {"ComboSetupGroesse", TextProperty::Name, "Größe des Fensters", "Window size"},
+    {"ComboSetupGroesse", TextProperty::Hint, "Nur die Größen, für die Ihr Bildschirm Platz hat",
+     "Only the sizes your screen has room for"},
+    {"LabelSetupTitel2", TextProperty::Caption, "Wie Sie hören", "How you listen"},
+    {"LabelSetupHoeren", TextProperty::Caption, "Womit hören Sie?", "What do you listen with?"},
+    {"RadioSetupKopfhoerer", TextProperty::Caption, "Kopfhörer (empfohlen)", "Headphones (recommended)"},
+    {"RadioSetupLautsprecher", TextProperty::Caption, "Lautsprecher", "Speakers"},
+    {"LabelSetupKopfhoererWarum", TextProperty::Caption,
+     "Mit Kopfhörern bekommt jedes Ohr seinen eigenen Klang, und ein Ton trifft genau die Höhe Ihres Tinnitus. "
+     "Lautsprecher gehen auch; dann hören beide Ohren dasselbe.",
+     "With headphones each ear gets its own sound, and a tone meets the pitch of your tinnitus exactly. Speakers "
+     "work too; then both ears hear the same."},
+    {"LabelSetupPegel", TextProperty::Caption,
+     "Spielen Sie den Probeklang und stellen Sie die Lautstärke Ihres Computers ein: so laut, dass Sie es gut "
+     "hören, aber nicht laut. Die Klänge des Programms bleiben leiser. Wer den Wert seines Kopfhörers kennt, trägt "
+     "ihn später unter „Pegel kalibrieren…“ ein; sonst rechnet das Programm vorsichtig.",
+     "Play the test sound and set your computer's volume: loud enough to hear well, not loud. The program's "
+     "sounds stay quieter. If you know your headphones' figure, enter it later under “Calibrate level…”; "
+     "otherwise the program estimates on the safe side."},
+    {"KnopfSetupProbeklang", TextProperty::Caption, "Probeklang spielen", "Play the test sound"},
+    {"KnopfSetupProbeklang", TextProperty::Hint, "Ein gleichmäßiges Rauschen auf beiden Ohren, bis Sie es anhalten",
+     "An even noise on both ears until you stop it"},
+    {"LabelSetupTitel3", TextProperty::Caption, "Ihr Tinnitus", "Your tinnitus"},
+    {"LabelSetupWo", TextProperty::Caption, "Wo hören Sie Ihren Tinnitus?", "Where do you hear your tinnitus?"},
+    {"RadioSetupLinks", TextProperty::Caption, "links", "left"},
+    {"RadioSetupRechts", TextProperty::Caption, "rechts", "right"},
+    {"RadioSetupBeide", TextProperty::Caption, "beide", "both"},
+    {"RadioSetupImKopf", TextProperty::Caption, "im Kopf", "inside my head"},
+    {"KnopfSetupAbgleich", TextProperty::Caption, "Ton abgleichen…", "Match the tone…"},
+    {"KnopfSetupAbgleich", TextProperty::Hint,
+     "Sie vergleichen Paare von Tönen mit Ihrem Tinnitus, für jedes genannte Ohr; etwa zwei Minuten je Ohr",
+     "You compare pairs of tones with your tinnitus, for each ear named; about two minutes an ear"},
+    {"KnopfSetupUeberspringen", TextProperty::Caption, "Überspringen", "Skip"},
+    {"KnopfSetupUeberspringen", TextProperty::Hint, "Ohne Abgleich weiter; der Ton bleibt aus",
+     "On without a match; the tone stays off"},
+    {"LabelSetupAbgleich", TextProperty::Format, "Abgeglichen: %1", "Matched: %1", 0},
+    {"LabelSetupAbgleich", TextProperty::Format, "Übersprungen: der Ton bleibt aus.", "Skipped: the tone stays off.",
+     1},
+    {"LabelSetupAbgleich", TextProperty::Format, "links %1 Hz", "left %1 Hz", 2},
+    {"LabelSetupAbgleich", TextProperty::Format, "rechts %1 Hz", "right %1 Hz", 3},
+    {"LabelSetupEinfuehrung", TextProperty::Caption,
+     "Das Wichtigste der Einführung in Kürze:\n"
+     "• Klang kann den Tinnitus in den Hintergrund rücken und beim Entspannen helfen. Er heilt ihn nicht, und "
+     "niemand kann versprechen, dass Ihr Tinnitus leiser wird.\n"
+     "• Leise genügt: der Klang soll den Tinnitus nicht übertönen. Hören Sie nicht lauter als ein ruhiges "
+     "Gespräch, und gönnen Sie Ihren Ohren Pausen. Das Programm schätzt Ihren Hörpegel und warnt.\n"
+     "• Gehen Sie zum Arzt, wenn der Tinnitus neu ist oder plötzlich kam, nur auf einem Ohr ist, im Takt des "
+     "Pulses pocht, mit Hörverlust, Schwindel oder Schmerzen kommt, oder wenn er Sie nicht schlafen lässt oder "
+     "sehr belastet.",
+     "The introduction's main points in short:\n"
+     "• Sound can move tinnitus into the background and help you relax. It does not cure it, and nobody can "
+     "promise that your tinnitus will become quieter.\n"
+     "• Quiet is enough: the sound need not cover the tinnitus. Listen no louder than a calm conversation, and "
+     "give your ears breaks. The program estimates your listening level and warns you.\n"
+     "• See a doctor if the tinnitus is new or came suddenly, is in one ear only, beats with your pulse, comes "
+     "with hearing loss, dizziness or pain, or if it keeps you from sleeping or weighs on you heavily."},
+    {"CheckSetupGelesen", TextProperty::Caption,
+     "Ich habe gelesen, dass Klang den Tinnitus erträglicher machen, aber nicht heilen kann,\n"
+     "dass leise genügt und wann ich zum Arzt gehe.",
+     "I have read that sound can make tinnitus easier to bear but cannot cure it,\n"
+     "that quiet is enough, and when to see a doctor."},
+    {"CheckSetupGelesen", TextProperty::Name, "Ich habe gelesen, dass …", "I have read that …"},
+    {"CheckSetupGelesen", TextProperty::Hint,
+     "… Klang den Tinnitus erträglicher machen, aber nicht heilen kann, dass leise genügt und wann ich zum Arzt "
+     "gehe. Ohne diese Bestätigung bleiben die Seiten des Programms zu.",
+     "… sound can make tinnitus easier to bear but cannot cure it, that quiet is enough, and when to see a "
+     "doctor. Without this confirmation the program's pages stay closed."},
+    {"KnopfSetupEinfuehrungPdf", TextProperty::Caption, "Die ganze Einführung (PDF)…", "The full introduction (PDF)…"},
+    {"KnopfSetupEinfuehrungPdf", TextProperty::Hint, "Öffnet den Einführungstext", "Shows the introduction text"},
+    {"LabelSetupTitel4", TextProperty::Caption, "Was Sie jetzt möchten", "What you want now"},
+    {"LabelSetupZiel", TextProperty::Caption, "Wobei soll der Klang Ihnen jetzt helfen?",
+     "What should the sound help you with now?"},
+    {"RadioSetupEinschlafen", TextProperty::Caption, "Einschlafen", "Fall asleep"},
+    {"RadioSetupEinschlafen", TextProperty::Hint,
+     "Ein kleiner Wasserfall mit leisem Rauschen, 30 Minuten, am Ende sanft ausgeblendet",
+     "A small waterfall with soft noise, 30 minutes, gently faded out at the end"},
+    {"RadioSetupRuhe", TextProperty::Caption, "Ruhe am Tag", "Calm by day"},
+    {"RadioSetupRuhe", TextProperty::Hint, "Leises rosa Rauschen, bis Sie es anhalten",
+     "Soft pink noise until you stop it"},
+    {"RadioSetupUeben", TextProperty::Caption, "Üben", "Practise"},
+    {"RadioSetupUeben", TextProperty::Hint, "Öffnet den Kurs: acht Wochen Lektionen und Übungen mit Klang",
+     "Opens the course: eight weeks of lessons and exercises with sound"},
+    {"RadioSetupSelbst", TextProperty::Caption, "Alles selbst einstellen", "Set everything myself"},
+    {"RadioSetupSelbst", TextProperty::Hint, "Die Seiten des Programms, wie sie sind",
+     "The program's pages as they are"},
+    {"CheckSetupKerbe", TextProperty::Caption, "Mit Kerbe bei Ihrer Tinnitusfrequenz",
+     "With a notch at your tinnitus frequency"},
+    {"CheckSetupKerbe", TextProperty::Hint,
+     "Nimmt dem Klang ein schmales Band um den abgeglichenen Ton; nur nach einem Abgleich",
+     "Takes a narrow band around the matched tone out of the sound; only after a match"},
+    {"LabelSetupTitel5", TextProperty::Caption, "Wo Sie was finden", "Where things are"},
+    {"LabelSetupOrte", TextProperty::Caption,
+     "• Schließen Sie das Fenster, läuft der Klang weiter. Das Symbol in der Leiste Ihres Desktops und die "
+     "Medientasten Ihrer Tastatur halten ihn an, setzen ihn fort oder beenden das Programm.\n"
+     "• Jeden Morgen ein kurzer Eintrag im Tagebuch („Tagebuch…“ auf der Willkommensseite): mit der Zeit sehen "
+     "Sie, was Ihnen hilft.\n"
+     "• F1 öffnet die Bedienungsanleitung bei der Seite, auf der Sie gerade sind.\n"
+     "• „Einrichten…“ auf der Willkommensseite öffnet diesen Assistenten wieder.",
+     "• Close the window and the sound plays on. The icon in your desktop's panel and your keyboard's media keys "
+     "pause it, resume it or quit the program.\n"
+     "• Each morning a short diary entry (“Diary…” on the welcome page): in time you see what helps you.\n"
+     "• F1 opens the manual at the page you are on.\n"
+     "• “Set up…” on the welcome page opens this assistant again."},
     {"SaveDialogEinstellung", TextProperty::DialogTitle, "Speichern unter", "Save as"},
     {"OpenDialogEinstellung", TextProperty::DialogTitle, "Öffnen", "Open"},
     {"SaveDialogExport", TextProperty::DialogTitle, "Speichern unter", "Save as"},

@@ -31,6 +31,7 @@ TEST(CommandLine, OurValuesNeverReachQt) {
       {{"--assessments", "-"}, Action::Assessments, {0}},
       {{"--course-log", "-"}, Action::CourseLog, {0}},
       {{"--tray", "-style", "fusion"}, Action::Window, {0, 2, 3}},
+      {{"-style", "fusion", "--setup"}, Action::Window, {0, 1, 2}},
       {{"--report", "b.pdf", "--days", "30"}, Action::Report, {0}},
       {{"--version", "--diary", "x"}, Action::Version, {0}},
       {{"--programme"}, Action::Error, {0}},
@@ -53,6 +54,9 @@ TEST(CommandLine, OurValuesNeverReachQt) {
   EXPECT_EQ(Parse({"--diary", "-reverse"}).file, "-reverse");
   EXPECT_TRUE(Parse({"--tray"}).tray);
   EXPECT_FALSE(Parse({"--programme", "--tray"}).tray);  // a programme's name
+  EXPECT_TRUE(Parse({"--setup"}).setup);
+  EXPECT_FALSE(Parse({"--tray"}).setup);
+  EXPECT_FALSE(Parse({"--programme", "--setup"}).setup);
 }
 
 }  // namespace

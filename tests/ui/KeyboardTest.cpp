@@ -93,7 +93,7 @@ TEST(Keyboard, TabVisitsEveryOperableControlOfEachPageOnceInReadingOrder) {
   const std::map<int, QStringList> expected = {
       {0, QStringList{"LabelQUORVELDE", "ComboBoxGroesse", "KnopfSeite1Sprache", "LabelStartKnopf",
                       "LabelBedienungKnopf", "LabelEinfuhrungKnopf", "LabelGelesenKnopf", "LabelAktuellesTiProfilKnopf",
-                      "KnopfTagebuch", "KnopfVerlauf", "KnopfKurs"}},
+                      "KnopfTagebuch", "KnopfVerlauf", "KnopfKurs", "KnopfEinrichten"}},
       {1, QStringList{"LabelStartmenuTinnProfil", "LabelStartmenuMaskNatur", "LabelStartmenuUmprogMusik",
                       "LabelStartmenuPruefSpielLad", "LabelStartmenuSpeichUeberspiel"}},
       {2, QStringList{"LabelTFUeberschriftLinkesOhr", "CheckBoxLplusRSeite3", "CheckBoxTonAnLinks",

@@ -12,6 +12,10 @@
 #include <ostream>
 #include <stdexcept>
 #include <string>
+#include <utility>
+#include <vector>
+
+#include <QWidget>
 
 // Waiting on state inside GoogleTest. (Qt Test's QTRY_ macros report to Qt Test's own
 // result and merely return on failure, so a GoogleTest test would pass unnoticed.)
@@ -74,6 +78,14 @@ inline bool LoadersDone(QObject& window) {
 // The first visible accessible object below `root` (depth first) with this role and name.
 QAccessibleInterface* FindAccessible(QAccessibleInterface* root, QAccessible::Role role, const QString& name);
 QAccessibleInterface* FindAccessible(QObject& window, QAccessible::Role role, const QString& name);
+
+// Every text shown below `root` with the control it belongs to: captions, list entries, tool tips,
+// accessible names and descriptions of the controls visible with it.
+std::vector<std::pair<QString, QString>> ShownTexts(QWidget& root);
+// German as it shows in its umlauts and a few words of its own.
+inline const QString kGermanWords = QStringLiteral(
+    "[äöüÄÖÜß]|\\b(und|links|rechts|Ohr|Datei|Öffnen|Wiedergabe|Stopp|Minuten|Hördosis|Programm|Kerbe|Einschlafen|"
+    "Ruhe|Lautstärke|Geräusch|noch|kurz|über|Ausklingen|geschätzt)\\b");
 
 // Runs an accessible object's action ("press", "toggle", ...), as assistive technology does.
 void Press(QAccessibleInterface* iface);

@@ -26,6 +26,7 @@
 #include "ui/documents/PrintoutWindow.h"
 #include "ui/kit/Controls.h"
 #include "ui/kit/Style.h"
+#include "ui/setup/SetupAssistant.h"
 
 namespace sv {
 namespace {
@@ -223,7 +224,10 @@ TEST(WindowTexts, TableHasTheListedSize) {
                          ((name == "ImageSliderEinstellungen" || name == "SpeedButtonDateiOeffnen") &&
                           t.property == TextProperty::Hint) ||
                          (name == "SpeedButtonDateiErzeugen" && t.property == TextProperty::Caption);
-    if (ours.count(name) || ourName || name.starts_with("ButtonMatch") || name.starts_with("LabelMatch") ||
+    // The first start's assistant, its button on the welcome page and the tabs' full meanings.
+    const bool setup =
+        name.find("Setup") != std::string::npos || name == "KnopfEinrichten" || name.starts_with("TabPageControl");
+    if (ours.count(name) || ourName || setup || name.starts_with("ButtonMatch") || name.starts_with("LabelMatch") ||
         name.starts_with("CheckBoxMatch") || name.starts_with("ButtonMessung") || name.starts_with("ComboBoxMessung") ||
         name.starts_with("KnopfTinnitusMessen")) {
       ++ourRows;
@@ -439,6 +443,13 @@ TEST(WindowTexts, EveryCaptionFitsItsControl) {
       for (int i = 0; i < pages.count(); ++i)
         if (pages.page(i)->isAncestorOf(&c)) pages.setCurrentIndex(i);
       if (c.window() != w.form.get()) c.window()->show();  // a dialog of the window, laid out
+      // The first start's assistant over the window, at the step of the control.
+      if (SetupAssistant* setup = w.form->setupAssistant(); setup->isAncestorOf(&c)) {
+        if (!setup->isVisible()) w.form->openSetup();
+        auto& steps = test::Child<QStackedWidget>(*setup, "StackSetup");
+        for (int i = 0; i < steps.count(); ++i)
+          if (steps.widget(i)->isAncestorOf(&c)) steps.setCurrentIndex(i);
+      }
       QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
       c.ensurePolished();
       const QFontMetrics fm(c.font());
@@ -491,26 +502,8 @@ TEST(WindowTexts, ThePlaybackPageInEnglishHoldsNoGerman) {
   w.form->PageControl1()->setCurrentIndex(8);
   QWidget* page = w.form->PageControl1()->page(8);
   ASSERT_NE(page, nullptr);
-  const QRegularExpression german(
-      QStringLiteral("[äöüÄÖÜß]|\\b(und|links|rechts|Ohr|Datei|Öffnen|Wiedergabe|Stopp|"
-                     "Minuten|Hördosis|Programm|Kerbe|Einschlafen|Ruhe|Lautstärke|"
-                     "Geräusch|noch|kurz|über|Ausklingen|geschätzt)\\b"));
-  std::vector<std::pair<QString, QString>> texts;  // where, what
-  for (QWidget* widget : page->findChildren<QWidget*>()) {
-    if (!widget->isVisibleTo(page)) continue;
-    const QString where = widget->objectName();
-    if (auto* label = qobject_cast<QLabel*>(widget)) texts.push_back({where, label->text()});
-    if (auto* button = qobject_cast<QAbstractButton*>(widget)) texts.push_back({where, button->text()});
-    if (auto* box = qobject_cast<QComboBox*>(widget))
-      for (int i = 0; i < box->count(); ++i) texts.push_back({where, box->itemText(i)});
-    if (auto* list = qobject_cast<QListWidget*>(widget))
-      for (int i = 0; i < list->count(); ++i) texts.push_back({where, list->item(i)->text()});
-    texts.push_back({where, widget->toolTip()});
-    if (QAccessibleInterface* a = QAccessible::queryAccessibleInterface(widget)) {
-      texts.push_back({where, a->text(QAccessible::Name)});
-      texts.push_back({where, a->text(QAccessible::Description)});
-    }
-  }
+  const QRegularExpression german(test::kGermanWords);
+  const auto texts = test::ShownTexts(*page);
   EXPECT_GT(texts.size(), 100u);
   for (const auto& [where, text] : texts)
     EXPECT_FALSE(german.match(text).hasMatch()) << where.toStdString() << ": " << text.toStdString();

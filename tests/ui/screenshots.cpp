@@ -4,6 +4,8 @@
 // chosen and loaded. --focus adds focus-pageN.png: the keyboard focus ring on a control of
 // each page (run with QT_SCALE_FACTOR=2 for the ring at twice the pixels).
 #include <QApplication>
+#include <QCheckBox>
+#include <QRadioButton>
 #include <QComboBox>
 #include <QDir>
 #include <QKeyEvent>
@@ -33,6 +35,7 @@
 #include "ui/listening/CalibrationDialog.h"
 #include "ui/match/MatchDialog.h"
 #include "ui/pages/OverviewPage.h"
+#include "ui/setup/SetupAssistant.h"
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
@@ -147,6 +150,16 @@ int main(int argc, char** argv) {
   for (int i = 0; i < 20; ++i) app.processEvents();
   form.printoutWindow()->grab().save(out + QStringLiteral("/printout-tall.png"));
   form.printoutWindow()->close();
+  // The first start's assistant, each of its five steps over the window.
+  form.openSetup();
+  for (int step = 0; step < sv::SetupAssistant::kSteps; ++step) {
+    for (int i = 0; i < 20; ++i) app.processEvents();
+    form.grab().save(out + QStringLiteral("/setup-step%1.png").arg(step + 1));
+    if (step == 2) form.setupAssistant()->findChild<QCheckBox*>("CheckSetupGelesen")->setChecked(true);
+    if (step == 3) form.setupAssistant()->findChild<QRadioButton*>("RadioSetupSelbst")->setChecked(true);
+    if (step < 4) form.setupAssistant()->findChild<QPushButton*>("KnopfSetupWeiter")->click();
+  }
+  form.setupAssistant()->end();
   // The guided match: its first step, a question, and a result.
   form.PageControl1()->setCurrentIndex(2);
   form.matchDialog()->present(sv::Ear::Left);

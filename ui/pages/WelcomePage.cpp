@@ -38,6 +38,16 @@ constexpr WelcomeButton kButtons[] = {
 
 }  // namespace
 
+void OfferWindowSizes(QComboBox& box, const QWidget& window, const std::string& configFile) {
+  // The sizes the screen has room for (100 % always, and the one chosen stays listed).
+  const int stored = ReadWindowSize(configFile);
+  for (const int percent : kWindowSizes) {
+    if (percent != 100 && percent != stored && !style::FitsAtSize(window, style::kWindowContent, percent)) continue;
+    box.addItem(QStringLiteral("%1 %").arg(percent), percent);
+    if (percent == stored) box.setCurrentIndex(box.count() - 1);
+  }
+}
+
 WelcomePage::WelcomePage(PageContext& ctx) : Page(ctx, kPageNames[0], false) {
   for (const WelcomeButton& b : kButtons) {
     const std::string name = b.label;
@@ -105,6 +115,14 @@ WelcomePage::WelcomePage(PageContext& ctx) : Page(ctx, kPageNames[0], false) {
   connect(course, &QPushButton::clicked, this, [this] {
     if (m_ctx.course) m_ctx.course->open();
   });
+  // The first start's assistant, again.
+  auto* setup = new QPushButton(this);
+  setup->setObjectName("KnopfEinrichten");
+  setup->setGeometry(510, 538, 229, 34);
+  setup->setCursor(Qt::PointingHandCursor);
+  connect(setup, &QPushButton::clicked, this, [this] {
+    if (m_ctx.openSetup) m_ctx.openSetup();
+  });
   // The language button: a picture of the language it switches to.
   m_language = new QToolButton(this);
   m_language->setObjectName("KnopfSeite1Sprache");
@@ -122,13 +140,7 @@ WelcomePage::WelcomePage(PageContext& ctx) : Page(ctx, kPageNames[0], false) {
   m_size->setObjectName("ComboBoxGroesse");
   m_size->setGeometry(716, 14, 80, 24);
   sizeLabel->setBuddy(m_size);
-  // The sizes the screen has room for (100 % always, and the one chosen stays listed).
-  const int stored = ReadWindowSize(m_ctx.configFile());
-  for (const int percent : kWindowSizes) {
-    if (percent != 100 && percent != stored && !style::FitsAtSize(*this, style::kWindowContent, percent)) continue;
-    m_size->addItem(QStringLiteral("%1 %").arg(percent), percent);
-    if (percent == stored) m_size->setCurrentIndex(m_size->count() - 1);
-  }
+  OfferWindowSizes(*m_size, *this, m_ctx.configFile());
   connect(m_size, &QComboBox::activated, this, [this](int index) { sizeChosen(m_size->itemData(index).toInt()); });
   auto* contact = new ButtonLabel(QStringLiteral("eMail: ") + QString::fromLatin1(KontaktAdresse), this);
   contact->setObjectName("LabelQUORVELDE");

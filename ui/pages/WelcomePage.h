@@ -10,6 +10,10 @@
 
 namespace sv {
 
+// The window sizes the screen has room for as the choices of `box` (100 % always, the stored one
+// too), the stored one chosen.
+void OfferWindowSizes(QComboBox& box, const QWidget& window, const std::string& configFile);
+
 // Page 0: the welcome page. "Start" passes the introduction gate, "Bedienung" and
 // "Einführung" open the documents ("Einführung" opens the gate), "Aktuelles
 // Tinnitusprofil" shows the overview and reads the start-up setting again, and the contact
