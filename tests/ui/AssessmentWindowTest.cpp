@@ -9,13 +9,16 @@
 #include <QAccessible>
 #include <QComboBox>
 #include <QLabel>
+#include <QProcess>
 #include <QTest>
 #include <cmath>
 #include <filesystem>
+#include <fstream>
 #include <map>
 
 #include "engine/EarLevel.h"
 #include "tests/support/Pulses.h"
+#include "tests/ui/Capture.h"
 #include "tests/ui/FakeWindow.h"
 #include "tests/ui/WindowDriver.h"
 #include "ui/MainWindow.h"
@@ -261,6 +264,108 @@ TEST(AssessmentWindow, AnAssessmentThroughTheWindowIsHeardKeptAndWritten) {
   EXPECT_NE(text.find("Bügel schwarz"), std::string::npos) << text;
   EXPECT_TRUE(either("9 bei 4000", "9 at 4000")) << text;
   EXPECT_TRUE(either("kein Hörtest", "not a hearing test")) << text;
+}
+
+// On the sound server itself: a sink of 32-bit float samples (made for this test, so that the
+// quietest levels can be read back), recorded at its monitor, gets three pulses of 200 ms at
+// each level asked, down to the quietest the assessment plays; the sink lowered meanwhile.
+TEST(AssessmentWindow, OnTheSoundServerThePulsesAreAtTheLevelsAskedDownToTheQuietest) {
+  if (!test::SoundServerAnswers()) GTEST_SKIP() << "no sound server (scripts/test starts one)";
+  std::string before, module;
+  ASSERT_EQ(test::RunCommand("pactl get-default-sink", &before), 0);
+  before = QString::fromStdString(before).trimmed().toStdString();
+  ASSERT_EQ(test::RunCommand("pactl load-module module-null-sink sink_name=assessfloat format=float32le rate=44100 "
+                             "channels=2",
+                             &module),
+            0);
+  module = QString::fromStdString(module).trimmed().toStdString();
+  ASSERT_EQ(test::RunCommand("pactl set-default-sink assessfloat"), 0);
+  struct Restore {
+    std::string sink, module;
+    ~Restore() {
+      test::RunCommand("pactl set-default-sink " + sink);
+      test::RunCommand("pactl unload-module " + module);
+    }
+  } restore{before, module};
+  test::TempDir dir;
+  test::CapturedMeldungen messages;
+  ASSERT_TRUE(test::WriteProgramFolder(dir, [](TEinstellung& e) {
+    e.TinnFreqL = 4000.0f;
+    e.AbgleichVonL = 3600.0f;
+    e.AbgleichBisL = 4400.0f;
+  }));
+  TForm1Deps deps;
+  deps.programFolder = dir.path();
+  deps.meldungen = &messages;
+  deps.userDataFolder = dir.file("data");
+  deps.userConfigFile = dir.file("config/sonaveil.conf");
+  std::filesystem::create_directories(dir.file("config"));
+  auto form = std::make_unique<TForm1>(deps);
+  form->show();
+  form->PageControl1()->setCurrentIndex(2);
+  QProcess rec;
+  rec.setStandardOutputFile(QString::fromStdString(dir.file("monitor.raw")));
+  rec.start("parec", {"--device=assessfloat.monitor", "--format=float32le", "--channels=2", "--rate=44100", "--raw",
+                      "--latency-msec=10"});
+  ASSERT_TRUE(rec.waitForStarted(3000));
+  QTest::qWait(300);
+  PressNamed(*form, "Tinnitus messen…");
+  AssessmentDialog& d = *form->findChild<AssessmentDialog*>("AssessmentDialog");
+  d.setPauseMs(0);
+  PressNamed(d, "Messung beginnen");
+  SV_TRY_VERIFY(d.stage() == Stage::Thresholds, 5000);
+  EXPECT_GT(d.boostDb(), 0);
+  // "Heard" to everything: the levels fall 10 dB a time to the quietest, then the next
+  // frequency begins 20 dB above it; each presentation is given its time to be recorded.
+  std::vector<double> asked;
+  int atFloor = 0;
+  for (int n = 0; n < 40 && atFloor < 2; ++n) {
+    SV_TRY_VERIFY(test::Child<QAbstractButton>(d, "ButtonMessungGehoert").isEnabled(), 5000);
+    const Presentation p = d.thresholds()->presentation();
+    if (!p.silent) asked.push_back(p.dbfs);
+    if (!p.silent && p.dbfs <= d.floorDb() + 1e-9) ++atFloor;
+    QTest::qWait(1800);
+    PressNamed(d, "Gehört");
+  }
+  // The one after the last answer plays too.
+  SV_TRY_VERIFY(test::Child<QAbstractButton>(d, "ButtonMessungGehoert").isEnabled(), 5000);
+  if (!d.thresholds()->presentation().silent) asked.push_back(d.thresholds()->presentation().dbfs);
+  QTest::qWait(1800);
+  d.reject();
+  rec.terminate();
+  rec.waitForFinished(3000);
+  std::vector<float> left;
+  {
+    std::ifstream in(dir.file("monitor.raw"), std::ios::binary);
+    float frame[2];
+    while (in.read(reinterpret_cast<char*>(frame), sizeof frame)) left.push_back(frame[0]);
+  }
+  // The recording in groups: stretches of sound with less than 300 ms of silence inside.
+  std::vector<std::vector<double>> groups;
+  std::size_t quiet = 1 << 30;
+  for (float v : left) {
+    if (v != 0.0f) {
+      if (quiet > static_cast<std::size_t>(0.3 * 44100)) groups.emplace_back();
+      quiet = 0;
+    } else {
+      ++quiet;
+    }
+    if (!groups.empty() && quiet < static_cast<std::size_t>(0.3 * 44100)) groups.back().push_back(v * 32767.0);
+  }
+  ASSERT_EQ(groups.size(), asked.size());
+  ASSERT_GE(atFloor, 1);
+  for (std::size_t g = 0; g < groups.size(); ++g) {
+    const auto pulses = test::FindPulses(groups[g]);
+    ASSERT_EQ(pulses.size(), 3u) << asked[g];
+    std::printf("asked %.1f dBFS: pulses of %.1f, %.1f, %.1f ms at %.2f, %.2f, %.2f dBFS\n", asked[g],
+                1000 * pulses[0].seconds, 1000 * pulses[1].seconds, 1000 * pulses[2].seconds, pulses[0].dbfs,
+                pulses[1].dbfs, pulses[2].dbfs);
+    for (std::size_t i = 0; i < 3; ++i) {
+      EXPECT_NEAR(pulses[i].seconds, 0.2, 0.004) << asked[g];
+      // The sink was lowered by what the samples carry more: the ear gets the level asked.
+      EXPECT_NEAR(pulses[i].dbfs, asked[g], 0.5) << asked[g];
+    }
+  }
 }
 
 }  // namespace
