@@ -4,12 +4,15 @@
 
 #include <QAbstractButton>
 #include <QAccessible>
+#include <QApplication>
 #include <QCheckBox>
 #include <QLabel>
 #include <QProgressBar>
+#include <QPushButton>
 #include <QTableWidget>
 #include <QTest>
 #include <cmath>
+#include <set>
 
 #include "core/Format.h"
 #include "core/SettingFiles.h"
@@ -135,6 +138,34 @@ TEST(MatchDialog, ShowsTheEarTheStepTheLevelAndAFullResult) {
   EXPECT_TRUE(result.contains(QString::fromUtf8("so laut wie der Ton bei -58 dB"))) << result.toStdString();
   EXPECT_TRUE(result.contains(QString::fromUtf8("Ihre Antworten waren stimmig"))) << result.toStdString();
   EXPECT_EQ(progress.text(), QString::fromUtf8("Ergebnis nach Durchgang 1 von höchstens 3"));
+}
+
+// No large empty gaps in any step: the instruction stands right under the step line, no taller
+// than its text, and the step's buttons fill their rows two by two, "Abbrechen" closing the last
+// (it stood alone under an empty cell, the text in the middle of a fixed 90 pixels).
+TEST(MatchDialog, EachStepShowsItsTextAndButtonsWithoutGaps) {
+  Window w;
+  PressNamed(*w.form, "Tinnitus finden…");
+  MatchDialog& d = w.dialog();
+  const auto expectCompact = [&d](const char* step) {
+    QApplication::processEvents();
+    const auto& text = test::Child<QLabel>(d, "LabelMatchAnleitung");
+    EXPECT_LE(text.height(), text.heightForWidth(text.width()) + 4) << step;
+    std::vector<QPushButton*> shown;
+    for (QPushButton* b : d.findChildren<QPushButton*>())
+      if (b->isVisible()) shown.push_back(b);
+    std::set<int> rows;
+    for (QPushButton* b : shown) rows.insert(b->y());
+    EXPECT_EQ(rows.size(), (shown.size() + 1) / 2) << step << ": rows with an empty cell";
+    const auto& cancel = test::Child<QPushButton>(d, "ButtonMatchAbbrechen");
+    EXPECT_EQ(cancel.y(), *rows.rbegin()) << step << ": Abbrechen on the last row";
+    EXPECT_LE(d.height(), d.sizeHint().height() + 4) << step;
+  };
+  expectCompact("loudness");
+  PressNamed(d, "Weiter");
+  expectCompact("pitch");
+  AnswerAll(d, 3000.0, 0);
+  expectCompact("result");
 }
 
 TEST(MatchDialog, CancelLeavesTheRecordAsItWas) {

@@ -21,6 +21,7 @@
 #include "ui/MainWindow.h"
 #include "ui/kit/Controls.h"
 #include "ui/kit/LabelButton.h"
+#include "ui/pages/NaturePage.h"
 
 namespace sv {
 namespace {
@@ -61,6 +62,49 @@ struct Window : test::FakeWindow {
 
 // "Immer neu" ticked through accessibility is the record's word at offset 184, stays across a
 // restart (Setup.dat), and shows in the overview (and so in the printout).
+// Every tile's caption fits inside the tile in both languages, wrapped within its rounded edge
+// ("Summer rain in the forest" ran across it); the chosen one's fuchsia stands on a ground of its
+// own at 4.5:1 at least on every picture (on the waterfall's light water it read at 3:1).
+TEST(NaturePage, EveryCaptionFitsItsTileAndTheChosenOneReadsOnItsGround) {
+  Window w;
+  w.page(6);
+  auto& page = *w.form->findChild<NaturePage*>();
+  const QColor fuchsia(255, 0, 255);
+  for (const Language language : {Language::German, Language::English}) {
+    w.form->session().setting.setLanguage(language);
+    for (int nr = 0; nr < 15; ++nr) {
+      const ButtonLabel& tile = *page.tiles()[static_cast<std::size_t>(nr)].label;
+      const std::string name = tile.text().toStdString();
+      const QRect inside = tile.contentsRect().adjusted(tile.margin(), tile.margin(), -tile.margin(), -tile.margin());
+      const QRect words = tile.fontMetrics().boundingRect(inside, Qt::AlignCenter | Qt::TextWordWrap, tile.text());
+      EXPECT_GE(words.left(), 4) << name;
+      EXPECT_LE(words.right(), tile.width() - 5) << name;
+      EXPECT_LE(words.height(), inside.height()) << name;
+      for (const QString& word : tile.text().split(QLatin1Char(' ')))
+        EXPECT_LE(tile.fontMetrics().horizontalAdvance(word), inside.width()) << name << ": " << word.toStdString();
+    }
+  }
+  for (int nr = 0; nr < 15; ++nr) {
+    page.showLoaded(nr);
+    const ButtonLabel& tile = *page.tiles()[static_cast<std::size_t>(nr)].label;
+    ASSERT_EQ(FontColour(&tile), fuchsia);
+    const QImage shot = page.grab(tile.geometry()).toImage();
+    const QRect inside = tile.contentsRect().adjusted(tile.margin(), tile.margin(), -tile.margin(), -tile.margin());
+    const QRect words = tile.fontMetrics().boundingRect(inside, Qt::AlignCenter | Qt::TextWordWrap, tile.text());
+    // The ground: what is not the caption's ink (reddish-blue) in the words' box; its lightest pixels.
+    std::vector<double> ground;
+    for (int y = words.top(); y <= words.bottom(); ++y)
+      for (int x = words.left(); x <= words.right(); ++x) {
+        const QColor c = shot.pixelColor(x, y);
+        if (c.red() - c.green() > 30 && c.blue() - c.green() > 30) continue;
+        ground.push_back(test::Contrast(fuchsia, c));
+      }
+    ASSERT_FALSE(ground.empty());
+    std::sort(ground.begin(), ground.end());
+    EXPECT_GE(ground[ground.size() / 100], 4.5) << tile.text().toStdString();
+  }
+}
+
 TEST(NaturePage, EverNewIsTheSettingsAndSurvivesARestart) {
   Window w([](TEinstellung& e) {
     e.NaturklangVolL = e.NaturklangVolR = 0.3f;

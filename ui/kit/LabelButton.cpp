@@ -10,6 +10,11 @@
 
 namespace sv {
 
+namespace {
+// The ground under a chosen caption.
+const QColor kChosenGround(24, 24, 24);
+}  // namespace
+
 ButtonLabel::ButtonLabel(QWidget* parent) : QLabel(parent) { setFocusPolicy(Qt::TabFocus); }
 
 ButtonLabel::ButtonLabel(const QString& text, QWidget* parent) : QLabel(text, parent) { setFocusPolicy(Qt::TabFocus); }
@@ -29,6 +34,18 @@ void ButtonLabel::keyPressEvent(QKeyEvent* e) {
 }
 
 void ButtonLabel::paintEvent(QPaintEvent* e) {
+  if (m_chosen && !text().isEmpty()) {
+    // The chosen caption's colour on a dark ground of its own (5.6:1 for the fuchsia), whatever the
+    // picture under it: on a light one it read at 3:1 or less.
+    QPainter ground(this);
+    ground.setRenderHint(QPainter::Antialiasing);
+    const QRect inside = contentsRect().adjusted(margin(), margin(), -margin(), -margin());
+    const QRect words = fontMetrics().boundingRect(inside, static_cast<int>(alignment()) | Qt::TextWordWrap, text());
+    ground.setPen(Qt::NoPen);
+    ground.setBrush(kChosenGround);
+    ground.drawRoundedRect(QRectF(words.adjusted(-5, -3, 5, 3)).intersected(QRectF(rect()).adjusted(4, 4, -4, -4)), 4,
+                           4);
+  }
   QLabel::paintEvent(e);
   if (!m_chosen) return;
   // A white-edged dark frame and a tick in the top right corner: seen on light and dark

@@ -203,7 +203,7 @@ QString WindowStyleSheet() {
       "sv--PageTab:focus { border: 1px solid #1c3f60; }"
       // Captions of the navigation buttons lie over their painted pictures.
       "sv--ButtonLabel[look=\"nav\"] { color: white; font: 16px 'Tahoma'; }"
-      "sv--ButtonLabel[look=\"tile\"] { font: 16px 'Tahoma'; }"
+      "sv--ButtonLabel[look=\"tile\"] { font: 15px 'Tahoma'; }"
       // Page titles.
       "QLabel[look=\"title\"] { color: #1c3f60; font: bold 26px 'Tahoma'; }"
       // Framed panels of controls.

@@ -69,7 +69,7 @@ MatchDialog::MatchDialog(QWidget* window, PageContext& ctx) : QDialog(window), m
   m_instruction = new QLabel(this);
   m_instruction->setObjectName("LabelMatchAnleitung");
   m_instruction->setWordWrap(true);
-  m_instruction->setMinimumHeight(90);
+  m_instruction->setAlignment(Qt::AlignLeft | Qt::AlignTop);  // under the step line, without a gap
   m_instruction->setStyleSheet("font: 17px 'Tahoma';");
   m_advanced = new QCheckBox(this);
   m_advanced->setObjectName("CheckBoxMatchBis16000");
@@ -81,7 +81,7 @@ MatchDialog::MatchDialog(QWidget* window, PageContext& ctx) : QDialog(window), m
   layout->addWidget(m_instruction);
   layout->addWidget(m_level);
   layout->addWidget(m_advanced);
-  auto* grid = new QGridLayout;
+  auto* grid = m_buttons = new QGridLayout;
   grid->setSpacing(10);
   const struct {
     const char* name;
@@ -181,6 +181,7 @@ void MatchDialog::showStep() {
   m_replay->setVisible(asking);
   m_use->setVisible(result);
   m_again->setVisible(result && m_match->canRunAgain());
+  arrangeButtons();
   QString text;
   if (loudness) {
     text = m_match->runs().empty() && m_match->asked() == 0
@@ -208,7 +209,22 @@ void MatchDialog::showStep() {
     m_louder->setFocus();
   else
     m_use->setFocus();
+  // As tall as this step's text and buttons, no taller (a longer result made it grow).
+  if (isVisible()) adjustSize();
   play();
+}
+
+void MatchDialog::arrangeButtons() {
+  // The step's buttons two by two in their order, "Abbrechen" closing the last row on the right:
+  // no empty cell between them.
+  int cell = 0;
+  for (QPushButton* b : {m_louder, m_quieter, m_a, m_b, m_replay, m_next, m_use, m_again, m_cancel}) {
+    m_buttons->removeWidget(b);
+    if (b == m_cancel) cell += 1 - cell % 2;  // the right column
+    if (b->isHidden()) continue;
+    m_buttons->addWidget(b, cell / 2, cell % 2);
+    ++cell;
+  }
 }
 
 void MatchDialog::showProgress() {

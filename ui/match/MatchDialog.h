@@ -2,6 +2,7 @@
 
 #include <QCheckBox>
 #include <QDialog>
+#include <QGridLayout>
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
@@ -38,6 +39,8 @@ class MatchDialog : public QDialog {
 
  private:
   void showStep();
+  // The buttons the step shows into the grid, in order, without gaps.
+  void arrangeButtons();
   void play();
   // The progress line of every step and, in the loudness steps, the level bar with its number.
   void showProgress();
@@ -58,6 +61,7 @@ class MatchDialog : public QDialog {
   QCheckBox* m_advanced = nullptr;
   QPushButton *m_louder = nullptr, *m_quieter = nullptr, *m_next = nullptr, *m_a = nullptr, *m_b = nullptr,
               *m_replay = nullptr, *m_use = nullptr, *m_again = nullptr, *m_cancel = nullptr;
+  QGridLayout* m_buttons = nullptr;
 };
 
 }  // namespace sv

@@ -66,6 +66,7 @@ NaturePage::NaturePage(PageContext& ctx) : Page(ctx, kPageNames[6], true) {
     LabelButton b = MakeLabelButton(this, QStringLiteral("Label") + t.stem, QStringLiteral("Image") + t.stem,
                                     QRect(t.at, kTileSize), QString::fromLatin1(t.stem), nullptr, "tile");
     b.picture->setPixmap(art::SceneTile(kTileSize, nr));
+    b.label->setMargin(6);  // the caption wraps inside the tile's rounded edge, not across it
     SetFontColour(b.label, Qt::white);
     connect(b.label, &ButtonLabel::pressed, this, [this, nr] { chooseRecording(nr); });
     m_tiles[static_cast<std::size_t>(nr)] = b;
