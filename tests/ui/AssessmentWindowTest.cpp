@@ -12,6 +12,7 @@
 #include <QProcess>
 #include <QTest>
 #include <cmath>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -69,6 +70,19 @@ TEST(AssessmentWindow, AnAssessmentThroughTheWindowIsHeardKeptAndWritten) {
   Window w;
   if (!w.form->listeningLevel() || !w.form->listeningLevel()->outputVolume().connected())
     GTEST_SKIP() << "no sound server (scripts/test starts one)";
+  // An earlier sitting of this ear on the same headphones, and one on others.
+  {
+    AssessmentLog log(w.form->context().userDatabase);
+    EarAssessment earlier;
+    earlier.when = std::time(nullptr) - 30 * 86400;
+    earlier.headphones = "Bügel schwarz";
+    earlier.volumeDb = -10;
+    earlier.thresholds = {{1000, -88.0, false, false, 10}, {4000, -70.0, false, false, 10}};
+    ASSERT_TRUE(log.add(earlier));
+    earlier.headphones = "andere";
+    earlier.when += 60;
+    ASSERT_TRUE(log.add(earlier));
+  }
   PressNamed(*w.form, "Tinnitus messen…");
   AssessmentDialog& d = w.dialog();
   ASSERT_TRUE(d.isVisible());
@@ -115,7 +129,12 @@ TEST(AssessmentWindow, AnAssessmentThroughTheWindowIsHeardKeptAndWritten) {
       EXPECT_GE(p.dbfs, d.floorDb());
       EXPECT_LE(p.dbfs, d.toneCeilingDb());
     }
-    PressNamed(d, !p.silent && p.dbfs >= threshold.at(p.hz) ? "Gehört" : "Nicht gehört");
+    // Every other answer by its key (1: heard, 2: not heard).
+    const bool heard = !p.silent && p.dbfs >= threshold.at(p.hz);
+    if (presentations % 2)
+      QTest::keyClick(&d, heard ? Qt::Key_1 : Qt::Key_2);
+    else
+      PressNamed(d, heard ? "Gehört" : "Nicht gehört");
     ASSERT_LT(++presentations, 300);
   }
   EXPECT_GT(measuredAtFloor, 0);
@@ -205,6 +224,8 @@ TEST(AssessmentWindow, AnAssessmentThroughTheWindowIsHeardKeptAndWritten) {
       << shown.toStdString();
   EXPECT_TRUE(shown.contains(QString::fromUtf8("kein Hörtest"))) << shown.toStdString();
   EXPECT_TRUE(shown.contains(QString::fromUtf8("Gespeichert."))) << shown.toStdString();
+  // The earlier sitting on the same headphones as a faint line, the other headphones' not.
+  EXPECT_TRUE(shown.contains(QString::fromUtf8("Die blasse Linie zeigt 1 frühere Messung(en)"))) << shown.toStdString();
   if (const char* out = std::getenv("SONAVEIL_ASSESSMENT_PICTURE")) d.grab().save(QString::fromUtf8(out));
   // The sink gets its volume back.
   SV_TRY_VERIFY(std::fabs(w.form->listeningLevel()->volumeDb() - volume) < 0.1, 5000);
@@ -242,7 +263,7 @@ TEST(AssessmentWindow, AnAssessmentThroughTheWindowIsHeardKeptAndWritten) {
   EXPECT_TRUE(csv.contains(",loudness,4000,")) << csv.toStdString();
   EXPECT_TRUE(csv.contains(",residual_inhibition,4000,")) << csv.toStdString();
   EXPECT_TRUE(csv.contains(",quieter;at_limit,")) << csv.toStdString();
-  EXPECT_EQ(csv.count(",threshold,"), 7) << csv.toStdString();
+  EXPECT_EQ(csv.count(",threshold,"), 7 + 2 + 2) << csv.toStdString();  // with the two earlier sittings
 
   // And in the doctor's report (sonaveil --report, as the window writes it), as a table.
   const std::string pdf = w.dir.file("report.pdf");
