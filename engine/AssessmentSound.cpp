@@ -29,7 +29,9 @@ double PulseEnvelope(long n) {
 }  // namespace
 
 AssessmentSound::AssessmentSound(Ear ear, double boostDb, unsigned seed)
-    : m_ear(ear), m_rng(seed), m_boostDb(std::max(0.0, boostDb)) {}
+    : m_ear(ear), m_rng(seed), m_boostDb(std::max(0.0, boostDb)) {
+  m_noise.reserve(kNoiseComponents);  // made here: the sound's thread never allocates
+}
 
 double AssessmentSound::Amplitude(double dbfs) { return kFullScale * std::pow(10.0, (dbfs + 3.0) / 20.0); }
 

@@ -257,10 +257,10 @@ AssessmentDialog::AssessmentDialog(QWidget* window, PageContext& ctx) : QDialog(
   hide();
 }
 
-// The window ends the session (and with it the mixer's pointer) before its dialogs go.
-AssessmentDialog::~AssessmentDialog() {
-  if (m_lowered && m_ctx.listening) m_ctx.listening->outputVolume().restoreSink();
-}
+// The window ends the session (and with it the mixer's pointer) before its dialogs go; the
+// system volume, when it is still lowered, is given back by its own end (OutputVolume), which
+// comes before this one.
+AssessmentDialog::~AssessmentDialog() = default;
 
 QString AssessmentDialog::words(int row) const { return FormatText(m_instruction, row); }
 
