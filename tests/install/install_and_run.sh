@@ -2,7 +2,8 @@
 # Installs the build into a temporary prefix, checks the launcher entry, the AppStream
 # metadata and the icons, then starts the installed program offscreen with the install
 # folder read-only and a fresh home, ends it the way a logout does, and finds Setup.dat
-# in the user's configuration folder.
+# in the user's configuration folder. The checks of its sound stream need the tests' sound
+# server (scripts/test starts one); without one they are left out and the test says it skipped.
 set -euo pipefail
 build=$1
 tmp=$(mktemp -d /tmp/sonaveil-install.XXXXXX)
@@ -42,6 +43,8 @@ done
 # namespace of its own (root writes anywhere otherwise), else by taking the write rights.
 home=$tmp/home
 mkdir -p "$home"
+server=1
+pactl info > /dev/null 2>&1 || server=0
 # The sink input of process $1 on the test server, once it plays (empty after 10 s).
 sink_input() {
   for _ in $(seq 100); do
@@ -63,13 +66,13 @@ run() {
   done
   # One copy: a second start hands over to the first and ends at once with status 0; one with
   # --programme starts that programme in the first (its sound stream appears on the server).
-  local socket=$XDG_RUNTIME_DIR/sonaveil/instance name=
+  local socket=${XDG_RUNTIME_DIR:-/tmp/runtime-$(id -un)}/sonaveil/instance name=
   for _ in $(seq 600); do
     name=$(env -u XDG_CONFIG_HOME HOME="$home" "$prefix/bin/sonaveil" --list-programmes 2>/dev/null | head -n 1)
     [ -S "$socket" ] && [ -n "$name" ] && break
     sleep 0.1
   done
-  if env -u XDG_CONFIG_HOME HOME="$home" QT_QPA_PLATFORM=offscreen timeout 20 "$prefix/bin/sonaveil" &&
+  if [ "$server" -eq 1 ] && env -u XDG_CONFIG_HOME HOME="$home" QT_QPA_PLATFORM=offscreen timeout 20 "$prefix/bin/sonaveil" &&
     env -u XDG_CONFIG_HOME HOME="$home" QT_QPA_PLATFORM=offscreen timeout 20 "$prefix/bin/sonaveil" --programme "$name"; then
     local input
     input=$(sink_input "$pid")
@@ -83,6 +86,7 @@ run() {
   fi
   kill -TERM "$pid"
   wait "$pid"
+  [ "$server" -eq 1 ] || return 0
   # Started again with the same programme: its stream comes back at the volume it was given.
   env -u XDG_CONFIG_HOME HOME="$home" QT_QPA_PLATFORM=offscreen "$prefix/bin/sonaveil" --programme "$name" &
   pid=$!
@@ -94,10 +98,12 @@ run() {
   wait "$pid"
 }
 export -f run
-export prefix home
-# The server remembers stream volumes as a desktop's does.
-restore=$(pactl load-module module-stream-restore restore_device=false)
-trap 'pactl unload-module "$restore" 2>/dev/null || true; rm -rf "$tmp"' EXIT
+export prefix home server
+if [ "$server" -eq 1 ]; then
+  # The server remembers stream volumes as a desktop's does.
+  restore=$(pactl load-module module-stream-restore restore_device=false)
+  trap 'pactl unload-module "$restore" 2>/dev/null || true; rm -rf "$tmp"' EXIT
+fi
 if [ "$(id -u)" -eq 0 ] && unshare -m true 2>/dev/null; then
   unshare -m bash -c 'mount --bind "$prefix" "$prefix" && mount -o remount,bind,ro "$prefix" &&
     ! touch "$prefix/bin/probe" 2>/dev/null && run'
@@ -107,11 +113,17 @@ else
   chmod -R u+w "$prefix"
 fi
 
-[ -f "$home/second-start" ] || fail "a second start did not hand its programme to the first copy"
-[ -f "$home/stream-named" ] || fail "the sound stream does not carry the program's name"
-[ -f "$home/volume-kept" ] || fail "a volume given to the stream was not there at the next start"
+if [ "$server" -eq 1 ]; then
+  [ -f "$home/second-start" ] || fail "a second start did not hand its programme to the first copy"
+  [ -f "$home/stream-named" ] || fail "the sound stream does not carry the program's name"
+  [ -f "$home/volume-kept" ] || fail "a volume given to the stream was not there at the next start"
+fi
 setup=$home/.config/sonaveil/Setup.dat
 [ -f "$setup" ] || fail "no Setup.dat in the configuration folder"
 [ "$(stat -c %s "$setup")" -eq 624 ] || fail "Setup.dat is $(stat -c %s "$setup") bytes"
 [ ! -e "$prefix/bin/Setup.dat" ] || fail "Setup.dat written beside the program"
 echo "installed, validated, started read-only; Setup.dat in $setup"
+if [ "$server" -eq 0 ]; then
+  echo "SKIPPED: the second start's hand-over and the sound stream's name and volume (no sound server; scripts/test starts one)"
+  exit 77
+fi

@@ -16,13 +16,17 @@ dir="$(mktemp -d)"
 trap 'rm -rf "$dir"' EXIT
 cp "$bin/sonaveil" "$dir/"
 ln -s "$bin/sv.dll" "$dir/sv.dll"
+# A user who has seen the first start's assistant once, with data folders of this run's own:
+# the screen reader reads the window, whatever the surrounding shell's folders hold.
+mkdir -p "$dir/cfg/sonaveil" "$dir/data"
+echo "setup_offered=1" > "$dir/cfg/sonaveil/sonaveil.conf"
 inner="$dir/inner.sh"
 cat > "$inner" <<INNER
 #!/bin/bash
 /usr/libexec/at-spi-bus-launcher --launch-immediately &
 launcher=\$!
 sleep 1
-QT_SCALE_FACTOR=$scale QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 QT_QPA_PLATFORM=xcb HOME="$dir" XDG_CONFIG_HOME="$dir/cfg" "$dir/sonaveil" &
+QT_SCALE_FACTOR=$scale QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 QT_QPA_PLATFORM=xcb HOME="$dir" XDG_CONFIG_HOME="$dir/cfg" XDG_DATA_HOME="$dir/data" "$dir/sonaveil" &
 program=\$!
 /usr/bin/python3 -u "$here/atspi_check.py" $check_args
 status=\$?
