@@ -207,6 +207,7 @@ void TForm1::buildOtherPages() {
   setup.openIntroduction = [this] { m_page.welcome->openDocument("Intro"); };
   setup.sizeChosen = [this](int percent) { m_page.welcome->sizeChosen(percent); };
   m_setup = new SetupAssistant(this, *m_ctx, std::move(setup));
+  connect(m_setup, &SetupAssistant::shownChanged, this, [this](bool shown) { m_pages->setVisible(!shown); });
   m_ctx->openSetup = [this] { openSetup(); };
 }
 

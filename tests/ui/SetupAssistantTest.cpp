@@ -7,10 +7,12 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QLabel>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
 #include <QTest>
 #include <cmath>
+#include <filesystem>
 
 #include "core/SettingFiles.h"
 #include "core/UserConfig.h"
@@ -218,8 +220,19 @@ TEST(SetupAssistant, LaterAtEachStepLeavesAWorkingWindowAndTheNextStartDoesNotOp
       Press("KnopfSetupWeiter");
     }
     ASSERT_EQ(n.setup().step(), at);
-    Press("KnopfSetupSpaeter");
+    // A screen reader finds the assistant, not the pages beneath it.
+    QAccessibleInterface* root = QAccessible::queryAccessibleInterface(n.form.get());
+    EXPECT_EQ(test::FindAccessible(root, QAccessible::PageTab, "Start"), nullptr);
+    EXPECT_NE(
+        test::FindAccessible(root, QAccessible::Button, n.setup().findChild<QPushButton*>("KnopfSetupSpaeter")->text()),
+        nullptr);
+    if (at == 1) {
+      Key(Qt::Key_Escape);  // Escape is "Später"
+    } else {
+      Press("KnopfSetupSpaeter");
+    }
     EXPECT_FALSE(n.setup().isVisible());
+    EXPECT_NE(test::FindAccessible(root, QAccessible::PageTab, "Start"), nullptr);
     // The window's own keys work again: Ctrl+Tab changes the page past the gate.
     n.form->PageControl1()->tab(0)->setFocus();
     n.messages.texts.clear();
@@ -264,6 +277,22 @@ TEST(SetupAssistant, TheEnglishPathHoldsNoGerman) {
   EXPECT_EQ(pages.tab(2)->text(), "Ti. li.");
   EXPECT_EQ(QAccessible::queryAccessibleInterface(pages.tab(2))->text(QAccessible::Description),
             QString::fromUtf8("Tinnitusprofil, linkes Ohr"));
+}
+
+// The program's own start (the welcome page painted first, the other pages after it): the
+// assistant opens over them once they are there, the pages hidden beneath it.
+TEST(SetupAssistant, TheProgramsStartOpensItOnceThePagesAreBuilt) {
+  Newcomer n(true);
+  n.form.reset();
+  std::filesystem::remove(n.deps.userConfigFile);
+  std::filesystem::remove(n.dir.file("Setup.dat"));
+  std::filesystem::remove_all(n.deps.userDataFolder);
+  n.form = TForm1::Start(n.deps);
+  SV_TRY_VERIFY(n.form->built(), 5000);
+  SV_TRY_VERIFY(n.setup().isVisible(), 2000);
+  EXPECT_FALSE(n.form->PageControl1()->isVisible());
+  QTest::qWait(100);  // whatever the start still has queued
+  EXPECT_TRUE(n.setup().isVisible());
 }
 
 }  // namespace

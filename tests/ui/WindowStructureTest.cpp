@@ -444,11 +444,14 @@ TEST(WindowTexts, EveryCaptionFitsItsControl) {
         if (pages.page(i)->isAncestorOf(&c)) pages.setCurrentIndex(i);
       if (c.window() != w.form.get()) c.window()->show();  // a dialog of the window, laid out
       // The first start's assistant over the window, at the step of the control.
+      // (It hides the pages beneath while it is shown.)
       if (SetupAssistant* setup = w.form->setupAssistant(); setup->isAncestorOf(&c)) {
         if (!setup->isVisible()) w.form->openSetup();
         auto& steps = test::Child<QStackedWidget>(*setup, "StackSetup");
         for (int i = 0; i < steps.count(); ++i)
           if (steps.widget(i)->isAncestorOf(&c)) steps.setCurrentIndex(i);
+      } else if (setup->isVisible()) {
+        setup->end();
       }
       QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
       c.ensurePolished();

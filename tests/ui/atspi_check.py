@@ -2,7 +2,9 @@
 # check box and page tab has a name; the knobs and noise bars say the numbers they set. A
 # page tab pressed while the introduction gate is closed answers at once, and the gate's
 # message box is then found and answered. With --scaled (the program at QT_SCALE_FACTOR=2), a
-# click at the centre the bridge reports for a button reaches that button.
+# click at the centre the bridge reports for a button reaches that button. With --setup (a first
+# start): the assistant is read first, alone, its steps walked by presses, and "Später" leaves
+# the window's ten page tabs.
 import sys
 import time
 
@@ -102,11 +104,81 @@ def click_at_centre(app, name):
             "opened nothing"]
 
 
+def wait_for(test, tries=40):
+    for _ in range(tries):
+        hit = test()
+        if hit:
+            return hit
+        time.sleep(0.25)
+    return None
+
+
+def walk_setup(app):
+    """The first start's assistant as a screen reader meets it: named controls, no page tab."""
+    failures = []
+    def find(node, role, name=None, depth=0):  # what is on the screen only
+        if node is None or depth > 14 or (depth > 0 and not showing(node)):
+            return None
+        if node.getRoleName() == role and (name is None or node.name == name):
+            return node
+        for i in range(node.childCount):
+            hit = find(node.getChildAtIndex(i), role, name, depth + 1)
+            if hit is not None:
+                return hit
+        return None
+
+    if wait_for(lambda: find(app, "push button", "Weiter")) is None:
+        return ["the assistant did not open on the first start"]
+    time.sleep(0.5)  # the pages beneath it hidden in the same turn
+    found = []
+    controls(app, found)
+    tabs = [name for role, name, _, node in found if role == "page tab" and showing(node)]
+    if tabs:
+        failures.append(f"the pages' tabs are read beneath the assistant: {tabs}")
+    failures += [f"{role} without a name" for role, name, _, _ in found if not name and role != "status bar"]
+    for step, name in enumerate(["Sprache und Größe", "Wie Sie hören", "Ihr Tinnitus"]):
+        if wait_for(lambda: find(app, "label", name)) is None:
+            failures.append(f"step {step + 1}: no heading {name}")
+        if name == "Ihr Tinnitus":
+            box = find(app, "check box", "Ich habe gelesen, dass …")
+            if box is None:
+                failures.append("no check box Ich habe gelesen, dass …")
+                break
+            if "nicht heilen" not in (box.description or ""):
+                failures.append(f"the confirmation says only: {box.description!r}")
+            press(find(app, "push button", "Überspringen"))
+            box.queryAction().doAction(0)  # a check box's one action: toggle
+            time.sleep(0.5)
+        press(find(app, "push button", "Weiter"))
+    if wait_for(lambda: find(app, "label", "Was Sie jetzt möchten")) is None:
+        failures.append("the confirmation did not lead on to step 4")
+    press(find(app, "push button", "Später"))
+    if wait_for(lambda: len([1 for role, _, _, n in all_controls(app) if role == "page tab" and showing(n)]) == 10) is None:
+        failures.append("after Später the ten page tabs were not there")
+    return failures
+
+
+def showing(node):
+    """What a screen reader reads: shown on the screen, not hidden beneath."""
+    return node.getState().contains(pyatspi.STATE_SHOWING)
+
+
+def all_controls(app):
+    out = []
+    controls(app, out)
+    return out
+
+
 def main():
     app = find_app()
     if app is None:
         print("the program did not appear on the accessibility bus")
         return 1
+    if "--setup" in sys.argv:
+        failures = walk_setup(app)
+        for f in failures:
+            print("FAIL:", f)
+        return 1 if failures else 0
     found = []
     controls(app, found)
     # A status bar is empty while there is no news; every control has a name.

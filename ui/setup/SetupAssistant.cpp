@@ -141,11 +141,21 @@ QWidget* SetupAssistant::makeStep(int index) {
   layout->setSpacing(8);
   paragraph(page, QStringLiteral("LabelSetupTitel%1").arg(index + 1).toLatin1().constData(), true);
   switch (index) {
-    case 0: buildLanguage(page); break;
-    case 1: buildListening(page); break;
-    case 2: buildTinnitus(page); break;
-    case 3: buildGoal(page); break;
-    default: buildPlaces(page); break;
+    case 0:
+      buildLanguage(page);
+      break;
+    case 1:
+      buildListening(page);
+      break;
+    case 2:
+      buildTinnitus(page);
+      break;
+    case 3:
+      buildGoal(page);
+      break;
+    default:
+      buildPlaces(page);
+      break;
   }
   layout->addStretch(1);
   return page;
@@ -239,9 +249,10 @@ void SetupAssistant::begin(bool desktopLanguage) {
   m_goalStarted = false;
   showMatched();
   setPalette(window()->palette());
-  setGeometry(window()->rect());
+  fitWindow();
   show();
   raise();
+  Q_EMIT shownChanged(true);
   showStep(0);
 }
 
@@ -250,9 +261,16 @@ void SetupAssistant::end() {
   m_testSound->setChecked(false);
   m_toMatch.clear();
   const bool practise = isVisible() && step() == kSteps - 1 && goal() == Goal::Practise;
+  const bool wasShown = isVisible();
   hide();
+  if (wasShown) Q_EMIT shownChanged(false);
   // The pages are there as always; past the introduction's gate the start page leads on.
   if (practise && m_ctx.course) m_ctx.course->open();
+}
+
+void SetupAssistant::fitWindow() {
+  // Over the pages, the status line below in view: what plays and what just happened.
+  setGeometry(parentWidget()->rect().adjusted(0, 0, 0, -style::kStatusLineHeight));
 }
 
 int SetupAssistant::step() const { return m_stack->currentIndex(); }
@@ -415,7 +433,7 @@ void SetupAssistant::keyPressEvent(QKeyEvent* e) {
 
 bool SetupAssistant::eventFilter(QObject* watched, QEvent* e) {
   // Over the whole window, however it is resized.
-  if (watched == parentWidget() && e->type() == QEvent::Resize && isVisible()) setGeometry(parentWidget()->rect());
+  if (watched == parentWidget() && e->type() == QEvent::Resize && isVisible()) fitWindow();
   return QFrame::eventFilter(watched, e);
 }
 

@@ -46,12 +46,18 @@ class SetupAssistant : public QFrame {
   int step() const;  // 0-based
   bool matched(Ear ear) const { return m_matched[static_cast<std::size_t>(ear)].has_value(); }
 
+ Q_SIGNALS:
+  // Shown (true) or ended (false): the window hides its pages beneath, so a screen reader finds
+  // only the assistant, and shows them again.
+  void shownChanged(bool shown);
+
  protected:
   bool eventFilter(QObject* watched, QEvent* e) override;
   bool focusNextPrevChild(bool next) override;
   void keyPressEvent(QKeyEvent* e) override;
 
  private:
+  void fitWindow();
   QWidget* makeStep(int index);
   void buildLanguage(QWidget* page);
   void buildListening(QWidget* page);
