@@ -97,7 +97,8 @@ TEST(AssessmentWindow, AnAssessmentThroughTheWindowIsHeardKeptAndWritten) {
   // The output's fade-in first: no tone is asked before it is over.
   EXPECT_FALSE(d.sound()->playing());
   EXPECT_TRUE(w.device.playUntil([&] { return w.form->playback()->fadeFactor() == 1.0f; }));
-  const double volume = w.form->listeningLevel()->volumeDb();
+  const double volume = d.volumeDb();  // the user's, read before the sink was lowered
+  EXPECT_NEAR(w.form->listeningLevel()->volumeDb(), volume - d.boostDb(), 0.1);
   const double boost = d.boostDb();
   EXPECT_GT(boost, 0);  // the sink was lowered, and the samples carry that much more
   // His thresholds (dBFS at the volume read); one below what the output plays.
@@ -227,8 +228,6 @@ TEST(AssessmentWindow, AnAssessmentThroughTheWindowIsHeardKeptAndWritten) {
   // The earlier sitting on the same headphones as a faint line, the other headphones' not.
   EXPECT_TRUE(shown.contains(QString::fromUtf8("Die blasse Linie zeigt 1 frühere Messung(en)"))) << shown.toStdString();
   if (const char* out = std::getenv("SONAVEIL_ASSESSMENT_PICTURE")) d.grab().save(QString::fromUtf8(out));
-  // The sink gets its volume back.
-  SV_TRY_VERIFY(std::fabs(w.form->listeningLevel()->volumeDb() - volume) < 0.1, 5000);
 
   // "Als Geräuschpegel übernehmen": pink noise at the left ear, 1 dB under the mixing point (the
   // level from the noise's own RMS, through the setting's owner).
@@ -248,6 +247,16 @@ TEST(AssessmentWindow, AnAssessmentThroughTheWindowIsHeardKeptAndWritten) {
   EXPECT_EQ(e.GeraeuschEin[3][1], otherEar);  // the other ear as it was
   PressNamed(d, "Schließen");
   EXPECT_FALSE(d.isVisible());
+  // Begun again at once, before the sink got its volume back: the user's volume is read, the
+  // sink stays lowered as much, and is given back when that sitting ends.
+  PressNamed(*w.form, "Tinnitus messen…");
+  EXPECT_NEAR(d.volumeDb(), volume, 0.1);
+  PressNamed(d, "Messung beginnen");
+  SV_TRY_VERIFY(d.stage() == Stage::Thresholds, 5000);
+  EXPECT_EQ(d.boostDb(), boost);
+  EXPECT_NEAR(w.form->listeningLevel()->volumeDb(), volume - boost, 0.1);
+  d.reject();
+  SV_TRY_VERIFY(std::fabs(w.form->listeningLevel()->volumeDb() - volume) < 0.1, 5000);
 
   // Kept, and written by sonaveil --assessments - (the database's folder as the data folder).
   const std::string xdg = w.dir.file("xdg");

@@ -242,6 +242,10 @@ AssessmentDialog::AssessmentDialog(QWidget* window, PageContext& ctx) : QDialog(
   connect(&m_clock, &QTimer::timeout, this, [this] { tick(); });
   m_pause.setSingleShot(true);
   connect(&m_pause, &QTimer::timeout, this, [this] { present(); });
+  m_restore.setSingleShot(true);
+  connect(&m_restore, &QTimer::timeout, this, [this] {
+    if (m_ctx.listening) m_ctx.listening->outputVolume().restoreSink();
+  });
   m_wait.setInterval(100);
   connect(&m_wait, &QTimer::timeout, this, [this] {
     // The sink lowered: the volume reads that much less. Not within three seconds (no sound
@@ -279,7 +283,9 @@ void AssessmentDialog::present(Ear ear) {
   }
   m_thresholds.reset(), m_loudness.reset(), m_noiseThreshold.reset(), m_rise.reset(), m_ri.reset();
   m_loudnessAt1k = false;
-  m_volume = m_ctx.listening ? m_ctx.listening->volumeDb() : 0.0;
+  // The user's own volume: a sink still lowered by the sitting just ended (its volume given
+  // back in a moment) reads that much less.
+  m_volume = (m_ctx.listening ? m_ctx.listening->volumeDb() : 0.0) + (m_restore.isActive() ? m_boost : 0.0);
   m_result.volumeDb = m_volume;
   m_headphones->clear();
   m_earlier.clear();
@@ -314,9 +320,20 @@ void AssessmentDialog::startMeasuring() {
   }
   const double calibration = m_ctx.playback ? m_ctx.playback->earProtection().calibrationDbA : kDefaultCalibrationDbA;
   const double floorWanted = kNormalThresholdDbA - kBelowNormalDb - calibration - m_volume;
-  m_boost = std::clamp(kQuietestSampleDb - floorWanted, 0.0, kMostBoostDb);
+  const double boost = std::clamp(kQuietestSampleDb - floorWanted, 0.0, kMostBoostDb);
   m_stage = Stage::Preparing;
   showStage();
+  if (m_restore.isActive()) {
+    // The sitting just ended left the sink lowered: kept so when this one needs the same,
+    // else given back now (the server takes the two in order) and lowered anew.
+    m_restore.stop();
+    if (boost == m_boost) {
+      m_lowered = true;
+      return ready(m_boost);
+    }
+    if (m_ctx.listening) m_ctx.listening->outputVolume().restoreSink();
+  }
+  m_boost = boost;
   if (m_boost > 0 && m_ctx.listening && m_ctx.listening->outputVolume().connected()) {
     m_ctx.listening->outputVolume().lowerSink(m_boost);
     m_lowered = true;
@@ -442,8 +459,7 @@ void AssessmentDialog::giveBackVolume() {
   if (!m_lowered || !m_ctx.listening) return;
   m_lowered = false;
   // After what the device still holds of the louder samples has played (a second and a half).
-  ListeningLevel* listening = m_ctx.listening;
-  QTimer::singleShot(1500, listening, [listening] { listening->outputVolume().restoreSink(); });
+  m_restore.start(1500);
 }
 
 void AssessmentDialog::done(int result) {

@@ -50,6 +50,7 @@ class AssessmentDialog : public QDialog {
   double toneCeilingDb() const { return m_toneCeiling; }
   double noiseCeilingDb() const { return m_noiseCeiling; }
   double boostDb() const { return m_boost; }
+  double volumeDb() const { return m_volume; }  // the user's system volume, read at the start
   // The clock of the masking rise and of residual inhibition (tests run it faster).
   void setSecondsPerTick(double seconds) { m_tickSeconds = seconds; }
   void setPauseMs(int ms) { m_pauseMs = ms; }
@@ -92,7 +93,7 @@ class AssessmentDialog : public QDialog {
   std::optional<HearingThreshold> m_noiseThreshold;
   std::optional<MaskingRise> m_rise;
   std::optional<ResidualInhibition> m_ri;
-  QTimer m_clock, m_pause, m_wait;
+  QTimer m_clock, m_pause, m_wait, m_restore;
   QElapsedTimer m_since;
   int m_waited = 0;
   double m_riseSeconds = 0;  // of the masking rise, since its last step
