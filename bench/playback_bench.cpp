@@ -19,6 +19,7 @@
 #include <string>
 #include <string_view>
 
+#include "bench/BenchNight.h"
 #include "core/SettingFiles.h"
 #include "tests/support/TestSupport.h"
 #include "tests/ui/Capture.h"
@@ -26,15 +27,6 @@
 #include "ui/MainWindow.h"
 
 namespace {
-
-std::vector<int16_t> noise(int frames, uint32_t seed) {
-  std::vector<int16_t> s(2 * static_cast<std::size_t>(frames));
-  for (auto& v : s) {
-    seed = seed * 1664525u + 1013904223u;
-    v = static_cast<int16_t>(static_cast<int32_t>(seed >> 16) - 32768);
-  }
-  return s;
-}
 
 double ProcessorSeconds() {
   rusage u{};
@@ -69,14 +61,7 @@ int main(int argc, char** argv) {
   e.TinnFreqL = e.TinnFreqR = 997;
   e.TinnFreqVolL = e.TinnFreqVolR = 0.5f;
   if (night) {
-    e.ImmerNeu = everNew ? 1 : 0;
-    e.TinnFreqVolL = e.TinnFreqVolR = 0;
-    for (int i = 0; i < 12; ++i) {
-      e.GeraeuschEin[static_cast<std::size_t>(i)] = {1, 1};
-      e.GeraeuschVol[static_cast<std::size_t>(i)] = {0.05f, 0.05f};
-    }
-    e.NaturklangEinL = e.NaturklangEinR = 1;
-    e.NaturklangVolL = e.NaturklangVolR = 0.05f;
+    sv::bench::Night(e, everNew);
   } else if (everNew) {
     e.ImmerNeu = 1;
     e.TinnFreqVolR = 0;
@@ -90,9 +75,9 @@ int main(int argc, char** argv) {
   sv::test::CapturedMeldungen messages;
   sv::SetupDatSchreiben(dir.path(), e, messages);
   std::vector<sv::LibraryEntry> entries;
-  for (int i = 0; i < 12; ++i) entries.push_back({sv::EntryGroup::Noise, noise(20 * 44100 + i, i + 1)});
-  entries.push_back({sv::EntryGroup::Nature, noise(90 * 44100, 77)});
-  for (int i = 0; i < 5; ++i) entries.push_back({sv::EntryGroup::Music, noise(150 * 44100, 90 + i)});
+  for (int i = 0; i < 12; ++i) entries.push_back({sv::EntryGroup::Noise, sv::bench::Noise(20 * 44100 + i, i + 1)});
+  entries.push_back({sv::EntryGroup::Nature, sv::bench::Noise(90 * 44100, 77)});
+  for (int i = 0; i < 5; ++i) entries.push_back({sv::EntryGroup::Music, sv::bench::Noise(150 * 44100, 90 + i)});
   sv::WriteLibrary(dir.file("sv.dll"), entries);
 
   sv::test::MonitorRecording rec(dir.file("capture.wav"));

@@ -73,8 +73,7 @@ void EarLevelMeter::add(const int16_t* interleaved, int frames) {
       m_sum[e] += y * y;
     }
     if (++m_inChunk < kChunkFrames) continue;
-    m_chunks.push_back({m_sum[0] / kChunkFrames, m_sum[1] / kChunkFrames});
-    if (m_chunks.size() > 100) m_chunks.pop_front();
+    m_chunks.push_back({m_sum[0] / kChunkFrames, m_sum[1] / kChunkFrames});  // the oldest goes
     m_sum = {};
     m_inChunk = 0;
   }

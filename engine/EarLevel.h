@@ -9,8 +9,8 @@
 
 #include <array>
 #include <cstdint>
-#include <deque>
 
+#include "core/FixedRing.h"
 #include "core/UserConfig.h"
 
 namespace sv {
@@ -58,9 +58,10 @@ class EarLevelMeter {
 
  private:
   std::array<AWeighting, 2> m_filter;
-  std::array<double, 2> m_sum{};               // the open chunk's squares
-  int m_inChunk = 0;                           // frames in the open chunk
-  std::deque<std::array<double, 2>> m_chunks;  // mean squares of the last 100 chunks, newest last
+  std::array<double, 2> m_sum{};  // the open chunk's squares
+  int m_inChunk = 0;              // frames in the open chunk
+  // Mean squares of the last 100 chunks (ten seconds), oldest first; nothing allocates.
+  FixedRing<std::array<double, 2>, 100> m_chunks;
 };
 
 // dB(A)FS of a sine of `peak` (1.0 full scale) at `hz`: RMS 3.01 dB below its peak, A-weighted.

@@ -83,7 +83,9 @@ void MatchTone::take(const Order& order) {
 }
 
 bool MatchTone::sounding() const {
-  return std::any_of(m_plan.begin(), m_plan.end(), [](const Segment& s) { return s.level > 0; });
+  for (std::size_t i = 0; i < m_plan.size(); ++i)
+    if (m_plan[i].level > 0) return true;
+  return false;
 }
 
 void MatchTone::play(float* block, int count, const CosTable& table) {

@@ -3,10 +3,10 @@
 #include <readerwriterqueue/readerwriterqueue.h>
 
 #include <atomic>
-#include <deque>
 
 #include "core/EarFields.h"
 #include "core/Einstellung.h"
+#include "core/FixedRing.h"
 #include "engine/Fade.h"
 #include "engine/ToneGenerator.h"
 
@@ -104,7 +104,7 @@ class MatchTone : public OwnSound {
   void fadeOutFirst();
 
   Ear m_ear;
-  std::deque<Segment> m_plan;
+  FixedRing<Segment, 8> m_plan;  // at most a fade, two tones and their gap and the silence after
   TEinstellung m_probe;
   TToneGenerator m_tone;
   EdgeRamp m_ramp;  // the level reached so far and where it goes

@@ -231,7 +231,7 @@ NotchState::NotchState(int frames) { size(frames); }
 void NotchState::size(int frames) {
   const auto n = static_cast<std::size_t>(frames);
   for (auto* v : {&m_wet[0], &m_wet[1], &m_previous[0], &m_previous[1], &m_discard[0], &m_discard[1]}) v->resize(n);
-  for (Ear& ear : m_ears) ear.lastIn.resize(n);
+  m_lastIn.resize(2 * n);
   m_ramp.resize(n);
   for (int k = 0; k < frames; ++k) m_ramp[static_cast<std::size_t>(k)] = RaisedCosine(k, frames);
 }
@@ -280,7 +280,7 @@ void NotchState::apply(float* block, int frames, bool on, float centreL, float c
   // Both ears' warm-ups over the same end of their last blocks, the longer one's need.
   for (int j = 0; j < warmCount; ++j) {
     const auto c = static_cast<std::size_t>(warm[static_cast<std::size_t>(j)].filter == &m_ears[1].now);
-    warm[static_cast<std::size_t>(j)].in = m_ears[c].lastIn.data() + (frames - warmFrames);
+    warm[static_cast<std::size_t>(j)].in = m_lastIn.data() + c * size + (frames - warmFrames);
   }
   NotchFilter::run(warm.data(), warmCount, warmFrames);
   NotchFilter::run(whole.data(), wholeCount, frames);
@@ -288,7 +288,7 @@ void NotchState::apply(float* block, int frames, bool on, float centreL, float c
     if (from[c] == Fade::None) continue;
     Ear& ear = m_ears[c];
     float* x = block + c;
-    float* last = ear.lastIn.data();
+    float* last = m_lastIn.data() + c * size;
     const double* wet = m_wet[c].data();
     for (int k = 0; k < frames; ++k) last[k] = x[2 * k];
     if (from[c] == to[c]) {

@@ -83,9 +83,8 @@ class NotchState {
   enum class Fade { None, Plain, Previous, Current };
   struct Ear {
     bool active = false;
-    bool warm = false;  // lastIn holds the previous block
+    bool warm = false;  // its part of m_lastIn holds the previous block
     NotchFilter now, before;
-    std::vector<float> lastIn;  // the previous block's input, to warm a new design
   };
   std::array<Ear, 2> m_ears;
   void size(int frames);
@@ -93,7 +92,8 @@ class NotchState {
   // block, its previous design's block while a change fades, and the warm-ups' output, which
   // is not used.
   std::array<std::vector<double>, 2> m_wet, m_previous, m_discard;
-  std::vector<double> m_ramp;  // RaisedCosine over a block
+  std::vector<double> m_ramp;   // RaisedCosine over a block
+  std::vector<float> m_lastIn;  // each ear's previous block's input (left, then right), to warm a new design
 };
 
 }  // namespace sv

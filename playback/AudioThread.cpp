@@ -1,5 +1,8 @@
 #include "playback/AudioThread.h"
 
+#include <sys/eventfd.h>
+#include <unistd.h>
+
 #include <QCoreApplication>
 
 namespace sv {
@@ -21,9 +24,32 @@ AudioThread::AudioThread() : m_device(std::make_unique<QtAudioDevice>()) {
   m_thread.start(QThread::TimeCriticalPriority);
 }
 
-AudioThread::~AudioThread() { stop(); }
+AudioThread::~AudioThread() {
+  stop();
+  m_news.reset();
+  if (m_newsFd >= 0) ::close(m_newsFd);
+}
+
+bool AudioThread::tellsNews(std::function<void()> take) {
+  if (m_newsFd < 0) m_newsFd = eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
+  if (m_newsFd < 0) return false;
+  m_take = std::move(take);
+  if (m_news) return true;
+  m_news = std::make_unique<QSocketNotifier>(m_newsFd, QSocketNotifier::Read);
+  QObject::connect(m_news.get(), &QSocketNotifier::activated, m_news.get(), [this] {
+    eventfd_t count = 0;
+    eventfd_read(m_newsFd, &count);
+    if (m_take) m_take();
+  });
+  return true;
+}
+
+void AudioThread::ring() {
+  if (m_newsFd >= 0) eventfd_write(m_newsFd, 1);
+}
 
 void AudioThread::start(LiveRender& live) {
+  if (m_newsFd >= 0) live.setBell(this);
   QMetaObject::invokeMethod(
       m_device.get(),
       [this, &live] {
@@ -46,6 +72,7 @@ void AudioThread::wake() {
 }
 
 void AudioThread::stop() {
+  m_take = nullptr;  // the playback that took the news is going
   if (!m_thread.isRunning()) return;
   QThread* home = QCoreApplication::instance() ? QCoreApplication::instance()->thread() : nullptr;
   QMetaObject::invokeMethod(

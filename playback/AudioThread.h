@@ -3,7 +3,9 @@
 #pragma once
 
 #include <QObject>
+#include <QSocketNotifier>
 #include <QThread>
+#include <functional>
 #include <memory>
 
 #include "playback/PlaybackControl.h"
@@ -11,7 +13,7 @@
 
 namespace sv {
 
-class AudioThread : public RenderRunner {
+class AudioThread : public RenderRunner, private NewsBell {
  public:
   AudioThread();
   ~AudioThread() override;
@@ -25,11 +27,18 @@ class AudioThread : public RenderRunner {
   void start(LiveRender& live) override;
   void wake() override;
   void stop() override;
+  // The news reach the window's thread through an event counter it watches: the sound's thread
+  // writes to it (no lock, no allocation) only when news waits.
+  bool tellsNews(std::function<void()> take) override;
 
  private:
+  void ring() override;
   QThread m_thread;
   std::unique_ptr<QtAudioDevice> m_device;
   LiveRender* m_live = nullptr;  // set and cleared on the thread
+  int m_newsFd = -1;
+  std::unique_ptr<QSocketNotifier> m_news;  // on the window's thread
+  std::function<void()> m_take;
 };
 
 // Where the live sound goes: a device given (tests, served on the window's thread) or the

@@ -153,7 +153,9 @@ void LiveRender::release(OwnSound* before) {
 
 void LiveRender::tell(RenderNews news) {
   news.generation = m_generation;
-  m_news.enqueue(news);
+  // Never a new block of the queue on this thread: news that finds it full is counted, not kept.
+  if (!m_news.try_enqueue(news)) m_droppedNews.fetch_add(1, std::memory_order_relaxed);
+  if (m_bell && !m_rung.exchange(true)) m_bell->ring();
 }
 
 void LiveRender::render(OutBlock& out) {

@@ -27,7 +27,7 @@ struct RenderCommand {
   enum class Kind : uint8_t {
     Open,          // open the output unless it is open or opening
     Pause,         // `on`: the output pauses; else it runs on
-    ClearBuffers,  // what the device still holds plays as silence
+    ClearBuffers,  // what the device still holds is dropped; the next two blocks take its place
     Start,         // every source from its start; `on`: from silence (the fade from 0, the guard anew)
     FadeIn,        // the fade rises to full
     FadeOut,       // the fade falls to silence, then says so
@@ -45,7 +45,7 @@ struct RenderCommand {
   int seconds = 0;
   double calibrationDbA = 0, limitDbA = 0;
   OwnSound* sound = nullptr;
-  std::function<double()> volumeDb{};  // Protection: the system volume, read on the sound's thread
+  const std::atomic<double>* volumeDb = nullptr;  // Protection: the system volume in dB (none: full)
   double emphasisDb = 0;
 };
 
@@ -84,9 +84,15 @@ struct SettingImage {
   TToneGenerator tone;
 };
 
+// Told on the sound's thread that news waits for the window; it must neither wait nor allocate.
+class NewsBell {
+ public:
+  virtual ~NewsBell() = default;
+  virtual void ring() = 0;
+};
+
 class LiveRender {
  public:
-  using VolumeDb = std::function<double()>;  // the system volume; read on the sound's thread
   LiveRender(const CosTable& cosTable, const SoundSlots& slots, AudioDevice& device);
   LiveRender(const LiveRender&) = delete;
   LiveRender& operator=(const LiveRender&) = delete;
@@ -95,6 +101,13 @@ class LiveRender {
   void send(const RenderCommand& command) { m_commands.enqueue(command); }
   void publish(const TEinstellung& e, const TToneGenerator& tone);
   bool takeNews(RenderNews& news) { return m_news.try_dequeue(news); }
+  // Rung once when news comes after the window last began to take it (set before the sound's
+  // side is served).
+  void setBell(NewsBell* bell) { m_bell = bell; }
+  // The window begins to take the news: the next news rings again.
+  void listening() { m_rung.exchange(false); }  // (an exchange: what was told before is seen)
+  // News the sound's side could not hand over (the queue was full and it never allocates).
+  long droppedNews() const { return m_droppedNews.load(std::memory_order_relaxed); }
   // The newest report, taken when there is one.
   bool takeReport() { return m_report.take(); }
   const RenderReport& report() const { return m_report.reading(); }
@@ -120,7 +133,7 @@ class LiveRender {
   void guardAndAsk(OutBlock& out);
   void secondsPassed();
   void release(OwnSound* before);
-  double volume() const { return m_volume ? m_volume() : 0.0; }
+  double volume() const { return m_volume ? m_volume->load(std::memory_order_relaxed) : 0.0; }
 
   moodycamel::ReaderWriterQueue<RenderCommand> m_commands{256};
   moodycamel::ReaderWriterQueue<RenderNews> m_news{1024};
@@ -130,6 +143,9 @@ class LiveRender {
   std::atomic<unsigned> m_leaving{0}, m_silentLeaving{0};  // the latter: found silent by the last block
   uint64_t m_letGoDoneAt = 0;                              // the window's: the block count that answers
   std::atomic<uint64_t> m_blocks{0};                       // odd while a block is being rendered
+  std::atomic<long> m_droppedNews{0};
+  NewsBell* m_bell = nullptr;
+  std::atomic<bool> m_rung{false};
 
   // "Immer neu": the takes made beside the sound, joined on the sound's thread.
   TakeMaker m_takes;
@@ -147,7 +163,7 @@ class LiveRender {
   EarGuard m_guard;
   EarLevelMeter m_meter;
   double m_calibrationDbA = kDefaultCalibrationDbA, m_limitDbA = kDefaultLimitDbA;
-  VolumeDb m_volume;
+  const std::atomic<double>* m_volume = nullptr;
   bool m_louderAllowed = false, m_askingLouder = false, m_guardAsked = false;
   int m_framesInSecond = 0;
   static constexpr double kGuardMarginDb = 0.2, kGlideUnderGuardDb = 0.3;

@@ -37,23 +37,30 @@ void OutputStream::KnopfTestDAPauseClick() {
 }
 
 void OutputStream::ClearOutBuffers() {
-  m_a->fill(0);
-  m_b->fill(0);
-  if (OutOpen == 0) return;
-  // The device's copies cannot be zeroed in place: drop them and queue the silent
-  // buffers in their place, the older one first, so the alternation goes on.
+  if (OutOpen == 0) {
+    m_a->fill(0);
+    m_b->fill(0);
+    return;
+  }
+  // The device's copies cannot be changed in place: drop them and queue the next two blocks in
+  // their place, the older one first, so the alternation goes on.
   m_device.discardQueued();
-  m_device.write(OutNextIsB ? *m_b : *m_a);
-  m_device.write(OutNextIsB ? *m_a : *m_b);
+  queueTwo();
+}
+
+void OutputStream::queueTwo() {
+  for (OutBlock* b : {OutNextIsB ? m_b.get() : m_a.get(), OutNextIsB ? m_a.get() : m_b.get()}) {
+    m_render(*b);
+    m_device.write(*b);
+  }
 }
 
 void OutputStream::deviceOpened() {
   m_openPending = false;
-  m_a->fill(0);
-  m_b->fill(0);
-  m_device.write(*m_a);
-  m_device.write(*m_b);
   OutOpen = 1;
+  // The stream opens with the sound's first blocks (a fade-in rises from silence in them), not
+  // with silence queued before them.
+  queueTwo();
   if (m_opened) m_opened();
 }
 

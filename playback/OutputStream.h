@@ -36,7 +36,7 @@ class AudioDevice {
 inline constexpr int kBlocksQueued = 2;
 
 // The double-buffered output stream: two blocks queued at the device, each refilled from
-// the mixer when the device has played it.
+// the mixer when the device has played it. It opens with the first two blocks rendered.
 class OutputStream : private AudioDeviceListener {
  public:
   using Render = std::function<void(OutBlock&)>;  // one live block from the mixer
@@ -50,7 +50,8 @@ class OutputStream : private AudioDeviceListener {
   void KnopfTestInitDAClick();
   // Pause toggle.
   void KnopfTestDAPauseClick();
-  // Both buffers to silence; what the device still holds of them plays as silence too.
+  // What the device still holds is dropped and the next two blocks rendered in its place (a
+  // start from silence, after the start's command, plays at once).
   void ClearOutBuffers();
   // Open, or asked to open and not refused (the device confirms later).
   bool openOrOpening() const { return OutOpen == 1 || m_openPending; }
@@ -64,6 +65,8 @@ class OutputStream : private AudioDeviceListener {
   void deviceOpened() override;
   void blockPlayed() override;
   void deviceLost() override;
+  // The next two blocks rendered and queued, the older buffer first.
+  void queueTwo();
 
   AudioDevice& m_device;
   Render m_render;

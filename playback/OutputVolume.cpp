@@ -61,11 +61,19 @@ struct OutputVolume::Server {
     auto* s = static_cast<Server*>(self);
     const pa_context_state_t state = pa_context_get_state(c);
     s->owner.m_connected = state == PA_CONTEXT_READY;
-    if (state == PA_CONTEXT_READY) s->ask();
-    if (state == PA_CONTEXT_FAILED || state == PA_CONTEXT_TERMINATED) {
-      s->owner.m_sinkDb = 0.0;
-      s->owner.m_streamDb = 0.0;
+    if (state == PA_CONTEXT_READY) {
+      // Told of every change of a sink, a stream or the default sink: asked anew then, not polled.
+      pa_context_set_subscribe_callback(c, &Server::changed, self);
+      const auto mask = static_cast<pa_subscription_mask_t>(
+          PA_SUBSCRIPTION_MASK_SINK | PA_SUBSCRIPTION_MASK_SINK_INPUT | PA_SUBSCRIPTION_MASK_SERVER);
+      if (pa_operation* o = pa_context_subscribe(c, mask, nullptr, nullptr)) pa_operation_unref(o);
+      s->ask();
     }
+    if (state == PA_CONTEXT_FAILED || state == PA_CONTEXT_TERMINATED) s->owner.set(0.0, 0.0);
+  }
+
+  static void changed(pa_context*, pa_subscription_event_type_t, uint32_t, void* self) {
+    static_cast<Server*>(self)->ask();
   }
 
   // On the server's thread (or with its lock held).
@@ -81,7 +89,7 @@ struct OutputVolume::Server {
     if (eol) {
       if (!s->foundStream) {
         // Nothing of ours plays: the default sink's volume is what the next start will get.
-        s->owner.m_streamDb = 0.0;
+        s->owner.set(s->owner.m_sinkDb, 0.0);
         if (pa_operation* o = pa_context_get_sink_info_by_name(c, "@DEFAULT_SINK@", &Server::sinkInfo, self))
           pa_operation_unref(o);
       }
@@ -92,14 +100,14 @@ struct OutputVolume::Server {
     const char* pid = pa_proplist_gets(i->proplist, PA_PROP_APPLICATION_PROCESS_ID);
     if (!pid || s->pid != pid) return;
     s->foundStream = true;
-    s->owner.m_streamDb = Decibels(i->volume, i->mute);
+    s->owner.set(s->owner.m_sinkDb, Decibels(i->volume, i->mute));
     if (pa_operation* o = pa_context_get_sink_info_by_index(c, i->sink, &Server::sinkInfo, self)) pa_operation_unref(o);
   }
 
   static void sinkInfo(pa_context*, const pa_sink_info* i, int eol, void* self) {
     if (eol || !i) return;
     auto* s = static_cast<Server*>(self);
-    s->owner.m_sinkDb = Decibels(i->volume, i->mute);
+    s->owner.set(Decibels(i->volume, i->mute), s->owner.m_streamDb);
     s->sinkIndex = i->index;
   }
 
@@ -137,6 +145,12 @@ struct OutputVolume::Server {
 };
 
 OutputVolume::OutputVolume() : m_server(std::make_unique<Server>(*this)) {}
+
+void OutputVolume::set(double sinkDb, double streamDb) {
+  m_sinkDb = sinkDb;
+  m_streamDb = streamDb;
+  m_db.store(sinkDb + streamDb);
+}
 
 OutputVolume::~OutputVolume() = default;
 

@@ -24,8 +24,10 @@ PlaybackControl::PlaybackControl(MixInputs inputs, AudioDevice& device, RenderRu
           std::make_unique<ExportControl>(inputs, timers, static_cast<ExportHost&>(*this), view, player, meldungen)) {
   settingChanged();
   send({RenderCommand::Kind::Protection, 0, false, 0, m_protection.calibrationDbA, m_protection.limitDbA});
+  // The news are taken when the sound's side says it has some; only a runner that cannot say
+  // so leaves them to the timer.
+  if (!m_runner.tellsNews([this] { takeNews(); })) m_timers.news->setEnabled(true);
   m_runner.start(*m_live);
-  m_timers.news->setEnabled(true);
 }
 
 PlaybackControl::~PlaybackControl() {
@@ -102,6 +104,7 @@ void PlaybackControl::pauseStream(bool on) {
 }
 
 void PlaybackControl::takeNews() {
+  m_live->listening();
   if (m_live->takeReport()) m_report = m_live->report();
   RenderNews n;
   while (m_live->takeNews(n)) news(n);
@@ -208,8 +211,8 @@ void PlaybackControl::playProgramme(const Programme& p, std::function<void()> ta
 
 void PlaybackControl::begin(Plan plan, std::function<void()> take) {
   // Sound a new session would cut into: the mix, or a stop's fade-out under way.
-  const bool audible =
-      streamRunning() && !exporting() && (m_state == PlayState::Playing || m_state == PlayState::FadingOut);
+  const bool audible = streamRunning() && !exporting() && !barelyBegun() &&
+                       (m_state == PlayState::Playing || m_state == PlayState::FadingOut);
   if (!audible) {
     m_switch.reset();
     if (take) take();
@@ -311,6 +314,15 @@ void PlaybackControl::setFadeOut(int seconds) {
   changed();
 }
 
+bool PlaybackControl::barelyBegun() const {
+  // The stream opens with the fade-in's first blocks: while no more of it has been rendered than
+  // the device holds and half a block, what was heard of it is under -40 dB. A start then takes
+  // their place from silence instead of letting them fall silent first.
+  constexpr float kQueuedAndHalf = (kBlocksQueued + 0.5f) * kBlockFrames / kSampleRate;
+  return m_state == PlayState::Playing && !m_switch && m_fadingIn && m_report.fadeFactor > 0.0f &&
+         m_report.fadeFactor <= kQueuedAndHalf;
+}
+
 bool PlaybackControl::longFadeApplies() const { return m_longFade.seconds > 0 && m_length != kEndless; }
 
 bool PlaybackControl::canExtend() const {
@@ -340,7 +352,7 @@ std::optional<double> PlaybackControl::earLevel(int ear, int seconds) const {
 }
 
 double PlaybackControl::estimatedEarLevel(double dbAFS) const {
-  const double volume = m_protection.volumeDb ? m_protection.volumeDb() : 0.0;
+  const double volume = m_protection.volumeDb ? m_protection.volumeDb->load() : 0.0;
   return EstimatedEarLevel(dbAFS, volume, m_protection.calibrationDbA);
 }
 
@@ -462,10 +474,13 @@ void PlaybackControl::StartPlayback(bool announce) {
   m_lostOutput = false;
   m_fadingOut = false;
   m_view.showOutputLost(false);
-  const bool fromSilence = !streamRunning();
+  const bool fromSilence = !streamRunning() || barelyBegun();
+  m_fadingIn = fromSilence;
+  if (fromSilence) m_report.fadeFactor = 0.0f;  // the live side's fade begins anew
   ++m_generation;
-  if (fromSilence) send({RenderCommand::Kind::ClearBuffers});
   send({RenderCommand::Kind::Start, m_generation, fromSilence});
+  // What the paused device still holds gives way to the start's first blocks.
+  if (fromSilence) send({RenderCommand::Kind::ClearBuffers});
   m_timers.stop->setEnabled(true);
   openStream();
   m_exporter->BitBtn_StopClick();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -54,7 +55,8 @@ struct PlaybackChange {
 struct EarProtection {
   double calibrationDbA = kDefaultCalibrationDbA;  // dB(A) at the ear for full scale at full volume
   double limitDbA = kDefaultLimitDbA;
-  std::function<double()> volumeDb;  // the system volume for our sound; empty: full volume
+  // The system volume for our sound in dB, kept up to date by whoever follows it; none: full volume.
+  const std::atomic<double>* volumeDb = nullptr;
 };
 
 // Where the live sound's side runs: a thread of its own in the program, the caller's in tests.
@@ -67,6 +69,9 @@ class RenderRunner {
   virtual void wake() = 0;
   // Serve no more; the sound's side is about to go.
   virtual void stop() = 0;
+  // Calls `take` on the window's thread whenever the sound's side has news, and says so; a runner
+  // that cannot leaves the news to be fetched by a timer.
+  virtual bool tellsNews(std::function<void()> /*take*/) { return false; }
 };
 
 // The live side served on the caller's thread: commands at once (the tests' fake devices, a
@@ -330,6 +335,10 @@ class PlaybackControl : private ExportHost {
   std::optional<Switch> m_switch;
   int m_fadeOutChoice = 0;
   bool longFadeApplies() const;
+  // The session playing has risen from silence by little more than the blocks queued at the
+  // device: a new start replaces them rather than letting them fall silent first.
+  bool barelyBegun() const;
+  bool m_fadingIn = false;  // the session playing started from silence
   bool m_lostOutput = false;
 };
 

@@ -1,10 +1,12 @@
 // The sound device on Qt Multimedia: a QAudioSink in push mode, paced by the position
 // it reports, so that at most two blocks are queued. It lives on the sound's own thread, where
-// every block is rendered.
+// every block is rendered, and wakes that thread only when a block should have been played
+// (a timer aimed from the position), never while the output is paused or closed.
 #pragma once
 
 #include <QAudioSink>
 #include <QObject>
+#include <QSocketNotifier>
 #include <QTimer>
 #include <atomic>
 #include <functional>
@@ -33,7 +35,7 @@ class QtAudioDevice : public QObject, public AudioDevice {
 
   // Stops the sink for good (shutdown): no notification follows.
   void close();
-  // Called on every poll before the device asks for a block.
+  // Called on every look at the position before the device asks for a block.
   void beforePoll(std::function<void()> f) { m_beforePoll = std::move(f); }
   int underruns() const { return m_underruns; }
 
@@ -41,11 +43,15 @@ class QtAudioDevice : public QObject, public AudioDevice {
   bool startSink();
   void poll();
   void lost();
+  // The next look at the position in `usecs`; below 0: none until something is written.
+  void aim(long usecs);
 
   AudioDeviceListener* m_listener = nullptr;
   std::unique_ptr<QAudioSink> m_sink;
   QIODevice* m_io = nullptr;
-  QTimer m_poll{this};  // a child, so it moves to the sound's thread with the device
+  int m_timer = -1;                    // a timerfd: re-aimed without allocating
+  QSocketNotifier* m_looks = nullptr;  // a child, so it moves to the sound's thread with the device
+  bool m_aimed = false;
   std::function<void()> m_beforePoll;
   qint64 m_writtenFrames = 0;
   bool m_paused = false;

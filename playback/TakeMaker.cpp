@@ -5,8 +5,6 @@
 #include <sys/syscall.h>
 #include <unistd.h>
 
-#include <chrono>
-
 #include "sounds/Takes.h"
 
 namespace sv {
@@ -14,12 +12,8 @@ namespace sv {
 TakeMaker::TakeMaker(uint64_t salt) : m_salt(salt), m_thread([this] { run(); }) {}
 
 TakeMaker::~TakeMaker() {
-  {
-    // Under the maker's lock, so the stop cannot fall between its look and its sleep.
-    const std::lock_guard lock(m_mutex);
-    m_stop = true;
-  }
-  m_wake.notify_one();
+  m_stop = true;
+  wake();
   m_thread.join();
   for (Slot& s : m_slots) delete s.made.exchange(nullptr);
   Take* t = nullptr;
@@ -30,11 +24,17 @@ void TakeMaker::prepare(int source, int scene, uint32_t number) {
   Slot& s = m_slots[static_cast<std::size_t>(source)];
   s.wanted.store(key(scene, number));
   s.asks.fetch_add(1);
-  m_wake.notify_one();  // no lock: a wake-up missed is caught by the maker's next look
+  wake();
+}
+
+void TakeMaker::wake() {
+  m_work.store(1);
+  m_work.notify_one();
 }
 
 Take* TakeMaker::ready(int source, int scene, uint32_t number) {
   Take* t = m_slots[static_cast<std::size_t>(source)].made.exchange(nullptr);
+  if (t) wake();  // the slot is free for a take asked for meanwhile
   if (!t || (t->scene == scene && t->number == number)) return t;
   giveBack(t);  // made for a scene that no longer plays
   return nullptr;
@@ -44,7 +44,7 @@ int32_t TakeMaker::joinGrid(int scene) { return JoinGrid(scene); }
 
 void TakeMaker::giveBack(Take* take) {
   if (take && !m_givenBack.try_enqueue(take)) delete take;  // never full in practice: the queue holds 52
-  m_wake.notify_one();
+  wake();
 }
 
 void TakeMaker::run() {
@@ -54,6 +54,7 @@ void TakeMaker::run() {
   // Nice 5 weighs a third of a program at 0: a quarter of a core beside one busy loop.
   setpriority(PRIO_PROCESS, static_cast<id_t>(syscall(SYS_gettid)), 5);
   while (!m_stop) {
+    m_work.store(0);  // what is asked from now on wakes the wait below
     Take* old = nullptr;
     while (m_givenBack.try_dequeue(old)) delete old;
     for (Slot& s : m_slots) {
@@ -71,8 +72,7 @@ void TakeMaker::run() {
       if (take) s.made.store(take.release());
       malloc_trim(0);  // the making's working memory (up to 150 MB for a scene) back to the system
     }
-    std::unique_lock lock(m_mutex);
-    m_wake.wait_for(lock, std::chrono::milliseconds(500), [this] { return m_stop.load(); });
+    m_work.wait(0);  // until there is something to make or to free
   }
 }
 

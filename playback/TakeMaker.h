@@ -8,9 +8,7 @@
 
 #include <array>
 #include <atomic>
-#include <condition_variable>
 #include <cstdint>
-#include <mutex>
 #include <thread>
 
 #include "engine/EverNew.h"
@@ -45,8 +43,10 @@ class TakeMaker : public TakeSource {
   moodycamel::ReaderWriterQueue<Take*> m_givenBack{4 * kEverNewSources};
   uint64_t m_salt;
   std::atomic<bool> m_stop{false};
-  std::mutex m_mutex;  // the maker's sleep only
-  std::condition_variable m_wake;
+  // Set whenever there may be work: the maker sleeps on it without a timeout (a futex: setting
+  // it neither waits nor allocates).
+  void wake();
+  std::atomic<uint32_t> m_work{1};
   std::thread m_thread;
 };
 

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <cmath>
 #include <filesystem>
@@ -56,7 +57,7 @@ struct Rig {
     // Quiet headphones: the ear's guard leaves what these tests play alone.
     pc->setEarProtection({test::kQuietHeadphonesDbA, kDefaultLimitDbA, {}});
   }
-  // Starts 15 minutes and confirms the open: two silent blocks are queued.
+  // Starts 15 minutes and confirms the open: the first two blocks are rendered and queued.
   void playing() {
     pc->KnopfSeite2Min15Click();
     device.confirmOpen();
@@ -81,7 +82,7 @@ struct Rig {
   }
 };
 
-TEST(OutputStream, FirstStartOpensOncePrimesTwoSilentBlocksThenAlternates) {
+TEST(OutputStream, FirstStartOpensOnceWithTwoRenderedBlocksThenAlternates) {
   FakeDevice device;
   int rendered = 0, failures = 0;
   OutputStream stream(
@@ -92,7 +93,8 @@ TEST(OutputStream, FirstStartOpensOncePrimesTwoSilentBlocksThenAlternates) {
   EXPECT_EQ(device.opens, 1);
   device.confirmOpen();
   EXPECT_EQ(stream.OutOpen, 1);
-  EXPECT_EQ(device.writtenPeaks, (std::vector<int>{0, 0}));
+  // The stream opens with the sound's first blocks, not with silence queued before them.
+  EXPECT_EQ(device.writtenPeaks, (std::vector<int>{1, 2}));
   stream.KnopfTestInitDAClick();
   EXPECT_EQ(device.opens, 1);
   std::vector<int> next;
@@ -110,7 +112,7 @@ TEST(OutputStream, FirstStartOpensOncePrimesTwoSilentBlocksThenAlternates) {
   EXPECT_EQ(next, (std::vector<int>{0, 1, 0, 1, 0}));
   EXPECT_EQ(device.pauses, 1);
   EXPECT_EQ(device.restarts, 1);
-  EXPECT_EQ(device.writtenPeaks, (std::vector<int>{0, 0, 1, 2, 3, 4, 5}));
+  EXPECT_EQ(device.writtenPeaks, (std::vector<int>{1, 2, 3, 4, 5, 6, 7}));
   EXPECT_EQ(failures, 0);
 }
 
@@ -120,12 +122,13 @@ TEST(OutputStream, FirstStartOpensOncePrimesTwoSilentBlocksThenAlternates) {
 TEST(TimedPlayback, FadesTakeASecondOfSoundEachWayWithoutASteps) {
   Rig r;
   r.playing();
-  EXPECT_EQ(r.pc->fadeFactor(), 0.0f);
+  // The two blocks queued at the open are the fade-in's first.
+  EXPECT_NEAR(r.pc->fadeFactor(), 2 * 8192.0 / 44100, 1e-3);
   EXPECT_EQ(r.stop.interval_, 900000);
   EXPECT_TRUE(r.stop.enabled);
-  EXPECT_EQ(r.fadeIn(), 6);
+  EXPECT_EQ(r.fadeIn(), 6 - kBlocksQueued);
   // The gain is the factor squared: at the first block's end (8192 / 44100 = 0.186) 0.0345.
-  EXPECT_NEAR(r.device.writtenPeaks[2], 16384.0 * std::pow(8192.0 / 44100, 2), 15);
+  EXPECT_NEAR(r.device.writtenPeaks[0], 16384.0 * std::pow(8192.0 / 44100, 2), 15);
   r.pc->KnopfSeite2StopClick();
   EXPECT_EQ(r.pc->state(), PlayState::FadingOut);
   // Silent in the sixth block; the output pauses once the two blocks queued before it have played.
@@ -139,8 +142,7 @@ TEST(TimedPlayback, FadesTakeASecondOfSoundEachWayWithoutASteps) {
 
 TEST(TimedPlayback, StopDuringFadeInFadesOutFromTheFactorReached) {
   Rig r;
-  r.playing();
-  for (int i = 0; i < 2; ++i) r.device.blockPlayed();
+  r.playing();  // two blocks of the fade-in queued at the open
   const float reached = r.pc->fadeFactor();
   EXPECT_NEAR(reached, 2.0 * 8192 / 44100, 1e-3);
   r.pc->KnopfSeite2StopClick();
@@ -233,12 +235,13 @@ TEST(TimedPlayback, StartAfterPauseClearsQueuedBlocksAndResumes) {
   const std::size_t before = r.device.writtenPeaks.size();
   r.pc->KnopfSeite2Min60Click();
   EXPECT_EQ(r.device.discards, 1);
+  // In the place of what the device held, the start's first two blocks, rising from silence.
   ASSERT_EQ(r.device.writtenPeaks.size(), before + 2);
-  EXPECT_EQ(r.device.writtenPeaks[before], 0);
-  EXPECT_EQ(r.device.writtenPeaks[before + 1], 0);
+  EXPECT_NEAR(r.device.writtenPeaks[before], 16384.0 * std::pow(8192.0 / 44100, 2), 15);
+  EXPECT_NEAR(r.device.writtenPeaks[before + 1], 16384.0 * std::pow(2 * 8192.0 / 44100, 2), 15);
   EXPECT_EQ(r.device.restarts, 1);
   EXPECT_EQ(r.pc->stream().OutPaused, 0);
-  EXPECT_EQ(r.pc->fadeFactor(), 0.0f);
+  EXPECT_NEAR(r.pc->fadeFactor(), 2 * 8192.0 / 44100, 1e-3);
   EXPECT_EQ(r.player.stops, 2);  // every start stops the exported file's playing
 }
 
@@ -304,7 +307,7 @@ TEST(TimedPlayback, LostDeviceStopsPlaybackAndTheNextStartOpensAFreshStream) {
   EXPECT_FALSE(r.view.outputLost);
   r.device.confirmOpen();
   EXPECT_EQ(r.pc->stream().OutOpen, 1);
-  EXPECT_EQ(r.fadeIn(), 6);  // from silence
+  EXPECT_EQ(r.fadeIn(), 6 - kBlocksQueued);  // from silence, its first blocks queued at the open
   EXPECT_TRUE(r.stop.enabled);
 }
 
@@ -370,7 +373,7 @@ TEST(ExportControls, ExportPausesPlaybackIgnoresStartsAndCanBeHeard) {
   EXPECT_EQ(r.pc->state(), PlayState::Playing);
   EXPECT_EQ(r.pc->timedLength(), 900000);
   r.device.blockPlayed();
-  EXPECT_NEAR(r.pc->fadeFactor(), 8192.0 / 44100, 1e-3);
+  EXPECT_NEAR(r.pc->fadeFactor(), (kBlocksQueued + 1) * 8192.0 / 44100, 1e-3);
 }
 
 TEST(ExportControls, StopButtonOnlyActsWhileTheExportRuns) {
@@ -608,29 +611,29 @@ TEST(EarProtection, EveryRouteIsHeldAtTheLimitAndAsksOnce) {
     const char* name;
     float level;  // the tone's peak before
     double hz;    // its frequency before
-    std::function<void(Rig&, double&)> louder;
+    std::function<void(Rig&, std::atomic<double>&)> louder;
     double askedDbA, heldPeak;
   };
   const Route routes[] = {
       // 20 log10(1.0) - 3.01 + 110 = 107.0 dB(A): a loud setting started plays held from its fade-in on.
-      {"loud start", 1.0f, 997, [](Rig&, double&) {}, 107.0, 2546},
+      {"loud start", 1.0f, 997, [](Rig&, std::atomic<double>&) {}, 107.0, 2546},
       // 84 dB(A) at 200 Hz (peak 0.249: -12.09 - 3.01 - 10.9 + 110), then the same tone at 2.5 kHz:
       // +12.2 dB, 96.2 dB(A).
       {"frequency", 0.249f, 200,
-       [](Rig& r, double&) {
+       [](Rig& r, std::atomic<double>&) {
          r.e.TinnFreqL = r.e.TinnFreqR = 2500;
          r.tone.DeriveFromSetting(r.e);
        },
        96.2, 2195},
       // Peak 0.5 (-9.03 dBFS) at half the system volume (-18 dB): 82.97 dB(A); at full, 100.97.
-      {"system volume", 0.5f, 997, [](Rig&, double& volume) { volume = 0; }, 100.97, 2546},
+      {"system volume", 0.5f, 997, [](Rig&, std::atomic<double>& volume) { volume = 0; }, 100.97, 2546},
   };
   for (const Route& route : routes) {
     for (const bool louder : {false, true}) {
       SCOPED_TRACE(std::string(route.name) + (louder ? ", Lauter" : ", Leiser bleiben"));
       Rig r;
-      double volume = std::string(route.name) == "system volume" ? -18.0 : 0.0;
-      r.pc->setEarProtection({kDefaultCalibrationDbA, kDefaultLimitDbA, [&volume] { return volume; }});
+      std::atomic<double> volume = std::string(route.name) == "system volume" ? -18.0 : 0.0;
+      r.pc->setEarProtection({kDefaultCalibrationDbA, kDefaultLimitDbA, &volume});
       r.e.TinnFreqVolL = r.e.TinnFreqVolR = route.level;
       r.e.TinnFreqL = r.e.TinnFreqR = static_cast<float>(route.hz);
       r.tone.DeriveFromSetting(r.e);
@@ -898,7 +901,7 @@ TEST(EverNewLive, ATakeMadeBesideTheSoundJoinsWithoutAStep) {
   r.device.keepLeft = true;
   const std::size_t start = r.device.left.size();
   // Where the loop would be: the recording from the position the mixer had reached.
-  const long offset = static_cast<long>(r.device.writtenPeaks.size() - 2) * kBlockFrames;  // after the two silent
+  const long offset = static_cast<long>(r.device.writtenPeaks.size()) * kBlockFrames;
   auto loopAt = [&](std::size_t n) {
     const long frame = (offset + static_cast<long>(n - start)) % slot.frames;
     return static_cast<int16_t>(0.5f * slot.samples[2 * static_cast<std::size_t>(frame)]);

@@ -288,8 +288,10 @@ TEST(Listening, NewUserPassesTheGateAndHisFirstTabChangeStartsPlayback) {
       test::FindAccessible(*form, QAccessible::Slider, QString::fromUtf8("Lautstärke, linkes Ohr"));
   level->valueInterface()->setCurrentValue(0.5);  // about half
   SV_TRY_EQ(form->playback()->fadeFactor(), 1.0f, 5000);
+  // The sound began with the stream, before the level was raised: the raise glides up at 20 dB a
+  // second from the glide's floor (-60 dB to -6 dB: 2.7 s).
   const long start = form->playback()->refillStats().count;
-  SV_TRY_VERIFY(form->playback()->refillStats().count >= start + 6, 10000);
+  SV_TRY_VERIFY(form->playback()->refillStats().count >= start + 16, 10000);
   form.reset();  // exit
   const auto [left, right] = rec.stopStereo();
   const int peakL = Peak(left), peakR = Peak(right);

@@ -25,13 +25,10 @@ ListeningLevel::ListeningLevel(PlaybackControl& playback, Setting& setting, Meld
   reloadFigures();
   m_recorder = std::make_unique<ListeningRecorder>(m_playback, m_hooks.database);
   m_recorder->setDoseMode(m_doseMode);
-  // While sound plays, once a second: the system volume looked up (the answer arrives in the
-  // background) and the levels shown.
+  // While sound plays, once a second: the levels shown. The system volume follows the sound
+  // server's news of its changes by itself.
   m_poll.setInterval(1000);
-  connect(&m_poll, &QTimer::timeout, this, [this] {
-    m_volume->refresh();
-    showLevels();
-  });
+  connect(&m_poll, &QTimer::timeout, this, [this] { showLevels(); });
   m_playback.listen([this](const PlaybackChange& now) {
     const bool sounding = Sounding(now.state);
     if (sounding && !m_poll.isActive()) {
@@ -53,7 +50,7 @@ void ListeningLevel::reloadFigures() {
   p.limitDbA = figures.limitDbA;
   m_doseMode = figures.doseMode;
   if (m_recorder) m_recorder->setDoseMode(m_doseMode);
-  p.volumeDb = [volume = m_volume.get()] { return volume->decibels(); };
+  p.volumeDb = m_volume->level();
   m_playback.setEarProtection(std::move(p));
 }
 
