@@ -22,6 +22,8 @@
 #include "tests/ui/Capture.h"
 #include "tests/ui/WindowDriver.h"
 #include "ui/MainWindow.h"
+#include "ui/course/CourseCorner.h"
+#include "ui/course/CourseWindow.h"
 #include "ui/kit/PageControl.h"
 #include "ui/match/MatchDialog.h"
 #include "ui/setup/SetupAssistant.h"
@@ -277,6 +279,30 @@ TEST(SetupAssistant, TheEnglishPathHoldsNoGerman) {
   EXPECT_EQ(pages.tab(2)->text(), "Ti. li.");
   EXPECT_EQ(QAccessible::queryAccessibleInterface(pages.tab(2))->text(QAccessible::Description),
             QString::fromUtf8("Tinnitusprofil, linkes Ohr"));
+}
+
+// "Üben": "Fertig" opens the course's window; nothing was started to play.
+TEST(SetupAssistant, PractiseOpensTheCourseAtDone) {
+  Newcomer n(true);
+  for (int step = 0; step < 4; ++step) {
+    if (step == 2) {
+      Press("KnopfSetupUeberspringen");
+      Press("CheckSetupGelesen", Qt::Key_Space);
+    }
+    if (step == 3) {
+      ASSERT_TRUE(TabTo("RadioSetupEinschlafen"));
+      Key(Qt::Key_Down);
+      Key(Qt::Key_Down);
+      ASSERT_TRUE(test::Child<QRadioButton>(n.setup(), "RadioSetupUeben").isChecked());
+    }
+    Press("KnopfSetupWeiter");
+  }
+  EXPECT_FALSE(test::Child<QWidget>(n.setup(), "CheckSetupKerbe").isEnabled());  // no match, no notch
+  EXPECT_TRUE(n.form->playback()->state() == PlayState::Stopped);
+  Press("KnopfSetupFertig");
+  EXPECT_FALSE(n.setup().isVisible());
+  ASSERT_NE(n.form->course()->window(), nullptr);
+  SV_TRY_VERIFY(n.form->course()->window()->isVisible(), 2000);
 }
 
 // The program's own start (the welcome page painted first, the other pages after it): the
