@@ -1243,11 +1243,11 @@ constexpr InterfaceText kTexts[] = {
      "work too; then both ears hear the same."},
     {"LabelSetupPegel", TextProperty::Caption,
      "Spielen Sie den Probeklang und stellen Sie die Lautstärke Ihres Computers ein: so laut, dass Sie es gut "
-     "hören, aber nicht laut. Die Klänge des Programms bleiben leiser. Wer den Wert seines Kopfhörers kennt, trägt "
-     "ihn später unter „Pegel kalibrieren…“ ein; sonst rechnet das Programm vorsichtig.",
-     "Play the test sound and set your computer's volume: loud enough to hear well, not loud. The program's "
-     "sounds stay quieter. If you know your headphones' figure, enter it later under “Calibrate level…”; "
-     "otherwise the program estimates on the safe side."},
+     "hören, aber nicht laut. Die Startprogramme spielen leiser als dieser Probeklang. Wer den Wert seines "
+     "Kopfhörers kennt, trägt ihn später unter „Pegel kalibrieren…“ ein; sonst rechnet das Programm vorsichtig.",
+     "Play the test sound and set your computer's volume: loud enough to hear well, not loud. The starter "
+     "programmes play quieter than this test sound. If you know your headphones' figure, enter it later under "
+     "“Calibrate level…”; otherwise the program estimates on the safe side."},
     {"KnopfSetupProbeklang", TextProperty::Caption, "Probeklang spielen", "Play the test sound"},
     {"KnopfSetupProbeklang", TextProperty::Hint, "Ein gleichmäßiges Rauschen auf beiden Ohren, bis Sie es anhalten",
      "An even noise on both ears until you stop it"},
