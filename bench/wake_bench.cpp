@@ -9,7 +9,8 @@
 
 #include <QApplication>
 #include <QProcess>
-#include <QTest>
+#include <QEventLoop>
+#include <QTimer>
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -70,10 +71,17 @@ struct Figures {
   std::string busiest;      // the threads that woke most
 };
 
+// The window's event loop for `ms`, waking for nothing else (QTest::qWait would look every 10 ms).
+void Run(int ms) {
+  QEventLoop loop;
+  QTimer::singleShot(ms, &loop, &QEventLoop::quit);
+  loop.exec();
+}
+
 // Waits `seconds` on the window's event loop and measures `pid` meanwhile.
 Figures Measure(long pid, int seconds) {
   const auto before = Tasks(pid);
-  QTest::qWait(seconds * 1000);
+  Run(seconds * 1000);
   const auto after = Tasks(pid);
   Figures f;
   std::map<std::string, long> byName;
@@ -170,19 +178,19 @@ int main(int argc, char** argv) {
   std::filesystem::create_directories(dir.file("config"));
   auto form = std::make_unique<sv::TForm1>(deps);
   form->show();
-  QTest::qWait(3000);
+  Run(3000);
   const long self = getpid();
   const Figures idle = Measure(self, std::min(seconds, 20));
   std::printf("nothing playing, window shown: %.1f wake-ups a second (%s), %.3f s of processor a minute\n",
               idle.wakeUps, idle.busiest.c_str(), idle.cpuPerMinute);
   form->playback()->KnopfSeite2MinEndlosClick();
-  QTest::qWait(2000);
+  Run(2000);
   form->close();  // the window hides; the night plays on
   if (!form->background() || !form->background()->playingHidden()) std::fprintf(stderr, "the window did not hide\n");
-  QTest::qWait(3000);
+  Run(3000);
   const Figures night = Measure(self, seconds);
   form->playback()->stop();
-  QTest::qWait(2000);
+  Run(2000);
   form.reset();
 
   QProcess paplay;
@@ -191,7 +199,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "paplay did not start\n");
     return 1;
   }
-  QTest::qWait(2000);
+  Run(2000);
   const Figures plain = Measure(static_cast<long>(paplay.processId()), seconds);
   if (paplay.state() != QProcess::Running)
     std::fprintf(stderr, "paplay ended early: %s\n", paplay.readAllStandardError().constData());
