@@ -10,10 +10,10 @@ OutputStream::OutputStream(AudioDevice& device, Render render, OpenFailed openFa
       m_openFailed(std::move(openFailed)),
       m_lost(std::move(lost)),
       m_opened(std::move(opened)),
-      m_a(std::make_unique<OutBlock>()),
-      m_b(std::make_unique<OutBlock>()) {
-  m_a->fill(0);
-  m_b->fill(0);
+      m_a(std::make_unique<StreamBlock>()),
+      m_b(std::make_unique<StreamBlock>()) {
+  m_a->samples.fill(0);
+  m_b->samples.fill(0);
 }
 
 void OutputStream::KnopfTestInitDAClick() {
@@ -38,8 +38,8 @@ void OutputStream::KnopfTestDAPauseClick() {
 
 void OutputStream::ClearOutBuffers() {
   if (OutOpen == 0) {
-    m_a->fill(0);
-    m_b->fill(0);
+    m_a->samples.fill(0);
+    m_b->samples.fill(0);
     return;
   }
   // The device's copies cannot be changed in place: drop them and queue the next two blocks in
@@ -49,7 +49,7 @@ void OutputStream::ClearOutBuffers() {
 }
 
 void OutputStream::queueTwo() {
-  for (OutBlock* b : {OutNextIsB ? m_b.get() : m_a.get(), OutNextIsB ? m_a.get() : m_b.get()}) {
+  for (OutBlock* b : {OutNextIsB ? &m_b->samples : &m_a->samples, OutNextIsB ? &m_a->samples : &m_b->samples}) {
     m_render(*b);
     m_device.write(*b);
   }
@@ -65,7 +65,7 @@ void OutputStream::deviceOpened() {
 }
 
 void OutputStream::blockPlayed() {
-  OutBlock& target = OutNextIsB ? *m_b : *m_a;
+  OutBlock& target = OutNextIsB ? m_b->samples : m_a->samples;
   OutNextIsB = OutNextIsB ? 0 : 1;
   m_render(target);
   m_device.write(target);

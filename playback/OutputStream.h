@@ -73,7 +73,12 @@ class OutputStream : private AudioDeviceListener {
   OpenFailed m_openFailed;
   Lost m_lost;
   Opened m_opened;
-  std::unique_ptr<OutBlock> m_a, m_b;
+  // The two blocks the device is fed from, each on cache lines of its own. Their alignment also
+  // tells them apart from other allocations of the same size, which a test refuses selectively.
+  struct alignas(64) StreamBlock {
+    OutBlock samples;
+  };
+  std::unique_ptr<StreamBlock> m_a, m_b;
   bool m_openPending = false;
 };
 

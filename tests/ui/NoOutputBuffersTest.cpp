@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QTest>
+#include <algorithm>
 #include <cstdlib>
 #include <new>
 
@@ -12,13 +13,19 @@
 #include "ui/MainWindow.h"
 
 namespace {
-// While armed, a request of exactly one output block's size fails as a full memory would.
+// While armed, a request for one of the output stream's blocks (one block's size, on cache lines of
+// its own) fails as a full memory would; other buffers of that size (the notch's) are still had.
 bool g_failBlocks = false;
 }  // namespace
 
 void* operator new(std::size_t size) {
-  if (g_failBlocks && size == sizeof(sv::OutBlock)) throw std::bad_alloc();
   if (void* p = std::malloc(size ? size : 1)) return p;
+  throw std::bad_alloc();
+}
+void* operator new(std::size_t size, std::align_val_t align) {
+  if (g_failBlocks && size == sizeof(sv::OutBlock) && align == std::align_val_t{64}) throw std::bad_alloc();
+  void* p = nullptr;
+  if (posix_memalign(&p, std::max(static_cast<std::size_t>(align), sizeof(void*)), size ? size : 1) == 0) return p;
   throw std::bad_alloc();
 }
 // The library's no-throw form (temporary buffers of std::stable_sort) from the same heap.
@@ -26,6 +33,8 @@ void* operator new(std::size_t size, const std::nothrow_t&) noexcept { return st
 void operator delete(void* p) noexcept { std::free(p); }
 void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 void operator delete(void* p, const std::nothrow_t&) noexcept { std::free(p); }
+void operator delete(void* p, std::align_val_t) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t, std::align_val_t) noexcept { std::free(p); }
 
 namespace sv {
 namespace {
