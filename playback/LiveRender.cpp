@@ -86,6 +86,8 @@ void LiveRender::take(const RenderCommand& c) {
       m_meter.reset();
       m_framesInSecond = 0;
       m_louderAllowed = m_askingLouder = m_guardAsked = false;
+      m_playedVolume = m_quietVolume = kNoLevel;
+      m_quietGain = 1.0;
       m_fade.longRunning = m_fade.longRising = false;
       m_fade.longGain = 1.0;
       m_longOverTold = false;
@@ -123,6 +125,9 @@ void LiveRender::take(const RenderCommand& c) {
     case K::Louder:
       m_askingLouder = false;
       m_louderAllowed = c.on;
+      // "Leiser bleiben" to a rise the guard held plays on as if the system volume were still
+      // where it was before (a rise of the sound itself stays held at the limit).
+      if (!c.on && m_guardAsked) m_quietVolume = m_playedVolume;
       return;
     case K::Protection:
       m_calibrationDbA = c.calibrationDbA;
@@ -232,10 +237,22 @@ void LiveRender::guardAndAsk(OutBlock& out) {
   // Whatever made it louder, the block that is sent stays at the limit (after "Lauter", at the
   // ceiling no answer passes), a little under it so that the estimate shown never reads above.
   const double guardDbA = (m_louderAllowed ? kCeilingDbA : m_limitDbA) - kGuardMarginDb;
+  // After "Leiser bleiben" to a louder system volume, the stream gives back what it rose by
+  // (moved over the block from the last block's gain).
+  const bool measured = m_state.match && m_state.match->measured();
+  const double quiet =
+      std::isnan(m_quietVolume) || measured ? 1.0 : std::min(1.0, std::pow(10.0, (m_quietVolume - vol) / 20.0));
+  if (quiet != 1.0 || m_quietGain != 1.0) {
+    for (int i = 0; i < kBlockFrames; ++i) {
+      const double g = m_quietGain + (quiet - m_quietGain) * (i + 1) / kBlockFrames;
+      for (int e = 0; e < 2; ++e) out[2 * i + e] = static_cast<int16_t>(std::lround(out[2 * i + e] * g));
+    }
+    m_quietGain = quiet;
+  }
   // (The level calibration's noise is measured at the ear as it is: never guarded.)
-  if (!(m_state.match && m_state.match->measured()))
-    m_guard.process(out.data(), kBlockFrames, guardDbA - m_calibrationDbA - vol);
+  if (!measured) m_guard.process(out.data(), kBlockFrames, guardDbA - m_calibrationDbA - vol);
   m_meter.add(out.data(), kBlockFrames);
+  if (!m_guard.held() && m_fade.factor >= 1.0f) m_playedVolume = vol;
   if (m_louderAllowed || m_askingLouder) return;
   if (glide.held[0] || glide.held[1]) {
     // A rise held by its glide: the level the setting asks for, from what each held ear's
@@ -251,8 +268,11 @@ void LiveRender::guardAndAsk(OutBlock& out) {
     tell({RenderNews::Kind::AskLouder, 0, false, 0, predicted});
   } else if (!m_guardAsked && m_guard.held() && m_fade.factor >= 1.0f) {
     // Held by the guard once a start's fade-in is over: asked once a session when what comes asks
-    // for more than the limit over a second, not for a passing peak; the figure is the level of
-    // this block as it came, at the louder ear.
+    // for more than the limit over a second, not for a passing peak. The figure is the level that
+    // would play at the louder ear: where the system volume rose, the last second as it came at the
+    // new volume (the stream itself did not change, and one block of a sound that swells reads
+    // louder than it plays); otherwise this block as it came, which a rise of the sound reaches
+    // before the second's average does.
     double second = -1e9, block = -1e9;
     for (int ear = 0; ear < 2; ++ear) {
       second = std::max(second, m_guard.askedLevel(ear));
@@ -260,7 +280,9 @@ void LiveRender::guardAndAsk(OutBlock& out) {
     }
     if (EstimatedEarLevel(second, vol, m_calibrationDbA) > m_limitDbA + EarGuard::kHeldDb) {
       m_askingLouder = m_guardAsked = true;
-      tell({RenderNews::Kind::AskLouder, 0, false, 0, EstimatedEarLevel(block, vol, m_calibrationDbA)});
+      const bool volumeRose = vol > m_playedVolume + EarGuard::kHeldDb;  // false while NaN
+      tell({RenderNews::Kind::AskLouder, 0, false, 0,
+            EstimatedEarLevel(volumeRose ? second : block, vol, m_calibrationDbA)});
     }
   }
 }

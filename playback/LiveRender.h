@@ -11,6 +11,7 @@
 #include <atomic>
 #include <cstdint>
 #include <functional>
+#include <limits>
 
 #include "core/TripleBuffer.h"
 #include "engine/EarGuard.h"
@@ -165,6 +166,13 @@ class LiveRender {
   double m_calibrationDbA = kDefaultCalibrationDbA, m_limitDbA = kDefaultLimitDbA;
   const std::atomic<double>* m_volume = nullptr;
   bool m_louderAllowed = false, m_askingLouder = false, m_guardAsked = false;
+  // The system volume of the last block sent unheld at full fade (NaN before one): where it was
+  // before a rise the guard holds.
+  double m_playedVolume = kNoLevel;
+  // After "Leiser bleiben" to a louder system volume: the volume the sound plays as if at, at most
+  // (NaN: none), and the gain that gives back the rise, as the last block ended.
+  double m_quietVolume = kNoLevel, m_quietGain = 1.0;
+  static constexpr double kNoLevel = std::numeric_limits<double>::quiet_NaN();
   int m_framesInSecond = 0;
   static constexpr double kGuardMarginDb = 0.2, kGlideUnderGuardDb = 0.3;
 };

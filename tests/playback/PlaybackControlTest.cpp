@@ -613,10 +613,11 @@ TEST(EarProtection, EveryRouteIsHeldAtTheLimitAndAsksOnce) {
     double hz;    // its frequency before
     std::function<void(Rig&, std::atomic<double>&)> louder;
     double askedDbA, heldPeak;
+    double quietDbA;  // where "Leiser bleiben" holds it (over the limit: at the limit)
   };
   const Route routes[] = {
       // 20 log10(1.0) - 3.01 + 110 = 107.0 dB(A): a loud setting started plays held from its fade-in on.
-      {"loud start", 1.0f, 997, [](Rig&, std::atomic<double>&) {}, 107.0, 2546},
+      {"loud start", 1.0f, 997, [](Rig&, std::atomic<double>&) {}, 107.0, 2546, 107.0},
       // 84 dB(A) at 200 Hz (peak 0.249: -12.09 - 3.01 - 10.9 + 110), then the same tone at 2.5 kHz:
       // +12.2 dB, 96.2 dB(A).
       {"frequency", 0.249f, 200,
@@ -624,9 +625,9 @@ TEST(EarProtection, EveryRouteIsHeldAtTheLimitAndAsksOnce) {
          r.e.TinnFreqL = r.e.TinnFreqR = 2500;
          r.tone.DeriveFromSetting(r.e);
        },
-       96.2, 2195},
+       96.2, 2195, 96.2},
       // Peak 0.5 (-9.03 dBFS) at half the system volume (-18 dB): 82.97 dB(A); at full, 100.97.
-      {"system volume", 0.5f, 997, [](Rig&, std::atomic<double>& volume) { volume = 0; }, 100.97, 2546},
+      {"system volume", 0.5f, 997, [](Rig&, std::atomic<double>& volume) { volume = 0; }, 100.97, 2546, 82.97},
   };
   for (const Route& route : routes) {
     for (const bool louder : {false, true}) {
@@ -653,12 +654,42 @@ TEST(EarProtection, EveryRouteIsHeldAtTheLimitAndAsksOnce) {
       for (int b = 0; b < 40; ++b) r.device.blockPlayed();
       EXPECT_EQ(r.view.asked.size(), 1u);  // asked once a session
       const double ceilingPeak = 14327 * std::pow(10.0, (route.heldPeak == 2195 ? -1.3 : 0.0) / 20);
+      // "Leiser bleiben" gives back the system volume's rise (back to 82.97 dB(A)); a louder sound
+      // itself stays at the limit.
       const double expected = louder
                                   ? std::min(ceilingPeak, route.heldPeak * std::pow(10.0, (route.askedDbA - 84.8) / 20))
-                                  : route.heldPeak;
+                                  : route.heldPeak * std::pow(10.0, (std::min(route.quietDbA, 84.8) - 84.8) / 20);
       EXPECT_NEAR(20 * std::log10(r.device.writtenPeaks.back() / expected), 0.0, 0.5);
     }
   }
+}
+
+// The system volume raised by 18 dB under a tone that swells and ebbs twice a second: the figure
+// asked is what would play, the second's level read before plus 18 dB (one block of 186 ms at a
+// swell reads several dB louder), and "Leiser bleiben" brings the sound back to that reading.
+TEST(EarProtection, AVolumeRiseTellsWhatWouldPlayAndStayingQuieterGoesBack) {
+  Rig r;
+  std::atomic<double> volume = -18.0;
+  r.pc->setEarProtection({kDefaultCalibrationDbA, kDefaultLimitDbA, &volume});
+  r.e.TinnFreqVolL = r.e.TinnFreqVolR = 0.25f;  // its swells stay under the limit before
+  r.e.TremoloStaerkeL = r.e.TremoloStaerkeR = 100;
+  r.e.TremFreqL = r.e.TremFreqR = 2;
+  r.tone.DeriveFromSetting(r.e);
+  r.playing();
+  r.fadeIn();
+  for (int b = 0; b < 8; ++b) r.device.blockPlayed();
+  ASSERT_TRUE(r.pc->earLevel(0, 1).has_value());
+  const double before = *r.pc->earLevel(0, 1);
+  ASSERT_GT(before + 18, kDefaultLimitDbA + 1);
+  volume = 0;
+  for (int b = 0; b < 3; ++b) r.device.blockPlayed();
+  ASSERT_EQ(r.view.asked.size(), 1u);
+  EXPECT_NEAR(r.view.asked[0], before + 18, 0.5);
+  r.pc->louderAnswered(false, r.setting);
+  for (int b = 0; b < 20; ++b) r.device.blockPlayed();
+  ASSERT_TRUE(r.pc->earLevel(0, 1).has_value());
+  EXPECT_NEAR(*r.pc->earLevel(0, 1), before, 0.5);
+  EXPECT_EQ(r.view.asked.size(), 1u);
 }
 
 // The level calibration's noise is measured at the ear as it plays: whatever figure is stored
