@@ -305,7 +305,9 @@ void TForm1::buildPlayback() {
     for (TonePage* tone : {m_page.toneLeft, m_page.toneRight}) tone->showToneValue(Field::TinnFreqVol);
   };
   ear.warn = [this](const text::Zweisprachig& w) { m_status->keepSaying(w); };
-  m_listening = std::make_unique<ListeningLevel>(*m_playback, m_session->setting, *m_meldungen, std::move(ear));
+  m_volume = std::make_unique<OutputVolume>();
+  m_listening =
+      std::make_unique<ListeningLevel>(*m_playback, m_session->setting, *m_meldungen, std::move(ear), *m_volume);
   m_ctx->listening = m_listening.get();
   const PlayExportPage& play = *m_page.playExport;
   m_listening->show({play.levelHeading(), {play.levelBar(0), play.levelBar(1)}, play.doseLine(), play.doseMode()});
@@ -369,6 +371,7 @@ void TForm1::FormDestroy() {
   m_listening.reset();
   m_playback.reset();  // the sound's thread stops serving it first
   m_output.reset();
+  m_volume.reset();   // read by the live side until its thread stopped serving it
   m_desktop.reset();  // lets the sleep lock go
   // No dialog at exit; a window whose messages go elsewhere (a test's) keeps them there.
   ExitMeldungen atExit;

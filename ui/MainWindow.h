@@ -25,6 +25,7 @@
 namespace sv {
 
 struct SoundOutput;
+class OutputVolume;
 class QtFilePlayer;
 class LogindShutdown;
 class Page;
@@ -197,6 +198,7 @@ class TForm1 : public QWidget, private PlaybackView {
   QProgressBar* m_progressBarStart = nullptr;
   FocusRing* m_focusRing = nullptr;
   std::unique_ptr<DesktopPresence> m_desktop;
+  std::unique_ptr<OutputVolume> m_volume;
   std::unique_ptr<ListeningLevel> m_listening;
   QTranslator m_qtTexts;  // Qt's own texts in German, installed while the window speaks German
 

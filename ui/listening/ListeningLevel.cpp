@@ -14,14 +14,14 @@
 namespace sv {
 
 ListeningLevel::ListeningLevel(PlaybackControl& playback, Setting& setting, Meldungen& meldungen, Hooks hooks,
-                               QObject* parent)
+                               OutputVolume& volume, QObject* parent)
     : QObject(parent),
       m_playback(playback),
       m_owner(setting),
       m_setting(setting.record()),
       m_meldungen(meldungen),
       m_hooks(std::move(hooks)),
-      m_volume(std::make_unique<OutputVolume>()) {
+      m_volume(volume) {
   reloadFigures();
   m_recorder = std::make_unique<ListeningRecorder>(m_playback, m_hooks.database);
   m_recorder->setDoseMode(m_doseMode);
@@ -32,7 +32,7 @@ ListeningLevel::ListeningLevel(PlaybackControl& playback, Setting& setting, Meld
   m_playback.listen([this](const PlaybackChange& now) {
     const bool sounding = Sounding(now.state);
     if (sounding && !m_poll.isActive()) {
-      m_volume->refresh();
+      m_volume.refresh();
       m_poll.start();
     }
     if (!sounding) m_poll.stop();
@@ -50,11 +50,11 @@ void ListeningLevel::reloadFigures() {
   p.limitDbA = figures.limitDbA;
   m_doseMode = figures.doseMode;
   if (m_recorder) m_recorder->setDoseMode(m_doseMode);
-  p.volumeDb = m_volume->level();
+  p.volumeDb = m_volume.level();
   m_playback.setEarProtection(std::move(p));
 }
 
-double ListeningLevel::volumeDb() const { return m_volume->decibels(); }
+double ListeningLevel::volumeDb() const { return m_volume.decibels(); }
 
 void ListeningLevel::show(const Display& page) {
   m_heading = page.heading;

@@ -32,7 +32,9 @@ class ListeningLevel : public QObject {
     // The status line says it as a warning (the full week's dose).
     std::function<void(const text::Zweisprachig&)> warn = {};
   };
-  ListeningLevel(PlaybackControl& playback, Setting& setting, Meldungen& meldungen, Hooks hooks,
+  // `volume` is the system volume the ear's estimate follows; it must outlive the playback's live
+  // side, which reads it on the sound's thread.
+  ListeningLevel(PlaybackControl& playback, Setting& setting, Meldungen& meldungen, Hooks hooks, OutputVolume& volume,
                  QObject* parent = nullptr);
   ~ListeningLevel() override;
   // The playback held a rise at the limit: the question, from the event loop.
@@ -57,7 +59,7 @@ class ListeningLevel : public QObject {
   ListeningRecorder& recorder() { return *m_recorder; }
   double volumeDb() const;
   // The system volume itself (the assessment lowers the sink for a while).
-  OutputVolume& outputVolume() { return *m_volume; }
+  OutputVolume& outputVolume() { return m_volume; }
 
   // The level and dose texts anew (in the language just applied).
   void showLevels();
@@ -72,7 +74,7 @@ class ListeningLevel : public QObject {
   const TEinstellung& m_setting;
   Meldungen& m_meldungen;
   Hooks m_hooks;
-  std::unique_ptr<OutputVolume> m_volume;
+  OutputVolume& m_volume;
   std::unique_ptr<ListeningRecorder> m_recorder;
   QTimer m_poll;
   QLabel* m_heading = nullptr;
