@@ -8,8 +8,8 @@
 #include <unistd.h>
 
 #include <QApplication>
-#include <QProcess>
 #include <QEventLoop>
+#include <QProcess>
 #include <QTimer>
 #include <algorithm>
 #include <cstdio>

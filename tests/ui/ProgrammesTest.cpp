@@ -94,7 +94,8 @@ TEST(Programmes, SavedThroughTheWindowAndStartedByEnter) {
       w.list().item(1)->data(Qt::AccessibleDescriptionRole).toString().contains("Kerbe um Ihre Tinnitusfrequenz"));
   // "Einschlafen" fades over 10 minutes: its description says so with one full stop, not "Min..".
   const QString asleep = w.list().item(0)->data(Qt::AccessibleDescriptionRole).toString();
-  EXPECT_TRUE(asleep.contains(QStringLiteral("Ausklingen über 10 Min. Ein kleiner Wasserfall"))) << asleep.toStdString();
+  EXPECT_TRUE(asleep.contains(QStringLiteral("Ausklingen über 10 Min. Ein kleiner Wasserfall")))
+      << asleep.toStdString();
 
   test::Press(w.button("Als Programm speichern…"));
   w.answerDialog(QStringLiteral("Abend"), 2, 1);  // "über 1 Minute"
@@ -292,7 +293,8 @@ TEST(Programmes, ThePlayingProgrammeIsMarkedItsFadeShownAndItsFadingOutTold) {
   w.choose(QStringLiteral("Ruhe am Tag"));
   EXPECT_TRUE(about.text().contains(QStringLiteral("Rosa Rauschen"))) << about.text();
   w.choose(QStringLiteral("Einschlafen"));
-  EXPECT_TRUE(about.text().startsWith(QStringLiteral("Länge 30 Min., Ausklingen über 10 Min. Ein kleiner Wasserfall"))) << about.text();
+  EXPECT_TRUE(about.text().startsWith(QStringLiteral("Länge 30 Min., Ausklingen über 10 Min. Ein kleiner Wasserfall")))
+      << about.text();
   test::Press(w.button("Starten"));
   SV_TRY_VERIFY(w.device.listener != nullptr, 2000);
   w.device.confirmOpen();

@@ -5,11 +5,11 @@
 // each page (run with QT_SCALE_FACTOR=2 for the ring at twice the pixels).
 #include <QApplication>
 #include <QCheckBox>
-#include <QRadioButton>
 #include <QComboBox>
 #include <QDir>
 #include <QKeyEvent>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTimer>
 #include <cmath>
 #include <cstdio>
