@@ -15,6 +15,7 @@
 #include "ui/TextTable.h"
 #include "ui/assessment/AssessmentResultView.h"
 #include "ui/kit/AccessibleNotice.h"
+#include "ui/kit/Controls.h"
 #include "ui/kit/Keyboard.h"
 #include "ui/listening/ListeningLevel.h"
 #include "userdata/AssessmentLog.h"
@@ -151,37 +152,26 @@ AssessmentDialog::AssessmentDialog(QWidget* window, PageContext& ctx) : QDialog(
   layout->addWidget(m_view, 4);
   auto* grid = new QGridLayout;
   grid->setSpacing(10);
-  const struct {
-    const char* name;
-    QPushButton** button;
-    int row, column;
-  } buttons[] = {
-      {"ButtonMessungGehoert", &m_heard, 0, 0},
-      {"ButtonMessungNichtGehoert", &m_notHeard, 0, 1},
-      {"ButtonMessungLauter", &m_louder, 1, 0},
-      {"ButtonMessungLeiser", &m_quieter, 1, 1},
-      {"ButtonMessungSoLaut", &m_asLoud, 2, 0},
-      {"ButtonMessungMischt", &m_blends, 3, 0},
-      {"ButtonMessungWeg", &m_gone, 3, 1},
-      {"ButtonMessungWiederDa", &m_back, 4, 0},
-      {"ButtonMessungRiWeg", &m_riGone, 5, 0},
-      {"ButtonMessungRiLeiser", &m_riQuieter, 5, 1},
-      {"ButtonMessungRiGleich", &m_riSame, 6, 0},
-      {"ButtonMessungRiLauter", &m_riLouder, 6, 1},
-      {"ButtonMessungGeraeuschpegel", &m_useNoise, 7, 1},
-      {"ButtonMessungWeiter", &m_start, 8, 0},
-      {"ButtonMessungUeberspringen", &m_skip, 8, 1},
-      {"ButtonMessungSchliessen", &m_close, 9, 1},
-  };
-  for (const auto& b : buttons) {
-    auto* button = new QPushButton(this);
-    button->setObjectName(b.name);
-    button->setMinimumHeight(44);
-    button->setStyleSheet("font: 15px 'Tahoma';");
-    button->setAutoDefault(false);
-    grid->addWidget(button, b.row, b.column);
-    *b.button = button;
-  }
+  MakeGridButtons(this, grid,
+                  {
+                      {"ButtonMessungGehoert", &m_heard, 0, 0},
+                      {"ButtonMessungNichtGehoert", &m_notHeard, 0, 1},
+                      {"ButtonMessungLauter", &m_louder, 1, 0},
+                      {"ButtonMessungLeiser", &m_quieter, 1, 1},
+                      {"ButtonMessungSoLaut", &m_asLoud, 2, 0},
+                      {"ButtonMessungMischt", &m_blends, 3, 0},
+                      {"ButtonMessungWeg", &m_gone, 3, 1},
+                      {"ButtonMessungWiederDa", &m_back, 4, 0},
+                      {"ButtonMessungRiWeg", &m_riGone, 5, 0},
+                      {"ButtonMessungRiLeiser", &m_riQuieter, 5, 1},
+                      {"ButtonMessungRiGleich", &m_riSame, 6, 0},
+                      {"ButtonMessungRiLauter", &m_riLouder, 6, 1},
+                      {"ButtonMessungGeraeuschpegel", &m_useNoise, 7, 1},
+                      {"ButtonMessungWeiter", &m_start, 8, 0},
+                      {"ButtonMessungUeberspringen", &m_skip, 8, 1},
+                      {"ButtonMessungSchliessen", &m_close, 9, 1},
+                  },
+                  44, 15);
   grid->addWidget(m_noise, 7, 0);
   layout->addLayout(grid);
   m_louder->setAutoRepeat(true);

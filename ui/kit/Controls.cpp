@@ -312,4 +312,17 @@ QToolButton* MakeLamp(QWidget* window, const char* name, bool red) {
   return b;
 }
 
+void MakeGridButtons(QWidget* dialog, QGridLayout* grid, std::initializer_list<GridButton> buttons, int height,
+                     int fontPixels) {
+  for (const GridButton& b : buttons) {
+    auto* button = new QPushButton(dialog);
+    button->setObjectName(b.name);
+    button->setMinimumHeight(height);
+    button->setStyleSheet(QStringLiteral("font: %1px 'Tahoma';").arg(fontPixels));
+    button->setAutoDefault(false);
+    grid->addWidget(button, b.row, b.column);
+    *b.button = button;
+  }
+}
+
 }  // namespace sv

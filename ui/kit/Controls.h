@@ -2,11 +2,14 @@
 // pages, and the stacked on/off switch pictures of every source.
 #pragma once
 
+#include <QGridLayout>
 #include <QLabel>
+#include <QPushButton>
 #include <QScrollBar>
 #include <QToolButton>
 #include <QWidget>
 #include <functional>
+#include <initializer_list>
 
 namespace sv {
 
@@ -106,6 +109,17 @@ class LoudnessBar : public QWidget {
  private:
   double m_fraction = 0;
 };
+
+// One button of a dialog's grid of answers: its object name, where it is kept, its cell.
+struct GridButton {
+  const char* name;
+  QPushButton** button;
+  int row, column;
+};
+// Makes the dialog's answer buttons in their cells of `grid`, each at least `height` pixels tall in
+// a `fontPixels` Tahoma; Return presses only the button that has the focus.
+void MakeGridButtons(QWidget* dialog, QGridLayout* grid, std::initializer_list<GridButton> buttons, int height,
+                     int fontPixels);
 
 // The bar under `label`, in the same place for every level label (left under its number).
 LoudnessBar* MakeLoudnessBar(QLabel* label, int textPixels);

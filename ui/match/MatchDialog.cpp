@@ -12,6 +12,7 @@
 #include "engine/EarLevel.h"
 #include "ui/TextTable.h"
 #include "ui/kit/AccessibleNotice.h"
+#include "ui/kit/Controls.h"
 #include "ui/kit/Keyboard.h"
 #include "ui/listening/ListeningLevel.h"
 
@@ -83,30 +84,19 @@ MatchDialog::MatchDialog(QWidget* window, PageContext& ctx) : QDialog(window), m
   layout->addWidget(m_advanced);
   auto* grid = m_buttons = new QGridLayout;
   grid->setSpacing(10);
-  const struct {
-    const char* name;
-    QPushButton** button;
-    int row, column;
-  } buttons[] = {
-      {"ButtonMatchLauter", &m_louder, 0, 0},
-      {"ButtonMatchLeiser", &m_quieter, 0, 1},
-      {"ButtonMatchA", &m_a, 1, 0},
-      {"ButtonMatchB", &m_b, 1, 1},
-      {"ButtonMatchNochmal", &m_replay, 2, 0},
-      {"ButtonMatchWeiter", &m_next, 2, 1},
-      {"ButtonMatchUebernehmen", &m_use, 3, 0},
-      {"ButtonMatchNochEinDurchgang", &m_again, 3, 1},
-      {"ButtonMatchAbbrechen", &m_cancel, 4, 1},
-  };
-  for (const auto& b : buttons) {
-    auto* button = new QPushButton(this);
-    button->setObjectName(b.name);
-    button->setMinimumHeight(52);
-    button->setStyleSheet("font: 16px 'Tahoma';");
-    button->setAutoDefault(false);
-    grid->addWidget(button, b.row, b.column);
-    *b.button = button;
-  }
+  MakeGridButtons(this, grid,
+                  {
+                      {"ButtonMatchLauter", &m_louder, 0, 0},
+                      {"ButtonMatchLeiser", &m_quieter, 0, 1},
+                      {"ButtonMatchA", &m_a, 1, 0},
+                      {"ButtonMatchB", &m_b, 1, 1},
+                      {"ButtonMatchNochmal", &m_replay, 2, 0},
+                      {"ButtonMatchWeiter", &m_next, 2, 1},
+                      {"ButtonMatchUebernehmen", &m_use, 3, 0},
+                      {"ButtonMatchNochEinDurchgang", &m_again, 3, 1},
+                      {"ButtonMatchAbbrechen", &m_cancel, 4, 1},
+                  },
+                  52, 16);
   layout->addLayout(grid);
   // Held down (mouse or space bar), "Lauter" repeats: about 6 dB a second.
   m_louder->setAutoRepeat(true);
