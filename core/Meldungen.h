@@ -154,6 +154,10 @@ inline constexpr Zweisprachig kMeldungKalibrierungUnplausibel{
 inline constexpr Zweisprachig kStatusHoerdosisVoll{
     "Hördosis dieser Woche erreicht (geschätzt) – bitte leiser hören",
     "This week's listening dose reached (estimated) – please listen more quietly"};
+// After "Leiser bleiben": a rise of the system volume is given back, a louder sound itself is held.
+inline constexpr Zweisprachig kStatusLeiserGeblieben{
+    "Leiser geblieben: der Klang bleibt höchstens an der Grenze für Ihr Gehör",
+    "Kept quieter: the sound stays at most at the limit for your hearing"};
 inline constexpr Zweisprachig kLauter{"Lauter", "Louder"};
 inline constexpr Zweisprachig kMeldungZeitdauer{"Bitte eine Zeitdauer ungleich 0 wählen.",
                                                 "Please choose a duration not equal to zero."};

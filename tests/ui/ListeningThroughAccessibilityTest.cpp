@@ -393,6 +393,10 @@ TEST(Listening, AToneRaisedToFullStopsAtTheLimitAndAsksFirst) {
     if (!louder) {
       SV_TRY_VERIFY(s.form->session().einstellung.TinnFreqVolL < 0.5f, 2000);
       EXPECT_NEAR(20 * std::log10(s.form->session().einstellung.TinnFreqVolL / (2606.0 / 32767)), 0.0, 1.5);
+      // ... and the status line says where the sound stays.
+      auto* status = s.form->findChild<QLabel*>("LabelStatus");
+      ASSERT_NE(status, nullptr);
+      SV_TRY_VERIFY(status->text().startsWith(QStringLiteral("Leiser geblieben")), 2000);
     }
     s.play(louder ? 24 : 16);  // after "Lauter" 15 dB more to rise: 0.75 s; the output runs 0.4 s behind
     s.form.reset();

@@ -135,7 +135,9 @@ void ListeningLevel::ask(double predictedDbA) {
     if (!m_playback.askingLouder()) return;
     const bool louder = louderWanted(predictedDbA);
     m_playback.louderAnswered(louder, m_owner);
-    if (!louder && m_hooks.showSetting) m_hooks.showSetting();
+    if (louder) return;
+    if (m_hooks.showSetting) m_hooks.showSetting();
+    if (m_hooks.warn) m_hooks.warn(text::kStatusLeiserGeblieben);
   });
 }
 

@@ -29,7 +29,7 @@ class ListeningLevel : public QObject {
     std::shared_ptr<UserDatabase> database;  // the listening log's; none: the dose is counted for this run
     // Every control in line with the setting after the levels were set back.
     std::function<void()> showSetting = {};
-    // The status line says it as a warning (the full week's dose).
+    // The status line says it as a warning (the full week's dose, the sound kept at the limit).
     std::function<void(const text::Zweisprachig&)> warn = {};
   };
   // `volume` is the system volume the ear's estimate follows; it must outlive the playback's live
