@@ -73,8 +73,8 @@ bool QtAudioDevice::startSink() {
   });
   m_io = m_sink->start();
   if (!m_io || m_sink->error() != QAudio::NoError) {
-    m_sink.reset();
     m_io = nullptr;
+    m_sink.reset();
     return false;
   }
   m_writtenFrames = 0;
@@ -117,7 +117,10 @@ void QtAudioDevice::restart() {
     aim(kSoon);
     return;
   }
-  if (!startSink()) return;
+  if (startSink()) writePending();
+}
+
+void QtAudioDevice::writePending() {
   const std::vector<OutBlock> pending = std::move(m_pending);
   m_pending.clear();
   for (const OutBlock& b : pending) write(b);
@@ -127,26 +130,28 @@ void QtAudioDevice::discardQueued() {
   if (!m_sink) return;
   // Queued data cannot be taken back: the stream is closed and, once playing resumes,
   // a fresh one takes its place (a stream suspended right after its start may not resume).
+  // The writer goes before the sink: Qt's sink runs the event loop while it is destroyed, and a
+  // block written from there waits for the next stream instead of reaching the closing one.
   m_sink->stop();
-  m_sink.reset();
   m_io = nullptr;
   m_pending.clear();
-  if (!m_paused) startSink();
+  m_sink.reset();
+  if (!m_paused && !m_sink && startSink()) writePending();
 }
 
 void QtAudioDevice::close() {
   aim(-1);
   m_listener = nullptr;
   if (m_sink) m_sink->stop();
-  m_sink.reset();
   m_io = nullptr;
+  m_sink.reset();
 }
 
 void QtAudioDevice::lost() {
   if (!m_sink || m_sink->error() != QAudio::FatalError) return;
   aim(-1);
-  m_sink.reset();
   m_io = nullptr;
+  m_sink.reset();
   m_pending.clear();
   m_paused = false;
   if (m_listener) m_listener->deviceLost();

@@ -41,6 +41,8 @@ class QtAudioDevice : public QObject, public AudioDevice {
 
  private:
   bool startSink();
+  // The blocks written while no stream was open, into the stream now open.
+  void writePending();
   void poll();
   void lost();
   // The next look at the position in `usecs`; below 0: none until something is written.
