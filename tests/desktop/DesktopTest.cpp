@@ -47,6 +47,11 @@
 
 namespace sv {
 namespace {
+// A signal to a started program only: the pid of one that never started is 0, and kill(0) would
+// reach the whole process group, the test command with it.
+void SignalTo(const QProcess& program, int signal) {
+  if (program.processId() > 0) ::kill(static_cast<pid_t>(program.processId()), signal);
+}
 
 // A command's standard output; the event loop runs meanwhile (the program answers the
 // command's own calls).
@@ -364,7 +369,7 @@ TEST(Desktop, ASigtermWhileTheSettingCannotBeWrittenEndsTheProgram) {
   QProcess program;
   copy.start(program);
   SV_TRY_VERIFY(OwnCopy::up(), 20000);
-  ::kill(static_cast<pid_t>(program.processId()), SIGTERM);
+  SignalTo(program, SIGTERM);
   EXPECT_TRUE(OwnCopy::endsWithin(program, 10000)) << "still running 10 s after SIGTERM";
   const QString err = QString::fromUtf8(program.readAllStandardError());
   EXPECT_TRUE(err.contains(QString::fromStdString("Konnte nicht schreiben: " + setup))) << err.toStdString();
@@ -407,7 +412,7 @@ TEST(Desktop, IdleClientsOfTheInstanceSocketLeaveOneCopy) {
   EXPECT_TRUE(OwnCopy::endsWithin(second, 10000)) << "a second copy runs";
   EXPECT_EQ(second.exitCode(), 0) << second.readAllStandardError().toStdString();
   EXPECT_EQ(first.state(), QProcess::Running);
-  ::kill(static_cast<pid_t>(first.processId()), SIGTERM);
+  SignalTo(first, SIGTERM);
   EXPECT_TRUE(OwnCopy::endsWithin(first, 10000));
 }
 
@@ -418,16 +423,16 @@ TEST(Desktop, AStartBesideAFirstCopyThatCannotAnswerSaysSoAndEnds) {
   QProcess first;
   copy.start(first);
   SV_TRY_VERIFY(OwnCopy::up(), 20000);
-  ::kill(static_cast<pid_t>(first.processId()), SIGSTOP);
+  SignalTo(first, SIGSTOP);
   QProcess second;
   copy.start(second);
   const bool ended = OwnCopy::endsWithin(second, 10000);
-  ::kill(static_cast<pid_t>(first.processId()), SIGCONT);
+  SignalTo(first, SIGCONT);
   EXPECT_TRUE(ended) << "a second copy runs beside the first";
   EXPECT_NE(second.exitCode(), 0);
   EXPECT_TRUE(second.readAllStandardError().contains("does not answer"));
   EXPECT_EQ(first.state(), QProcess::Running);
-  ::kill(static_cast<pid_t>(first.processId()), SIGTERM);
+  SignalTo(first, SIGTERM);
   EXPECT_TRUE(OwnCopy::endsWithin(first, 10000));
 }
 
